@@ -1,0 +1,30 @@
+#pragma once
+
+#include <span>
+
+#include "platform/device_path.h"
+#include "platform/uefi/legacy_bios.h"
+
+// The Compatibility Support Module; null until LocateLegacyBios has found it.
+extern EFI_LEGACY_BIOS_PROTOCOL* gLegacyBios;
+
+EFI_STATUS LocateLegacyBios();
+
+// The module's own tables: writes go straight to it.
+struct BbsInfo {
+    std::span<HDD_INFO> Channels;
+    std::span<BBS_TABLE> Entries;
+};
+
+EFI_STATUS ReadBbsInfo(BbsInfo& info);
+
+EFI_HANDLE GetBbsEntryHandle(const BBS_TABLE& entry);
+
+// The path of the Block I/O handle that stands for the entry's drive number, or null.
+const EFI_DEVICE_PATH_PROTOCOL* FindBbsEntryBlockIo(const BBS_TABLE& entry);
+
+// The path of the entry's own handle, else that of FindBbsEntryBlockIo.
+const EFI_DEVICE_PATH_PROTOCOL* FindBbsEntryPath(const BBS_TABLE& entry);
+
+// At most `limit` characters of the entry's real-mode description; empty when it has none.
+std::u16string ReadBbsDescription(const BBS_TABLE& entry, size_t limit);

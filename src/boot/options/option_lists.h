@@ -1,0 +1,18 @@
+#pragma once
+
+// One-of questions whose choices are only known at run time. Each builder points the control at a rewritten copy of
+// its IFR; the control keeps the options of its form when it cannot be rewritten.
+
+#include "engine/database/records.h"
+
+// `current` is the index of the option to mark as the default. Each list ends with "Disabled".
+void BuildBootOptionOneOfList(CONTROL_INFO& control, size_t current);
+void BuildDriverOptionOneOfList(CONTROL_INFO& control, size_t current);
+void BuildLegacyGroupOneOfList(CONTROL_INFO& control, size_t current);
+
+// Also moves the control, with its prompt and help, to the engine's string package.
+void BuildLanguageOneOfList(CONTROL_INFO& control);
+
+// The id of the name of the record at `record_index` in the string package of `handle`.
+EFI_STRING_ID GetBootOptionNameId(EFI_HII_HANDLE handle, size_t record_index);
+EFI_STRING_ID GetDriverOptionNameId(EFI_HII_HANDLE handle, size_t record_index);
