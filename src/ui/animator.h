@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/uefi/base.h"
+#include "ui/watch.h"
+
+using EASING = double (*)(double progress);
+
+constexpr double EaseLinear(double p) {
+    return p;
+}
+constexpr double EaseOutQuad(double p) {
+    return -p * (p - 2);
+}
+constexpr double EaseInCubic(double p) {
+    return p * p * p;
+}
+
+// Times one animation. It is a member of the element of `owner`, and stops when that node leaves the tree.
+class CAnimator {
+public:
+    using StepHandler = std::function<void(double eased_progress)>;
+    using EndHandler = std::function<void()>;
+
+    // Either handler may be empty. `on_end` follows the last step of every run, also of a repeated one.
+    CAnimator(CViewNode* owner, UINT32 duration_ms, EASING easing, StepHandler on_step, EndHandler on_end = {});
+    ~CAnimator();
+    CAnimator(const CAnimator&) = delete;
+    CAnimator& operator=(const CAnimator&) = delete;
+
+    // Always begins a new run.
+    void Start();
+    // No further step and no end are reported.
+    void Stop();
+    // Goes on from where Stop found it.
+    void Resume();
+    bool IsRunning() const { return running_; }
+
+    void SetDuration(UINT32 duration_ms) { duration_ms_ = duration_ms; }
+    UINT32 GetDuration() const { return duration_ms_; }
+    // Progress runs from 1 to 0.
+    void SetReverse(bool reverse) { reverse_ = reverse; }
+    void SetRepeat(bool repeat) { repeat_ = repeat; }
+    // Repeats, turning round at each end.
+    void SetAutoReverse(bool auto_reverse) { auto_reverse_ = auto_reverse; }
+
+private:
+    friend class CAnimationManager;
+
+    void Run(UINT64 start_ms);
+    void Advance(UINT64 now_ms);
+    void Report(double progress);
+
+    NodeWatch owner_;
+    UINT32 duration_ms_;
+    EASING easing_;
+    StepHandler on_step_;
+    EndHandler on_end_;
+    UINT64 start_ms_ = 0;
+    UINT64 stopped_after_ms_ = 0;
+    bool running_ = false;
+    bool reverse_ = false;
+    bool repeat_ = false;
+    bool auto_reverse_ = false;
+};
+
+class CAnimationManager {
+public:
+    static CAnimationManager& GetInstance();
+    ~CAnimationManager();
+
+    // Advances every running animation. The loops call it on each pass; a page calls it to show a first frame at once.
+    void Tick();
+    bool IsAnimating() const;
+
+private:
+    friend class CAnimator;
+
+    std::vector<CAnimator*> slots_;  // A stopped animator leaves a null slot.
+};

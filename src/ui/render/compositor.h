@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/bytes.h"
+#include "ui/render/dirty_region.h"
+#include "ui/watch.h"
+
+// Collects what changed and, once a pass, brings exactly that to the screen.
+class CCompositor {
+public:
+    static CCompositor& GetInstance();
+    CCompositor();
+    ~CCompositor();
+
+    // CRootElement sets the screen node, and takes it away with null. False when the screen bitmap cannot be had.
+    bool SetRoot(CViewNode* root);
+    CViewNode* GetRoot() const { return root_; }
+    const UI_RECT& GetScreenRect() const { return screen_rect_; }
+
+    // Gets the keys while no node has the focus.
+    CViewNode* GetKeyTarget() const { return key_target_; }
+    void SetKeyTarget(CViewNode* node) { key_target_ = node; }
+
+    void RequestRender() { render_pending_ = true; }
+    void AddDirtyRect(const UI_RECT& rect);
+    // For when something else has drawn on the screen.
+    void InvalidateScreen() { AddDirtyRect(screen_rect_); }
+    bool HasPendingWork() const { return render_pending_ || !dirty_.GetRects().empty(); }
+    // Renders the dirty nodes, composites the dirty rectangles and copies them to the screen.
+    void DrawFrame();
+
+    // The frame last composited: rows of 32-bit pixels in Blt order, top row first.
+    ByteSpan GetScreenPixels() const;
+
+private:
+    struct Frame;
+
+    void Composite();
+
+    NodeWatch root_;
+    NodeWatch key_target_;
+    UI_RECT screen_rect_;
+    CDirtyRegion dirty_;
+    bool render_pending_ = false;
+    std::unique_ptr<Frame> frame_;
+};

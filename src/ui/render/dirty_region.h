@@ -1,0 +1,20 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "ui/geometry.h"
+
+// The parts of the screen that must be composited again, as rectangles that never overlap.
+class CDirtyRegion {
+public:
+    // More separate rectangles than this become the whole screen.
+    static constexpr size_t kMaxRects = 40;
+
+    void Add(const UI_RECT& rect, const UI_RECT& screen);
+    void Clear() { rects_.clear(); }
+    std::span<const UI_RECT> GetRects() const { return rects_; }
+
+private:
+    std::vector<UI_RECT> rects_;
+};

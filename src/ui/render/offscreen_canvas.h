@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "platform/uefi/base.h"
+#include "ui/geometry.h"
+
+class SkBitmap;
+class SkCanvas;
+class SkPaint;
+
+// The size of an image; 0 for none.
+int ImageWidth(const SkBitmap* image);
+int ImageHeight(const SkBitmap* image);
+
+// What one node shows. Its pixels are allocated only when the element really draws, so the many nodes that are empty,
+// one colour or one picture cost no memory. Colours are ARGB.
+class COffscreenCanvas {
+public:
+    COffscreenCanvas(int width, int height);
+    ~COffscreenCanvas();
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // For what the operations below cannot draw. When memory is short it is a canvas that draws nothing.
+    SkCanvas& Skia() { return Skia({0, 0, width_, height_}); }
+    // The same with a promise to stay inside `area`, which saves compositing the rest.
+    SkCanvas& Skia(const UI_RECT& area);
+
+    void FillRect(const UI_RECT& rect, UINT32 color);
+    // At its own size, or stretched over `to`. A null image draws nothing.
+    void DrawImage(const SkBitmap* image, int x, int y);
+    void DrawImage(const SkBitmap* image, const UI_RECT& to);
+    // Connected, anti-aliased lines; width 0 is a hairline.
+    void DrawPolyline(std::span<const UI_POINT> points, UINT32 color, int width);
+
+    // The node's side. Begin starts a new picture, over the last one when `keep_contents` is set.
+    void Begin(UINT32 background_color, const SkBitmap* background_image, float scale, bool keep_contents);
+    void End();
+    // Paints the picture with its corner at `origin`; `paint` carries the alpha and the colour filter.
+    void PaintOnto(SkCanvas& target, UI_POINT origin, const SkPaint& paint) const;
+    // The part that is not wholly transparent.
+    UI_RECT GetContentArea() const { return content_area_; }
+    bool IsOpaque() const;
+    bool HasPixels() const { return surface_ != nullptr; }
+
+private:
+    struct Surface;
+
+    bool Materialize();
+    void PaintBackground(SkCanvas& target, UI_POINT origin, const SkPaint& paint) const;
+
+    int width_;
+    int height_;
+    UINT32 background_color_ = 0;
+    const SkBitmap* background_image_ = nullptr;
+    float scale_ = 1;
+    UI_RECT content_area_;
+    bool drawing_ = false;  // The surface holds the picture that was begun last.
+    bool keep_contents_ = false;
+    std::unique_ptr<Surface> surface_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/uefi/base.h"
+#include "ui/watch.h"
+
+inline constexpr UINT32 kTimerTickMs = 100;
+inline constexpr UINT32 kTimerTicksPerSecond = 10;
+
+// Calls OnTimer of a node's element every `period` ticks, until it is stopped or destroyed. While its node is out of
+// the tree nothing is called.
+class CTimer {
+public:
+    CTimer() = default;
+    ~CTimer() { Stop(); }
+    CTimer(const CTimer&) = delete;
+    CTimer& operator=(const CTimer&) = delete;
+
+    // A period of 0 never fires.
+    void Start(CViewNode* node, UINT32 period);
+    void Stop();
+    bool IsActive() const { return active_; }
+    // Changes the receiver and keeps the count.
+    void SetNode(CViewNode* node) { node_ = node; }
+
+private:
+    friend class CTimerManager;
+
+    NodeWatch node_;
+    UINT32 period_ = 0;
+    UINT32 remaining_ = 0;
+    bool active_ = false;
+};
+
+class CTimerManager {
+public:
+    static CTimerManager& GetInstance();
+    ~CTimerManager();
+
+    // Runs one tick for each 100 ms that have passed, so a slow pass is caught up.
+    void RunDueTicks();
+
+private:
+    friend class CTimer;
+
+    void AddTimer(CTimer* timer);
+    void RemoveTimer(CTimer* timer);
+    void Tick();
+
+    std::vector<CTimer*> slots_;  // A stopped timer leaves a null slot, so timers may come and go during a tick.
+    UINT64 last_tick_ms_ = 0;
+};
