@@ -24,7 +24,6 @@ struct HARDWARE_ACCESS_PROTOCOL {
     void(EFIAPI* WriteMsr)(UINT32 Index, UINT64 Value);
     void(EFIAPI* Cpuid)(UINT32 Leaf, CpuidResult* Result);
     EFI_STATUS(EFIAPI* ReadPcd)(UINTN Token, UINTN Width, UINT64* Value);
-    EFI_STATUS(EFIAPI* WritePcd)(UINTN Token, UINTN Width, UINT64 Value);
 };
 
 // The processor's own instructions and the platform's PCD service.
@@ -80,11 +79,6 @@ std::optional<T> ReadPcd(UINTN token) {
     UINT64 value = 0;
     return EFI_ERROR(Hardware().ReadPcd(token, sizeof(T), &value)) ? std::nullopt
                                                                    : std::optional(static_cast<T>(value));
-}
-
-template <typename T>
-EFI_STATUS WritePcd(UINTN token, T value) {
-    return Hardware().WritePcd(token, sizeof(T), value);
 }
 
 inline constexpr UINT64 kPciConfigWindow = 0xF8000000;
