@@ -4,13 +4,8 @@
 #include <vector>
 
 #include "platform/bytes.h"
+#include "platform/modules/setup_services.h"
 #include "platform/pool.h"
-
-// Other modules are handed an array of these.
-struct VARIABLE_CACHE_ENTRY {
-    UINT8* Data;
-    UINT64 Size;
-};
 
 // One value for each setup variable, by variable index: the edited values, or a set of defaults.
 //

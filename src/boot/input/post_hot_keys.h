@@ -5,9 +5,9 @@
 #include "boot/flow/boot_flow_table.h"
 
 // Members of HOOK_CHECK_POST_KEYS, in this order. They record requests in gEnterSetup and gBootFlow.
-EFI_STATUS PollPostHotKeys();
-EFI_STATUS CallPlatformKeyHook();
-bool CheckSetupRequestHob();
+void PollPostHotKeys();
+void CallPlatformKeyHook();
+void CheckSetupRequestHob();
 
 // Member of HOOK_BEFORE_UEFI_BOOT.
 void ClosePostKeyTimerBeforeBoot();

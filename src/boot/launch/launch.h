@@ -12,7 +12,7 @@ inline constexpr std::u16string_view kRemovableMediaFile = u"\\EFI\\BOOT\\BOOTX6
 EFI_STATUS BootOptionByNumber(UINT16 number, std::span<const UINT16> order = {});
 
 // Starts the UEFI image or the legacy device at `path`, and returns when that fails or the image ends.
-EFI_STATUS LaunchBootOption(const EFI_DEVICE_PATH_PROTOCOL* path, ByteSpan load_options, bool report_status);
+EFI_STATUS LaunchBootOption(const DevicePath& path, ByteSpan load_options, bool report_status);
 
 // Start a file from the first firmware volume, or the first file system, from which it starts.
 EFI_STATUS LaunchFvFile(const EFI_GUID& file);
@@ -21,7 +21,7 @@ EFI_STATUS LaunchFileFromAnyVolume(std::u16string_view path);
 struct BOOT_OPTION_RECORD;
 
 // Launches an option with "BootCurrent" naming it for as long as it runs.
-EFI_STATUS LaunchAsBootCurrent(const BOOT_OPTION_RECORD& record);
+EFI_STATUS LaunchAsBootCurrent(const BOOT_OPTION_RECORD& option);
 
 // Member of HOOK_AFTER_LEGACY_BOOT: tries the remaining devices of the current option's group.
 void RepeatLegacyBootCurrent();

@@ -18,13 +18,14 @@ struct BbsInfo {
 
 EFI_STATUS ReadBbsInfo(BbsInfo& info);
 
-EFI_HANDLE GetBbsEntryHandle(const BBS_TABLE& entry);
+// The path on the entry's own handle.
+std::optional<DevicePath> GetBbsHandlePath(const BBS_TABLE& entry);
 
-// The path of the Block I/O handle that stands for the entry's drive number, or null.
-const EFI_DEVICE_PATH_PROTOCOL* FindBbsEntryBlockIo(const BBS_TABLE& entry);
+// The path of the Block I/O handle that stands for the entry's drive number.
+std::optional<DevicePath> FindBbsEntryBlockIo(const BBS_TABLE& entry);
 
-// The path of the entry's own handle, else that of FindBbsEntryBlockIo.
-const EFI_DEVICE_PATH_PROTOCOL* FindBbsEntryPath(const BBS_TABLE& entry);
+// The first of those two that exists.
+std::optional<DevicePath> FindBbsEntryPath(const BBS_TABLE& entry);
 
 // At most `limit` characters of the entry's real-mode description; empty when it has none.
 std::u16string ReadBbsDescription(const BBS_TABLE& entry, size_t limit);

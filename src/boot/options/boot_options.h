@@ -1,10 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/bytes.h"
 #include "platform/device_path.h"
+
+inline constexpr UINT32 LOAD_OPTION_ACTIVE = 0x1;
+inline constexpr UINT32 LOAD_OPTION_HIDDEN = 0x8;
+
+// The device type of a path that starts with a BBS node; nothing for the path of a UEFI option.
+std::optional<UINT16> GetBbsDeviceType(const DevicePath& path);
 
 // One device of a legacy (BBS) boot option's group.
 struct BBS_DEVICE_NAME {
@@ -17,19 +24,23 @@ struct BOOT_OPTION_RECORD {
     UINT16 Option = 0;
     UINT32 Attributes = 0;
     std::u16string Name;
-    Bytes DevicePath;  // The whole FilePathList; its first path is known to be well formed.
+    std::u16string VariableName;  // As NVRAM spells it, which may be in lower case.
+    ::DevicePath DevicePath;
+    Bytes FurtherPaths;  // The rest of the FilePathList. A legacy option names its device there.
     Bytes LoadOptions;
     size_t LegacyDevOrderOffset = 0;
     std::vector<BBS_DEVICE_NAME> LegacyDevices;
 
-    const EFI_DEVICE_PATH_PROTOCOL* Path() const;
-    bool IsActive() const;
-    bool IsHidden() const;
-    bool IsLegacy() const;
+    bool IsActive() const { return (Attributes & LOAD_OPTION_ACTIVE) != 0; }
+    bool IsHidden() const { return (Attributes & LOAD_OPTION_HIDDEN) != 0; }
+    bool IsLegacy() const { return GetBbsDeviceType(DevicePath).has_value(); }
     // The BBS device type that names the option's group; only meaningful for a legacy option.
-    UINT16 LegacyDeviceType() const;
+    UINT16 LegacyDeviceType() const { return GetBbsDeviceType(DevicePath).value_or(0); }
     UINT16 LegacyDeviceCount() const { return static_cast<UINT16>(LegacyDevices.size()); }
 };
+
+// The content of a load-option variable; nothing when it is cut short or its device path is malformed.
+std::optional<BOOT_OPTION_RECORD> ParseLoadOption(ByteSpan data);
 
 // In NVRAM enumeration order. Loading, deleting and restoring options invalidates pointers into them.
 extern std::vector<BOOT_OPTION_RECORD> gBootOptions;

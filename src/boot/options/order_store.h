@@ -18,11 +18,16 @@ std::optional<Bytes> UpdateDriverOrderSlot(UINT16 value, size_t offset);
 std::optional<Bytes> UpdateLegacyGroupSlot(UINT16 value, size_t offset);
 
 // Store a cached order together with each option's active attribute, and remove the options deleted in setup.
-void SaveBootOrder(ByteSpan cached);
-void SaveDriverOrder(ByteSpan cached);
+// They return the first failure, and write the rest all the same.
+EFI_STATUS SaveBootOrder(ByteSpan cached);
+EFI_STATUS SaveDriverOrder(ByteSpan cached);
 
 // Stores "LegacyDevOrder" and "DisabledDevs", and leaves the groups of `cached` in the order that was stored.
-void SaveLegacyDevOrder(Bytes& cached);
+EFI_STATUS SaveLegacyDevOrder(Bytes& cached);
+
+// The groups of the default order in the sequence of the stored one, or the stored order when they do not pair up.
+// Empty when the two differ in size or either is damaged.
+Bytes RebuildLegacyDevOrder(ByteSpan default_order);
 
 // Rearranges the groups of a default "LegacyDevOrder" image to follow the stored BootOrder.
 void SyncLegacyDevOrderWithBootOrder(Bytes& image);

@@ -17,4 +17,4 @@ std::optional<PCI_BRIDGE_LOCATION> GetCpuSataBridgeLocation();
 
 // True when `path` leads through an AHCI or NVMe controller that is not the chipset's own. `pci_id` receives the
 // controller's vendor and device id.
-bool IsNonChipsetStorageController(const EFI_DEVICE_PATH_PROTOCOL* path, UINT32* pci_id = nullptr);
+bool IsNonChipsetStorageController(const DevicePath& path, UINT32* pci_id = nullptr);

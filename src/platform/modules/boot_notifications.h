@@ -2,7 +2,7 @@
 
 // How other modules follow and steer the boot manager.
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 
 // Signalled around a started image; the second also after a legacy or an external boot.
 inline constexpr EFI_GUID kBeforeImageStartGuid = Guid("3677770F-EFB2-43B2-B8AE-B302E9604882");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 
 inline constexpr EFI_GUID kSha256AlgorithmGuid = Guid("51AA59DE-FDF2-4EA3-BC63-875FB7842EE9");
 inline constexpr UINTN kSha256DigestSize = 32;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 
 struct LEGACY_REGION_RANGE {
     UINT64 Address;

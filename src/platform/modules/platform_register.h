@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 
 // The board's own register file, in which the early boot phases leave what they measured and decided.
 struct PLATFORM_REGISTER_PROTOCOL {

@@ -3,14 +3,14 @@
 #include "platform/uefi/hii.h"
 
 // The setup variables as other modules see them: one entry for each variable of the setup database.
-struct SETUP_VARIABLE_ENTRY {
-    void* Data;
+struct VARIABLE_CACHE_ENTRY {
+    UINT8* Data;
     UINT64 Size;
 };
 
-// A snapshot: it holds until the cache is next rebuilt or a variable changes its size.
+// Both hold until the number of variables changes or setup ends.
 struct SETUP_VARIABLE_TABLES {
-    SETUP_VARIABLE_ENTRY* Values;
+    VARIABLE_CACHE_ENTRY* Values;
     void* VariableList;  // A count, that many offsets from the list's start, then the VARIABLE_INFO records.
 };
 

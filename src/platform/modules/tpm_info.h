@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 
 // The TPM module's record of the device's state, from which the TPM page is filled.
 struct TPM_INFO_PROTOCOL {

@@ -18,7 +18,7 @@ inline constexpr UINT16 BBS_USB = 5;
 inline constexpr UINT16 BBS_EMBED_NETWORK = 6;
 inline constexpr UINT16 BBS_BEV_DEVICE = 0x80;
 
-struct [[gnu::packed]] BBS_TABLE {
+struct PACKED BBS_TABLE {
     UINT16 BootPriority;
     UINT32 Bus;
     UINT32 Device;
@@ -43,7 +43,7 @@ static_assert(offsetof(BBS_TABLE, AssignedDriveNumber) == 52 && offsetof(BBS_TAB
 static_assert(sizeof(BBS_TABLE) == 69);
 
 // One IDE channel.
-struct [[gnu::packed]] HDD_INFO {
+struct PACKED HDD_INFO {
     UINT16 Status;
     UINT32 Bus;
     UINT32 Device;
