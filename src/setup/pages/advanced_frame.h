@@ -1,0 +1,31 @@
+// The main screen: a tab for each top-level page of the engine, the rows of the open page, its help and the monitor.
+#pragma once
+
+#include "engine/database/records.h"
+
+// Builds gRun.AdvancedFrame.
+void InitAdvancedFrame();
+
+// Makes the frame the current page and opens the start tab, or else the first one. False when there is no tab.
+bool ShowStartTab();
+
+// Makes the frame the current page again, as it was left.
+void ReturnToAdvancedFrame();
+
+// Opens an engine page under its tab. A page that cannot be shown changes nothing.
+void OpenTabPage(UINT16 page_id);
+
+// Follows a link: going back from the destination returns to the source.
+void OpenSubPage(UINT16 source_page_id, UINT16 destination_page_id);
+
+// Shows the frame with the question's page open and the focus on it.
+void GoToQuestion(const CONTROL_INFO& question);
+
+// Builds the open page's rows anew: for when its favourites, its template entries or its formset have changed.
+void RebuildTabPage();
+
+// Back to the page that this one was opened from; on a top-level page, asks whether to leave.
+void LeaveEnginePage();
+
+// Puts the question's help into the frame's help line; null takes it away.
+void ShowRowHelp(const CONTROL_INFO* question);

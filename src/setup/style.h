@@ -1,0 +1,81 @@
+// The elements that pages are made of, in the common look. Each still needs its place (At), and may be changed further.
+#pragma once
+
+#include "setup/items/page_table.h"
+
+namespace style {
+
+// An 18 x 18 icon at rest and while its button is focused or hovered.
+struct Icon {
+    UINT16 Normal;
+    UINT16 Active;
+};
+
+inline constexpr int kButtonWidth = 130;
+inline constexpr int kButtonHeight = 35;
+inline constexpr int kBandTop = 229;
+inline constexpr int kBandHeight = 350;
+// A tool page's header ends, and its body may begin, here.
+inline constexpr int kToolHeaderHeight = 72;
+
+// Pages. The arrows and Tab move through the children in order; Esc goes back unless OnEscape says otherwise.
+
+// A full, opaque page on the common backdrop.
+PAGE_ELEMENT Page();
+// The same with a header bar that holds a 32 x 32 icon and the title.
+PAGE_ELEMENT ToolPage(TextSource title, UINT16 icon);
+// A grey band across the dimmed page beneath.
+PAGE_ELEMENT Dialog(int band_top = kBandTop, int band_height = kBandHeight);
+// The dimming alone, for a dialog that brings its own band.
+PAGE_ELEMENT BareDialog();
+
+// Containers. Children are placed relative to them.
+
+// Invisible; the arrows move through its children and leave it at the ends.
+PAGE_ELEMENT Group();
+// A group on a rounded surface.
+PAGE_ELEMENT Card(theme::Color surface = theme::kPanel);
+// Scrolling stacks of children.
+PAGE_ELEMENT Column(int spacing = 0);
+PAGE_ELEMENT Row(int spacing = 0);
+
+// Texts. They stand in the vertical middle of their height, but for a Paragraph, which starts at the top.
+PAGE_ELEMENT Title(TextSource text);
+PAGE_ELEMENT Heading(TextSource text);
+PAGE_ELEMENT Text(TextSource text);
+PAGE_ELEMENT Caption(TextSource text);  // Small and grey.
+PAGE_ELEMENT Paragraph(TextSource text);
+
+// Decoration.
+PAGE_ELEMENT Picture(UINT16 image);
+PAGE_ELEMENT Block(theme::Color color);
+// A horizontal line; it has its height.
+PAGE_ELEMENT Divider(int x, int y, int width);
+
+// Push buttons, kButtonWidth x kButtonHeight. The primary one is the answer that the dialog suggests.
+PAGE_ELEMENT Button(TextSource text, Action action);
+PAGE_ELEMENT PrimaryButton(TextSource text, Action action);
+// Without a box until it is focused or hovered. It is as wide as its text, so it belongs in a Row.
+PAGE_ELEMENT ToolButton(Icon icon, TextSource text, Action action);
+// A left-aligned text that is lit over its whole width: an entry of a menu.
+PAGE_ELEMENT MenuButton(TextSource text, Action action);
+
+// Fields, theme::kFieldHeight high, without contents: give them Value, Data and OnChange.
+PAGE_ELEMENT EditBox();
+PAGE_ELEMENT DropDown();
+PAGE_ELEMENT Switch();
+PAGE_ELEMENT ProgressBar();
+
+// Fields that edit a variable, which must outlive them. It changes on Enter and when the field is left.
+PAGE_ELEMENT TextField(std::u16string& text, UINT16 max_length);
+PAGE_ELEMENT NumberField(UINT16& number, UINT16 minimum, UINT16 maximum);
+// Masked, and takes printable ASCII only. The text stays in the widget: read it with GetFieldText.
+PAGE_ELEMENT PasswordField(UINT16 max_length);
+
+// A list of texts that keeps the height it is given. OnNumber gets the chosen row.
+PAGE_ELEMENT List(std::function<std::vector<std::u16string>()> rows);
+
+}  // namespace style
+
+// The text of an edit box as it has been typed so far.
+std::u16string GetFieldText(const SETUP_ITEM& field);
