@@ -14,7 +14,7 @@ struct SETUP_HOT_KEY {
 extern const std::span<const SETUP_HOT_KEY> gSetupHotKeyTable;
 
 // Runs the key's handler. While a modal dialog runs only the screen capture works.
-void DispatchHotKey(const KEY_RECORD& key);
+void DispatchHotKey(const UI_KEY_RECORD& key);
 
 // Two handlers that buttons share with their keys.
 void OnF1Key();

@@ -66,7 +66,7 @@ struct ITEM_BINDING {
     // Esc while the focus is in this page container or option list. Without it the enclosing page decides.
     std::function<void()> Escape;
     // A key that no control took, before the hot keys get it. Page containers only; true when it was used.
-    std::function<bool(const KEY_RECORD&)> Key;
+    std::function<bool(const UI_KEY_RECORD&)> Key;
     // Once a second for the root of the shown page; at its own period for a page with UI_ATTR_REFRESH_PERIOD.
     std::function<void()> Tick;
     // Buttons, and panels for any of their items.

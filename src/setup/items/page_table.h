@@ -86,7 +86,7 @@ public:
     // The chosen row, the state of a switch or the committed number.
     PAGE_ELEMENT& OnNumber(std::function<void(UINT64)> handler);
     PAGE_ELEMENT& OnEscape(Action action);
-    PAGE_ELEMENT& OnKey(std::function<bool(const KEY_RECORD&)> handler);
+    PAGE_ELEMENT& OnKey(std::function<bool(const UI_KEY_RECORD&)> handler);
     PAGE_ELEMENT& OnTick(Action action);
     PAGE_ELEMENT& OnFocus(std::function<void(bool gained)> handler);
     PAGE_ELEMENT& OnHover(std::function<void(bool entered)> handler);
