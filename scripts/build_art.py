@@ -202,6 +202,8 @@ def build(root, output):
         stale.unlink()
     for guid, data in files.items():
         (folder / f"{str(guid).upper()}.raw").write_bytes(data)
+    parts = [f"{path.stem}:raw:{path.resolve()}\n" for path in sorted(folder.iterdir())]
+    (output / "volume_parts.txt").write_text("".join(parts))
     return encoded
 
 

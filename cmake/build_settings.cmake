@@ -1,0 +1,19 @@
+# The values of gBuildSettings (src/platform/build_settings.h). Override one with cmake --preset firmware -D<name>=...
+
+set(BOARD_MODEL "KYT PELMO Q880-T VECTOR" CACHE STRING "The board's model name")
+set(FIRMWARE_VERSION_MAJOR "22" CACHE STRING "First two digits of the firmware version")
+set(FIRMWARE_VERSION_MINOR "02" CACHE STRING "Last two digits of the firmware version")
+set(FIRMWARE_DATE "04/10/2019" CACHE STRING "The firmware's release date, MM/DD/YYYY")
+set(CONSOLE_LOCK_WORD "KeyLockWord" CACHE STRING "The password that locks the console while the flash is written")
+
+# add_build_settings(<name> [<setting>=<value>...]): a library that defines gBuildSettings. Nothing else is compiled
+# with the settings, so an image with other values costs one link.
+function(add_build_settings name)
+    foreach(override IN LISTS ARGN)
+        string(REGEX MATCH "^([^=]+)=(.*)$" _ "${override}")
+        set(${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    endforeach()
+    configure_file(${CMAKE_SOURCE_DIR}/src/driver/build_settings.cpp.in ${GENERATED_DIR}/${name}.cpp @ONLY)
+    add_library(${name} STATIC ${GENERATED_DIR}/${name}.cpp)
+    set_target_properties(${name} PROPERTIES ARCHIVE_OUTPUT_DIRECTORY lib)
+endfunction()

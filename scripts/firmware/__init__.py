@@ -1,0 +1,1 @@
+"""Encoders for the UEFI and PI formats that the build produces."""

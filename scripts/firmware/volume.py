@@ -1,0 +1,75 @@
+"""PI firmware volumes, their files and the files' sections."""
+
+import struct
+
+from .encoding import guid, pad, uint24
+
+FILE_RAW = 0x01
+FILE_FREEFORM = 0x02
+FILE_DRIVER = 0x07
+FILE_APPLICATION = 0x09
+FILE_VOLUME_IMAGE = 0x0B
+
+SECTION_COMPRESSION = 0x01
+SECTION_GUID_DEFINED = 0x02
+SECTION_PE32 = 0x10
+SECTION_DXE_DEPEX = 0x13
+SECTION_VOLUME_IMAGE = 0x17
+SECTION_FREEFORM_SUBTYPE = 0x18
+SECTION_RAW = 0x19
+
+BLOCK_SIZE = 0x1000
+
+_FILE_SYSTEM_2 = "8C8CE578-8A3D-4F1C-9935-896185C32DD3"
+_ERASED = b"\xff"
+# Readable, memory mapped, erased bits are 1, aligned to 8 bytes.
+_VOLUME_ATTRIBUTES = 0x00030C06
+_VOLUME_REVISION = 2
+_FILE_HEADER_SIZE = 24
+_NO_DATA_CHECKSUM = 0xAA
+# Header constructed, header valid and data valid, inverted for the erase polarity.
+_FILE_STATE_VALID = 0xF8
+_DEPEX_PUSH, _DEPEX_AND, _DEPEX_TRUE, _DEPEX_END = b"\x02", b"\x03", b"\x06", b"\x08"
+
+
+def section(kind, body):
+    return uint24(4 + len(body)) + bytes([kind]) + body
+
+
+def subtype_section(subtype, body):
+    return section(SECTION_FREEFORM_SUBTYPE, guid(subtype) + body)
+
+
+def depex_section(protocols):
+    """Holds a driver back until all of `protocols` are installed."""
+    terms = b"".join(_DEPEX_PUSH + guid(protocol) + _DEPEX_AND for protocol in protocols)
+    return section(SECTION_DXE_DEPEX, _DEPEX_TRUE + terms + _DEPEX_END)
+
+
+def join_sections(sections):
+    """Pads between sections only: a dispatcher skips a file that has padding after its last one."""
+    stream = b""
+    for item in sections:
+        stream = pad(stream, 4) + item
+    return stream
+
+
+def file(name, kind, body):
+    def header(header_checksum, data_checksum, state):
+        size = uint24(_FILE_HEADER_SIZE + len(body))
+        return guid(name) + bytes([header_checksum, data_checksum, kind, 0]) + size + bytes([state])
+
+    return header(-sum(header(0, 0, 0)) & 0xFF, _NO_DATA_CHECKSUM, _FILE_STATE_VALID) + body
+
+
+def volume(files):
+    layout = struct.Struct("<16x16sQ4sIHHHxBII8x")
+    body = b"".join(pad(item, 8, _ERASED) for item in files)
+    image = pad(bytes(layout.size) + body, BLOCK_SIZE, _ERASED)
+
+    def header(checksum):
+        return layout.pack(guid(_FILE_SYSTEM_2), len(image), b"_FVH", _VOLUME_ATTRIBUTES, layout.size, checksum, 0,
+                           _VOLUME_REVISION, len(image) // BLOCK_SIZE, BLOCK_SIZE)
+
+    checksum = -sum(struct.unpack(f"<{layout.size // 2}H", header(0))) & 0xFFFF
+    return header(checksum) + image[layout.size:]
