@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+
+#include "codec/jpeg.h"
+
+// The decoder's view of a JPEG file. Every span lies inside the file and has been checked for length.
+
+inline constexpr size_t kJpegBlockSide = 8;
+inline constexpr size_t kJpegBlockSize = kJpegBlockSide * kJpegBlockSide;
+inline constexpr size_t kJpegMaxCodeLength = 16;
+
+struct JpegHuffmanTable {
+    std::span<const uint8_t> Counts;   // Codes of each length from 1 to kJpegMaxCodeLength.
+    std::span<const uint8_t> Symbols;  // One for each code, in canonical order.
+};
+
+struct JpegTables {
+    std::span<const uint8_t> Quantization;  // In zigzag order.
+    JpegHuffmanTable Dc;
+    JpegHuffmanTable Ac;
+};
+
+struct JpegContainer {
+    JpegSize Size{};
+    size_t LumaBlocksPerSide = 1;  // 2 for 4:2:0.
+    uint16_t RestartInterval = 0;
+    JpegTables Luma;
+    JpegTables Chroma;
+    std::span<const uint8_t> Scan;  // From the entropy-coded data to the end of the file.
+};
+
+std::optional<JpegContainer> ParseJpegMarkers(std::span<const uint8_t> file, JpegRules rules);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "textui/text_control.h"
+
+// A framed box with a title, centred on the screen in the popup colours.
+class POPUP_WINDOW : public TEXT_CONTROL {
+public:
+    enum class Style {
+        kPlain,     // With a shadow; the title sits on the top border.
+        kTitleBar,  // The title and the legend get boxes of their own, above and below the rectangle.
+    };
+
+    explicit POPUP_WINDOW(Style style = Style::kPlain);
+
+    void Draw() override;
+
+    std::optional<std::u16string> Title;
+    std::optional<std::u16string> Legend;  // Drawn by kTitleBar; a plain box that has one draws it itself.
+
+protected:
+    // A title or legend line, centred, in the colours that the cells have.
+    virtual void DrawPopupTitle(std::u16string_view text, UINTN row) const;
+
+    // A legend line, cut to fit between the borders.
+    std::u16string FitLegend(std::u16string_view line) const;
+
+private:
+    void Center();
+    void DrawWithTitleBar() const;
+
+    Style style_;
+};
