@@ -1,0 +1,66 @@
+#include "platform/bytes.h"
+#include "platform/print.h"
+#include "platform/ref_ptr.h"
+#include "platform/text.h"
+#include "platform/variables.h"
+#include "tests/support/firmware_test.h"
+
+namespace {
+
+TEST(Format, PrintsEachConversion) {
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {Format(u"%d %d %u", -5, UINT64_MAX, INT8{-1}), u"-5 18446744073709551615 255"},
+        {Format(u"%ld", INT64_MIN), u"-9223372036854775808"},
+        {Format(u"%x.%02x.%04x %4X", 2, 0x17, 0xAB, 0xC), u"2.17.00AB 000C"},
+        {Format(u"[%5d][%-5d][%05d][%+d]", 42, 42, -42, 42), u"[   42][42   ][-0042][+42]"},
+        {Format(u"%s|%a|%.2s|%*s|%c|100%%", u"wide", "narrow", u"cut", 3, u"x", u'é'), u"wide|narrow|cu|  x|é|100%"},
+        {Format(u"%r, %r, %r", EFI_SUCCESS, EFI_NOT_FOUND, kErrorBit | 99), u"Success, Not Found, 8000000000000063"},
+        {Format(u"%g", kGlobalVariableGuid), u"8BE4DF61-93CA-11D2-AA0D-00E098032B8C"},
+    };
+    for (const auto& [printed, expected] : cases) {
+        EXPECT_EQ(printed, expected);
+    }
+}
+
+TEST(Format, SurvivesFormatsThatDoNotMatchTheirArguments) {
+    EXPECT_EQ(Format(u"%s %d %s %", 7, u"text"), u"7 text  ");
+    EXPECT_EQ(Format(u"%999999999999999999999d", 1).size(), 1024u);
+}
+
+TEST(ByteReader, FailsForGoodAtTheEnd) {
+    const Bytes bytes{0x12, 0x34, 'a', 0, 'b'};
+    ByteReader reader(bytes);
+    EXPECT_EQ(reader.U16BigEndian(), 0x1234);
+    EXPECT_EQ(reader.String8(), "a");
+    EXPECT_TRUE(reader.ok());
+    EXPECT_EQ(reader.String8(), "");
+    reader.Seek(0);
+    EXPECT_EQ(reader.U8(), 0);
+    EXPECT_FALSE(reader.ok());
+    EXPECT_FALSE(Load<UINT16>(bytes, SIZE_MAX));
+    EXPECT_EQ(LoadSigned(Bytes{0xF6}), -10);
+}
+
+TEST(Text, ParsesOnlyWholeNumbersThatFit) {
+    EXPECT_EQ(ParseUnsigned(u"fFFFFFFFFFFFFFFF", 16), UINT64_MAX);
+    for (const char* bad : {"", "12a", " 1", "18446744073709551616"}) {
+        EXPECT_FALSE(ParseUnsigned(bad)) << bad;
+    }
+}
+
+TEST(RefPtr, WeakPointersReadNullFromTheStartOfDestruction) {
+    struct Node : RefCounted {
+        ~Node() override {
+            EXPECT_FALSE(self);
+            const RefPtr<Node> held_while_dying(this);
+        }
+        WeakPtr<Node> self{this};
+    };
+    RefPtr<Node> node = MakeRef<Node>();
+    const WeakPtr<Node> weak = node;
+    EXPECT_EQ(weak.Lock(), node);
+    node = nullptr;
+    EXPECT_FALSE(weak);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "tests/support/uefi/memory.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <span>
+
+#include "tests/support/uefi/binding.h"
+
+namespace {
+
+constexpr size_t kInstalledMemory = size_t{512} << 20;
+constexpr UINT8 kUninitializedFill = 0xA5;
+
+constexpr auto kCrcTable = [] {
+    std::array<UINT32, 256> table{};
+    for (UINT32 byte = 0; byte < table.size(); ++byte) {
+        table[byte] = byte;
+        for (int bit = 0; bit < 8; ++bit) {
+            table[byte] = table[byte] >> 1 ^ (table[byte] & 1 ? 0xEDB88320 : 0);
+        }
+    }
+    return table;
+}();
+
+}  // namespace
+
+FakeMemory::FakeMemory(EFI_BOOT_SERVICES& services) {
+    BIND_SERVICE(services, AllocatePool);
+    BIND_SERVICE(services, FreePool);
+    BIND_SERVICE(services, AllocatePages);
+    BIND_SERVICE(services, FreePages);
+    BIND_SERVICE(services, CopyMem);
+    BIND_SERVICE(services, SetMem);
+    BIND_SERVICE(services, CalculateCrc32);
+}
+
+FakeMemory::~FakeMemory() {
+    for (const auto& [buffer, allocation] : allocations_) {
+        std::free(buffer);
+    }
+}
+
+void FakeMemory::FailAfter(size_t successes) {
+    refuse = [successes, seen = size_t{0}](size_t) mutable { return seen++ == successes; };
+}
+
+size_t FakeMemory::live_allocations() const {
+    return std::count_if(allocations_.begin(), allocations_.end(),
+                         [](const auto& entry) { return entry.second.type == EfiBootServicesData; });
+}
+
+EFI_STATUS FakeMemory::Allocate(EFI_MEMORY_TYPE type, size_t size, size_t alignment, void** buffer) {
+    if (size > kInstalledMemory - bytes_in_use_ || (refuse && refuse(size)) ||
+        posix_memalign(buffer, alignment, size) != 0) {
+        return EFI_OUT_OF_RESOURCES;
+    }
+    std::memset(*buffer, kUninitializedFill, size);
+    allocations_[*buffer] = {size, type};
+    bytes_in_use_ += size;
+    return EFI_SUCCESS;
+}
+
+EFI_STATUS FakeMemory::AllocatePool(EFI_MEMORY_TYPE type, UINTN size, void** buffer) {
+    return Allocate(type, size, sizeof(UINT64), buffer);
+}
+
+EFI_STATUS FakeMemory::FreePool(void* buffer) {
+    const auto found = allocations_.find(buffer);
+    if (found == allocations_.end()) {
+        Violation("freed memory that is not a live pool allocation");
+    }
+    bytes_in_use_ -= found->second.size;
+    allocations_.erase(found);
+    std::free(buffer);
+    return EFI_SUCCESS;
+}
+
+EFI_STATUS FakeMemory::AllocatePages(EFI_ALLOCATE_TYPE, EFI_MEMORY_TYPE type, UINTN pages,
+                                     EFI_PHYSICAL_ADDRESS* memory) {
+    void* buffer = nullptr;
+    const EFI_STATUS status = Allocate(type, pages * EFI_PAGE_SIZE, EFI_PAGE_SIZE, &buffer);
+    *memory = reinterpret_cast<EFI_PHYSICAL_ADDRESS>(buffer);
+    return status;
+}
+
+EFI_STATUS FakeMemory::FreePages(EFI_PHYSICAL_ADDRESS memory, UINTN) {
+    return FreePool(reinterpret_cast<void*>(memory));
+}
+
+void FakeMemory::CopyMem(void* destination, const void* source, UINTN length) {
+    std::memmove(destination, source, length);
+}
+
+void FakeMemory::SetMem(void* buffer, UINTN size, UINT8 value) {
+    std::memset(buffer, value, size);
+}
+
+EFI_STATUS FakeMemory::CalculateCrc32(const void* data, UINTN size, UINT32* crc) {
+    if (!data || size == 0) {
+        return EFI_INVALID_PARAMETER;
+    }
+    UINT32 value = ~0u;
+    for (UINT8 byte : std::span(static_cast<const UINT8*>(data), size)) {
+        value = kCrcTable[(value ^ byte) & 0xFF] ^ value >> 8;
+    }
+    *crc = ~value;
+    return EFI_SUCCESS;
+}

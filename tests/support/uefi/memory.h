@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "platform/uefi/tables.h"
+
+// Pool and pages on the host's heap, so that the sanitizers see every overrun.
+class FakeMemory {
+public:
+    explicit FakeMemory(EFI_BOOT_SERVICES& services);
+    ~FakeMemory();
+
+    // Makes the allocation after the next `successes` fail, once.
+    void FailAfter(size_t successes);
+
+    // Boot-services allocations that were not freed. Other memory types are meant to outlive the driver.
+    size_t live_allocations() const;
+    size_t bytes_in_use() const { return bytes_in_use_; }
+
+    // Refuses each allocation for which it returns true.
+    std::function<bool(size_t size)> refuse;
+
+private:
+    struct Allocation {
+        size_t size;
+        EFI_MEMORY_TYPE type;
+    };
+
+    EFI_STATUS Allocate(EFI_MEMORY_TYPE type, size_t size, size_t alignment, void** buffer);
+    EFI_STATUS AllocatePool(EFI_MEMORY_TYPE type, UINTN size, void** buffer);
+    EFI_STATUS FreePool(void* buffer);
+    EFI_STATUS AllocatePages(EFI_ALLOCATE_TYPE, EFI_MEMORY_TYPE type, UINTN pages, EFI_PHYSICAL_ADDRESS* memory);
+    EFI_STATUS FreePages(EFI_PHYSICAL_ADDRESS memory, UINTN pages);
+    void CopyMem(void* destination, const void* source, UINTN length);
+    void SetMem(void* buffer, UINTN size, UINT8 value);
+    EFI_STATUS CalculateCrc32(const void* data, UINTN size, UINT32* crc);
+
+    std::map<void*, Allocation> allocations_;
+    size_t bytes_in_use_ = 0;
+};
