@@ -63,8 +63,11 @@ public:
     // The opcode that follows, which is the first of the scope when this one opens one.
     IfrOpcode Next() const;
 
+    // The END of this opcode's scope, or the opcode itself when it opens none.
+    IfrOpcode Last() const;
+
     // The opcode that follows this one's whole scope.
-    IfrOpcode NextSibling() const;
+    IfrOpcode NextSibling() const { return Last().Next(); }
 
     // The first opcode with that code at any depth of this one's scope.
     IfrOpcode FindInScope(EFI_IFR_OPCODE code) const;

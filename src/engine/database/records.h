@@ -12,6 +12,7 @@
 inline constexpr UINT32 kNoVariable = 0xFFFFFFFF;
 
 inline constexpr EFI_GUID kBoardFormSetGuid = Guid("7B59104A-C00D-4158-87FF-F04D6396A915");
+inline constexpr EFI_FORM_ID kBoardTabForms[] = {10002, 10003, 10008, 10009, 10012, 10014, 10016, 10017};
 inline constexpr UINT16 kNoPage = 0xFFFF;
 
 enum CONTROL_TYPE : UINT16 {

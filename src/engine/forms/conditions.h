@@ -38,5 +38,8 @@ ConditionTest FindConditionTestOpcode(const CONTROL_INFO& control);
 inline constexpr UINT16 kNoConditionTest = 0xFFFE;
 inline constexpr UINT16 kTemplateTestValue = 0xFFFF;  // the control stands for a list of entries
 
+// Where in such a test opcode its value, or the first of its list, lies.
+size_t GetTestedValueOffset(const IfrOpcode& test);
+
 // The value in that test, or kNoConditionTest.
 UINT16 GetConditionTestValue(const CONTROL_INFO& control, const CONDITION_VARIABLE** variable = nullptr);

@@ -39,6 +39,9 @@ void SaveQuestionNewValue(const CONTROL_INFO* control, ByteSpan value);
 // A driver that leaves CHANGING unhandled accepts the change.
 EFI_STATUS InvokeDriverCallback(const CONTROL_INFO& control, DRIVER_CALLBACK_ACTION action);
 
+// Takes the value over from storage and reports that as a change, without disturbing an edit that it interrupts.
+void InvokeRefreshCallback(const CONTROL_INFO& control);
+
 EFI_STATUS InvokeChangedCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_id, UINT64 value);
 EFI_STATUS InvokePeriodicActionCallback(const CONTROL_INFO& control);
 

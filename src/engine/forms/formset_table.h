@@ -10,10 +10,11 @@
 
 struct FORMSET_ENTRY {
     EFI_HII_HANDLE HiiHandle = nullptr;
-    IfrOpcode FormSet;  // the FORM_SET opcode in a copy of the form package; null after the formset was removed
+    IfrOpcode FormSet;  // the FORM_SET opcode in a copy of the form package
     UINT16 Class = 0;
     UINT16 SubClass = 0;
-    bool Parsed = false;  // its pages are in the database
+    bool Parsed = false;   // its pages are in the database
+    bool Counted = false;  // in gDynamicPageCount
 };
 
 extern std::vector<FORMSET_ENTRY> gFormSetTable;
@@ -37,6 +38,15 @@ EFI_STATUS LoadDynamicPages();
 // Returns to the built-in records and closes every refresh event. References to pages and controls end here.
 void ResetDynamicPages();
 
+// The entry for the handle's formset, not parsed yet; nothing when the handle has no form package.
+std::optional<FORMSET_ENTRY> ReadFormSetEntry(EFI_HII_HANDLE handle);
+
+// Parses the formset, and sizes the value images for the variables that it brings.
+EFI_STATUS ParseFormSetIntoDatabase(FORMSET_ENTRY& entry);
+
+// Stores gDynamicPageCount in its variable, which the list of dynamic pages is built from.
+void PublishDynamicPageCount();
+
 FORMSET_ENTRY* FindFormSetEntry(EFI_HII_HANDLE handle);
 
 struct FormSetTexts {
@@ -53,3 +63,6 @@ std::optional<DevicePath> GetDriverDevicePath(EFI_HII_HANDLE handle);
 
 // The platform's full text form of a device path.
 std::optional<std::u16string> GetDevicePathText(const DevicePath& path);
+
+// The first page of each formset whose driver's device path has that text form.
+std::vector<UINT16> FindFormSetsOfDevice(std::u16string_view device_path);

@@ -26,6 +26,12 @@ inline UINT16 GetQuestionVarOffset(const CONTROL_INFO& control) {
     return control.VarOffset;
 }
 
+// The bytes of a number of that IFR type; any other type counts as one byte.
+size_t GetNumberWidth(UINT8 type);
+
+// Where a DATE or TIME is kept (QF_STORAGE_); QF_STORAGE_NORMAL for every other opcode.
+UINT8 GetClockStorage(const IfrOpcode& opcode);
+
 struct QuestionOption {
     EFI_STRING_ID StringId = 0;
     UINT64 Value = 0;

@@ -120,6 +120,9 @@ inline constexpr UINT8 EFI_IFR_FLAG_READ_ONLY = 0x01;
 inline constexpr UINT8 EFI_IFR_FLAG_CALLBACK = 0x04;
 inline constexpr UINT8 EFI_IFR_FLAG_RESET_REQUIRED = 0x10;
 
+// EFI_IFR_QUESTION::VarStoreInfo of a question without storage
+inline constexpr UINT16 kNoVarOffset = 0xFFFF;
+
 // EFI_IFR_NUMERIC::Flags
 inline constexpr UINT8 EFI_IFR_NUMERIC_SIZE = 0x03;
 inline constexpr UINT8 EFI_IFR_DISPLAY = 0x30;

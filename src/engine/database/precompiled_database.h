@@ -1,0 +1,34 @@
+// The setup database as the firmware build stores it.
+#pragma once
+
+#include <optional>
+
+#include "engine/database/records.h"
+
+struct PrecompiledControl {
+    CONTROL_INFO Record;      // without handle and opcodes
+    size_t OpcodeOffset = 0;  // in the formset's form package; 0: none
+    size_t ConditionOffset = 0;
+};
+
+struct PrecompiledPage {
+    PAGE_INFO Record;  // without handle and controls
+    std::vector<PrecompiledControl> Controls;
+};
+
+struct PrecompiledDatabase {
+    SCREEN_TITLE_IDS TitleIds;
+    std::vector<PrecompiledPage> Pages;
+    std::vector<VARIABLE_INFO> Variables;
+    std::vector<CONDITION_VARIABLE> ConditionVariables;
+    std::vector<GUID_INFO> Guids;
+
+    // The length that each formset's form package had, from GUID record 1 on.
+    std::vector<UINT32> FormSetLengths;
+};
+
+// Nothing when a record lies outside the block or refers to one that does not exist.
+std::optional<PrecompiledDatabase> DecodePrecompiledDatabase(ByteSpan block);
+
+// What LoadSetupDatabase has read.
+extern PrecompiledDatabase gSetupDatabase;

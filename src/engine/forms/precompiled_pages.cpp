@@ -1,0 +1,88 @@
+#include "engine/forms/precompiled_pages.h"
+
+#include "engine/database/page_store.h"
+#include "engine/database/precompiled_database.h"
+#include "engine/database/setup_database.h"
+#include "engine/forms/control_builder.h"
+#include "engine/forms/form_map.h"
+#include "engine/forms/question.h"
+#include "engine/forms/refresh_events.h"
+#include "engine/forms/root_page.h"
+
+namespace {
+
+bool IsUnchanged(const FORMSET_ENTRY& entry, size_t guid_index) {
+    const GUID_INFO formset{entry.FormSet.As<EFI_IFR_FORM_SET>().Guid, entry.Class, entry.SubClass};
+    const std::vector<UINT32>& lengths = gSetupDatabase.FormSetLengths;
+    return guid_index != 0 && guid_index <= lengths.size() && gSetupDatabase.Guids[guid_index] == formset &&
+           lengths[guid_index - 1] == entry.FormSet.Run().size();
+}
+
+// The stored record cannot say "no variable" and does not hold the offset.
+void BindStorage(CONTROL_INFO& control) {
+    const auto question = control.Question.As<EFI_IFR_QUESTION>();
+    VARIABLE_INFO* variable = GetVariableRecord(control.VariableIndex);
+    if (!variable || !IsQuestionOpcode(control.Question.Code()) || question.VarStoreId == 0 ||
+        question.VarStoreInfo == kNoVarOffset) {
+        control.VariableIndex = kNoVariable;
+        return;
+    }
+    control.VarOffset = variable->Has(kVariableNameValue) ? 0 : question.VarStoreInfo;
+    if (!variable->HiiHandle) {
+        variable->HiiHandle = control.HiiHandle;
+    }
+}
+
+CONTROL_INFO BindControl(const PrecompiledControl& stored, const FORMSET_ENTRY& entry) {
+    const auto opcode_at = [&](size_t offset) { return offset != 0 ? entry.FormSet.At(offset) : IfrOpcode(); };
+    CONTROL_INFO control = stored.Record;
+    control.HiiHandle = entry.HiiHandle;
+    control.Question = opcode_at(stored.OpcodeOffset);
+    control.Condition = opcode_at(stored.ConditionOffset);
+    if (!control.Question && IsValidityCheck(control.Condition.Code())) {
+        control.Check = control.Condition;
+    }
+    if (control.Question.Code() == EFI_IFR_CHECKBOX_OP) {
+        control.Type = GetControlType(control.Question);
+    }
+    BindStorage(control);
+    return control;
+}
+
+void AdoptPage(const PrecompiledPage& stored, const FORMSET_ENTRY& entry) {
+    PAGE_INFO& page = gPageList[stored.Record.PageId];
+    page.HiiHandle = entry.HiiHandle;
+    const bool is_top = page.ParentPageId == 0;
+    for (const PrecompiledControl& stored_control : stored.Controls) {
+        CONTROL_INFO& control = AddPageControl(page, BindControl(stored_control, entry));
+        control.Flags &= is_top ? ~kControlVisible : ~0u;
+        if (control.Has(kControlRefreshByEvent)) {
+            CreateRefreshEvent(control);
+        }
+    }
+    if (is_top) {
+        const auto formset = entry.FormSet.As<EFI_IFR_FORM_SET>();
+        AddRootEntry(page, MakeLinkOpcode(formset.FormSetTitle, formset.Help));
+    } else if (GetPageFormSet(page).Guid == kBoardFormSetGuid && std::ranges::count(kBoardTabForms, page.FormId) > 0) {
+        AddRootEntry(page, MakeLinkOpcode(page.TitleId, 0));
+    }
+}
+
+}  // namespace
+
+void AdoptPrecompiledPages(FORMSET_ENTRY& entry) {
+    std::optional<FormMap> forms;
+    for (const PrecompiledPage& stored : gSetupDatabase.Pages) {
+        const PAGE_INFO& page = gPageList[stored.Record.PageId];
+        if (page.PageId == 0 || page.HiiHandle || !IsUnchanged(entry, page.GuidIndex)) {
+            continue;
+        }
+        if (!forms) {
+            forms.emplace(entry.FormSet);
+        }
+        if (forms->Find(page.FormId)) {
+            AdoptPage(stored, entry);
+            entry.Parsed = true;
+        }
+    }
+}
