@@ -1,0 +1,60 @@
+option(ALLOW_UNDEFINED "Link images although symbols are missing" ON)
+
+set(BOARD_FILE_GUID B0A4D6E2-1C57-4B39-9F08-7E3A5D21C6B4)
+set(CONSOLE_CONTROL_GUID F42F7782-012E-4C12-9956-49F94304F721)
+
+set(linker_script ${CMAKE_SOURCE_DIR}/cmake/image.ld)
+set(CMAKE_CXX_LINK_EXECUTABLE "ld.lld-19 <LINK_FLAGS> <OBJECTS> <LINK_LIBRARIES> -o <TARGET>")
+add_link_options(-static -pie --no-dynamic-linker --gc-sections --icf=safe -znorelro --hash-style=gnu -T${linker_script})
+if(ALLOW_UNDEFINED)
+    add_link_options(--warn-unresolved-symbols --error-limit=0)
+    set(converter_options --allow-undefined)
+endif()
+
+# add_image(<name> driver|application [SOURCES <file>...] [LIBRARIES <library>...] [HII <generated file>])
+# Makes <name>.efi, and keeps <name>.elf beside it for debuggers. ImageMain comes from the sources or the libraries.
+function(add_image name kind)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" HII "SOURCES;LIBRARIES")
+    string(MAKE_C_IDENTIFIER ${name}_elf program)
+    add_executable(${program} ${arg_SOURCES} $<TARGET_OBJECTS:image_entry>)
+    set_target_properties(${program} PROPERTIES OUTPUT_NAME ${name} SUFFIX .elf LINK_DEPENDS ${linker_script})
+    use_project_headers(${program})
+    target_link_libraries(${program} PRIVATE ${arg_LIBRARIES} platform platform_firmware)
+
+    if(arg_HII)
+        set(resource ${GENERATED_DIR}/${arg_HII})
+        list(APPEND converter_options --hii ${resource})
+    endif()
+    add_generator(make_image.py OUTPUTS ../${name}.efi DEPENDS ${program} ${resource}
+        ARGS ${kind} $<TARGET_FILE:${program}> ../${name}.efi ${converter_options})
+endfunction()
+
+add_library(image_entry OBJECT src/platform/firmware/image_entry.cpp)
+
+add_image(setup driver LIBRARIES ${LAYERS} build_settings HII driver_strings.hii)
+add_image(board_modules driver SOURCES board/driver/main.cpp LIBRARIES board ${LAYERS} build_settings)
+
+# The setup driver waits for console control, and so starts with the board's modules in place.
+get_property(resource_parts GLOBAL PROPERTY VOLUME_PARTS)
+add_volume(board.fv
+    ${BOARD_FILE_GUID}:driver:${CMAKE_BINARY_DIR}/board_modules.efi
+    ${SETUP_FILE_GUID}:needs:${CONSOLE_CONTROL_GUID}
+    ${SETUP_FILE_GUID}:driver:${CMAKE_BINARY_DIR}/setup.efi
+    ${resource_parts})
+
+find_sources(launcher_sources board/launcher)
+add_image(board application SOURCES ${launcher_sources} LIBRARIES board)
+embed_file(board_elf kBuiltInVolume board.fv)
+
+find_sources(test_sources tests/vm/drivers)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test_drivers)
+foreach(source IN LISTS test_sources)
+    cmake_path(GET source STEM name)
+    if(name MATCHES "_app$")
+        set(kind application)
+    else()
+        set(kind driver)
+    endif()
+    add_image(test_drivers/${name} ${kind} SOURCES ${source} LIBRARIES board ${LAYERS} build_settings
+        HII driver_strings.hii)
+endforeach()

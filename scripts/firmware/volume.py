@@ -2,7 +2,7 @@
 
 import struct
 
-from .encoding import guid, pad, uint24
+from .encoding import align_up, guid, pad, uint24
 
 FILE_RAW = 0x01
 FILE_FREEFORM = 0x02
@@ -25,7 +25,9 @@ _ERASED = b"\xff"
 # Readable, memory mapped, erased bits are 1, aligned to 8 bytes.
 _VOLUME_ATTRIBUTES = 0x00030C06
 _VOLUME_REVISION = 2
+_VOLUME_HEADER = struct.Struct("<16x16sQ4sIHHHxBII8x")
 _FILE_HEADER_SIZE = 24
+_FILE_SIZE_OFFSET = 20
 _NO_DATA_CHECKSUM = 0xAA
 # Header constructed, header valid and data valid, inverted for the erase polarity.
 _FILE_STATE_VALID = 0xF8
@@ -63,13 +65,28 @@ def file(name, kind, body):
 
 
 def volume(files):
-    layout = struct.Struct("<16x16sQ4sIHHHxBII8x")
     body = b"".join(pad(item, 8, _ERASED) for item in files)
-    image = pad(bytes(layout.size) + body, BLOCK_SIZE, _ERASED)
+    image = pad(bytes(_VOLUME_HEADER.size) + body, BLOCK_SIZE, _ERASED)
 
     def header(checksum):
-        return layout.pack(guid(_FILE_SYSTEM_2), len(image), b"_FVH", _VOLUME_ATTRIBUTES, layout.size, checksum, 0,
-                           _VOLUME_REVISION, len(image) // BLOCK_SIZE, BLOCK_SIZE)
+        return _VOLUME_HEADER.pack(guid(_FILE_SYSTEM_2), len(image), b"_FVH", _VOLUME_ATTRIBUTES, _VOLUME_HEADER.size,
+                                   checksum, 0, _VOLUME_REVISION, len(image) // BLOCK_SIZE, BLOCK_SIZE)
 
-    checksum = -sum(struct.unpack(f"<{layout.size // 2}H", header(0))) & 0xFFFF
-    return header(checksum) + image[layout.size:]
+    checksum = -sum(struct.unpack(f"<{_VOLUME_HEADER.size // 2}H", header(0))) & 0xFFFF
+    return header(checksum) + image[_VOLUME_HEADER.size:]
+
+
+def files_of(image):
+    """The files of a volume that `volume` made."""
+    files = []
+    offset = _VOLUME_HEADER.size
+    while image[offset:offset + _FILE_HEADER_SIZE].strip(_ERASED):
+        size = int.from_bytes(image[offset + _FILE_SIZE_OFFSET:][:3], "little")
+        files.append(image[offset:offset + size])
+        offset = align_up(offset + size, 8)
+    return files
+
+
+def first_section_body(file):
+    size = int.from_bytes(file[_FILE_HEADER_SIZE:_FILE_HEADER_SIZE + 3], "little")
+    return file[_FILE_HEADER_SIZE + 4:_FILE_HEADER_SIZE + size]

@@ -20,7 +20,7 @@ std::vector<EFI_HANDLE> SearchHandles(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUI
         return {};
     }
     const PoolPtr<EFI_HANDLE> owner(handles);
-    return {handles, handles + count};
+    return std::vector<EFI_HANDLE>(handles, handles + count);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ inline constexpr UINT32 EFI_VARIABLE_RUNTIME_ACCESS = 0x04;
 inline constexpr UINTN EFI_PAGE_SIZE = 4096;
 
 inline constexpr EFI_GUID kReadyToBootEventGroup = Guid("7CE88FB3-4BD7-4679-87A8-A8D8DEE50D2B");
+inline constexpr EFI_GUID kExitBootServicesEventGroup = Guid("27ABF055-B1B8-4C26-8048-748F37BAA2DF");
 
 enum EFI_ALLOCATE_TYPE : UINT32 { AllocateAnyPages, AllocateMaxAddress, AllocateAddress };
 

@@ -1,0 +1,152 @@
+#include "board/launcher/boot_devices.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/device_path.h"
+#include "platform/file.h"
+#include "platform/print.h"
+#include "platform/services.h"
+#include "platform/text.h"
+#include "platform/uefi/disk.h"
+#include "platform/variables.h"
+
+namespace {
+
+constexpr VariableId kBootOrder{u"BootOrder", kGlobalVariableGuid};
+constexpr UINT32 kLoadOptionActive = 0x1;
+constexpr UINT32 kLoadOptionCategoryApplication = 0x100;
+// The optional data by which the options made here are known again.
+constexpr EFI_GUID kAutomaticOptionMark = Guid("3C9E52A7-64D1-4B8F-A2E0-95F7B1D4086C");
+
+struct LoadOption {
+    UINT32 attributes;
+    DevicePath path;
+    bool automatic;
+
+    bool IsStockMenu() const {
+        return (attributes & kLoadOptionCategoryApplication) != 0 &&
+               path.Contains(MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_VOL_DP);
+    }
+};
+
+VariableName OptionVariable(UINT16 number) {
+    return {Format(u"Boot%04X", number), kGlobalVariableGuid};
+}
+
+// The global variables named `prefix` and four hexadecimal digits, by number.
+std::map<UINT16, VariableName> NumberedVariables(std::u16string_view prefix) {
+    std::map<UINT16, VariableName> found;
+    for (const VariableName& variable : ListVariables()) {
+        const std::u16string_view name = variable.Name;
+        if (variable.Guid == kGlobalVariableGuid && name.starts_with(prefix) && name.size() == prefix.size() + 4) {
+            if (const std::optional<UINT64> number = ParseUnsigned(name.substr(prefix.size()), 16)) {
+                found.emplace(*number, variable);
+            }
+        }
+    }
+    return found;
+}
+
+std::optional<LoadOption> ReadOption(const VariableId& variable) {
+    const Bytes data = ReadVariable(variable).value_or(Bytes());
+    ByteReader reader(data);
+    const UINT32 attributes = reader.U32();
+    const UINT16 path_size = reader.U16();
+    reader.String16();
+    const std::optional<DevicePath> path = DevicePath::Parse(reader.Take(path_size));
+    if (!path) {
+        return std::nullopt;
+    }
+    return LoadOption{attributes, *path, Equal(reader.rest(), BytesOf(kAutomaticOptionMark))};
+}
+
+void DeleteHotKeysOf(UINT16 option) {
+    constexpr size_t kBootOptionOffset = 8;
+    for (const auto& [number, variable] : NumberedVariables(u"Key")) {
+        if (Load<UINT16>(ReadVariable(variable).value_or(Bytes()), kBootOptionOffset) == option) {
+            DeleteVariable(variable);
+        }
+    }
+}
+
+std::vector<DevicePath> FindBootableVolumes() {
+    std::vector<DevicePath> volumes;
+    for (EFI_HANDLE handle : LocateHandles(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid)) {
+        File root;
+        File loader;
+        const std::optional<DevicePath> path = DevicePath::OfHandle(handle);
+        if (path && !EFI_ERROR(File::OpenRoot(handle, root)) &&
+            !EFI_ERROR(root.Open(u"\\EFI\\BOOT\\BOOTX64.EFI", EFI_FILE_MODE_READ, loader))) {
+            volumes.push_back(*path);
+        }
+    }
+    return volumes;
+}
+
+std::string ReadDriveModel(EFI_DISK_INFO_PROTOCOL& disk) {
+    constexpr size_t kAtaModelOffset = 54, kAtaModelSize = 40;
+    constexpr size_t kInquiryVendorOffset = 8, kInquiryVendorSize = 8, kInquiryProductSize = 16;
+
+    Bytes data(512);
+    UINT32 size = data.size();
+    if (disk.Interface == kDiskInfoAhciInterface && !EFI_ERROR(disk.Identify(&disk, data.data(), &size))) {
+        std::string model;
+        for (size_t i = 0; i < kAtaModelSize; ++i) {
+            model += static_cast<char>(data[kAtaModelOffset + (i ^ 1)]);  // ATA strings are big-endian words.
+        }
+        return model;
+    }
+    if (!EFI_ERROR(disk.Inquiry(&disk, data.data(), &size))) {
+        ByteReader reader(Tail(data, kInquiryVendorOffset));
+        const std::string vendor = LoadString8(reader.Take(kInquiryVendorSize));
+        return Format("%a %a", Trim(vendor), LoadString8(reader.Take(kInquiryProductSize)));
+    }
+    return disk.Interface == kDiskInfoNvmeInterface ? "NVMe drive" : "Drive";
+}
+
+std::u16string DescribeVolume(const DevicePath& path) {
+    auto* disk = HandleProtocol<EFI_DISK_INFO_PROTOCOL>(path.Locate(EFI_DISK_INFO_PROTOCOL::kGuid));
+    std::u16string name = Format(u"UEFI: %a", Trim(disk ? ReadDriveModel(*disk) : "Drive"));
+    if (const auto partition = path.Find<HARDDRIVE_DEVICE_PATH>()) {
+        name += Format(u", Partition %d", partition->PartitionNumber);
+    }
+    return name;
+}
+
+std::optional<UINT16> AddOption(const DevicePath& path) {
+    UINT16 number = 0;
+    while (ReadVariable(OptionVariable(number))) {
+        ++number;
+    }
+    ByteWriter option;
+    option.U32(kLoadOptionActive).U16(path.bytes().size()).String16(DescribeVolume(path));
+    option.Append(path.bytes()).Write(kAutomaticOptionMark);
+    const EFI_STATUS status = WriteVariable(OptionVariable(number), kPersistentRuntime, option.bytes());
+    return EFI_ERROR(status) ? std::nullopt : std::optional(number);
+}
+
+}  // namespace
+
+void RefreshBootOptions() {
+    std::vector<UINT16> order = LoadArray<UINT16>(ReadVariable(kBootOrder).value_or(Bytes()));
+    std::vector<DevicePath> unlisted = FindBootableVolumes();
+    for (const auto& [number, variable] : NumberedVariables(u"Boot")) {
+        const std::optional<LoadOption> option = ReadOption(variable);
+        if (!option) {
+            continue;
+        }
+        const bool present = std::erase(unlisted, option->path) != 0;
+        if (option->IsStockMenu() || (option->automatic && !present)) {
+            DeleteVariable(variable);
+            DeleteHotKeysOf(number);
+            std::erase(order, number);
+        }
+    }
+    for (const DevicePath& path : unlisted) {
+        if (const std::optional<UINT16> number = AddOption(path)) {
+            order.push_back(*number);
+        }
+    }
+    WriteVariable(kBootOrder, kPersistentRuntime, ContentBytes(order));
+}

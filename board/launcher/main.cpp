@@ -1,0 +1,58 @@
+// The virtual board's boot manager. The emulator's stock firmware starts it in place of an operating system.
+
+#include "board/launcher/board_variables.h"
+#include "board/launcher/boot_devices.h"
+#include "board/launcher/serial_log.h"
+#include "board/modules/flash_chip.h"
+#include "platform/hardware.h"
+#include "platform/image_main.h"
+#include "platform/modules/post_manager.h"
+#include "platform/services.h"
+#include "platform/status_code.h"
+#include "platform/uefi/console.h"
+#include "platform/uefi/dxe_services.h"
+
+extern "C" const UINT8 kBuiltInVolume[], kBuiltInVolumeEnd[];
+
+namespace {
+
+void ConnectAllControllers() {
+    for (EFI_HANDLE handle : LocateAllHandles()) {
+        gBS->ConnectController(handle, nullptr, nullptr, true);
+    }
+}
+
+EFI_STATUS DispatchVolume(ByteSpan volume) {
+    const auto* services = static_cast<DXE_SERVICES*>(GetConfigurationTable(DXE_SERVICES::kGuid));
+    if (!services) {
+        return EFI_UNSUPPORTED;
+    }
+    EFI_HANDLE handle = nullptr;
+    const EFI_STATUS status = services->ProcessFirmwareVolume(volume.data(), volume.size(), &handle);
+    return EFI_ERROR(status) ? status : services->Dispatch();
+}
+
+}  // namespace
+
+// Never returns: the stock firmware would unload this image and show its own menus.
+EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+    gBS->SetWatchdogTimer(0, 0, 0, nullptr);
+    ClaimSerialPort();
+    gST->ConOut->ClearScreen(gST->ConOut);
+    ConnectAllControllers();
+    StartSerialLog();
+    TakeOverBoardVariables();
+    RefreshBootOptions();
+
+    const std::optional<FlashChip> chip = FlashChip::Find();
+    const PoolBuffer flashed = chip ? chip->ReadVolume() : PoolBuffer();
+    Trace("board: dispatching the %a volume", flashed ? "flash chip's" : "built-in");
+    EFI_STATUS status = DispatchVolume(flashed ? flashed.span() : ByteSpan(kBuiltInVolume, kBuiltInVolumeEnd));
+
+    if (const auto* post_manager = LocateProtocol<POST_MANAGER_PROTOCOL>()) {
+        Trace("board: running the boot flow");
+        status = post_manager->RunBootFlow();
+    }
+    Trace("board: halted (%r)", status);
+    Halt();
+}

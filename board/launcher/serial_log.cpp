@@ -1,0 +1,70 @@
+#include "board/launcher/serial_log.h"
+
+#include "platform/hardware.h"
+#include "platform/services.h"
+#include "platform/status_code.h"
+
+namespace {
+
+constexpr EFI_GUID kSerialIoGuid = Guid("BB25CF6F-F1D4-11D2-9A0C-0090273FC1FD");
+
+constexpr UINT16 kTransmitPort = 0x3F8;
+constexpr UINT16 kLineStatusPort = kTransmitPort + 5;
+constexpr UINT8 kTransmitterEmpty = 0x20;
+
+struct EFI_RSC_HANDLER_PROTOCOL {
+    static constexpr EFI_GUID kGuid = Guid("86212936-0E76-41C8-A03A-2AF2FC1C39E2");
+    using Callback = decltype(EFI_STATUS_CODE_PROTOCOL::ReportStatusCode);
+
+    EFI_STATUS(EFIAPI* Register)(Callback, EFI_TPL);
+    EFI_STATUS(EFIAPI* Unregister)(Callback);
+};
+
+Event gExitBootServices;
+
+void Write(std::string_view text) {
+    const HARDWARE_ACCESS_PROTOCOL& hardware = NativeHardware();
+    for (const char c : text) {
+        while ((hardware.ReadPort(kLineStatusPort, sizeof(UINT8)) & kTransmitterEmpty) == 0) {
+            CpuPause();
+        }
+        hardware.WritePort(kTransmitPort, sizeof(UINT8), c);
+    }
+}
+
+// Codes arrive at any priority level, so nothing here may allocate.
+void WriteHex(UINT32 value) {
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        Write(std::string_view("0123456789ABCDEF").substr(value >> shift & 0xF, 1));
+    }
+}
+
+EFI_STATUS EFIAPI OnStatusCode(UINT32 type, UINT32 value, UINT32, const EFI_GUID*, const EFI_STATUS_CODE_DATA* data) {
+    const UINT32 kind = type & EFI_STATUS_CODE_TYPE_MASK;
+    if (kind == EFI_PROGRESS_CODE || kind == EFI_ERROR_CODE) {
+        Write(kind == EFI_ERROR_CODE ? "error code " : "progress code ");
+        WriteHex(value);
+        Write("\r\n");
+    } else if (data && data->Type == EFI_STATUS_CODE_STRING_DATA::kGuid) {
+        Write(reinterpret_cast<const EFI_STATUS_CODE_STRING_DATA*>(data)->String);
+        Write("\r\n");
+    }
+    return EFI_SUCCESS;
+}
+
+}  // namespace
+
+void ClaimSerialPort() {
+    for (EFI_HANDLE port : LocateHandles(kSerialIoGuid)) {
+        void* interface = nullptr;
+        gBS->OpenProtocol(port, &kSerialIoGuid, &interface, gImageHandle, nullptr, EFI_OPEN_PROTOCOL_EXCLUSIVE);
+    }
+}
+
+void StartSerialLog() {
+    if (const auto* router = LocateProtocol<EFI_RSC_HANDLER_PROTOCOL>()) {
+        Write("\r\n");
+        router->Register(OnStatusCode, TPL_HIGH_LEVEL);
+        gExitBootServices = Event::InGroup(kExitBootServicesEventGroup, [router] { router->Unregister(OnStatusCode); });
+    }
+}

@@ -1,0 +1,31 @@
+import re
+import shutil
+
+import pytest
+
+from emulator import FIRMWARE_DIR
+from emulator.machine import Machine
+
+FAILURES_DIR = FIRMWARE_DIR.parent / "failures"
+
+
+@pytest.fixture
+def board(tmp_path):
+    """A new board with empty NVRAM, still switched off."""
+    with Machine(tmp_path / "board") as machine:
+        yield machine
+    shutil.rmtree(machine.folder)
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item):
+    """A failing test leaves its screen and its serial log behind."""
+    report = (yield).get_result()
+    machine = item.funcargs.get("board")
+    if report.failed and machine and (machine.folder / "serial.log").exists():
+        folder = FAILURES_DIR / re.sub(r"\W+", "_", item.name)
+        folder.mkdir(parents=True, exist_ok=True)
+        shutil.copy(machine.folder / "serial.log", folder)
+        if machine.is_on:
+            machine.screen().save(folder / "screen.png")
+        report.sections.append(("screen and serial log", str(folder)))
