@@ -42,7 +42,8 @@ EFI_STATUS EFIAPI GetVariable(const CHAR16* name, const EFI_GUID* guid, UINT32* 
 EFI_STATUS EFIAPI SetVariable(const CHAR16* name, const EFI_GUID* guid, UINT32 attributes, UINTN size,
                               const void* data) {
     const EFI_STATUS status = gStock.SetVariable(name, guid, attributes, size, data);
-    if (!EFI_ERROR(status) && std::ranges::any_of(kMirrored, [&](auto wanted) { return IsGlobal(name, guid, wanted); })) {
+    if (!EFI_ERROR(status) &&
+        std::ranges::any_of(kMirrored, [&](auto wanted) { return IsGlobal(name, guid, wanted); })) {
         gStock.SetVariable(name, &kMirrorGuid, attributes, size, data);
     }
     return status;
@@ -72,5 +73,6 @@ void TakeOverBoardVariables() {
     gStock = *gRT;
     Route(GetVariable, SetVariable);
     // This image's memory goes to the operating system.
-    gExitBootServices = Event::InGroup(kExitBootServicesEventGroup, [] { Route(gStock.GetVariable, gStock.SetVariable); });
+    gExitBootServices =
+        Event::InGroup(kExitBootServicesEventGroup, [] { Route(gStock.GetVariable, gStock.SetVariable); });
 }

@@ -31,7 +31,8 @@ EFI_STATUS FlashChip::Write(UINT64 offset, ByteSpan data) const {
 
 PoolBuffer FlashChip::ReadVolume() const {
     Bytes first_block(blocks_->Media->BlockSize);
-    const std::optional<UINT64> length = EFI_ERROR(Read(0, first_block)) ? std::nullopt : ValidVolumeLength(first_block);
+    const std::optional<UINT64> length =
+        EFI_ERROR(Read(0, first_block)) ? std::nullopt : ValidVolumeLength(first_block);
     if (!length || *length > size()) {
         return {};
     }

@@ -55,23 +55,45 @@ char* getenv(const char*) {
 }
 
 // Skia's locks come here only when they are contended, which on one thread is a deadlock.
-int sem_init(sem_t*, int, unsigned) { abort(); }
-int sem_wait(sem_t*) { abort(); }
-int sem_post(sem_t*) { abort(); }
-int sem_destroy(sem_t*) { abort(); }
+int sem_init(sem_t*, int, unsigned) {
+    abort();
+}
+int sem_wait(sem_t*) {
+    abort();
+}
+int sem_post(sem_t*) {
+    abort();
+}
+int sem_destroy(sem_t*) {
+    abort();
+}
 
 // libpng's default handlers, which Skia replaces.
 FILE* const stderr = nullptr;
-int fprintf(FILE*, const char*, ...) { return -1; }
-int fputc(int, FILE*) { return EOF; }
-size_t fread(void*, size_t, size_t, FILE*) { return 0; }
+int fprintf(FILE*, const char*, ...) {
+    return -1;
+}
+int fputc(int, FILE*) {
+    return EOF;
+}
+size_t fread(void*, size_t, size_t, FILE*) {
+    return 0;
+}
 
 // musl's snprintf and strtol work on a private FILE, which needs neither locks nor a locale.
-int* ___errno_location() { return &gErrno; }
-int __lockfile(FILE*) { return 0; }
+int* ___errno_location() {
+    return &gErrno;
+}
+int __lockfile(FILE*) {
+    return 0;
+}
 void __unlockfile(FILE*) {}
 void __stdio_exit_needed() {}
-char* strerror(int) { return const_cast<char*>("error"); }
-int wctomb(char*, wchar_t) { return -1; }
+char* strerror(int) {
+    return const_cast<char*>("error");
+}
+int wctomb(char*, wchar_t) {
+    return -1;
+}
 
 }  // extern "C"

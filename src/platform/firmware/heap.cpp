@@ -65,11 +65,27 @@ extern "C" void* realloc(void* block, size_t size) {
 
 const std::nothrow_t std::nothrow{};
 
-void* operator new(size_t size) { return AllocateOrAbort(size); }
-void* operator new[](size_t size) { return AllocateOrAbort(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return malloc(size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return malloc(size); }
-void operator delete(void* block) noexcept { free(block); }
-void operator delete[](void* block) noexcept { free(block); }
-void operator delete(void* block, size_t) noexcept { free(block); }
-void operator delete[](void* block, size_t) noexcept { free(block); }
+void* operator new(size_t size) {
+    return AllocateOrAbort(size);
+}
+void* operator new[](size_t size) {
+    return AllocateOrAbort(size);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    return malloc(size);
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+    return malloc(size);
+}
+void operator delete(void* block) noexcept {
+    free(block);
+}
+void operator delete[](void* block) noexcept {
+    free(block);
+}
+void operator delete(void* block, size_t) noexcept {
+    free(block);
+}
+void operator delete[](void* block, size_t) noexcept {
+    free(block);
+}

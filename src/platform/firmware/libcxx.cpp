@@ -14,10 +14,18 @@ _LIBCPP_BEGIN_NAMESPACE_STD
 template class basic_string<char>;
 template string operator+ <char, char_traits<char>, allocator<char>>(const char*, const string&);
 
-string to_string(int value) { return Format("%d", value); }
-string to_string(unsigned value) { return Format("%d", value); }
-string to_string(long value) { return Format("%d", value); }
-string to_string(unsigned long value) { return Format("%d", value); }
+string to_string(int value) {
+    return Format("%d", value);
+}
+string to_string(unsigned value) {
+    return Format("%d", value);
+}
+string to_string(long value) {
+    return Format("%d", value);
+}
+string to_string(unsigned long value) {
+    return Format("%d", value);
+}
 
 void __libcpp_verbose_abort(const char* format, ...) {
     TraceLine(format);

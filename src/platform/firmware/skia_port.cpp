@@ -16,15 +16,35 @@ void SkDebugf(const char format[], ...) {
     TraceLine(line);
 }
 
-FILE* sk_fopen(const char[], SkFILE_Flags) { return nullptr; }
+FILE* sk_fopen(const char[], SkFILE_Flags) {
+    return nullptr;
+}
 void sk_fclose(FILE*) {}
-size_t sk_fgetsize(FILE*) { return 0; }
-size_t sk_fread(void*, size_t, FILE*) { return 0; }
-bool sk_frewind(FILE*) { return false; }
-bool sk_fseek(FILE*, size_t) { return false; }
-bool sk_fmove(FILE*, long) { return false; }
-size_t sk_ftell(FILE*) { return 0; }
-int sk_feof(FILE*) { return 1; }
-bool sk_fidentical(FILE*, FILE*) { return false; }
-void* sk_fmmap(FILE*, size_t*) { return nullptr; }
+size_t sk_fgetsize(FILE*) {
+    return 0;
+}
+size_t sk_fread(void*, size_t, FILE*) {
+    return 0;
+}
+bool sk_frewind(FILE*) {
+    return false;
+}
+bool sk_fseek(FILE*, size_t) {
+    return false;
+}
+bool sk_fmove(FILE*, long) {
+    return false;
+}
+size_t sk_ftell(FILE*) {
+    return 0;
+}
+int sk_feof(FILE*) {
+    return 1;
+}
+bool sk_fidentical(FILE*, FILE*) {
+    return false;
+}
+void* sk_fmmap(FILE*, size_t*) {
+    return nullptr;
+}
 void sk_fmunmap(const void*, size_t) {}
