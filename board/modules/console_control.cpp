@@ -1,5 +1,7 @@
 #include "board/modules/console_control.h"
 
+#include <utility>
+
 #include "platform/modules/console_control.h"
 #include "platform/services.h"
 #include "platform/state_reset.h"
