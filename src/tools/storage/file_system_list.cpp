@@ -71,7 +71,8 @@ File OpenFileByPath(const FILE_SYSTEM_LIST& list, std::u16string_view path, UINT
     const size_t name_start = path.find(u'\\');
     File root;
     File file;
-    if (index >= list.All.size() || name_start == path.npos || EFI_ERROR(File::OpenRoot(list.All[index].Handle, root)) ||
+    if (index >= list.All.size() || name_start == path.npos ||
+        EFI_ERROR(File::OpenRoot(list.All[index].Handle, root)) ||
         EFI_ERROR(root.Open(std::u16string(path.substr(name_start)), open_mode, file))) {
         return {};
     }
@@ -120,7 +121,8 @@ std::optional<DIRECTORY_LISTING> ListDirectory(const FILE_SYSTEM_LIST& list, std
 
 std::u16string FormatDirectoryEntry(const FileInfo& entry) {
     const EFI_TIME& time = entry.ModificationTime;
-    const std::u16string date = Format(u"%02d/%02d/%d %02d:%02d", time.Month, time.Day, time.Year, time.Hour, time.Minute);
+    const std::u16string date =
+        Format(u"%02d/%02d/%d %02d:%02d", time.Month, time.Day, time.Year, time.Hour, time.Minute);
     return entry.IsDirectory() ? Format(u"%s          <DIR>        %s", date, entry.Name)
                                : Format(u"%s     %10d        %s", date, static_cast<UINT32>(entry.Size), entry.Name);
 }
