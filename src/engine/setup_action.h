@@ -28,6 +28,7 @@ enum SETUP_ACTION : UINT32 {
     SETUP_ACTION_POINTER_HELD = 21,
     SETUP_ACTION_POINTER_RELEASED = 22,
     SETUP_ACTION_SPACE = 24,
+    SETUP_ACTION_SHOW_LAST = 25,  // No key: a page sends it to a list that it has just added an item to.
 };
 
 enum POINTER_EVENT_KIND : UINT32 {

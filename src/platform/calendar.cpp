@@ -13,3 +13,11 @@ unsigned DayOfWeek(const EFI_TIME& time) {
     const int rest = year % 100;
     return static_cast<unsigned>(rest + 5 * century + (13 * month - 1) / 5 + century / 4 + rest / 4 + time.Day) % 7;
 }
+
+unsigned DaysInMonth(unsigned year, unsigned month) {
+    if (month == 2) {
+        const bool leap_year = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+        return leap_year ? 29 : 28;
+    }
+    return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
+}

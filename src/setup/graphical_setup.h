@@ -1,7 +1,7 @@
 // A run of the graphical front end: setup, the boot menu or the firmware update.
 #pragma once
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 
 // Fills the version and the year into the version and title lines of every language.
 void FormatVersionStrings();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
+#include "ui/slot_table.h"
 #include "ui/watch.h"
 
 using EASING = double (*)(double progress);
@@ -73,10 +73,10 @@ public:
 
     // Advances every running animation. The loops call it on each pass; a page calls it to show a first frame at once.
     void Tick();
-    bool IsAnimating() const;
+    bool IsAnimating() const { return !running_.empty(); }
 
 private:
     friend class CAnimator;
 
-    std::vector<CAnimator*> slots_;  // A stopped animator leaves a null slot.
+    SlotTable<CAnimator> running_;
 };

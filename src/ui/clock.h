@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 
 // Ticks of the time-stamp counter in a second, measured on first use.
 UINT64 GetTscFrequency();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ref_ptr.h"
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 #include "ui/watch.h"
 
 // A listener runs for every event that shares a bit with its mask. The last two events are not single bits: they also

@@ -31,12 +31,14 @@ enum ToolkitImage : uint16_t {
     kToggleOnDisabled,
     kToggleOffDisabled,
 
-    // The arrows of drop-downs and pickers, 24 x 24.
+    // The arrow of a drop-down, 24 x 24, and those of the pickers, 64 x 24.
     kArrowDown,
     kArrowDownActive,
     kArrowDownDisabled,
-    kArrowUp,
-    kArrowUpActive,
+    kStepUp,
+    kStepUpActive,
+    kStepDown,
+    kStepDownActive,
 
     // An image button as a check box or radio button, 20 x 20. The ring is drawn over a focused, selected one.
     kCheckBox,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 
 // What controls tell their containers, through CViewNode::SendMessageToAncestors.
 enum UI_MESSAGE : UINT32 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uefi/graphics_output.h"
+#include "platform/uefi/graphics.h"
 #include "ui/element.h"
 #include "ui/image_ids.h"
 

@@ -66,7 +66,7 @@ inline constexpr int kCardRadius = 8;
 inline constexpr int kRowHeight = 32;
 inline constexpr int kFieldHeight = 28;
 inline constexpr int kButtonHeight = 36;
-inline constexpr int kFieldPadding = 10;  // between a field's edge and its text
+inline constexpr int kFieldPadding = 12;  // between a field's edge and its text
 inline constexpr int kIconSize = 18;
 inline constexpr int kLargeIconSize = 32;
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
+#include "ui/slot_table.h"
 #include "ui/watch.h"
 
 inline constexpr UINT32 kTimerTickMs = 100;
@@ -27,6 +26,8 @@ public:
 private:
     friend class CTimerManager;
 
+    void Tick();
+
     NodeWatch node_;
     UINT32 period_ = 0;
     UINT32 remaining_ = 0;
@@ -45,9 +46,7 @@ private:
     friend class CTimer;
 
     void AddTimer(CTimer* timer);
-    void RemoveTimer(CTimer* timer);
-    void Tick();
 
-    std::vector<CTimer*> slots_;  // A stopped timer leaves a null slot, so timers may come and go during a tick.
+    SlotTable<CTimer> timers_;
     UINT64 last_tick_ms_ = 0;
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/bytes.h"
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 
 // How a control's value is stored and written.
 enum UI_VALUE_KIND : UINT32 {

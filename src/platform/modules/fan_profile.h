@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 
 // The fan profiles, as they are published to other modules.
 inline constexpr EFI_GUID gFanProfileProtocolGuid = Guid("668A01C6-3A88-4C0A-9152-A1B83FB84196");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 
 inline constexpr EFI_GUID gImagePackageGuid = Guid("CC5840D2-D8EA-459E-BAF4-349AC710EBBE");
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 
 // What the buttons are doing, as GetButtonCode reports it.
 enum POINTER_BUTTON_CODE : UINT32 {

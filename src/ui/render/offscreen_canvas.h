@@ -3,7 +3,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 #include "ui/geometry.h"
 
 class SkBitmap;
@@ -43,14 +43,12 @@ public:
     void PaintOnto(SkCanvas& target, UI_POINT origin, const SkPaint& paint) const;
     // The part that is not wholly transparent.
     UI_RECT GetContentArea() const { return content_area_; }
-    bool IsOpaque() const;
     bool HasPixels() const { return surface_ != nullptr; }
 
 private:
-    struct Surface;
 
-    bool Materialize();
-    void PaintBackground(SkCanvas& target, UI_POINT origin, const SkPaint& paint) const;
+
+    void Materialize(bool keep_contents);
 
     int width_;
     int height_;
@@ -58,7 +56,6 @@ private:
     const SkBitmap* background_image_ = nullptr;
     float scale_ = 1;
     UI_RECT content_area_;
-    bool drawing_ = false;  // The surface holds the picture that was begun last.
-    bool keep_contents_ = false;
-    std::unique_ptr<Surface> surface_;
+    std::unique_ptr<SkBitmap> surface_;
+    std::unique_ptr<SkCanvas> skia_;  // Only between the first drawing and End.
 };

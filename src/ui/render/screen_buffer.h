@@ -4,7 +4,7 @@
 
 #include "platform/bytes.h"
 #include "platform/pool.h"
-#include "platform/uefi/graphics_output.h"
+#include "platform/uefi/graphics.h"
 #include "ui/geometry.h"
 
 // The toolkit's way to the screen.

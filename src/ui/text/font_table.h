@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/uefi/base.h"
+#include "platform/uefi/types.h"
 
 class SkTypeface;
 

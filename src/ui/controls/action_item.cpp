@@ -1,0 +1,125 @@
+#include "ui/controls/action_item.h"
+
+#include "platform/uefi/console.h"
+#include "ui/controls/look.h"
+#include "ui/text/text_element.h"
+
+namespace {
+
+constexpr int kActionZoneWidth = 23;
+constexpr int kIndicatorSize = 10;
+constexpr int kIndicatorMargin = 5;
+constexpr UINT8 kOpaque = 255;
+constexpr UINT8 kHighlightedLabelAlpha = 100;
+constexpr size_t kHoverIcon = 2;
+
+}  // namespace
+
+CActionItem::CActionItem(CViewNode* parent)
+    : CCaptionedControl(parent), indicator_node_(CViewNode::Create(content_node_)) {
+    indicator_node_->SetSize(kIndicatorSize, kIndicatorSize);
+}
+
+void CActionItem::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
+    for (const UI_ATTRIBUTE& attribute : attributes) {
+        if (attribute.Id == UI_ATTR_INDICATOR_IMAGE_ID) {
+            indicator_id_ = attribute.ImageId();
+        } else if (attribute.Id == UI_ATTR_INDICATOR_HOT_IMAGE_ID) {
+            hot_indicator_id_ = attribute.ImageId();
+        }
+    }
+    CCaptionedControl::ApplyAttributes(attributes);
+}
+
+void CActionItem::SetText(std::u16string_view text) {
+    CCaptionedControl::SetText(text);
+    indicator_node_->SetPosition({content_node_->GetWidth() - kIndicatorSize - kIndicatorMargin,
+                                  content_node_->GetHeight() / 2 - kIndicatorSize / 2});
+}
+
+void CActionItem::FireAction() {
+    ReportIfActionable(CONTROL_ACTION_ACTIVATE, UI_VALUE::FromInteger(kRowAction));
+    UpdateVisualState();
+}
+
+void CActionItem::UpdateVisualState() {
+    const VISUAL_STATE state = GetVisualState();
+    const bool hovered = state == VISUAL_HOVER || state == VISUAL_HOVER_FOCUSED;
+    const bool highlighted = HasHighlightedLook(state);
+    CControl::UpdateVisualState();
+    if (highlighted) {
+        ShowHighlightedLook(text_colors_[VISUAL_FOCUSED]);
+    } else {
+        ShowLook(state);
+        ShowIcon(hovered ? VISUAL_HOVER : state);
+    }
+    label_node_->SetAlpha(highlighted ? kHighlightedLabelAlpha : kOpaque);
+
+    const IMAGE_REF indicator{indicator_hot_ ? hot_indicator_id_ : indicator_id_, extra_images_[kHoverIcon].Package};
+    const bool shown = hovered && indicator_id_ != 0 && hot_indicator_id_ != 0;
+    ShowImage(indicator_node_, shown ? std::optional(indicator) : std::nullopt);
+}
+
+bool CActionItem::InActionZone(const UI_POINTER_EVENT& event) const {
+    const int right = content_node_->GetWidth();
+    return event.X > right - kActionZoneWidth && event.X <= right && event.Y > 0 &&
+           event.Y <= content_node_->GetHeight();
+}
+
+bool CActionItem::InIndicatorZone(const UI_POINTER_EVENT& event) const {
+    const int right = content_node_->GetWidth() - kIndicatorMargin;
+    const int middle = content_node_->GetHeight() / 2;
+    return event.X > right - kIndicatorSize && event.X <= right && event.Y > middle - kIndicatorSize / 2 &&
+           event.Y <= middle + kIndicatorSize;
+}
+
+void CActionItem::OnClick(const UI_POINTER_EVENT& event) {
+    if (IsOperable() && InActionZone(event)) {
+        ReportIfActionable(CONTROL_ACTION_ACTIVATE, UI_VALUE::FromInteger(kZoneAction));
+    }
+}
+
+void CActionItem::OnThirdButton(const UI_POINTER_EVENT& event) {
+    if (IsOperable() && !InActionZone(event)) {
+        FireAction();
+    }
+}
+
+void CActionItem::OnPointerOver(const UI_POINTER_EVENT& event) {
+    const bool hot = InIndicatorZone(event);
+    if (IsOperable() && (hot != indicator_hot_ || !hovered_)) {
+        indicator_hot_ = hot;
+        CControl::OnPointerOver(event);
+        UpdateVisualState();
+        CElement::OnPointerOver(event);
+    }
+}
+
+void CActionItem::OnPointerLeave(const UI_POINTER_EVENT& event) {
+    if (IsOperable()) {
+        indicator_hot_ = false;
+        CStatefulControl::OnPointerLeave(event);
+        CElement::OnPointerLeave(event);
+    }
+}
+
+void CActionItem::OnFocusLost() {
+    indicator_hot_ = false;
+    CStatefulControl::OnFocusLost();
+}
+
+bool CActionItem::OnKey(SETUP_ACTION action) {
+    if (action == SETUP_ACTION_SELECT) {
+        return true;
+    }
+    switch (GetLastScanCode()) {
+    case SCAN_F4:
+        FireAction();
+        return true;
+    case SCAN_DELETE:
+        ReportIfActionable(CONTROL_ACTION_ACTIVATE, UI_VALUE::FromInteger(kZoneAction));
+        return true;
+    default:
+        return CControl::OnKey(action);
+    }
+}

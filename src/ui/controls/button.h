@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/controls/captioned_control.h"
+
+// A push button. It reports CONTROL_ACTION_ACTIVATE, changes of the focus and, when asked, of the hover.
+// With UI_ATTR_DRAW_FILL it is the theme's boxed button with a centred text; attributes override any part of that.
+class CButton final : public CCaptionedControl {
+public:
+    explicit CButton(CViewNode* parent) : CCaptionedControl(parent) {}
+
+    void ApplyAttributes(UI_ATTRIBUTE_LIST attributes) override;
+    void FireAction() override;
+    void UpdateVisualState() override;
+
+    void SetHoverImage(const IMAGE_REF& picture) { SetStateImage(VISUAL_HOVER, picture); }
+    void SetFocusedImage(const IMAGE_REF& picture) { SetStateImage(VISUAL_FOCUSED, picture); }
+    // The same text colour in every state but the disabled one.
+    void SetTextColor(UINT32 color);
+
+    void OnClick(const UI_POINTER_EVENT& event) override;
+    void OnPointerOver(const UI_POINTER_EVENT& event) override;
+    void OnPointerLeave(const UI_POINTER_EVENT& event) override;
+    bool OnKey(SETUP_ACTION action) override { return FireOnSelect(action); }
+    void OnFocusGained() override;
+    void OnFocusLost() override;
+
+private:
+    void UseBoxedLook();
+    void ReportHoverIfAsked(bool entered);
+
+    bool activate_on_focus_ = false;
+    bool fire_when_not_focusable_ = false;
+    bool report_hover_ = false;
+};

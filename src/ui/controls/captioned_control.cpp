@@ -1,0 +1,221 @@
+#include "ui/controls/captioned_control.h"
+
+#include <algorithm>
+
+#include "ui/controls/look.h"
+#include "ui/scale.h"
+#include "ui/text/text_element.h"
+#include "ui/theme.h"
+
+namespace {
+
+constexpr int kLeadingMargin = 2;   // Before the first of icon and label.
+constexpr int kSecondOffset = 5;    // Added to the width of the first to give the x of the second.
+constexpr int kTrailingMargin = 4;  // After the second, when the width follows the label.
+constexpr int kGrownTextMargin = 4;
+constexpr UINT32 kAlphaMask = 0xFF000000;
+constexpr UINT32 kHighlightAlpha = 0x14000000;
+
+}  // namespace
+
+CCaptionedControl::CCaptionedControl(CViewNode* parent)
+    : CStatefulControl(parent),
+      icon_node_(CViewNode::Create(content_node_)),
+      label_node_(CViewNode::Create(content_node_)),
+      text_(CreateBodyText(label_node_)) {
+    UseFlatLook();
+    GetNode()->SetFocusable(true);
+    icon_node_->SetSize(ScaleX(theme::kIconSize), ScaleX(theme::kIconSize));
+    CViewNode* text_node = text_->GetNode();
+    text_node->SetAutoSize(true);
+    text_node->SetAutoHeight(true);
+    text_node->SetVerticalAlignment(UI_ALIGN_CENTER);
+}
+
+void CCaptionedControl::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
+    CControl::ApplyAttributes(attributes);
+    for (const UI_ATTRIBUTE& attribute : attributes) {
+        ApplyLabelAttribute(attribute);
+    }
+    ApplyFont(*text_);
+    UpdateVisualState();
+}
+
+void CCaptionedControl::ApplyLabelAttribute(const UI_ATTRIBUTE& attribute) {
+    CViewNode* text_node = text_->GetNode();
+    switch (attribute.Id) {
+    case UI_ATTR_TEXT_ALIGN:
+        text_node->SetHorizontalAlignment(attribute.Alignment());
+        break;
+    case UI_ATTR_TEXT_VERTICAL_ALIGN:
+        text_node->SetVerticalAlignment(attribute.Alignment());
+        break;
+    case UI_ATTR_AUTO_SIZE_HEIGHT:
+    case UI_ATTR_WRAP_LABEL:
+        text_node->SetAutoSize(false);
+        break;
+    case UI_ATTR_AUTO_SIZE:
+        text_node->SetAutoSize(attribute.Flag());
+        break;
+    case UI_ATTR_TEXT_X:
+        text_x_ = attribute.Int();
+        text_node->SetMarginX(text_x_);
+        text_node->SetX(text_x_);
+        break;
+    case UI_ATTR_FIT_TO_LABEL:
+        fit_to_label_ = attribute.Flag();
+        break;
+    case UI_ATTR_ICON_SIZE:
+        icon_node_->SetSize(attribute.Int(), attribute.Int());
+        break;
+    case UI_ATTR_LABEL_WIDTH:
+        label_width_ = attribute.Int();
+        GetNode()->SetWidth(label_width_);
+        break;
+    case UI_ATTR_ICON_LAYOUT:
+        icon_layout_ = static_cast<ICON_LAYOUT>(attribute.Int());
+        break;
+    case UI_ATTR_LABEL_BACKGROUND:
+        label_background_ = attribute.Color();
+        break;
+    case UI_ATTR_LABEL_BACKGROUND_FOCUSED:
+        focused_label_background_ = attribute.Color();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCaptionedControl::SetShownValue(UI_VALUE value) {
+    CControl::SetShownValue(std::move(value));
+    SetText(ValueToText(shown_value_, value_kind_).value_or(u""));
+}
+
+void CCaptionedControl::SetText(std::u16string_view text) {
+    if (icon_layout_ == ICON_ABOVE_LABEL) {
+        LayOutBelowIcon(text);
+    } else if (HasIcon()) {
+        LayOutBesideIcon(text);
+    } else {
+        LayOutLabelAlone(text);
+    }
+}
+
+bool CCaptionedControl::HasIcon() const {
+    return icon_layout_ != ICON_NONE &&
+           std::ranges::any_of(extra_images_, [](const IMAGE_REF& icon) { return icon.Id != 0; });
+}
+
+// A text that sizes itself stays on one line. Only when that is wider than the label does it wrap.
+void CCaptionedControl::SetLabelText(std::u16string_view text, int width) {
+    CViewNode* text_node = text_->GetNode();
+    const int line_width = text_->MeasureWidth(text);
+    const bool auto_size = text_node->GetAutoSize();
+    if (fit_to_label_ && auto_size) {
+        width = std::max(width, text_x_ + line_width + 1);
+    }
+    label_node_->SetWidth(width);
+    text_node->SetAutoSize(auto_size && text_x_ + line_width <= width);
+    text_node->SetWidth(width - text_x_);
+    text_->SetText(text);
+    text_node->SetAutoSize(auto_size);
+}
+
+int CCaptionedControl::GetLabelExtent() const { return text_x_ + text_->GetNode()->GetWidth(); }
+
+void CCaptionedControl::LayOutLabelAlone(std::u16string_view text) {
+    CViewNode* node = GetNode();
+    SetLabelText(text, fit_to_label_ ? label_width_ : content_node_->GetWidth());
+    if (fit_to_label_) {
+        node->SetWidth(GetLabelExtent());
+    } else if (const int height = text_->GetNode()->GetHeight(); node->GetAutoHeight() && node->GetHeight() < height) {
+        node->SetHeight(height + kGrownTextMargin);
+    }
+}
+
+void CCaptionedControl::LayOutBesideIcon(std::u16string_view text) {
+    CViewNode* node = GetNode();
+    const int icon_width = icon_node_->GetWidth();
+    const int room = node->GetWidth() - content_node_->GetX() - icon_width - kSecondOffset;
+    SetLabelText(text, fit_to_label_ ? label_width_ : room);
+    const int label_width = GetLabelExtent();
+    if (fit_to_label_) {
+        node->SetWidth(icon_width + kSecondOffset + label_width + kTrailingMargin);
+    }
+    label_node_->SetWidth(label_width);
+
+    const bool icon_first = icon_layout_ == ICON_BEFORE_LABEL;
+    label_node_->SetX(icon_first ? icon_width + kSecondOffset : kLeadingMargin);
+    icon_node_->SetPosition({icon_first ? kLeadingMargin : label_width + kSecondOffset,
+                             std::max((node->GetHeight() - icon_node_->GetHeight()) / 2, 0)});
+}
+
+void CCaptionedControl::LayOutBelowIcon(std::u16string_view text) {
+    SetLabelText(text, label_width_);
+    if (!HasIcon()) {
+        return;
+    }
+    CViewNode* text_node = text_->GetNode();
+    GetNode()->SetSize(label_width_, icon_node_->GetHeight() + text_node->GetHeight());
+    icon_node_->SetPosition({(label_width_ - icon_node_->GetWidth()) / 2, 0});
+    label_node_->SetPosition({0, icon_node_->GetHeight()});
+    label_node_->SetHeight(text_node->GetHeight());
+    text_node->SetHorizontalAlignment(UI_ALIGN_CENTER);
+    text_->SetHorizontalAlignment(UI_ALIGN_CENTER);
+}
+
+void CCaptionedControl::ShowLook(VISUAL_STATE state) {
+    const std::optional<IMAGE_REF> picture = GetStateImage(state);
+    if (picture || state == VISUAL_NORMAL) {
+        ShowImage(label_node_, picture);
+    }
+    if (!picture || state == VISUAL_NORMAL) {
+        ApplyStateBackground(state);
+    }
+    CViewNode* text_node = text_->GetNode();
+    ApplyColor(text_node, text_colors_[state]);
+    if (state == VISUAL_FOCUSED || state == VISUAL_HOVER_FOCUSED) {
+        ApplyBackgroundColor(text_node, focused_label_background_);
+    } else if (state != VISUAL_DISABLED) {
+        text_node->SetBackgroundColor(label_background_);
+    }
+}
+
+// The focused look, faded.
+void CCaptionedControl::ShowHighlightedLook(UINT32 text_color) {
+    const UINT32 focused = background_colors_[VISUAL_FOCUSED];
+    if (const auto picture = GetStateImage(VISUAL_FOCUSED)) {
+        ShowImage(label_node_, picture);
+    } else {
+        GetNode()->SetBackgroundColor((focused & kAlphaMask) != 0 ? (focused & ~kAlphaMask) | kHighlightAlpha : 0);
+    }
+    ApplyColor(text_->GetNode(), text_color);
+    ApplyBackgroundColor(text_->GetNode(), focused_label_background_);
+    ShowIcon(VISUAL_FOCUSED);
+}
+
+void CCaptionedControl::ShowIcon(VISUAL_STATE state) {
+    if (icon_layout_ == ICON_NONE) {
+        return;
+    }
+    if (const auto icon = GetStateIcon(state)) {
+        ShowImage(icon_node_, icon);
+    } else if (!icon_node_->GetDrawBackgroundImage()) {
+        ShowImage(icon_node_, GetStateIcon(VISUAL_NORMAL));
+    }
+}
+
+void CCaptionedControl::OnHighlightChanged() {
+    CControl::OnHighlightChanged();
+    UpdateVisualState();
+}
+
+void CCaptionedControl::OnWidthChanged() {
+    CControl::OnWidthChanged();
+    label_node_->SetWidth(content_node_->GetWidth());
+}
+
+void CCaptionedControl::OnHeightChanged() {
+    CControl::OnHeightChanged();
+    label_node_->SetHeight(content_node_->GetHeight());
+}

@@ -1,0 +1,135 @@
+#include "ui/controls/clock.h"
+
+#include "platform/calendar.h"
+#include "platform/services.h"
+#include "ui/controls/look.h"
+#include "ui/image_ids.h"
+#include "ui/scale.h"
+#include "ui/text/font_table.h"
+#include "ui/text/text_element.h"
+#include "ui/theme.h"
+
+namespace {
+
+constexpr std::u16string_view kWeekdays[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
+                                             u"Thursday", u"Friday", u"Saturday"};
+
+constexpr int kSmallWidth = 70;
+constexpr int kSmallHeight = 15;
+constexpr int kTimeWidth = 82;
+constexpr int kTimeHeight = 36;
+constexpr int kDateDrop = 4;
+constexpr int kTimeLift = 2;
+
+void Place(CTextElement& label, int x, int center_y, int width, int height) {
+    label.GetNode()->SetSize(ScaleX(width), ScaleY(height));
+    label.GetNode()->SetPosition({ScaleX(x), ScaleY(center_y - ScaleY(height) / 2)});
+}
+
+void ShowIfChanged(CTextElement& label, std::u16string_view text) {
+    if (label.GetText() != text) {
+        label.SetText(text);
+    }
+}
+
+}  // namespace
+
+CClock::CClock(CViewNode* parent)
+    : CStatefulControl(parent),
+      date_label_(CreateTextLine(content_node_)),
+      time_label_(CreateTextLine(content_node_)),
+      weekday_label_(CreateTextLine(content_node_)),
+      icon_node_(CViewNode::Create(content_node_)) {
+    text_colors_[VISUAL_FOCUSED] = theme::kAccent;
+    text_colors_[VISUAL_HOVER] = theme::kAccentBright;
+    date_label_->SetFontSize(ScaleY(theme::kFontSmall));
+    weekday_label_->SetFontSize(ScaleY(theme::kFontSmall));
+    time_label_->SetFontSize(ScaleY(theme::kFontDisplay));
+    time_label_->SetFont(kDisplayFontGuid);
+    icon_node_->SetX(ScaleX(kSmallWidth + kTimeWidth));
+    icon_node_->SetSize(ScaleX(theme::kIconSize), ScaleY(theme::kIconSize));
+    ShowImage(icon_node_, IMAGE_REF{image::kClockSettings});
+    GetNode()->SetFocusable(true);
+    timer_.Start(GetNode(), 1);
+}
+
+CViewNode* CClock::GetContentNode() { return date_label_->GetNode(); }
+
+void CClock::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
+    CControl::ApplyAttributes(attributes);
+    for (const UI_ATTRIBUTE& attribute : attributes) {
+        if (const auto icon = FindIcon(attribute.Id)) {
+            ShowImage(icon_node_, icon);
+        }
+    }
+    if (font_guid_) {
+        for (CTextElement* label : {date_label_, time_label_, weekday_label_}) {
+            label->SetFont(font_guid_);
+        }
+    }
+    PlaceLabels();
+    OnTimer();
+    UpdateVisualState();
+}
+
+// The attributes of the fifth extra image show the third.
+std::optional<IMAGE_REF> CClock::FindIcon(UI_ATTR_ID id) const {
+    switch (id) {
+    case UI_ATTR_EXTRA_IMAGE_PACKAGE_1:
+    case UI_ATTR_EXTRA_IMAGE_ID_1:
+        return GetStateIcon(VISUAL_NORMAL);
+    case UI_ATTR_EXTRA_IMAGE_PACKAGE_2:
+    case UI_ATTR_EXTRA_IMAGE_ID_2:
+        return GetStateIcon(VISUAL_FOCUSED);
+    case UI_ATTR_EXTRA_IMAGE_PACKAGE_5:
+    case UI_ATTR_EXTRA_IMAGE_ID_5:
+        return GetStateIcon(VISUAL_HOVER);
+    default:
+        return std::nullopt;
+    }
+}
+
+void CClock::PlaceLabels() {
+    const int height = GetNode()->GetHeight();
+    Place(*date_label_, 0, height / 4 + kDateDrop, kSmallWidth, kSmallHeight);
+    Place(*weekday_label_, 0, height / 4 + height / 2, kSmallWidth, kSmallHeight);
+    Place(*time_label_, kSmallWidth, height / 2 - kTimeLift, kTimeWidth, kTimeHeight);
+}
+
+void CClock::OnTimer() {
+    EFI_TIME now{};
+    if (EFI_ERROR(gRT->GetTime(&now, nullptr))) {
+        return;
+    }
+    const UI_VALUE value = UI_VALUE::FromTime(now);
+    ShowIfChanged(*date_label_, ValueToText(value, UI_VALUE_DATE).value_or(u""));
+    ShowIfChanged(*time_label_, ValueToText(value, UI_VALUE_TIME_HM).value_or(u""));
+    ShowIfChanged(*weekday_label_, kWeekdays[DayOfWeek(now) % std::size(kWeekdays)]);
+}
+
+void CClock::UpdateVisualState() {
+    const VISUAL_STATE state = GetVisualState();
+    for (CTextElement* label : {date_label_, time_label_, weekday_label_}) {
+        ApplyColor(label->GetNode(), text_colors_[state == VISUAL_HOVER_FOCUSED ? VISUAL_HOVER : state]);
+    }
+}
+
+void CClock::OnClick(const UI_POINTER_EVENT&) {
+    if (IsOperable()) {
+        FireAction();
+    }
+}
+
+void CClock::OnPointerOver(const UI_POINTER_EVENT& event) {
+    if (AcceptsPointerOver()) {
+        CStatefulControl::OnPointerOver(event);
+        CElement::OnPointerOver(event);
+    }
+}
+
+void CClock::OnPointerLeave(const UI_POINTER_EVENT& event) {
+    if (IsOperable()) {
+        CStatefulControl::OnPointerLeave(event);
+        CElement::OnPointerLeave(event);
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "ui/controls/stateful_control.h"
+
+class COptionList;
+
+// A box that shows the chosen option and opens a list of them all. It takes the same data and value as COptionList and
+// reports a choice in the same way, after the list has closed. The state images are those of its arrow.
+class CDropDown final : public CStatefulControl {
+public:
+    explicit CDropDown(CViewNode* parent);
+
+    bool IsOpen() const { return open_; }
+    COptionList& GetList() const { return *list_; }
+    CTextElement& GetTextElement() const { return *value_label_; }
+
+    void ApplyAttributes(UI_ATTRIBUTE_LIST attributes) override;
+    void SetData(UI_DATA data) override;
+    void SetValueKind(UI_VALUE_KIND kind) override;
+    void SetShownValue(UI_VALUE value) override;
+    void SetState(CONTROL_STATE state) override;
+    CViewNode* GetContentNode() override { return content_node_; }
+    void UpdateVisualState() override;
+
+    void OnClick(const UI_POINTER_EVENT& event) override;
+    void OnClickElsewhere(const UI_POINTER_EVENT& event) override;
+    bool OnKey(SETUP_ACTION action) override;
+    void OnFocusLost() override;
+    void OnWidthChanged() override;
+    void OnHeightChanged() override;
+    void OnMessage(UI_MESSAGE) override {}
+    void OnRemoved() override;
+
+private:
+    void PlaceParts();
+    void ShowOption(const UI_DATA_OPTIONS& options, size_t index);
+    void Open();
+    void PlaceList();
+    void Close();
+    void OnListEvent(CONTROL_EVENT& event);
+
+    CTextElement* const value_label_;
+    CViewNode* const arrow_node_;
+    COptionList* const list_;
+    std::u16string shown_text_;
+    // From the prefix of the shown text; 0 without one.
+    UINT32 prefix_text_color_ = 0;
+    UINT32 prefix_fill_color_ = 0;
+    int text_x_;
+    int text_right_inset_ = 0;
+    bool open_upward_ = true;
+    bool open_ = false;
+};

@@ -1,0 +1,100 @@
+#include "ui/controls/label.h"
+
+#include <algorithm>
+
+#include "ui/controls/look.h"
+#include "ui/text/text_element.h"
+
+namespace {
+
+constexpr int kDefaultTextWidth = 300;
+
+}  // namespace
+
+CLabel::CLabel(CViewNode* parent) : CStatefulControl(parent), text_(CreateBodyText(content_node_)) {
+    text_->SetVerticalAlignment(UI_ALIGN_START);
+    text_->GetNode()->SetAutoHeight(true);
+    text_->GetNode()->SetWidth(kDefaultTextWidth);
+}
+
+CViewNode* CLabel::GetContentNode() { return text_->GetNode(); }
+
+void CLabel::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
+    CControl::ApplyAttributes(attributes);
+    CViewNode* node = GetNode();
+    CViewNode* text_node = text_->GetNode();
+    for (const UI_ATTRIBUTE& attribute : attributes) {
+        switch (attribute.Id) {
+        case UI_ATTR_TEXT_ALIGN:
+            text_->SetHorizontalAlignment(attribute.Alignment());
+            break;
+        case UI_ATTR_TEXT_VERTICAL_ALIGN:
+            text_->SetVerticalAlignment(attribute.Alignment());
+            break;
+        case UI_ATTR_MAX_HEIGHT:
+            least_height_ = attribute.Int();
+            break;
+        case UI_ATTR_HEIGHT:
+            text_node->SetAutoHeight(false);
+            break;
+        default:
+            break;
+        }
+    }
+    ApplyFont(*text_);
+
+    if (node->GetAutoHeight()) {
+        text_node->SetAutoHeight(true);
+    }
+    text_node->SetAutoWidth(node->GetAutoWidth());
+    if (!text_node->GetAutoHeight()) {
+        least_height_ = node->GetHeight();
+        OnHeightChanged();
+    }
+    UpdateVisualState();
+}
+
+void CLabel::SetShownValue(UI_VALUE value) {
+    CControl::SetShownValue(std::move(value));
+    text_->SetText(ValueToText(shown_value_, value_kind_).value_or(u""));
+    FitToText();
+}
+
+void CLabel::FitToText() {
+    CViewNode* node = GetNode();
+    CViewNode* text_node = text_->GetNode();
+    const bool empty = text_->GetText().empty();
+    if (text_node->GetAutoWidth()) {
+        node->SetWidth(empty ? 0 : text_node->GetWidth() + 2 * padding_x_);
+    }
+    if (text_node->GetAutoHeight()) {
+        node->SetHeight(empty ? 0 : std::max(text_node->GetHeight() + 2 * padding_y_, least_height_));
+    }
+}
+
+void CLabel::UpdateVisualState() {
+    const VISUAL_STATE state = GetVisualState();
+    ApplyColor(text_->GetNode(), text_colors_[state]);
+    ApplyStateBackground(state);
+}
+
+void CLabel::OnClick(const UI_POINTER_EVENT&) {
+    if (IsOperable()) {
+        UpdateVisualState();
+        Report(CONTROL_ACTION_LABEL_CLICK);
+    }
+}
+
+void CLabel::OnWidthChanged() {
+    CControl::OnWidthChanged();
+    if (CViewNode* text_node = text_->GetNode(); !text_node->GetAutoWidth()) {
+        text_node->SetWidth(content_node_->GetWidth() - text_node->GetX());
+    }
+}
+
+void CLabel::OnHeightChanged() {
+    CControl::OnHeightChanged();
+    if (!text_->GetNode()->GetAutoHeight()) {
+        text_->GetNode()->SetHeight(content_node_->GetHeight());
+    }
+}

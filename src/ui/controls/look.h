@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "ui/image_ref.h"
+
+class CTextElement;
+class CViewNode;
+
+// Makes the node draw the picture as its background, or none.
+void ShowImage(CViewNode* node, const std::optional<IMAGE_REF>& picture);
+
+// Colour 0 keeps the current one.
+void ApplyColor(CViewNode* node, UINT32 color);
+void ApplyBackgroundColor(CViewNode* node, UINT32 color);
+
+// A text element in the theme's body text.
+CTextElement* CreateBodyText(CViewNode* parent);
+// The same, kept to one line.
+CTextElement* CreateTextLine(CViewNode* parent);
+// Shows as much of the text as the element's node holds, and an ellipsis in place of the rest.
+void ShowElided(CTextElement& element, std::u16string_view text);
