@@ -32,7 +32,9 @@ std::vector<PACKAGE> gOpenPackages;
 
 const StateReset kReset([] { gOpenPackages.clear(); });
 
-auto FindPackage(const EFI_GUID& name) { return std::ranges::find(gOpenPackages, name, &PACKAGE::Name); }
+auto FindPackage(const EFI_GUID& name) {
+    return std::ranges::find(gOpenPackages, name, &PACKAGE::Name);
+}
 
 EFI_STATUS EFIAPI OpenPackage(const EFI_GUID* name) {
     if (!name) {
@@ -99,4 +101,6 @@ IMAGE_RESOURCES_PROTOCOL gImageResources{OpenPackage, ClosePackage, GetImage, Ge
 
 }  // namespace
 
-void InstallImageResources() { InstallProtocol(&gImageResources); }
+void InstallImageResources() {
+    InstallProtocol(&gImageResources);
+}

@@ -10,7 +10,9 @@ constexpr int kThumbFromRight = 10;
 constexpr int kThumbWidth = 3;
 constexpr int kShortestThumb = 10;
 
-TRACK_MODE TrackModeOf(UI_AXIS axis) { return axis == UI_AXIS_VERTICAL ? TRACK_VERTICAL : TRACK_HORIZONTAL; }
+TRACK_MODE TrackModeOf(UI_AXIS axis) {
+    return axis == UI_AXIS_VERTICAL ? TRACK_VERTICAL : TRACK_HORIZONTAL;
+}
 
 }  // namespace
 
@@ -81,7 +83,9 @@ void CScrollView::PlaceThumb() {
     thumb_->SetSize(kThumbWidth, length);
 }
 
-void CScrollView::OnPointerDown(const UI_POINTER_EVENT&) { scroller_.Begin(); }
+void CScrollView::OnPointerDown(const UI_POINTER_EVENT&) {
+    scroller_.Begin();
+}
 
 void CScrollView::OnPointerUp(const UI_POINTER_EVENT& event) {
     scroller_.End();

@@ -121,7 +121,9 @@ void CCaptionedControl::SetLabelText(std::u16string_view text, int width) {
     text_node->SetAutoSize(auto_size);
 }
 
-int CCaptionedControl::GetLabelExtent() const { return text_x_ + text_->GetNode()->GetWidth(); }
+int CCaptionedControl::GetLabelExtent() const {
+    return text_x_ + text_->GetNode()->GetWidth();
+}
 
 void CCaptionedControl::LayOutLabelAlone(std::u16string_view text) {
     CViewNode* node = GetNode();

@@ -53,7 +53,9 @@ CClock::CClock(CViewNode* parent)
     timer_.Start(GetNode(), 1);
 }
 
-CViewNode* CClock::GetContentNode() { return date_label_->GetNode(); }
+CViewNode* CClock::GetContentNode() {
+    return date_label_->GetNode();
+}
 
 void CClock::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     CControl::ApplyAttributes(attributes);

@@ -11,7 +11,8 @@ constexpr int kOpaque = 255;
 
 CCrossFadePicture::CCrossFadePicture(CViewNode* parent)
     : CImageControl(parent),
-      animator_(GetNode(), kTransitionMs, EaseLinear, [this](double progress) { OnStep(progress); }, [this] { OnEnd(); }) {}
+      animator_(
+          GetNode(), kTransitionMs, EaseLinear, [this](double progress) { OnStep(progress); }, [this] { OnEnd(); }) {}
 
 void CCrossFadePicture::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     CControl::ApplyAttributes(attributes);

@@ -9,7 +9,9 @@ namespace {
 constexpr int kFirstYear = 1990;
 constexpr int kLastYear = 2100;
 
-int LastDayOf(const EFI_TIME& time) { return static_cast<int>(DaysInMonth(time.Year, time.Month)); }
+int LastDayOf(const EFI_TIME& time) {
+    return static_cast<int>(DaysInMonth(time.Year, time.Month));
+}
 
 }  // namespace
 

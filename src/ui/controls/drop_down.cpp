@@ -127,7 +127,8 @@ void CDropDown::SetShownValue(UI_VALUE value) {
     list_->SetShownValue(shown_value_);
     const UINT64* chosen = value_kind_ == UI_VALUE_OPTION ? shown_value_.AsInteger() : nullptr;
     const size_t index = chosen ? *chosen : 0;
-    if (const auto* options = std::get_if<UI_DATA_OPTIONS>(&list_->GetData()); options && index < options->Rows.size()) {
+    if (const auto* options = std::get_if<UI_DATA_OPTIONS>(&list_->GetData());
+        options && index < options->Rows.size()) {
         ShowOption(*options, index);
     }
 }

@@ -40,7 +40,9 @@ CEditBox::~CEditBox() {
     Wipe(buffer_);
 }
 
-CViewNode* CEditBox::GetContentNode() { return text_->GetNode(); }
+CViewNode* CEditBox::GetContentNode() {
+    return text_->GetNode();
+}
 
 void CEditBox::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     CControl::ApplyAttributes(attributes);

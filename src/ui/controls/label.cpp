@@ -17,7 +17,9 @@ CLabel::CLabel(CViewNode* parent) : CStatefulControl(parent), text_(CreateBodyTe
     text_->GetNode()->SetWidth(kDefaultTextWidth);
 }
 
-CViewNode* CLabel::GetContentNode() { return text_->GetNode(); }
+CViewNode* CLabel::GetContentNode() {
+    return text_->GetNode();
+}
 
 void CLabel::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     CControl::ApplyAttributes(attributes);

@@ -13,7 +13,9 @@ bool CNumberRange::IsBelow(UINT64 a, UINT64 b) const {
     return IsSignedKind(kind_) ? static_cast<INT64>(a) < static_cast<INT64>(b) : a < b;
 }
 
-bool CNumberRange::IsInRange(UINT64 number) const { return !IsBelow(number, minimum_) && !IsBelow(maximum_, number); }
+bool CNumberRange::IsInRange(UINT64 number) const {
+    return !IsBelow(number, minimum_) && !IsBelow(maximum_, number);
+}
 
 // The distance from a smaller number to a larger one is their unsigned difference, whatever their signs.
 UINT64 CNumberRange::AlignToStep(UINT64 number) const {

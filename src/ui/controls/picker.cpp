@@ -62,7 +62,8 @@ CPicker::CPicker(CViewNode* parent)
     // The layout places them in this order.
     for (size_t field = 0; field < kFieldCount; ++field) {
         up_buttons_[field] = CreateButton([this, field] { Step(field, true); });
-        up_buttons_[field]->Configure({{UI_ATTR_IMAGE_ID, image::kStepUp}, {UI_ATTR_HOVER_IMAGE_ID, image::kStepUpActive}});
+        up_buttons_[field]->Configure(
+            {{UI_ATTR_IMAGE_ID, image::kStepUp}, {UI_ATTR_HOVER_IMAGE_ID, image::kStepUpActive}});
     }
     for (CTextElement*& field : fields_) {
         field = CreateTextLine(popup_node_);
@@ -91,7 +92,9 @@ CButton* CPicker::CreateButton(std::function<void()> action) {
     return button;
 }
 
-CViewNode* CPicker::GetContentNode() { return value_label_->GetNode(); }
+CViewNode* CPicker::GetContentNode() {
+    return value_label_->GetNode();
+}
 
 void CPicker::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     CControl::ApplyAttributes(attributes);

@@ -1,9 +1,9 @@
 #include "ui/controls/scale.h"
 
-#include <algorithm>
-#include <cmath>
 #include <SkCanvas.h>
 #include <SkTypeface.h>
+#include <algorithm>
+#include <cmath>
 
 #include "platform/print.h"
 #include "ui/controls/look.h"

@@ -3,7 +3,6 @@
 #include <SkCanvas.h>
 #include <SkGradientShader.h>
 
-
 namespace {
 
 void DrawFading(COffscreenCanvas& canvas, int center_x, int radius, SkColor inner, SkColor outer) {

@@ -46,8 +46,6 @@ public:
     bool HasPixels() const { return surface_ != nullptr; }
 
 private:
-
-
     void Materialize(bool keep_contents);
 
     int width_;
