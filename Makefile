@@ -1,0 +1,45 @@
+# A thin front for the CMake presets; README.md describes the targets.
+
+PYTHON := /usr/bin/python3
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 300
+CXX_FILES = $(shell find src board tests -name '*.cpp' -o -name '*.h')
+
+.PHONY: firmware host run test check format tidy fuzz packages clean
+
+firmware host: packages
+	@test -f build/$@/build.ninja || cmake --preset $@
+	cmake --build --preset $@ -j $(JOBS)
+
+run: firmware
+	@$(PYTHON) scripts/run_board.py
+
+test: check host firmware
+	ctest --preset host -j $(JOBS)
+	$(PYTHON) -m pytest -q -n $$(( ($(JOBS) + 1) / 2 ))
+
+check: packages
+	@clang-format-19 --dry-run --Werror $(CXX_FILES)
+	$(PYTHON) scripts/check_layers.py
+	$(PYTHON) -m pyflakes scripts tests
+
+format: packages
+	@clang-format-19 -i $(CXX_FILES)
+
+tidy: host
+	run-clang-tidy-19 -quiet -j $(JOBS) -p build/host '$(CURDIR)/(src|board)/'
+
+fuzz: packages
+	@test -f build/fuzz/build.ninja || cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	@for fuzzer in build/fuzz/*_fuzzer; do \
+	    mkdir -p $$fuzzer.corpus && \
+	    $$fuzzer -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$$fuzzer- $$fuzzer.corpus || exit 1; \
+	done
+
+packages:
+	@scripts/install_packages.sh
+
+# Keeps the third-party libraries and the virtual board's NVRAM and disks.
+clean:
+	rm -rf build/host build/firmware build/fuzz build/failures

@@ -1,0 +1,73 @@
+"""Bad input stops the build and says where."""
+
+import struct
+import subprocess
+
+import pytest
+
+import check_layers
+import make_image
+import make_strings
+from firmware import catalogue, elf, hii
+from firmware.tool import InputError
+
+HEADER = 'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\n'
+
+
+def entry(name, text, translation="", string_id=None):
+    comment = f"#. id: {string_id}\n" if string_id else ""
+    return f'{comment}msgctxt "{name}"\nmsgid "{text}"\nmsgstr "{translation}"\n\n'
+
+
+def write_catalogue(folder, language, *entries):
+    path = folder / f"{language}.po"
+    path.write_text(HEADER + "".join(entries))
+    return path
+
+
+def test_strings_keep_fixed_ids_and_fall_back_to_english(tmp_path):
+    english = write_catalogue(tmp_path, "en-US", entry("Free", "Yes"), entry("Fixed", "%d MB", string_id="0x10"))
+    write_catalogue(tmp_path, "fr-FR", entry("Fixed", "%d MB", "%d Mo"), entry("Free", "Outdated", "Non"))
+    strings = make_strings.number_entries(english)
+    assert "kStrFixed = 0x0010;\nconstexpr uint16_t kStrFree = 0x0011;" in make_strings.header(strings)
+    french = catalogue.string_packages(strings, tmp_path)[1]
+    assert french == hii.string_package("fr-FR", {1: "Français", 0x10: "%d Mo", 0x11: "Yes"})
+    assert b"\x21" + struct.pack("<H", 0x10 - 2) + b"\x14%\0d\0" in french
+
+
+@pytest.mark.parametrize("english, french, message", [
+    ([entry("A", "a"), entry("A", "b")], [], r"en-US.po:8: error: the name A is already taken"),
+    ([entry("A", "a", string_id=5), entry("B", "b", string_id="0x5")], [], r"en-US.po:9: error: id 0x5 already"),
+    ([entry("A", "a", string_id="0xFFFF")], [], r"en-US.po:4: error: .* is not a string id"),
+    ([entry("two words", "a")], [], r"en-US.po:4: error: .*CamelCase"),
+    (["nonsense\n"], [], r"en-US.po:4: error: Syntax error"),
+    ([entry("A", "%s of %d")], [entry("A", "%s of %d", "%d de %s")], r"fr-FR.po:4: error: .*format conversions"),
+])
+def test_a_bad_catalogue_is_reported_with_file_and_line(tmp_path, english, french, message):
+    write_catalogue(tmp_path, "fr-FR", *french)
+    with pytest.raises(InputError, match=message):
+        catalogue.string_packages(make_strings.number_entries(write_catalogue(tmp_path, "en-US", *english)), tmp_path)
+
+
+@pytest.mark.parametrize("code, message", [
+    ("syscall", "ImageEntry uses syscall"),
+    ("mov %fs:0, %rax", "ImageEntry uses %fs:"),
+    ('.section .patched, "awx"\nret', "both writable and executable"),
+    ('.section .tbss, "awT", @nobits\n.zero 8', "thread-local"),
+])
+def test_code_that_firmware_cannot_run_is_refused(tmp_path, code, message):
+    (tmp_path / "image.s").write_text(f".globl ImageEntry\nImageEntry:\nnop\n{code}\n")
+    subprocess.run(["clang-19", "-fuse-ld=lld", "-nostdlib", "-static-pie", f"-T{check_layers.ROOT}/cmake/image.ld",
+                    "image.s", "-o", "image.elf"], cwd=tmp_path, check=True)
+    with pytest.raises(ValueError, match=message):
+        make_image.check_sections(elf.Elf((tmp_path / "image.elf").read_bytes()))
+        make_image.check_instructions(tmp_path / "image.elf")
+
+
+def test_an_include_of_a_higher_layer_is_reported(tmp_path):
+    (tmp_path / "CMakeLists.txt").write_text("set(LAYERS low high)")
+    for layer, includes in {"low": ["low", "high", "board"], "high": ["low"]}.items():
+        (tmp_path / "src" / layer).mkdir(parents=True)
+        (tmp_path / "src" / layer / "a.h").write_text("".join(f'#include "{name}/a.h"\n' for name in includes))
+    assert list(check_layers.violations(tmp_path)) == [
+        "src/low/a.h:2: error: low/ may not include high/", "src/low/a.h:3: error: low/ may not include board/"]
