@@ -30,7 +30,7 @@ public:
 
     bool MatchesKey(UINT16 scan_code, CHAR16 character, UINT32 shift_state) const;
 
-    // A lock key or an empty stroke, which is swallowed without complaint.
+    // An empty stroke or one of the few physical keys that are swallowed without complaint.
     bool IsSilentKey() const;
 
 private:
@@ -55,6 +55,7 @@ public:
 private:
     TextAction action_;
     volatile UINT32 tick_count_ = 0;
+    bool delivered_ticks_last_ = false;
     Event timer_;
 };
 

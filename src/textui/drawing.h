@@ -8,6 +8,7 @@
 
 inline constexpr UINT8 kKeepAttribute = 0;          // The cells keep the colours they have.
 inline constexpr UINT8 kHighlightAttribute = 0x0F;  // White on black.
+inline constexpr UINT8 kScrollBarAttribute = 0x71;  // Blue on light gray.
 
 namespace glyph {
 inline constexpr CHAR16 kHorizontal = u'─';

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "platform/uefi/types.h"
+#include "platform/services.h"
 
 // Text pictures are drawn into gActiveScreen; FlushScreen sends the console what differs from gShownScreen.
 
@@ -25,6 +25,15 @@ extern TEXT_SCREEN_BUFFER gShownScreen;
 extern UINTN gScreenRows;
 extern UINTN gScreenColumns;
 
+// Keeps timer callbacks, which may close a box and redraw, away from the screen while it lives.
+class ScreenLock {
+public:
+    ScreenLock();
+
+private:
+    ScopedTpl tpl_;
+};
+
 // Starts both buffers afresh: a blank picture, and nothing known about what the console shows.
 void AllocateScreenBuffers();
 
@@ -34,7 +43,7 @@ void ClearScreenBuffer();
 // Blanks the active buffer and the console; the next flush rewrites every row.
 void ClearTextScreen();
 
-// Fills the graphics screen, if there is one, with black.
+// Fills the graphics screen, if there is one, with black. That wipes the console's text too.
 void ClearGraphicsScreen();
 
 // For whoever wiped the console behind the flush's back: rows marked dirty from now on are written in full.

@@ -22,6 +22,7 @@ std::u16string Ellipsize(std::u16string_view text, UINTN columns, UINTN kept_col
 
 // The lines of a text whose lines end with CR LF, LF or CR. An empty text has none.
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);
+UINTN GetWidestLineColumns(std::u16string_view text);
 
 // Breaks the text into lines of at most `width` columns, at blanks where it can. A colour carries over the breaks.
 std::vector<std::u16string> WrapText(std::u16string_view text, UINTN width);

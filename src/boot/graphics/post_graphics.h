@@ -27,6 +27,7 @@ struct PixelRect {
     UINTN Width = 0;
     UINTN Height = 0;
 
+    bool IsEmpty() const { return Width == 0 || Height == 0; }
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 

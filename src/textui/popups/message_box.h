@@ -41,14 +41,14 @@ public:
     bool HandleAction(TextAction& action) override;
 
 private:
-    void Measure(const CONFIRM_RECORD& record);
+    void Measure(std::u16string_view message);
+    UINTN ButtonRowWidth() const;
     UINTN ButtonCount() const;
     void DrawMessageBoxButtons() const;
     void DrawButton(UINT8 index, UINTN column, std::u16string_view label) const;
     void DrawButtonPair(EFI_STRING_ID first, EFI_STRING_ID second) const;
     void DrawCustomButtons() const;
     void DrawProgress() const;
-    void DrawLegend() const;
 
     MSGBOX_TYPE buttons_;
     std::vector<EFI_STRING_ID> custom_buttons_;

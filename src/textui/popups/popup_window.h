@@ -21,11 +21,11 @@ public:
     std::optional<std::u16string> Legend;  // Drawn by kTitleBar; a plain box that has one draws it itself.
 
 protected:
-    // A title or legend line, centred, in the colours that the cells have.
+    // A title or legend line, centred between the borders, in the colours that the cells have.
     virtual void DrawPopupTitle(std::u16string_view text, UINTN row) const;
 
-    // A legend line, cut to fit between the borders.
-    std::u16string FitLegend(std::u16string_view line) const;
+    // For a box that would be wider than the screen.
+    static UINTN MaxPopupWidth();
 
 private:
     void Center();

@@ -1,0 +1,232 @@
+#include "boot/graphics/post_graphics.h"
+
+#include <algorithm>
+
+#include "boot/graphics/bmp_header.h"
+#include "boot/graphics/graphics_modes.h"
+#include "engine/consoles.h"
+#include "platform/state_reset.h"
+
+PixelSize gPostResolution;
+
+namespace {
+
+using Pixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
+
+constexpr UINTN kLogoLinePermille = 382;  // The golden section.
+constexpr UINTN kMinCaptureBufferSize = 0x400000;
+constexpr INTN kMaxOffset = INT32_MAX;  // Far off any screen, and far from overflowing.
+
+const StateReset kReset([] { gPostResolution = {}; });
+
+UINTN LogoBoxLength(UINTN screen_length) {
+    return screen_length * 4 / 10;
+}
+
+UINTN Distance(UINTN a, UINTN b) {
+    return a > b ? a - b : b - a;
+}
+
+bool FitsInto(PixelSize image, PixelSize room) {
+    return image.Width <= room.Width && image.Height <= room.Height;
+}
+
+struct Position {
+    INTN X;
+    INTN Y;
+};
+
+Position FindPosition(PixelSize image, PixelSize screen, Placement placement, INTN x, INTN y) {
+    const INTN spare_x = static_cast<INTN>(screen.Width - image.Width);
+    const INTN spare_y = static_cast<INTN>(screen.Height - image.Height);
+    switch (placement) {
+    case Placement::kTopCenter:
+        return {spare_x / 2, y};
+    case Placement::kTopRight:
+        return {spare_x - x, y};
+    case Placement::kRightCenter:
+        return {spare_x - x, spare_y / 2};
+    case Placement::kBottomRight:
+        return {spare_x - x, spare_y - y};
+    case Placement::kBottomCenter:
+        return {spare_x / 2, spare_y - y};
+    case Placement::kBottomLeft:
+        return {x, spare_y - y};
+    case Placement::kLeftCenter:
+        return {x, spare_y / 2};
+    case Placement::kCenter: {
+        const bool is_small = FitsInto(image, {LogoBoxLength(screen.Width), LogoBoxLength(screen.Height)});
+        return {spare_x / 2, is_small ? CenterOnLogoLine(image.Height, screen) : spare_y / 2};
+    }
+    default:
+        return {x, y};
+    }
+}
+
+// What is left of an image on one axis of the screen.
+struct Clipped {
+    UINTN Source;
+    UINTN Target;
+    UINTN Length;
+};
+
+Clipped Clip(INTN position, UINTN length, UINTN screen_length) {
+    const INTN begin = std::max<INTN>(position, 0);
+    const INTN end = std::min(position + static_cast<INTN>(length), static_cast<INTN>(screen_length));
+    return {static_cast<UINTN>(begin - position), static_cast<UINTN>(begin),
+            static_cast<UINTN>(std::max<INTN>(end - begin, 0))};
+}
+
+// A source position in 8.8 fixed point: the two neighbouring pixels and the weight of the second.
+struct Sample {
+    UINTN First;
+    UINTN Second;
+    INT32 Weight;
+};
+
+Sample SampleAt(UINTN index, UINTN source_length, UINTN target_length) {
+    const UINTN position = index * (source_length * 256 / target_length);
+    return {position >> 8, std::min((position >> 8) + 1, source_length - 1), static_cast<INT32>(position & 0xFF)};
+}
+
+}  // namespace
+
+PixelSize GetScreenResolution() {
+    if (!gGop) {
+        return {};
+    }
+    return {gGop->Mode->Info->HorizontalResolution, gGop->Mode->Info->VerticalResolution};
+}
+
+void SetGopModeNearest(PixelSize wanted) {
+    if (!gGop) {
+        return;
+    }
+    UINTN best = UINT64_MAX;
+    const std::optional<UINT32> mode = FindLastGopMode(*gGop, [&](PixelSize size) {
+        const UINTN distance = Distance(size.Width, wanted.Width) + Distance(size.Height, wanted.Height);
+        best = std::min(best, distance);
+        return distance == best;
+    });
+    gGop->SetMode(gGop, mode.value_or(0));
+}
+
+EFI_STATUS DrawImage(ByteSpan file, const ImageOptions& options, DrawnImage* drawn) {
+    DrawnImage unused;
+    DrawnImage& result = drawn ? *drawn : unused;
+    result = {};
+    FindGraphicsOutput();
+    if (!gGop) {
+        return EFI_UNSUPPORTED;
+    }
+    BltImage image;
+    if (const EFI_STATUS status = ConvertImageToBlt(file, image); EFI_ERROR(status)) {
+        return status;
+    }
+    result.DecodedSize = image.Size();
+
+    if (options.AllowModeChange && !options.FitLogoBox && !FitsInto(image.Size(), GetScreenResolution())) {
+        SetGopModeNearest(image.Size());
+    }
+    const PixelSize screen = gPostResolution = GetScreenResolution();
+
+    INTN y = options.Y;
+    if (BltImage scaled; options.FitLogoBox && scaled.Allocate(FitIntoLogoBox(image.Size(), screen))) {
+        ScaleBitmapBilinear(image, scaled);
+        image = std::move(scaled);
+        if (options.Where == Placement::kTopCenter) {
+            y = CenterOnLogoLine(image.Size().Height, screen);
+        }
+    }
+    if (FitsInto(image.Size(), screen)) {
+        result.Area = PlaceImage(image.Pixels(), image.Size(), options.Where, options.X, y);
+    }
+    return EFI_SUCCESS;
+}
+
+PixelRect PlaceImage(std::span<const Pixel> pixels, PixelSize size, Placement placement, INTN x, INTN y) {
+    const PixelSize screen = GetScreenResolution();
+    const Position position = FindPosition(size, screen, placement, std::clamp(x, -kMaxOffset, kMaxOffset),
+                                           std::clamp(y, -kMaxOffset, kMaxOffset));
+    const Clipped across = Clip(position.X, size.Width, screen.Width);
+    const Clipped down = Clip(position.Y, size.Height, screen.Height);
+    if (across.Length == 0 || down.Length == 0 || pixels.size() < size.Width * size.Height) {
+        return {};
+    }
+    gGop->Blt(gGop, const_cast<Pixel*>(pixels.data()), EfiBltBufferToVideo, across.Source, down.Source, across.Target,
+              down.Target, across.Length, down.Length, size.Width * sizeof(Pixel));
+    return {across.Target, down.Target, across.Length, down.Length};
+}
+
+PixelSize FitIntoLogoBox(PixelSize image, PixelSize screen) {
+    const PixelSize box{LogoBoxLength(screen.Width), LogoBoxLength(screen.Height)};
+    const PixelSize fitted = box.Height * image.Width >= box.Width * image.Height
+                                 ? PixelSize{box.Width, LogoBoxLength(image.Height * screen.Width) / image.Width}
+                                 : PixelSize{LogoBoxLength(image.Width * screen.Height) / image.Height, box.Height};
+    return {std::max<UINTN>(fitted.Width, 1), std::max<UINTN>(fitted.Height, 1)};
+}
+
+INTN CenterOnLogoLine(UINTN height, PixelSize screen) {
+    return static_cast<INTN>(screen.Height * kLogoLinePermille / 1000) - static_cast<INTN>(height / 2);
+}
+
+void ScaleBitmapBilinear(const BltImage& source, BltImage& target) {
+    const PixelSize from = source.Size();
+    const PixelSize to = target.Size();
+    for (UINTN y = 0; y < to.Height; ++y) {
+        const Sample down = SampleAt(y, from.Height, to.Height);
+        const std::span upper = source.Pixels().subspan(down.First * from.Width, from.Width);
+        const std::span lower = source.Pixels().subspan(down.Second * from.Width, from.Width);
+        const std::span row = target.Pixels().subspan(y * to.Width, to.Width);
+        for (UINTN x = 0; x < to.Width; ++x) {
+            const Sample across = SampleAt(x, from.Width, to.Width);
+            const auto blend = [&](UINT8 Pixel::* channel) {
+                const auto along = [&](std::span<const Pixel> line) {
+                    const INT32 first = line[across.First].*channel;
+                    return first * 256 + across.Weight * (line[across.Second].*channel - first);
+                };
+                const INT32 top = along(upper);
+                return static_cast<UINT8>((top * 256 + (along(lower) - top) * down.Weight) >> 16);
+            };
+            row[x] = {blend(&Pixel::Blue), blend(&Pixel::Green), blend(&Pixel::Red), 0};
+        }
+    }
+}
+
+PixelRect UniteRects(const PixelRect& a, const PixelRect& b) {
+    if (a.IsEmpty() || b.IsEmpty()) {
+        return a.IsEmpty() ? b : a;
+    }
+    const UINTN left = std::min(a.X, b.X);
+    const UINTN top = std::min(a.Y, b.Y);
+    return {left, top, std::max(a.X + a.Width, b.X + b.Width) - left, std::max(a.Y + a.Height, b.Y + b.Height) - top};
+}
+
+PoolBuffer CaptureLogoAsBmp(const PixelRect& area) {
+    BltImage copy;
+    if (!gGop || !copy.Allocate({area.Width, area.Height}) ||
+        EFI_ERROR(gGop->Blt(gGop, copy.Pixels().data(), EfiBltVideoToBltBuffer, area.X, area.Y, 0, 0, area.Width,
+                            area.Height, 0))) {
+        return {};
+    }
+    BMP_HEADER header{.PixelOffset = sizeof(BMP_HEADER),
+                      .Width = static_cast<UINT32>(area.Width),
+                      .Height = static_cast<UINT32>(area.Height),
+                      .BitsPerPixel = 24};
+    header.ImageSize = static_cast<UINT32>(header.RowSize() * area.Height);
+    header.FileSize = header.PixelOffset + header.ImageSize;
+
+    PoolBuffer file = PoolBuffer::Allocate(std::max(UINTN{header.FileSize}, kMinCaptureBufferSize));
+    if (!Store(file.span(), 0, header)) {
+        return {};
+    }
+    for (UINTN y = 0; y < area.Height; ++y) {
+        size_t offset = header.PixelOffset + (area.Height - 1 - y) * header.RowSize();
+        for (const Pixel& pixel : copy.Pixels().subspan(y * area.Width, area.Width)) {
+            file[offset++] = pixel.Blue;
+            file[offset++] = pixel.Green;
+            file[offset++] = pixel.Red;
+        }
+    }
+    return file;
+}

@@ -1,0 +1,122 @@
+#include "boot/graphics/post_pictures.h"
+
+#include "boot/graphics/monitor_mode.h"
+#include "boot/graphics/post_graphics.h"
+#include "boot/image_ids.h"
+#include "boot/post/bgrt.h"
+#include "engine/consoles.h"
+#include "engine/password.h"
+#include "platform/firmware_files.h"
+#include "platform/modules/oem_badging.h"
+#include "platform/modules/post_manager.h"
+#include "platform/services.h"
+#include "platform/state_reset.h"
+
+PixelSize gLastLogoSize;
+
+namespace {
+
+constexpr UINT8 kQuietBootScaled = 2;
+constexpr PixelSize kUhdResolution{3840, 2160};
+
+constexpr const CHAR16* kSetupKeysLine = u"Please press DEL or F2 to enter UEFI BIOS setting";
+constexpr UINTN kSetupKeysLineMargin = 60;
+constexpr UINT32 kSetupKeysLineColor = 0x989898;
+constexpr UINT32 kBlack = 0;
+
+const StateReset kReset([] { gLastLogoSize = {}; });
+
+bool IsUhdScreen() {
+    const PixelSize screen = GetScreenResolution();
+    return screen.Width >= kUhdResolution.Width || screen.Height >= kUhdResolution.Height;
+}
+
+// Draws the pictures that make up the logo and keeps the box around them.
+class LogoPainter {
+public:
+    explicit LogoPainter(bool scaled) : scaled_(scaled) {}
+
+    void Draw(ByteSpan file, Placement placement, INTN x, INTN y) {
+        DrawnImage drawn;
+        failed_ |= EFI_ERROR(DrawImage(file, {placement, x, y, std::exchange(is_first_, false), scaled_}, &drawn));
+        bounds_ = UniteRects(bounds_, drawn.Area);
+        gLastLogoSize = drawn.DecodedSize;
+    }
+
+    void DrawBadges(OEM_BADGING_PROTOCOL& badging) {
+        UINT32 instance = 0;
+        OEM_BADGING_PROTOCOL::Format format{};
+        UINT8* data = nullptr;
+        UINTN size = 0;
+        UINT32 placement = 0;
+        UINTN x = 0;
+        UINTN y = 0;
+        while (!EFI_ERROR(badging.FindImage(&badging, &instance, &format, &data, &size, &placement, &x, &y))) {
+            const PoolBuffer file = PoolBuffer::Adopt(std::exchange(data, nullptr), size);
+            Draw(file.span(), static_cast<Placement>(placement), static_cast<INTN>(x), static_cast<INTN>(y));
+        }
+    }
+
+    bool HasFailed() const { return failed_; }
+
+    void PublishAsBgrt() const {
+        if (PoolBuffer bmp = CaptureLogoAsBmp(bounds_)) {
+            InstallBgrtTable(std::move(bmp), static_cast<UINT32>(bounds_.X), static_cast<UINT32>(bounds_.Y));
+        }
+    }
+
+private:
+    bool scaled_;
+    bool is_first_ = true;  // Only the first picture may change the video mode.
+    bool failed_ = false;
+    PixelRect bounds_;
+};
+
+void DrawSetupKeysLine() {
+    if (POST_MANAGER_PROTOCOL* post_manager = LocateProtocol<POST_MANAGER_PROTOCOL>()) {
+        post_manager->DisplayGraphicText(kSetupKeysLine, 0, kSetupKeysLineMargin,
+                                         static_cast<UINT32>(Placement::kBottomCenter), kSetupKeysLineColor, kBlack);
+    }
+}
+
+}  // namespace
+
+bool IsScaledLogoMode() {
+    return ReadQuietBootSetting() == kQuietBootScaled;
+}
+
+void DrawPostLogo() {
+    const PoolBuffer logo = ReadFirmwareFileSection(image::kPostLogo);
+    // Without a logo of our own the other modules' pictures take its place, scaled.
+    const bool scaled = !logo || IsScaledLogoMode();
+    LogoPainter painter(scaled);
+    gLastLogoSize = {};
+    if (logo) {
+        if (scaled) {
+            SetGopModeFromEdid();
+        }
+        painter.Draw(logo.span(), scaled ? Placement::kTopCenter : Placement::kCenter, 0, 0);
+    }
+    for (const EFI_HANDLE handle : LocateHandles(OEM_BADGING_PROTOCOL::kGuid)) {
+        if (auto* badging = HandleProtocol<OEM_BADGING_PROTOCOL>(handle)) {
+            painter.DrawBadges(*badging);
+        }
+    }
+
+    if (!painter.HasFailed() && scaled) {
+        painter.PublishAsBgrt();
+    }
+    if (!painter.HasFailed() && !IsUhdScreen()) {
+        DrawSetupKeysLine();
+    }
+    if (gGop) {
+        gPostResolution = GetScreenResolution();
+    }
+}
+
+void DrawUhdPostImage() {
+    if (IsUhdScreen()) {
+        DrawImage(ReadFirmwareFileSection(image::kPostLargeScreenHint).span(),
+                  {.Where = Placement::kBottomCenter, .AllowModeChange = true});
+    }
+}

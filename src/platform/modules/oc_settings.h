@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/variables.h"
+
+// What the board's overclocking module keeps.
+
+inline constexpr VariableId kOcSettingsVariable{u"OcSettings", Guid("C05FBA7D-7A92-49E0-BCEE-233B14DCA803")};
+inline constexpr size_t kOcSettingsSize = 6772;
+inline constexpr size_t kOcSettingsBadgeOffset = 100;  // Non-zero allows the overclock badge under the logo.
+
+// The PCD token of the base clock in effect, 32 bits wide, in units of 100 Hz.
+inline constexpr UINTN kPcdBaseClock = 38;

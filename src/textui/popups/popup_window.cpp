@@ -1,0 +1,61 @@
+#include "textui/popups/popup_window.h"
+
+#include "engine/hooks.h"
+#include "textui/drawing.h"
+#include "textui/screen.h"
+#include "textui/text_layout.h"
+
+POPUP_WINDOW::POPUP_WINDOW(Style style) : style_(style) {
+    const CONTROL_COLORS colors = GetControlColors();
+    Foreground = colors.PopupForeground;
+    Background = colors.PopupBackground;
+}
+
+void POPUP_WINDOW::Draw() {
+    Center();
+    if (style_ == Style::kTitleBar) {
+        DrawWithTitleBar();
+        return;
+    }
+    DrawBox(Column, Row, Width, Height, Attribute(), /*border=*/true, /*shadow=*/true);
+    if (Title) {
+        DrawPopupTitle(*Title, Row);
+    }
+    MarkRowsDirty(Row, Row + Height);
+}
+
+void POPUP_WINDOW::DrawPopupTitle(std::u16string_view text, UINTN row) const {
+    const std::u16string line = u' ' + Ellipsize(text, SaturatingSub(Width, 4), SaturatingSub(Width, 7)) + u' ';
+    DrawAlignedString(0, gScreenColumns, row, TextAlignment::kCenter, line, kKeepAttribute);
+}
+
+void POPUP_WINDOW::Center() {
+    if (Width > gScreenColumns) {
+        Width = MaxPopupWidth();
+    }
+    Row = SaturatingSub(gScreenRows, Height) / 2;
+    Column = (gScreenColumns - Width) / 2;
+}
+
+void POPUP_WINDOW::DrawWithTitleBar() const {
+    const std::vector<std::u16string_view> legend = Legend ? SplitLines(*Legend) : std::vector<std::u16string_view>();
+    const UINTN top = Title ? SaturatingSub(Row, 2) : Row;
+    const UINTN end = Row + Height + (Legend ? legend.size() + 1 : 0);
+
+    DrawBox(Column, top, Width, end - top, Attribute(), /*border=*/true, /*shadow=*/false);
+    if (Title) {
+        DrawBoxSeparator(Column, Row, Width);
+        DrawPopupTitle(*Title, SaturatingSub(Row, 1));
+    }
+    if (Legend) {
+        DrawBoxSeparator(Column, Row + Height - 1, Width);
+    }
+    for (size_t i = 0; i < legend.size(); ++i) {
+        DrawPopupTitle(legend[i], Row + Height + i);
+    }
+    MarkRowsDirty(top, end);
+}
+
+UINTN POPUP_WINDOW::MaxPopupWidth() {
+    return gScreenColumns - 10;
+}
