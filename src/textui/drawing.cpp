@@ -155,7 +155,8 @@ void DrawBox(UINTN column, UINTN row, UINTN width, UINTN height, UINT8 attribute
 void DrawScrollBar(UINTN column, UINTN top, UINTN bottom, UINTN thumb_begin, UINTN thumb_end, UINT8 attribute) {
     DrawGlyph(column, top, glyph::kUpArrow, attribute);
     for (UINTN row = top + 1; row < bottom; ++row) {
-        DrawGlyph(column, row, row >= thumb_begin && row < thumb_end ? glyph::kFullBlock : glyph::kLightShade, attribute);
+        DrawGlyph(column, row, row >= thumb_begin && row < thumb_end ? glyph::kFullBlock : glyph::kLightShade,
+                  attribute);
     }
     DrawGlyph(column, bottom, glyph::kDownArrow, attribute);
 }

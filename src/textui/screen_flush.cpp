@@ -74,7 +74,8 @@ public:
 private:
     // Returns the cell at which the next run starts.
     UINTN WriteChanges(CellRange run) {
-        if (run.End - run.Begin > kMaxRewrittenCells && SameCells(gActiveScreen.Attribute, gShownScreen.Attribute, run)) {
+        if (run.End - run.Begin > kMaxRewrittenCells &&
+            SameCells(gActiveScreen.Attribute, gShownScreen.Attribute, run)) {
             const std::optional<ChangedGlyphs> changed = FindChangedGlyphs(run);
             if (!changed) {
                 return run.End;

@@ -34,7 +34,8 @@ void TEXT_AREA::Draw() {
 bool TEXT_AREA::HandleAction(TextAction& action) {
     const SETUP_ACTION command = action.KeyCommand();
     if (scrollable_ && (command == SETUP_ACTION_SCROLL_UP || command == SETUP_ACTION_SCROLL_DOWN)) {
-        scroll_position_ = command == SETUP_ACTION_SCROLL_UP ? SaturatingSub(scroll_position_, 1) : scroll_position_ + 1;
+        scroll_position_ =
+            command == SETUP_ACTION_SCROLL_UP ? SaturatingSub(scroll_position_, 1) : scroll_position_ + 1;
         Draw();
     }
     return false;

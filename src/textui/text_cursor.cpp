@@ -1,6 +1,7 @@
 #include "textui/text_cursor.h"
 
 #include "platform/services.h"
+#include "platform/uefi/console.h"
 
 namespace {
 

@@ -46,7 +46,7 @@ std::u16string_view TakePiece(std::u16string_view& line, UINTN width) {
 }  // namespace
 
 UINTN GetTextColumns(std::u16string_view text) {
-    return GetStringWidth(text) / kGlyphHeight;
+    return GetStringWidth(text) / kWidthPerColumn;
 }
 
 bool IsWideGlyph(CHAR16 character) {

@@ -118,8 +118,9 @@ EFI_STATUS ShowMsgBoxEx(const CHAR16* title, const CHAR16* message, const CHAR16
     }
 
     PopupActionReader reader;
-    MESSAGE_BOX box(StoreTexts(gMsgBoxExRecord, title, message),
-                    {type, category & ~kMsgBoxClearScreen, OptionalText(legend), {button_ids, button_ids + button_count}});
+    MESSAGE_BOX box(
+        StoreTexts(gMsgBoxExRecord, title, message),
+        {type, category & ~kMsgBoxClearScreen, OptionalText(legend), {button_ids, button_ids + button_count}});
     if ((category & kMsgBoxClearScreen) != 0) {
         ClearTextScreen();
     }

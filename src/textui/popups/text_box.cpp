@@ -33,8 +33,8 @@ public:
         UINTN input_columns = 0;
         inputs_.reserve(fields.size());
         for (const TEXT_BOX_FIELD& field : fields) {
-            inputs_.push_back({GetHiiString(handle, field.LabelId).value_or(u""),
-                               FieldText(field.MaxLength, InitialText(field))});
+            inputs_.push_back(
+                {GetHiiString(handle, field.LabelId).value_or(u""), FieldText(field.MaxLength, InitialText(field))});
             label_columns = std::max(label_columns, GetTextColumns(inputs_.back().Label));
             input_columns = std::max<UINTN>(input_columns, field.MaxLength);
         }
@@ -186,8 +186,9 @@ EFI_STATUS ShowTextBox(EFI_HII_HANDLE handle, UINT16 title_id, TEXT_BOX_FIELD* f
     if (!title) {
         return EFI_UNSUPPORTED;
     }
-    if (!fields || count == 0 ||
-        std::any_of(fields, fields + count, [](const TEXT_BOX_FIELD& field) { return !field.Text || field.MaxLength == 0; })) {
+    if (!fields || count == 0 || std::any_of(fields, fields + count, [](const TEXT_BOX_FIELD& field) {
+            return !field.Text || field.MaxLength == 0;
+        })) {
         return EFI_INVALID_PARAMETER;
     }
     TextBox box(handle, std::move(*title), {fields, count}, validate);
