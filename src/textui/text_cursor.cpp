@@ -1,5 +1,7 @@
 #include "textui/text_cursor.h"
 
+#include <utility>
+
 #include "platform/services.h"
 #include "platform/uefi/console.h"
 
