@@ -5,6 +5,12 @@ set(FIRMWARE_VERSION_MAJOR "22" CACHE STRING "First two digits of the firmware v
 set(FIRMWARE_VERSION_MINOR "02" CACHE STRING "Last two digits of the firmware version")
 set(FIRMWARE_DATE "04/10/2019" CACHE STRING "The firmware's release date, MM/DD/YYYY")
 set(CONSOLE_LOCK_WORD "KeyLockWord" CACHE STRING "The password that locks the console while the flash is written")
+# Stored passwords stop matching when either of these two changes.
+set(PASSWORD_SALT "KORVEN QORVYN setup password" CACHE STRING "The salt of the stored setup passwords")
+set(PASSWORD_ROUNDS "10000" CACHE STRING "PBKDF2 rounds for the stored setup passwords")
+set(ACPI_OEM_TABLE_ID "QORVYN" CACHE STRING "The OEM table id of the ACPI tables, up to 8 characters")
+set(ACPI_OEM_REVISION "1" CACHE STRING "The OEM revision of the ACPI tables")
+set(ACPI_CREATOR_REVISION "1" CACHE STRING "The creator revision of the ACPI tables")
 
 # add_build_settings(<name> [<setting>=<value>...]): a library that defines gBuildSettings. Nothing else is compiled
 # with the settings, so an image with other values costs one link.

@@ -22,6 +22,6 @@ EFI_STATUS BuildConfigHeader(const VARIABLE_INFO& variable, std::u16string& head
 // "OFFSET=...&WIDTH=..."
 std::u16string FormatConfigRange(size_t offset, size_t width);
 
-// Applies every OFFSET/WIDTH/VALUE element of `config` to `block`, which holds the variable from `block_offset` on.
-// EFI_INVALID_PARAMETER, possibly after earlier elements were applied, when one is malformed or does not fit.
-EFI_STATUS ApplyConfigElements(std::u16string_view config, std::span<UINT8> block, size_t block_offset = 0);
+// Applies every OFFSET/WIDTH/VALUE element of `config`, with or without a header, to the variable's bytes.
+// EFI_INVALID_PARAMETER, and nothing is changed, when an element is malformed or does not fit.
+EFI_STATUS ApplyConfigElements(std::u16string_view config, std::span<UINT8> block);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/uefi/hii.h"
+#include "platform/variables.h"
 
 struct LANGUAGE_RECORD {
     std::string AsciiCode;  // "en-US"
@@ -15,6 +16,7 @@ struct LANGUAGE_RECORD {
     EFI_STRING_ID NameId = 0;  // Of that name, among the driver's own strings.
 };
 
+inline constexpr VariableId kPlatformLang{u"PlatformLang", kGlobalVariableGuid};
 inline constexpr std::string_view kEnglish = "en-US";
 
 // Filled by the boot manager when the POST screen starts. The language question's value is an index into it.

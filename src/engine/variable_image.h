@@ -16,7 +16,6 @@ public:
     VariableImage() = default;
     VariableImage(const VariableImage&) = delete;
     VariableImage& operator=(const VariableImage&) = delete;
-    ~VariableImage() { Clear(); }
 
     bool Exists() const { return !entries_.empty(); }
     UINT32 Count() const { return static_cast<UINT32>(entries_.size()); }

@@ -30,3 +30,9 @@ enum SETUP_VARIABLE_INDEX : UINT32 {
     VARIABLE_INDEX_FIRST_BOARD_NVRAM = 47,
     VARIABLE_INDEX_LAST_BOARD_NVRAM = 54,
 };
+
+// The boot, driver and legacy orders.
+constexpr bool IsOrderVariable(UINT32 index) {
+    return index == VARIABLE_INDEX_BOOT_ORDER || index == VARIABLE_INDEX_DRIVER_ORDER ||
+           index == VARIABLE_INDEX_LEGACY_DEV_ORDER;
+}

@@ -8,6 +8,11 @@ struct BUILD_SETTINGS {
     const char* VersionMinor;
     const char* Date;  // MM/DD/YYYY
     const char16_t* ConsoleLockWord;
+    const char* PasswordSalt;
+    unsigned PasswordRounds;
+    const char* AcpiOemTableId;
+    unsigned AcpiOemRevision;
+    unsigned AcpiCreatorRevision;
 };
 
 extern const BUILD_SETTINGS gBuildSettings;

@@ -71,6 +71,19 @@ private:
     EFI_TPL previous_;
 };
 
+// Goes down to TPL_APPLICATION whatever the caller's level, so that timers and input are served, and back up at the
+// end.
+class ApplicationTplScope {
+public:
+    ApplicationTplScope() : previous_(gBS->RaiseTPL(TPL_HIGH_LEVEL)) { gBS->RestoreTPL(TPL_APPLICATION); }
+    ~ApplicationTplScope() { gBS->RaiseTPL(previous_); }
+    ApplicationTplScope(const ApplicationTplScope&) = delete;
+    ApplicationTplScope& operator=(const ApplicationTplScope&) = delete;
+
+private:
+    EFI_TPL previous_;
+};
+
 // Owns a UEFI event and its notify function. An event that could not be created tests false. A notify function may
 // close or replace its own event.
 class Event {

@@ -5,7 +5,3 @@
 // The power-on sequence: time-out, hot keys, setup and the boot attempts. The outermost call returns only when another
 // module is to do the booting; a nested call runs setup once.
 EFI_STATUS RunBootFlow();
-
-// Member of HOOK_ENGINE_READY, and its undoing.
-void InstallHotKeyStatusProtocol();
-void UninstallHotKeyStatusProtocol();

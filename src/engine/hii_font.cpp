@@ -1,0 +1,125 @@
+// The part of hii_strings.h that needs the HII Font protocol.
+#include <algorithm>
+#include <bit>
+
+#include "engine/hii_strings.h"
+#include "platform/state_reset.h"
+
+namespace {
+
+constexpr size_t kCodeUnitCount = 0x10000;
+
+// The width in pixels of each UTF-16 code unit; 0 until it has been measured.
+PoolBuffer gGlyphWidthTable;
+
+const StateReset kReset(FreeGlyphWidthTable);
+
+struct FontImageDeleter {
+    void operator()(EFI_IMAGE_OUTPUT* image) const {
+        FreePoolAndClear(&image->Image.Bitmap);
+        FreePoolAndClear(&image);
+    }
+};
+using FontImage = std::unique_ptr<EFI_IMAGE_OUTPUT, FontImageDeleter>;
+
+// A character without a glyph is as wide as a blank. Nothing when the font service fails.
+std::optional<UINT8> GetGlyphWidth(CHAR16 character) {
+    UINT8& width = gGlyphWidthTable[character];
+    if (width != 0) {
+        return width;
+    }
+    EFI_IMAGE_OUTPUT* image = nullptr;
+    if (EFI_ERROR(gHiiFont->GetGlyph(gHiiFont, character, nullptr, &image, nullptr))) {
+        return std::nullopt;
+    }
+    if (const FontImage glyph{image}) {
+        width = static_cast<UINT8>(glyph->Width);
+        return width;
+    }
+    return character == u' ' ? 0 : GetGlyphWidth(u' ');
+}
+
+// Draws into `*image`, which the font service allocates when it is null, and describes the first line.
+EFI_STATUS DrawFirstLine(const std::u16string& text, const EFI_FONT_DISPLAY_INFO& style, EFI_IMAGE_OUTPUT** image,
+                         EFI_HII_ROW_INFO& line) {
+    EFI_HII_ROW_INFO* rows = nullptr;
+    UINTN row_count = 0;
+    const EFI_STATUS status = gHiiFont->StringToImage(gHiiFont, EFI_HII_OUT_FLAG_WRAP, text.c_str(), &style, image, 0,
+                                                      0, &rows, &row_count, nullptr);
+    line = rows && row_count != 0 ? *rows : EFI_HII_ROW_INFO{};
+    FreePoolAndClear(&rows);
+    return status;
+}
+
+}  // namespace
+
+UINTN GetStringWidth(std::u16string_view text) {
+    if (!gGlyphWidthTable) {
+        gGlyphWidthTable = PoolBuffer::Allocate(kCodeUnitCount);
+    }
+    if (!gGlyphWidthTable || EFI_ERROR(LocateHiiProtocols())) {
+        return 0;
+    }
+    UINTN pixels = 0;
+    for (const CHAR16 character : text) {
+        const std::optional<UINT8> width = GetGlyphWidth(character);
+        if (!width) {
+            break;
+        }
+        pixels += *width;
+    }
+    return pixels / EFI_GLYPH_WIDTH * kWidthPerColumn;
+}
+
+UINTN GetStringColumns(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+    return GetStringWidth(GetHiiString(handle, id).value_or(u"")) / kWidthPerColumn;
+}
+
+UINTN GetStringMaxLineColumns(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+    constexpr std::u16string_view kLineEnd = u"\r\n";
+    const std::u16string text = GetHiiString(handle, id).value_or(u"");
+    UINTN widest = 0;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find(kLineEnd, start), text.size());
+        widest = std::max(widest, GetStringWidth(std::u16string_view(text).substr(start, end - start)));
+        start = end + kLineEnd.size();
+    }
+    return widest / kWidthPerColumn;
+}
+
+void FreeGlyphWidthTable() {
+    gGlyphWidthTable = {};
+}
+
+EFI_STATUS RenderStringImage(std::u16string_view text, UINT32 foreground, UINT32 background, StringImage& image) {
+    if (const EFI_STATUS status = LocateHiiProtocols(); EFI_ERROR(status)) {
+        return status;
+    }
+    const std::u16string terminated(text);
+    const EFI_FONT_DISPLAY_INFO style{
+        .ForegroundColor = std::bit_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL>(foreground),
+        .BackgroundColor = std::bit_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL>(background),
+        .FontInfoMask = EFI_FONT_INFO_SYS_FONT | EFI_FONT_INFO_SYS_SIZE | EFI_FONT_INFO_SYS_STYLE,
+    };
+
+    // The first pass only measures: the image that the font service makes for it is far larger than the text.
+    EFI_HII_ROW_INFO line{};
+    EFI_IMAGE_OUTPUT* scratch = nullptr;
+    if (const EFI_STATUS status = DrawFirstLine(terminated, style, &scratch, line); EFI_ERROR(status)) {
+        return status;
+    }
+    FontImage{scratch}.reset();
+
+    EFI_IMAGE_OUTPUT output{static_cast<UINT16>(line.LineWidth), static_cast<UINT16>(line.LineHeight), {}};
+    PoolBuffer pixels = PoolBuffer::Allocate(sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL) * output.Width * output.Height);
+    if (!pixels) {
+        return EFI_OUT_OF_RESOURCES;
+    }
+    output.Image.Bitmap = pixels.As<EFI_GRAPHICS_OUTPUT_BLT_PIXEL>();
+    EFI_IMAGE_OUTPUT* target = &output;
+    const EFI_STATUS status = DrawFirstLine(terminated, style, &target, line);
+    if (!EFI_ERROR(status)) {
+        image = {std::move(pixels), output.Width, output.Height};
+    }
+    return status;
+}

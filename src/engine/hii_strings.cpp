@@ -1,0 +1,193 @@
+#include "engine/hii_strings.h"
+
+#include "engine/languages.h"
+#include "platform/services.h"
+#include "platform/state_reset.h"
+#include "platform/text.h"
+#include "platform/variables.h"
+
+EFI_HII_HANDLE gEngineHiiHandle = nullptr;
+EFI_HII_FONT_PROTOCOL* gHiiFont = nullptr;
+EFI_HII_DATABASE_PROTOCOL* gHiiDatabase = nullptr;
+EFI_HII_STRING_PROTOCOL* gHiiString = nullptr;
+EFI_HII_CONFIG_ROUTING_PROTOCOL* gHiiConfigRouting = nullptr;
+std::string gCachedLanguage;
+
+namespace {
+
+constexpr size_t kMaxLanguageLength = 39;
+// Tried before English, as this very text.
+constexpr std::string_view kDefaultLanguageCode = "DEFAULT_LANGUAGE_CODE";
+// Most strings and language lists fit, which saves asking for their size first.
+constexpr size_t kUsualTextSize = 256;
+
+const StateReset kReset([] {
+    gEngineHiiHandle = nullptr;
+    gHiiFont = nullptr;
+    gHiiDatabase = nullptr;
+    gHiiString = nullptr;
+    gHiiConfigRouting = nullptr;
+    gCachedLanguage.clear();
+});
+
+template <typename Protocol>
+bool LocateOnce(Protocol*& protocol) {
+    if (!protocol) {
+        protocol = LocateProtocol<Protocol>();
+    }
+    return protocol != nullptr;
+}
+
+// The strings of one package list. Needs the HII protocols.
+class StringPackages {
+public:
+    explicit StringPackages(EFI_HII_HANDLE handle) : handle_(handle == kEngineStrings ? gEngineHiiHandle : handle) {}
+
+    EFI_STATUS Get(EFI_STRING_ID id, std::string_view language, std::u16string& text) const {
+        const std::string code(language);
+        PoolBuffer buffer = PoolBuffer::Allocate(kUsualTextSize);
+        const EFI_STATUS status = QueryIntoBuffer(buffer, [&](UINTN* size, void* data) {
+            return gHiiString->GetString(gHiiString, code.c_str(), handle_, id, static_cast<CHAR16*>(data), size,
+                                         nullptr);
+        });
+        text = LoadString16(buffer.span());
+        return status;
+    }
+
+    EFI_STRING_ID Set(EFI_STRING_ID id, const std::string& language, const std::u16string& text) const {
+        const EFI_STATUS status =
+            id == kNewString
+                ? gHiiString->NewString(gHiiString, handle_, &id, language.c_str(), nullptr, text.c_str(), nullptr)
+                : gHiiString->SetString(gHiiString, handle_, id, language.c_str(), text.c_str(), nullptr);
+        return EFI_ERROR(status) ? kNoString : id;
+    }
+
+    std::string Languages() const {
+        PoolBuffer buffer = PoolBuffer::Allocate(kUsualTextSize);
+        QueryIntoBuffer(buffer, [&](UINTN* size, void* data) {
+            return gHiiString->GetLanguages(gHiiString, handle_, static_cast<CHAR8*>(data), size);
+        });
+        return LoadString8(buffer.span());
+    }
+
+    // The package list's own languages that serve those of gLanguages, and English, which serves all others.
+    std::vector<std::string> OfferedLanguages() const {
+        const std::string supported = Languages();
+        std::vector<std::string> offered;
+        const auto offer = [&](std::string_view wanted) {
+            const std::string_view match = MatchLanguage(supported, wanted);
+            if (!match.empty() && std::ranges::find(offered, match) == offered.end()) {
+                offered.emplace_back(match);
+            }
+        };
+        for (const LANGUAGE_RECORD& language : gLanguages) {
+            offer(language.AsciiCode);
+        }
+        offer(GetCurrentLanguage());
+        offer(kEnglish);
+        return offered;
+    }
+
+private:
+    EFI_HII_HANDLE handle_;
+};
+
+}  // namespace
+
+EFI_STATUS LocateHiiProtocols() {
+    const bool found =
+        LocateOnce(gHiiFont) && LocateOnce(gHiiDatabase) && LocateOnce(gHiiString) && LocateOnce(gHiiConfigRouting);
+    return found ? EFI_SUCCESS : EFI_NOT_FOUND;
+}
+
+const std::string& GetCurrentLanguage() {
+    if (gCachedLanguage.empty()) {
+        gCachedLanguage = LoadString8(ReadVariable(kPlatformLang).value_or(Bytes{})).substr(0, kMaxLanguageLength);
+    }
+    return gCachedLanguage;
+}
+
+std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view language) {
+    if (id == kNoString || EFI_ERROR(LocateHiiProtocols())) {
+        return std::nullopt;
+    }
+    const StringPackages packages(handle);
+    const std::string wanted = language.empty() ? GetCurrentLanguage() : Narrow(language);
+    std::u16string text;
+    const EFI_STATUS status = wanted.empty() ? EFI_NOT_FOUND : packages.Get(id, wanted, text);
+    if (!EFI_ERROR(status)) {
+        return text;
+    }
+
+    const std::string supported = packages.Languages();
+    for (const std::string_view fallback : {MatchLanguage(supported, wanted), kDefaultLanguageCode, kEnglish}) {
+        if (!fallback.empty() && fallback != wanted && !EFI_ERROR(packages.Get(id, fallback, text))) {
+            return text;
+        }
+    }
+    // The string service refuses id 0, which forms use for a prompt or help that is simply blank.
+    return status == EFI_INVALID_PARAMETER ? std::optional(std::u16string()) : std::nullopt;
+}
+
+std::u16string GetEngineString(EFI_STRING_ID id) {
+    return GetHiiString(kEngineStrings, id).value_or(u"");
+}
+
+EFI_STATUS GetStringToBuffer(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string& buffer) {
+    std::optional<std::u16string> text = GetHiiString(handle, id);
+    if (!text) {
+        return EFI_NOT_FOUND;
+    }
+    buffer = std::move(*text);
+    return EFI_SUCCESS;
+}
+
+EFI_STRING_ID SetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view language,
+                           std::u16string_view text) {
+    if (EFI_ERROR(LocateHiiProtocols())) {
+        return kNoString;
+    }
+    const StringPackages packages(handle);
+    const std::string match(MatchLanguage(packages.Languages(), Narrow(language)));
+    return match.empty() ? kNoString : packages.Set(id, match, std::u16string(text));
+}
+
+EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view text) {
+    if (id == kNewString) {
+        return AddStringAllLanguages(handle, text);
+    }
+    if (EFI_ERROR(LocateHiiProtocols())) {
+        return kNoString;
+    }
+    const StringPackages packages(handle);
+    const std::u16string terminated(text);
+    bool stored = false;
+    for (const std::string& language : packages.OfferedLanguages()) {
+        stored |= packages.Set(id, language, terminated) != kNoString;
+    }
+    return stored ? id : kNoString;
+}
+
+EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text) {
+    if (EFI_ERROR(LocateHiiProtocols())) {
+        return kNoString;
+    }
+    const StringPackages packages(handle);
+    const std::u16string terminated(text);
+    EFI_STRING_ID id = kNoString;
+    bool id_changed = false;
+    for (const std::string& language : packages.OfferedLanguages()) {
+        if (id != kNoString && packages.Set(id, language, terminated) != kNoString) {
+            continue;
+        }
+        // Either the first language, or one that numbers its strings apart from the others and so decides the id.
+        if (const EFI_STRING_ID added = packages.Set(kNewString, language, terminated); added != kNoString) {
+            id_changed = id != kNoString;
+            id = added;
+        }
+    }
+    if (id_changed) {
+        SetStringAllLanguages(handle, id, text);
+    }
+    return id;
+}
