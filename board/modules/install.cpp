@@ -2,8 +2,10 @@
 
 #include "board/modules/console_control.h"
 #include "board/modules/image_resources.h"
+#include "board/modules/oem_badging.h"
 
 void InstallBoardModules() {
     InstallConsoleControl();
     InstallImageResources();
+    InstallOemBadging();
 }

@@ -1,10 +1,15 @@
 #include "textui/forms/frame_layout.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/state_reset.h"
 #include "platform/uefi/console.h"
 #include "textui/screen.h"
 
 namespace {
+
+using FrameLayouts = std::array<FRAME_LAYOUT, 6>;
 
 constexpr UINT8 kOnBlue = EFI_TEXT_ATTR(EFI_BLACK, EFI_BLUE);
 constexpr UINT8 kOnGray = EFI_TEXT_ATTR(EFI_BLACK, EFI_LIGHTGRAY);
@@ -29,6 +34,8 @@ constexpr FrameLayouts kWideLayouts = {{
     {FrameKind::kBottomLine, 100, 1, 30, 0, EFI_LIGHTGRAY, kOnBlue},
 }};
 
+const FrameLayouts* gFrameLayouts = &kNarrowLayouts;
+
 void UseLayout(bool wide) {
     gValueColumn = wide ? kWideValueColumn : kNarrowValueColumn;
     gFrameLayouts = wide ? &kWideLayouts : &kNarrowLayouts;
@@ -39,7 +46,10 @@ const StateReset kReset([] { UseLayout(/*wide=*/false); });
 }  // namespace
 
 UINTN gValueColumn = kNarrowValueColumn;
-const FrameLayouts* gFrameLayouts = &kNarrowLayouts;
+
+const FRAME_LAYOUT& GetFrameLayout(FrameKind kind) {
+    return *std::ranges::find(*gFrameLayouts, kind, &FRAME_LAYOUT::Kind);
+}
 
 void SetupTextLayout() {
     SelectTextMode();

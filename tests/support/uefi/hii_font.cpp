@@ -12,7 +12,7 @@ constexpr UINT16 kDefaultImageWidth = 800;
 constexpr UINT16 kDefaultImageHeight = 600;
 
 UINT16 GlyphWidth(CHAR16 c) {
-    return IsWideGlyph(c) ? 2 * EFI_GLYPH_WIDTH : EFI_GLYPH_WIDTH;
+    return IsWideInFakeFont(c) ? 2 * EFI_GLYPH_WIDTH : EFI_GLYPH_WIDTH;
 }
 
 EFI_IMAGE_OUTPUT* AllocateImage(UINT16 width, UINT16 height) {

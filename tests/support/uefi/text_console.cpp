@@ -81,7 +81,7 @@ EFI_STATUS FakeTextConsole::OutputString(const CHAR16* text) {
             mode_.CursorColumn -= mode_.CursorColumn > 0;
         } else if (c != kNarrowDirective && c != kWideDirective) {
             put(c);
-            if (IsWideGlyph(c)) {
+            if (IsWideInFakeFont(c)) {
                 put(0);
             }
         }

@@ -6,7 +6,7 @@
 #include "platform/uefi/console.h"
 
 // Whether the fake font draws a character two columns wide.
-constexpr bool IsWideGlyph(CHAR16 c) {
+constexpr bool IsWideInFakeFont(CHAR16 c) {
     return c >= 0x2E80 && c < 0xFF61;
 }
 

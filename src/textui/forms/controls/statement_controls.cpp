@@ -1,0 +1,88 @@
+#include "textui/forms/controls/statement_controls.h"
+
+#include "engine/forms/driver_callback.h"
+#include "engine/forms/question.h"
+#include "engine/forms/question_value.h"
+#include "platform/uefi/console.h"
+#include "textui/drawing.h"
+#include "textui/forms/application.h"
+#include "textui/forms/text_forms_host.h"
+#include "textui/screen.h"
+#include "textui/text_layout.h"
+
+void SUBTITLE_CONTROL::DrawShown() {
+    DrawPrompt((grayed_ ? EFI_DARKGRAY : EFI_BLACK) | colors_.TextBackground);
+}
+
+UINTN STATIC_TEXT_CONTROL::GetControlHeight() {
+    return std::max(FORM_CONTROL::GetControlHeight(), WrapText(SecondText(), SecondTextColumns()).size());
+}
+
+void STATIC_TEXT_CONTROL::DrawShown() {
+    const UINT8 attribute = EFI_DARKGRAY | colors_.TextBackground;
+    DrawPrompt(attribute);
+    DrawText(ValueColumn(), SecondTextColumns(), SecondText(), attribute);
+}
+
+std::u16string STATIC_TEXT_CONTROL::SecondText() const {
+    return Text(record_.Question.As<EFI_IFR_TEXT>().TextTwo);
+}
+
+void SUBMENU_CONTROL::DrawShown() {
+    DrawGlyph(Column - gControlIndent, Row, glyph::kRightArrow, PromptAttribute());
+    DrawPrompt(PromptAttribute());
+}
+
+bool SUBMENU_CONTROL::HandleInput(const TextAction& action) {
+    if (!has_focus_ || CommandInside(action) != SETUP_ACTION_SELECT) {
+        return false;
+    }
+    SaveQuestionOldValue(nullptr);
+    const EFI_STATUS answer = NotifyDriver();
+    if ((!EFI_ERROR(answer) || answer == EFI_UNSUPPORTED) && !RunSpecialControlAction()) {
+        application_.OnSubmenuSelected(record_.DestPageId, record_.DestQuestionId);
+    }
+    return true;
+}
+
+// True when that was all there is to do.
+bool SUBMENU_CONTROL::RunSpecialControlAction() {
+    if (!gTextFormsHost) {
+        return false;
+    }
+    const TextFormsHost::SpecialActionOutcome outcome = gTextFormsHost->RunSpecialControlAction(record_);
+    if (outcome.ConsoleUsed) {
+        ClearTextScreen();
+    }
+    application_.ExitRequest = outcome.ExitRequest.value_or(application_.ExitRequest);
+    return outcome.CarriedOut;
+}
+
+bool RESET_BUTTON_CONTROL::HandleInput(const TextAction& action) {
+    constexpr UINT16 kNoDefaultStore = 0xFFFF;
+    const UINT16 store = record_.Question.As<EFI_IFR_RESET_BUTTON>().DefaultId;
+    return action.Command() == SETUP_ACTION_SELECT && record_.Question.Code() == EFI_IFR_RESET_BUTTON_OP &&
+           store != kNoDefaultStore && !EFI_ERROR(LoadPageDefaults(record_, static_cast<UINT8>(store)));
+}
+
+bool ACTION_CONTROL::HandleInput(const TextAction& action) {
+    if (CommandInside(action) != SETUP_ACTION_SELECT) {
+        return false;
+    }
+    NoteResetRequired();
+    ProcessActionConfig(record_);
+    SaveQuestionOldValue(nullptr);
+    NotifyDriver();
+    return true;
+}
+
+// The countdown also runs from 0, so without an interval it expires every 256 ticks.
+bool ACTION_CONTROL::HandleTick() {
+    if (--refresh_countdown_ != 0) {
+        return false;
+    }
+    refresh_countdown_ = record_.RefreshInterval;
+    const bool is_periodic =
+        record_.IsInteractive() && GetSuppressIfValue(record_.Condition, record_.Question) == kPeriodicActionMarker;
+    return !is_periodic || !EFI_ERROR(InvokePeriodicActionCallback(record_));
+}
