@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/services.h"
+#include "platform/uefi/hii.h"
 
 struct BOOT_FLOW;
 using BootFlowHandler = EFI_STATUS(EFIAPI*)(const BOOT_FLOW* row);

@@ -1,0 +1,99 @@
+#include "driver/entry.h"
+
+#include "boot/post/bgrt.h"
+#include "boot/post/hot_key_status.h"
+#include "boot/post/post_manager.h"
+#include "boot/post/post_screen.h"
+#include "driver/wiring.h"
+#include "engine/database/setup_database.h"
+#include "engine/engine_lifetime.h"
+#include "engine/engine_state.h"
+#include "engine/form_browser.h"
+#include "engine/hii_strings.h"
+#include "engine/hooks.h"
+#include "engine/variable_cache.h"
+#include "platform/modules/post_status.h"
+#include "platform/services.h"
+#include "platform/state_reset.h"
+#include "string_ids.h"
+#include "textui/screen.h"
+
+namespace {
+
+// The third of the screen-title ids. No screen shows it, so it has no text.
+constexpr EFI_STRING_ID kExtraTitleId = 0x16;
+
+EFI_STATUS EFIAPI InvalidateBgrtOnce() {
+    InvalidateBgrt();
+    return EFI_SUCCESS;
+}
+
+constexpr BGRT_INVALIDATE_PROTOCOL kBgrtInvalidate = {InvalidateBgrtOnce};
+
+void RegisterStrings() {
+    if (const auto* packages = HandleProtocol<EFI_HII_PACKAGE_LIST_HEADER>(gImageHandle)) {
+        gHiiDatabase->NewPackageList(gHiiDatabase, packages, nullptr, &gEngineHiiHandle);
+    }
+}
+
+void RemoveStrings() {
+    if (gEngineHiiHandle) {
+        gHiiDatabase->RemovePackageList(gHiiDatabase, std::exchange(gEngineHiiHandle, nullptr));
+    }
+}
+
+EFI_STATUS LoadEngine() {
+    AllocateScreenBuffers();
+    if (const EFI_STATUS status = LoadSetupDatabase(); EFI_ERROR(status)) {
+        return status;
+    }
+    SetDatabasePointers();
+    gScreenTitleIds = {.Title = 3, .Version = 4, .Extra = kExtraTitleId};
+    if (const EFI_STATUS status = BuildVariableCache(); EFI_ERROR(status)) {
+        return status;
+    }
+    InvokeHook(HOOK_ENGINE_READY);
+    gPostState = POST_STATE_INIT;
+    return EFI_SUCCESS;
+}
+
+EFI_STATUS InstallInterfaces() {
+    EFI_HANDLE handle = nullptr;
+    if (const EFI_STATUS status = InstallProtocol(&gPostManager, &handle); EFI_ERROR(status)) {
+        return status;
+    }
+    InstallFormBrowser(handle);
+    InstallProtocol(&kBgrtInvalidate, &handle);
+
+    const EFI_STATUS status = RegisterConsoleNotifications();
+    if (EFI_ERROR(status)) {
+        UninstallProtocol(BGRT_INVALIDATE_PROTOCOL::kGuid, &kBgrtInvalidate, handle);
+        UninstallFormBrowser(handle);
+        UninstallProtocol(POST_MANAGER_PROTOCOL::kGuid, &gPostManager, handle);
+    }
+    return status;
+}
+
+}  // namespace
+
+EFI_STATUS SetupEngineEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
+    InitializeServices(image, system_table);
+    if (const EFI_STATUS status = LocateHiiProtocols(); EFI_ERROR(status)) {
+        return status;
+    }
+    WireLayers();
+    RegisterStrings();
+
+    EFI_STATUS status = LoadEngine();
+    if (!EFI_ERROR(status)) {
+        status = InstallInterfaces();
+    }
+    if (EFI_ERROR(status)) {
+        ReleaseSetupEngine();
+        UninstallHotKeyStatusProtocol();
+        RemoveStrings();
+        // Closes whatever events and buffers the hook members have come to own.
+        StateReset::RunAll();
+    }
+    return status;
+}

@@ -1,0 +1,6 @@
+#include "driver/wiring.h"
+
+void WireLayers() {
+    WireHooks();
+    WireTextScreen();
+}

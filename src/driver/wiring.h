@@ -1,0 +1,8 @@
+// Plugs the upper layers into the small interfaces that the lower ones declare. Runs once, at the driver's entry.
+#pragma once
+
+void WireLayers();
+
+// One for each *_wiring.cpp.
+void WireHooks();
+void WireTextScreen();
