@@ -2,8 +2,12 @@
 
 #include <optional>
 
-#include "boot/options/boot_options.h"
+#include "boot/legacy/legacy_group.h"
+#include "boot/options/option_set.h"
 #include "platform/uefi/legacy_bios.h"
+
+// The device paths of the disabled legacy devices, one after another.
+inline constexpr VariableId kDisabledDevsVariable{u"DisabledDevs", kBootManagerGuid};
 
 // The number of the legacy option whose group the priorities page edits.
 extern std::optional<UINT16> gSelectedLegacyGroup;
@@ -16,6 +20,15 @@ void SelectLegacyGroup(size_t n);
 
 // Writes the selected group's device count into the cache, which sizes the priorities page.
 void PublishSelectedLegacyGroup();
+
+struct SelectedLegacySlot {
+    LEGACY_DEVICE_ORDER Group;
+    size_t GroupOffset;
+    size_t Slot;
+};
+
+// The slot at byte `offset` of the cached order, when it is one of the selected group's.
+std::optional<SelectedLegacySlot> FindSelectedLegacySlot(size_t offset);
 
 // The value that the slot at byte `offset` of the cached order swaps with when it is moved up or down.
 std::optional<UINT16> GetLegacyGroupNeighbourValue(size_t offset, bool previous);

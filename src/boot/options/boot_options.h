@@ -6,6 +6,7 @@
 
 #include "platform/bytes.h"
 #include "platform/device_path.h"
+#include "platform/variables.h"
 
 inline constexpr UINT32 LOAD_OPTION_ACTIVE = 0x1;
 inline constexpr UINT32 LOAD_OPTION_HIDDEN = 0x8;
@@ -31,16 +32,21 @@ struct BOOT_OPTION_RECORD {
     size_t LegacyDevOrderOffset = 0;
     std::vector<BBS_DEVICE_NAME> LegacyDevices;
 
+    VariableId Variable() const { return {VariableName.c_str(), kGlobalVariableGuid}; }
     bool IsActive() const { return (Attributes & LOAD_OPTION_ACTIVE) != 0; }
     bool IsHidden() const { return (Attributes & LOAD_OPTION_HIDDEN) != 0; }
     bool IsLegacy() const { return GetBbsDeviceType(DevicePath).has_value(); }
     // The BBS device type that names the option's group; only meaningful for a legacy option.
     UINT16 LegacyDeviceType() const { return GetBbsDeviceType(DevicePath).value_or(0); }
     UINT16 LegacyDeviceCount() const { return static_cast<UINT16>(LegacyDevices.size()); }
+    UINT16 BootNowEntryCount() const { return IsLegacy() ? LegacyDeviceCount() : 1; }
 };
 
 // The content of a load-option variable; nothing when it is cut short or its device path is malformed.
 std::optional<BOOT_OPTION_RECORD> ParseLoadOption(ByteSpan data);
+
+// The Boot#### variable of that number.
+VariableName BootOptionVariable(UINT16 number);
 
 // In NVRAM enumeration order. Loading, deleting and restoring options invalidates pointers into them.
 extern std::vector<BOOT_OPTION_RECORD> gBootOptions;

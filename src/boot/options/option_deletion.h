@@ -9,3 +9,8 @@ EFI_STATUS DeleteDriverOption(UINT16 number);
 
 // Takes back the deletions that were not saved. Call it before the cache is read from storage again.
 void RestoreDeletedOptions();
+
+struct OptionSet;
+
+// Deletes the variables of the options that were deleted since the last save.
+EFI_STATUS CommitDeletedOptions(const OptionSet& set);

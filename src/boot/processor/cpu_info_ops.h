@@ -1,7 +1,6 @@
 #pragma once
 
 #include "boot/processor/cpu_type.h"
-#include "platform/bytes.h"
 
 struct PStateFields {
     UINT8 Fid;
@@ -14,26 +13,44 @@ struct MemoryRate {
     UINT8 Row;    // From 1, in the table of rates.
 };
 
+// The platform's overclocking settings. Base clocks are in units of 100 Hz; 0 is not set.
+struct PACKED OVERCLOCK_RECORD {
+    static constexpr UINT16 kAuto = 0;
+    static constexpr UINT16 kNominal = 3;
+
+    UINT16 Mode;
+    UINT8 Reserved2;
+    UINT32 BaseClock;
+    UINT8 Reserved7[17];
+    UINT16 MemoryMode;
+    UINT8 Reserved26;
+    UINT32 MemoryBaseClock;
+};
+static_assert(offsetof(OVERCLOCK_RECORD, MemoryMode) == 24 && offsetof(OVERCLOCK_RECORD, MemoryBaseClock) == 27);
+
+// A register of the system management network.
+UINT32 ReadSmnRegister(UINT32 address);
+
 // Clock, voltage and memory information of a family 17h processor. Core clocks are in MHz, and 0 for a zero divisor.
 struct CPU_INFO_OPS {
     CPU_TYPE_CODE CpuType;
     bool CpuFlag;
 
-    static UINT32 GetClockCeiling();
-    static UINT32 GetClockFloor();
-    static UINT32 GetClockStep();
+    static constexpr UINT32 ClockFromFidDid(UINT8 fid, UINT8 did) { return did == 0 ? 0 : fid * 200u / did; }
+    static constexpr UINT32 GetClockCeiling() { return ClockFromFidDid(255, 8); }
+    static constexpr UINT32 GetClockFloor() { return 2300; }
+    static constexpr UINT32 GetClockStep() { return ClockFromFidDid(1, 8); }
     // The clock that the platform recorded in CMOS; 0 on the types for which it records none.
     UINT32 GetCmosCoreClock() const;
     static UINT32 GetP0CoreClock();
     static PStateFields GetPStateFields(UINT8 pstate);
     static UINT32 GetPStateClock(UINT8 pstate);
-    static UINT32 ClockFromFidDid(UINT8 fid, UINT8 did);
     // Hundredths of a millivolt.
     static UINT32 GetSviVoltage();
 
-    // Both take the platform's overclocking record; 1000000 stands for the nominal base clock.
-    static UINT32 GetBaseClockSetting(ByteSpan record);
-    static UINT64 GetScaledMemoryRate(ByteSpan record);
+    static UINT32 GetBaseClockSetting(const OVERCLOCK_RECORD& record);
+    // MT/s.
+    static UINT64 GetScaledMemoryRate(const OVERCLOCK_RECORD& record);
 
     static MemoryRate GetMemoryRate();
     // The code of the lowest rate that is not below `rate`, and back; 0 when there is none.

@@ -10,6 +10,9 @@ struct PACKED EFI_DEVICE_PATH_PROTOCOL {
     UINT16 Length;
 };
 
+// Early firmware used the top bit of a node's type as a flag.
+inline constexpr UINT8 kDevicePathTypeMask = 0x7F;
+
 inline constexpr UINT8 HARDWARE_DEVICE_PATH = 0x01;
 inline constexpr UINT8 HW_PCI_DP = 0x01;
 inline constexpr UINT8 HW_PCCARD_DP = 0x02;
@@ -37,6 +40,7 @@ inline constexpr UINT8 MSG_USB_CLASS_DP = 0x0F;
 inline constexpr UINT8 MSG_USB_WWID_DP = 0x10;
 inline constexpr UINT8 MSG_DEVICE_LOGICAL_UNIT_DP = 0x11;
 inline constexpr UINT8 MSG_SATA_DP = 0x12;
+inline constexpr UINT8 MSG_ISCSI_DP = 0x13;
 inline constexpr UINT8 MSG_NVME_NAMESPACE_DP = 0x17;
 
 inline constexpr UINT8 MEDIA_DEVICE_PATH = 0x04;

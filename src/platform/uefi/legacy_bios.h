@@ -42,6 +42,17 @@ static_assert(offsetof(BBS_TABLE, DeviceType) == 20 && offsetof(BBS_TABLE, DescS
 static_assert(offsetof(BBS_TABLE, AssignedDriveNumber) == 52 && offsetof(BBS_TABLE, DeviceHandle) == 61);
 static_assert(sizeof(BBS_TABLE) == 69);
 
+// In the path of a Block I/O handle that the module provides through INT 13h.
+inline constexpr UINT8 BBS_LEGACY_DISK_DP = 0x09;
+
+struct PACKED LEGACY_DISK_DEVICE_PATH {
+    EFI_DEVICE_PATH_PROTOCOL Header = {BBS_DEVICE_PATH, BBS_LEGACY_DISK_DP, sizeof(LEGACY_DISK_DEVICE_PATH)};
+    UINT8 Bus;
+    UINT8 Device;
+    UINT8 Function;
+    UINT64 DriveNumber;
+};
+
 // One IDE channel.
 struct PACKED HDD_INFO {
     UINT16 Status;

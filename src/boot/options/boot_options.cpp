@@ -1,0 +1,176 @@
+#include "boot/options/boot_options.h"
+
+#include "boot/disk/device_suffix.h"
+#include "boot/legacy/legacy_names.h"
+#include "boot/options/key_options.h"
+#include "boot/options/option_deletion.h"
+#include "boot/options/option_order.h"
+#include "boot/options/option_set.h"
+#include "boot/options/option_variable_name.h"
+#include "engine/engine_state.h"
+#include "engine/variable_cache.h"
+#include "platform/collation.h"
+#include "platform/print.h"
+#include "platform/state_reset.h"
+
+namespace {
+
+constexpr UINT16 kHighestOptionNumber = 0xFFFF;
+
+}  // namespace
+
+std::vector<BOOT_OPTION_RECORD> gBootOptions;
+std::vector<BOOT_OPTION_RECORD> gDriverOptions;
+UINT16 gBootDisabledNumber = kHighestOptionNumber;
+UINT16 gDriverDisabledNumber = kHighestOptionNumber;
+bool gHideHiddenOptions = false;
+
+namespace {
+
+bool gOnlyFirstOptionLoaded = false;
+
+void ForgetOptions() {
+    gBootOptions = {};
+    gDriverOptions = {};
+    gBootDisabledNumber = kHighestOptionNumber;
+    gDriverDisabledNumber = kHighestOptionNumber;
+    gOnlyFirstOptionLoaded = false;
+}
+
+const StateReset kReset([] {
+    ForgetOptions();
+    gHideHiddenOptions = false;
+});
+
+void LoadOption(const OptionSet& set, const VariableName& variable, UINT16 number) {
+    const std::optional<Bytes> data = ReadVariable(variable);
+    std::optional<BOOT_OPTION_RECORD> record = data ? ParseLoadOption(*data) : std::nullopt;
+    if (!record || set.Find(number)) {
+        return;
+    }
+    record->Option = number;
+    record->VariableName = variable.Name;
+    set.Records.push_back(std::move(*record));
+}
+
+void LoadFirstBootOption() {
+    if (const auto first = Load<UINT16>(GetVariableData(VARIABLE_INDEX_BOOT_ORDER).span())) {
+        LoadOption(kBootOptionSet, BootOptionVariable(*first), *first);
+    }
+}
+
+void LoadEveryOption(EFI_UNICODE_COLLATION_PROTOCOL& collation) {
+    for (const VariableName& variable : ListVariables()) {
+        if (const auto boot = MatchOptionVariable(collation, variable, u"Boot")) {
+            LoadOption(kBootOptionSet, variable, *boot);
+        } else if (const auto driver = MatchOptionVariable(collation, variable, u"Driver")) {
+            LoadOption(kDriverOptionSet, variable, *driver);
+        } else if (MatchOptionVariable(collation, variable, u"Key")) {
+            AddKeyOption(variable.Name);
+        }
+    }
+}
+
+void AppendMediaSize(BOOT_OPTION_RECORD& record) {
+    if (const std::optional<std::u16string> suffix = GetBootDeviceSuffix(record.DevicePath).Text) {
+        record.Name = WithoutTrailingBlanks(record.Name) + *suffix;
+    }
+}
+
+void ChooseDisabledNumber(const OptionSet& set) {
+    while (set.Find(set.DisabledNumber)) {
+        --set.DisabledNumber;
+    }
+}
+
+EFI_STATUS LoadOptions(bool only_first) {
+    RestoreDeletedOptions();
+    ForgetOptions();
+    EFI_UNICODE_COLLATION_PROTOCOL* collation = LocateUnicodeCollation();
+    if (!collation) {
+        return EFI_NOT_FOUND;
+    }
+    gHotKeys.clear();
+    gOnlyFirstOptionLoaded = only_first;
+    if (only_first) {
+        LoadFirstBootOption();
+    } else {
+        LoadEveryOption(*collation);
+    }
+    for (BOOT_OPTION_RECORD& record : gBootOptions) {
+        AppendMediaSize(record);
+    }
+    ChooseDisabledNumber(kBootOptionSet);
+    ChooseDisabledNumber(kDriverOptionSet);
+    if (!only_first) {
+        NormalizeBootOrder();
+        NormalizeDriverOrder();
+    }
+    return EFI_SUCCESS;
+}
+
+}  // namespace
+
+std::optional<UINT16> GetBbsDeviceType(const DevicePath& path) {
+    const auto node = Load<BBS_BBS_DEVICE_PATH>(path.bytes());
+    if (!node || (node->Header.Type & kDevicePathTypeMask) != BBS_DEVICE_PATH || node->Header.SubType != BBS_BBS_DP ||
+        node->Header.Length < sizeof(*node)) {
+        return std::nullopt;
+    }
+    return UINT16{node->DeviceType};
+}
+
+std::optional<BOOT_OPTION_RECORD> ParseLoadOption(ByteSpan data) {
+    ByteReader reader(data);
+    BOOT_OPTION_RECORD record;
+    record.Attributes = reader.U32();
+    const UINT16 path_list_size = reader.U16();
+    record.Name = reader.String16();
+    const ByteSpan path_list = reader.Take(path_list_size);
+    std::optional<DevicePath> path = DevicePath::Parse(path_list);
+    if (!reader.ok() || !path) {
+        return std::nullopt;
+    }
+    record.FurtherPaths = ToBytes(Tail(path_list, path->bytes().size()));
+    record.DevicePath = std::move(*path);
+    record.LoadOptions = ToBytes(reader.rest());
+    return record;
+}
+
+VariableName BootOptionVariable(UINT16 number) {
+    return {Format(u"Boot%04X", number), kGlobalVariableGuid};
+}
+
+EFI_STATUS LoadBootOptions() {
+    return LoadOptions(ReadStoredBootFlow() == BOOT_FLOW_EXTERNAL_BOOT);
+}
+
+void CompleteBootOptions() {
+    if (gOnlyFirstOptionLoaded) {
+        LoadOptions(false);
+    }
+}
+
+BOOT_OPTION_RECORD* FindBootOption(UINT16 number) {
+    return kBootOptionSet.Find(number);
+}
+
+BOOT_OPTION_RECORD* FindDriverOption(UINT16 number) {
+    return kDriverOptionSet.Find(number);
+}
+
+UINT16 CountBootNowEntries() {
+    UINT16 count = 0;
+    for (const BOOT_OPTION_RECORD& record : gBootOptions) {
+        count += record.BootNowEntryCount();
+    }
+    return count;
+}
+
+std::u16string GetBootOptionName(const BOOT_OPTION_RECORD& record) {
+    return record.IsLegacy() ? GetLegacyGroupName(record).value_or(record.Name) : record.Name;
+}
+
+std::vector<UINT16> ReadStoredBootOrder() {
+    return kBootOptionSet.ReadStoredOrder();
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/uefi/unicode_collation.h"
+#include "platform/variables.h"
+
+// The number of a global variable that is named `prefix` and four hexadecimal digits, in either case.
+std::optional<UINT16> MatchOptionVariable(EFI_UNICODE_COLLATION_PROTOCOL& collation, const VariableName& variable,
+                                          std::u16string_view prefix);
