@@ -8,7 +8,7 @@
 struct SpecialActionResult {
     bool CarriedOut = false;          // False: go on to the control's destination page.
     bool ConsoleUsed = false;         // Something was started on the console: redraw everything.
-    std::optional<bool> ExitRequest;  // The user's answer when a pending reset turned a launch into Save & reset.
+    std::optional<bool> ExitRequest{};  // The user's answer when a pending reset turned a launch into Save & reset.
 };
 
 // Boots an entry, runs an exit action, starts a file, or prepares the page that the control leads to.
@@ -20,3 +20,6 @@ void PrepareSpecialControlTarget(CONTROL_INFO& control, SpecialKind kind, UINT16
 
 // Starts the first that starts of the file paths in `paths`, which are separated by '|'.
 EFI_STATUS LaunchFirstOfPaths(std::u16string_view paths);
+
+// Starts the firmware file that the variable names, or else the first of its paths.
+EFI_STATUS LaunchSpecialControlFile(const CONDITION_VARIABLE& variable);

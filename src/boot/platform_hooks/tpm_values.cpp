@@ -1,0 +1,69 @@
+#include "boot/board_setup.h"
+#include "boot/platform_hooks/setup_hooks.h"
+#include "boot/services/setup_services.h"
+#include "engine/variable_cache.h"
+#include "platform/hardware.h"
+#include "platform/modules/tpm_info.h"
+
+namespace {
+
+constexpr VariableId kPcrBitmapVariable{u"PCRBitmap", Guid("70FFF0FF-A543-45B9-8BE3-1BDB90412080")};
+
+// The TPM page's bytes of "Setup".
+constexpr size_t kSetupTpmAbsent = 52;
+constexpr size_t kSetupActivePcrBanks = 62;
+constexpr size_t kSetupSupportedPcrBanks = 67;
+constexpr size_t kPcrBankCount = 5;
+
+constexpr std::pair<size_t, UINT8 TPM_INFO_PROTOCOL::*> kCopiedFields[] = {
+    {54, &TPM_INFO_PROTOCOL::DeviceVersion},
+    {51, &TPM_INFO_PROTOCOL::Support},
+    {43, &TPM_INFO_PROTOCOL::Enable},
+    {50, &TPM_INFO_PROTOCOL::PendingOperation},
+    {44, &TPM_INFO_PROTOCOL::Present},
+    {45, &TPM_INFO_PROTOCOL::Enabled},
+    {46, &TPM_INFO_PROTOCOL::Active},
+    {48, &TPM_INFO_PROTOCOL::Owned},
+    {49, &TPM_INFO_PROTOCOL::PlatformHierarchy},
+    {53, &TPM_INFO_PROTOCOL::StorageHierarchy},
+    {59, &TPM_INFO_PROTOCOL::InterfaceType},
+};
+
+void CacheSetupByte(size_t offset, UINT8 value) {
+    SetCachedValue(VARIABLE_INDEX_SETUP, offset, sizeof(value), &value);
+}
+
+// The register is only probed while the TPM is switched on, both now and as the defaults have it.
+bool IsTpmAbsent(ByteSpan cached_setup) {
+    constexpr UINT64 kTpmAccessRegister = 0xFED40000;
+    constexpr UINT8 kNoDevice = 0xFF;
+    return cached_setup[kSetupTpmProbeEnabled] != 0 && ReadStoredSetupByte(kSetupTpmProbeEnabled).value_or(0) != 0 &&
+           ReadMmio<UINT8>(kTpmAccessRegister) == kNoDevice;
+}
+
+// The page's questions compare each byte with its bank's own bit; only the last supported bank is a plain 0 or 1.
+void CachePcrBanks(UINT32 supported) {
+    const UINT8 active = Load<UINT8>(ReadVariable(kPcrBitmapVariable).value_or(Bytes{})).value_or(0);
+    for (size_t bank = 0; bank < kPcrBankCount; ++bank) {
+        const auto bit = static_cast<UINT8>(1 << bank);
+        const auto support = static_cast<UINT8>(supported & bit);
+        CacheSetupByte(kSetupActivePcrBanks + bank, active & bit);
+        CacheSetupByte(kSetupSupportedPcrBanks + bank, bank + 1 < kPcrBankCount ? support : support >> bank);
+    }
+}
+
+}  // namespace
+
+EFI_STATUS FillTpmSetupValues() {
+    const ByteSpan setup = FindCachedVariable(kSetupVariable.Name, kSetupGuid, kSetupTpmProbeEnabled + 1);
+    const auto* tpm = LocateProtocol<TPM_INFO_PROTOCOL>();
+    if (setup.empty() || !tpm) {
+        return EFI_NOT_FOUND;
+    }
+    CacheSetupByte(kSetupTpmAbsent, IsTpmAbsent(setup));
+    for (const auto& [offset, field] : kCopiedFields) {
+        CacheSetupByte(offset, tpm->*field);
+    }
+    CachePcrBanks(tpm->SupportedPcrBanks);
+    return EFI_SUCCESS;
+}
