@@ -12,6 +12,12 @@ set(ACPI_OEM_TABLE_ID "QORVYN" CACHE STRING "The OEM table id of the ACPI tables
 set(ACPI_OEM_REVISION "1" CACHE STRING "The OEM revision of the ACPI tables")
 set(ACPI_CREATOR_REVISION "1" CACHE STRING "The creator revision of the ACPI tables")
 
+# The virtual board has no certificates of its own: the digests of two short texts stand in for them.
+foreach(number 1 2)
+    string(SHA256 digest "Virtual board certificate ${number}, for development only")
+    set(KNOWN_CERTIFICATE_${number} ${digest} CACHE STRING "SHA-256 of a certificate that the key status points out")
+endforeach()
+
 # add_build_settings(<name> [<setting>=<value>...]): a library that defines gBuildSettings. Nothing else is compiled
 # with the settings, so an image with other values costs one link.
 function(add_build_settings name)

@@ -13,6 +13,7 @@ struct BUILD_SETTINGS {
     const char* AcpiOemTableId;
     unsigned AcpiOemRevision;
     unsigned AcpiCreatorRevision;
+    const char* KnownCertificateDigests[2];  // SHA-256, in hexadecimal.
 };
 
 extern const BUILD_SETTINGS gBuildSettings;

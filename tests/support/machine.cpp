@@ -144,6 +144,7 @@ void Machine::InstallConsoles() {
 }
 
 void Machine::InstallHii() {
+    handles.Install(EFI_UNICODE_COLLATION_PROTOCOL::kGuid, static_cast<EFI_UNICODE_COLLATION_PROTOCOL*>(&collation));
     handles.Install(EFI_HII_DATABASE_PROTOCOL::kGuid, static_cast<EFI_HII_DATABASE_PROTOCOL*>(&hii));
     handles.Install(EFI_HII_STRING_PROTOCOL::kGuid, static_cast<EFI_HII_STRING_PROTOCOL*>(&hii));
     handles.Install(EFI_HII_FONT_PROTOCOL::kGuid, static_cast<EFI_HII_FONT_PROTOCOL*>(&font));

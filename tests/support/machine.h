@@ -3,6 +3,7 @@
 #include <list>
 
 #include "platform/hob.h"
+#include "tests/support/uefi/collation.h"
 #include "tests/support/uefi/config_routing.h"
 #include "tests/support/uefi/display.h"
 #include "tests/support/uefi/events.h"
@@ -70,6 +71,7 @@ public:
     FakeHiiFont font;
     FakeConfigRouting config_routing;
     FakeFirmwareVolume volume;
+    FakeCollation collation;
 
 private:
     void InstallConsoles();

@@ -1,6 +1,7 @@
 #include "boot/disk/device_suffix.h"
 
 #include "boot/processor/cpu_type.h"
+#include "platform/services.h"
 #include "platform/hardware.h"
 #include "platform/print.h"
 #include "platform/uefi/disk.h"

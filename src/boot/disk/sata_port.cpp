@@ -4,6 +4,7 @@
 #include <array>
 
 #include "boot/processor/cpu_type.h"
+#include "platform/services.h"
 #include "platform/device_path.h"
 #include "platform/uefi/disk.h"
 #include "platform/uefi/pci_io.h"

@@ -4,6 +4,7 @@
 
 #include "boot/graphics/post_graphics.h"
 #include "boot/launch/launch.h"
+#include "platform/services.h"
 #include "engine/consoles.h"
 #include "engine/database/setup_database.h"
 #include "engine/engine_state.h"
@@ -130,7 +131,7 @@ void ShowBootFlowMessage(const BOOT_FLOW& row) {
         return;
     }
     CloseBootFlowMessage();
-    SetConsoleMode(CONSOLE_MODE_TEXT);
+    SetConsoleMode(EfiConsoleControlScreenText);
     console->Reset(console, false);
     UINTN columns = 0;
     UINTN rows = 0;

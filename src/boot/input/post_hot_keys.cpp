@@ -6,6 +6,7 @@
 #include "boot/post/bgrt.h"
 #include "boot/post/post_manager.h"
 #include "boot/post/post_screen.h"
+#include "platform/services.h"
 #include "engine/engine_state.h"
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"

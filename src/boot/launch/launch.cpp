@@ -27,10 +27,10 @@ void PrepareForLegacyBoot() {
 }
 
 void LeaveGraphicsMode() {
-    CONSOLE_MODE mode = CONSOLE_MODE_TEXT;
+    auto mode = EfiConsoleControlScreenText;
     if (gConsoleControl && !EFI_ERROR(gConsoleControl->GetMode(gConsoleControl, &mode, nullptr, nullptr)) &&
-        mode == CONSOLE_MODE_GRAPHICS) {
-        SetConsoleMode(CONSOLE_MODE_TEXT);
+        mode == EfiConsoleControlScreenGraphics) {
+        SetConsoleMode(EfiConsoleControlScreenText);
         InvalidateBgrt();
     }
 }

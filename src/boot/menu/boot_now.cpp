@@ -18,6 +18,7 @@ std::vector<std::u16string> gBootNowList;
 UINT16 gBootNowCount = 0;
 UINT16 gBootNowChoice = 0;
 bool gBootNowSkipDisabled = false;
+bool gBootMenuMarkDisabled = false;
 
 namespace {
 
@@ -26,6 +27,7 @@ const StateReset kReset([] {
     gBootNowCount = 0;
     gBootNowChoice = 0;
     gBootNowSkipDisabled = false;
+    gBootMenuMarkDisabled = false;
 });
 
 constexpr VariableId kBbsPopupCalledVariable{u"BbsPopupCalled", Guid("B540A530-6978-4DA7-91CB-7207D764D262")};

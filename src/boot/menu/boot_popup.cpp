@@ -11,7 +11,6 @@
 #include "string_ids.h"
 #include "textui/drawing.h"
 #include "textui/forms/frame_layout.h"
-#include "textui/popups/post_popups.h"
 #include "textui/screen.h"
 #include "textui/text_layout.h"
 

@@ -53,7 +53,7 @@ SpecialActionResult RunLaunchAction(const CONDITION_VARIABLE& variable) {
     SpecialActionResult result = LeaveSetupFor([&] { status = LaunchSpecialControlFile(variable); });
     if (EFI_ERROR(status)) {
         RestoreScreen(std::move(screen));
-        RunMessageBox({kStrWarning, kStrLaunchFailed}, MSGBOX_TYPE_OK);
+        RunMessageBox({kStrWarning, kStrLaunchBlockedBySecureBoot}, MSGBOX_TYPE_OK);
         result.CarriedOut = false;
     }
     return result;

@@ -23,7 +23,6 @@ std::vector<BOOT_OPTION_RECORD> gBootOptions;
 std::vector<BOOT_OPTION_RECORD> gDriverOptions;
 UINT16 gBootDisabledNumber = kHighestOptionNumber;
 UINT16 gDriverDisabledNumber = kHighestOptionNumber;
-bool gHideHiddenOptions = false;
 
 namespace {
 
@@ -37,10 +36,7 @@ void ForgetOptions() {
     gOnlyFirstOptionLoaded = false;
 }
 
-const StateReset kReset([] {
-    ForgetOptions();
-    gHideHiddenOptions = false;
-});
+const StateReset kReset(ForgetOptions);
 
 void LoadOption(const OptionSet& set, const VariableName& variable, UINT16 number) {
     const std::optional<Bytes> data = ReadVariable(variable);

@@ -56,9 +56,6 @@ extern std::vector<BOOT_OPTION_RECORD> gDriverOptions;
 extern UINT16 gBootDisabledNumber;
 extern UINT16 gDriverDisabledNumber;
 
-// Build option: hidden options stay behind the visible ones and out of lists and menus.
-extern bool gHideHiddenOptions;
-
 // Reads all options and their hot keys from NVRAM and normalises the orders. An external boot loads only the first
 // entry of BootOrder.
 EFI_STATUS LoadBootOptions();

@@ -1,6 +1,7 @@
 #include "boot/options/option_deletion.h"
 
 #include "boot/options/option_set.h"
+#include "platform/services.h"
 #include "engine/hii_strings.h"
 #include "engine/variable_cache.h"
 #include "platform/first_failure.h"

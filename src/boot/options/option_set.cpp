@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/variable_cache.h"
+#include "textui/popups/post_popups.h"
 
 constinit const OptionSet kBootOptionSet{
     .Records = gBootOptions,

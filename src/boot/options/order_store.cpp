@@ -7,6 +7,7 @@
 #include "boot/options/option_deletion.h"
 #include "boot/options/option_set.h"
 #include "boot/options/order_slots.h"
+#include "platform/services.h"
 #include "platform/first_failure.h"
 #include "platform/modules/boot_notifications.h"
 
@@ -68,6 +69,10 @@ EFI_STATUS SaveOrder(const OptionSet& set, ByteSpan cached, const EFI_GUID* chan
     const std::vector<UINT16> slots = LoadArray<UINT16>(cached);
     FirstFailure result;
     result.Note(CommitDeletedOptions(set));
+    // An order that never reached the cache must not be taken for one in which everything is disabled.
+    if (slots.empty() && !set.Records.empty()) {
+        return result.Status();
+    }
     for (BOOT_OPTION_RECORD& record : set.Records) {
         if (!record.IsHidden()) {
             record.Attributes &= ~LOAD_OPTION_ACTIVE;

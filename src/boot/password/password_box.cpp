@@ -29,7 +29,7 @@ UI_KEY_RECORD PollUntilKey() {
 }
 
 void EnterTextMode() {
-    SetConsoleMode(CONSOLE_MODE_TEXT);
+    SetConsoleMode(EfiConsoleControlScreenText);
     if (EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = gST->ConOut) {
         UINTN columns = 0;
         UINTN rows = 0;

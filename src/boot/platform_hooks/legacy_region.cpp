@@ -3,6 +3,7 @@
 #include <array>
 
 #include "boot/board_setup.h"
+#include "platform/services.h"
 #include "platform/hardware.h"
 #include "platform/modules/legacy_region.h"
 #include "platform/state_reset.h"

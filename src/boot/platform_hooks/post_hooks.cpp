@@ -1,6 +1,7 @@
 #include "boot/platform_hooks/post_hooks.h"
 
 #include "boot/post/post_message_window.h"
+#include "platform/services.h"
 #include "engine/engine_state.h"
 #include "platform/hardware.h"
 #include "platform/modules/boot_notifications.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "platform/services.h"
 #include "platform/hardware.h"
 #include "platform/uefi/pci_io.h"
 

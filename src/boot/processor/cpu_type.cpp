@@ -1,5 +1,6 @@
 #include "boot/processor/cpu_type.h"
 
+#include "platform/services.h"
 #include "platform/hardware.h"
 #include "platform/modules/platform_register.h"
 
