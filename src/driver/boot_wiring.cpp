@@ -11,34 +11,34 @@ class BootOrders final : public BootOrderDelegate {
 public:
     void ShowDisabledSlots(UINT32 index, Bytes& order) override {
         switch (index) {
-            case VARIABLE_INDEX_BOOT_ORDER:
-                return ShowDisabledBootSlots(order);
-            case VARIABLE_INDEX_DRIVER_ORDER:
-                return ShowDisabledDriverSlots(order);
-            default:
-                return ShowDisabledLegacySlots(order);
+        case VARIABLE_INDEX_BOOT_ORDER:
+            return ShowDisabledBootSlots(order);
+        case VARIABLE_INDEX_DRIVER_ORDER:
+            return ShowDisabledDriverSlots(order);
+        default:
+            return ShowDisabledLegacySlots(order);
         }
     }
 
     std::optional<Bytes> UpdateSlot(UINT32 index, size_t offset, UINT16 value) override {
         switch (index) {
-            case VARIABLE_INDEX_BOOT_ORDER:
-                return UpdateBootOrderSlot(value, offset);
-            case VARIABLE_INDEX_DRIVER_ORDER:
-                return UpdateDriverOrderSlot(value, offset);
-            default:
-                return UpdateLegacyGroupSlot(value, offset);
+        case VARIABLE_INDEX_BOOT_ORDER:
+            return UpdateBootOrderSlot(value, offset);
+        case VARIABLE_INDEX_DRIVER_ORDER:
+            return UpdateDriverOrderSlot(value, offset);
+        default:
+            return UpdateLegacyGroupSlot(value, offset);
         }
     }
 
     EFI_STATUS Save(UINT32 index, Bytes& order) override {
         switch (index) {
-            case VARIABLE_INDEX_BOOT_ORDER:
-                return SaveBootOrder(order);
-            case VARIABLE_INDEX_DRIVER_ORDER:
-                return SaveDriverOrder(order);
-            default:
-                return SaveLegacyDevOrder(order);
+        case VARIABLE_INDEX_BOOT_ORDER:
+            return SaveBootOrder(order);
+        case VARIABLE_INDEX_DRIVER_ORDER:
+            return SaveDriverOrder(order);
+        default:
+            return SaveLegacyDevOrder(order);
         }
     }
 

@@ -11,8 +11,10 @@ extern VariableImage gStdDefaults;
 extern VariableImage gMfgDefaults;
 
 // The orders that the platform's boot manager proposes.
-inline constexpr VariableId kDefaultBootOrderVariable{u"DefaultBootOrder", Guid("45CF35F6-0D6E-4D04-856A-0370A5B16F53")};
-inline constexpr VariableId kDefaultLegacyDevOrderVariable{u"DefaultLegacyDevOrder", Guid("3C4EAD08-45AE-4315-8D15-A60EAA8CAF69")};
+inline constexpr VariableId kDefaultBootOrderVariable{u"DefaultBootOrder",
+                                                      Guid("45CF35F6-0D6E-4D04-856A-0370A5B16F53")};
+inline constexpr VariableId kDefaultLegacyDevOrderVariable{u"DefaultLegacyDevOrder",
+                                                           Guid("3C4EAD08-45AE-4315-8D15-A60EAA8CAF69")};
 
 // The language variable as it was when setup started or last saved.
 extern Bytes gStoredLanguage;

@@ -12,12 +12,12 @@ std::u16string PartitionToText(const HARDDRIVE_DEVICE_PATH& node) {
     constexpr UINT8 kGuidSignature = 2;
     const UINT32 number = node.PartitionNumber;
     switch (node.SignatureType) {
-        case kMbrSignature:
-            return Format(u"HD(Part%d,Sig%08X)", number, *Load<UINT32>(node.Signature));
-        case kGuidSignature:
-            return Format(u"HD(Part%d,Sig%g)", number, *Load<EFI_GUID>(node.Signature));
-        default:
-            return Format(u"HD(Part%d,MBRType=%02x,SigType=%02x)", number, node.MBRType, node.SignatureType);
+    case kMbrSignature:
+        return Format(u"HD(Part%d,Sig%08X)", number, *Load<UINT32>(node.Signature));
+    case kGuidSignature:
+        return Format(u"HD(Part%d,Sig%g)", number, *Load<EFI_GUID>(node.Signature));
+    default:
+        return Format(u"HD(Part%d,MBRType=%02x,SigType=%02x)", number, node.MBRType, node.SignatureType);
     }
 }
 
@@ -46,24 +46,24 @@ std::optional<std::u16string> KnownNodeToText(const DevicePathNode& node) {
         return PartitionToText(*partition);
     }
     switch (Kind(node.type(), node.sub_type())) {
-        case Kind(HARDWARE_DEVICE_PATH, HW_PCCARD_DP):
-            return PrintFields<UINT8>(node, u"Pccard(Socket %x)\\");
-        case Kind(HARDWARE_DEVICE_PATH, HW_VENDOR_DP):
-            return PrintFields<EFI_GUID>(node, u"VenHw(%g)\\");
-        case Kind(MESSAGING_DEVICE_PATH, MSG_SCSI_DP):
-            return PrintFields<UINT16, UINT16>(node, u"SCSI(%x,%x)\\");
-        case Kind(MESSAGING_DEVICE_PATH, MSG_USB_DP):
-            return PrintFields<UINT8, UINT8>(node, u"USB(%x,%x)\\");
-        case Kind(MESSAGING_DEVICE_PATH, MSG_VENDOR_DP):
-            return PrintFields<EFI_GUID>(node, u"VenMsg(%g)\\");
-        case Kind(MEDIA_DEVICE_PATH, MEDIA_CDROM_DP):
-            return PrintFields<UINT32>(node, u"CDROM(Entry%x)\\");
-        case Kind(MEDIA_DEVICE_PATH, MEDIA_VENDOR_DP):
-            return PrintFields<EFI_GUID>(node, u"VenMedia(%g)\\");
-        case Kind(MEDIA_DEVICE_PATH, MEDIA_FILEPATH_DP):
-            return LoadString16(node.payload());
-        default:
-            return std::nullopt;
+    case Kind(HARDWARE_DEVICE_PATH, HW_PCCARD_DP):
+        return PrintFields<UINT8>(node, u"Pccard(Socket %x)\\");
+    case Kind(HARDWARE_DEVICE_PATH, HW_VENDOR_DP):
+        return PrintFields<EFI_GUID>(node, u"VenHw(%g)\\");
+    case Kind(MESSAGING_DEVICE_PATH, MSG_SCSI_DP):
+        return PrintFields<UINT16, UINT16>(node, u"SCSI(%x,%x)\\");
+    case Kind(MESSAGING_DEVICE_PATH, MSG_USB_DP):
+        return PrintFields<UINT8, UINT8>(node, u"USB(%x,%x)\\");
+    case Kind(MESSAGING_DEVICE_PATH, MSG_VENDOR_DP):
+        return PrintFields<EFI_GUID>(node, u"VenMsg(%g)\\");
+    case Kind(MEDIA_DEVICE_PATH, MEDIA_CDROM_DP):
+        return PrintFields<UINT32>(node, u"CDROM(Entry%x)\\");
+    case Kind(MEDIA_DEVICE_PATH, MEDIA_VENDOR_DP):
+        return PrintFields<EFI_GUID>(node, u"VenMedia(%g)\\");
+    case Kind(MEDIA_DEVICE_PATH, MEDIA_FILEPATH_DP):
+        return LoadString16(node.payload());
+    default:
+        return std::nullopt;
     }
 }
 

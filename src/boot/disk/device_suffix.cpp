@@ -1,9 +1,9 @@
 #include "boot/disk/device_suffix.h"
 
 #include "boot/processor/cpu_type.h"
-#include "platform/services.h"
 #include "platform/hardware.h"
 #include "platform/print.h"
+#include "platform/services.h"
 #include "platform/uefi/disk.h"
 #include "platform/uefi/legacy_bios.h"
 

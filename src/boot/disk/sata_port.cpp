@@ -4,8 +4,8 @@
 #include <array>
 
 #include "boot/processor/cpu_type.h"
-#include "platform/services.h"
 #include "platform/device_path.h"
+#include "platform/services.h"
 #include "platform/uefi/disk.h"
 #include "platform/uefi/pci_io.h"
 
@@ -28,17 +28,17 @@ bool IsAt(const PCI_DEVICE_PATH& node, UINT8 device, UINT8 function) {
 
 SlotKind GetSlotKind(const PCI_DEVICE_PATH& controller) {
     switch (GetCpuTypeCode()) {
-        case CPU_TYPE_FAMILY15_MODEL60:
-            return IsAt(controller, kFchSataDevice, 0) ? SlotKind::kSharedWithM2 : SlotKind::kOrdinaryPort;
-        case CPU_TYPE_FAMILY17_MODEL00:
-        case CPU_TYPE_FAMILY17_MODEL08:
-            return IsAt(controller, 0, 0)   ? SlotKind::kPciExpress
-                   : IsAt(controller, 0, 2) ? SlotKind::kSharedWithM2
-                                            : SlotKind::kOrdinaryPort;
-        case CPU_TYPE_FAMILY17_MODEL10:
-            return IsAt(controller, 0, 0) ? SlotKind::kSharedWithM2 : SlotKind::kOrdinaryPort;
-        default:
-            return SlotKind::kOrdinaryPort;
+    case CPU_TYPE_FAMILY15_MODEL60:
+        return IsAt(controller, kFchSataDevice, 0) ? SlotKind::kSharedWithM2 : SlotKind::kOrdinaryPort;
+    case CPU_TYPE_FAMILY17_MODEL00:
+    case CPU_TYPE_FAMILY17_MODEL08:
+        return IsAt(controller, 0, 0)   ? SlotKind::kPciExpress
+               : IsAt(controller, 0, 2) ? SlotKind::kSharedWithM2
+                                        : SlotKind::kOrdinaryPort;
+    case CPU_TYPE_FAMILY17_MODEL10:
+        return IsAt(controller, 0, 0) ? SlotKind::kSharedWithM2 : SlotKind::kOrdinaryPort;
+    default:
+        return SlotKind::kOrdinaryPort;
     }
 }
 

@@ -4,12 +4,12 @@
 
 #include "boot/graphics/post_graphics.h"
 #include "boot/launch/launch.h"
-#include "platform/services.h"
 #include "engine/consoles.h"
 #include "engine/database/setup_database.h"
 #include "engine/engine_state.h"
 #include "engine/password.h"
 #include "platform/modules/boot_notifications.h"
+#include "platform/services.h"
 #include "platform/state_reset.h"
 #include "platform/uefi/console.h"
 #include "textui/popups/message_box.h"

@@ -1,18 +1,19 @@
 #include "boot/input/post_hot_keys.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "boot/options/key_options.h"
 #include "boot/post/bgrt.h"
 #include "boot/post/post_manager.h"
 #include "boot/post/post_screen.h"
-#include "platform/services.h"
 #include "engine/engine_state.h"
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "platform/hob.h"
 #include "platform/key_reader.h"
 #include "platform/modules/boot_notifications.h"
+#include "platform/services.h"
 #include "platform/state_reset.h"
 #include "platform/uefi/console.h"
 #include "string_ids.h"

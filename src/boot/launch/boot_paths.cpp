@@ -1,5 +1,6 @@
 #include "boot/launch/boot_paths.h"
 
+#include <utility>
 #include "boot/launch/launch.h"
 #include "platform/open_protocols.h"
 #include "platform/pool.h"

@@ -1,5 +1,6 @@
 #include "boot/launch/launch.h"
 
+#include <utility>
 #include "boot/launch/uefi_boot.h"
 #include "boot/legacy/legacy_bios.h"
 #include "boot/legacy/legacy_priorities.h"

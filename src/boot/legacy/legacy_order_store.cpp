@@ -7,10 +7,10 @@
 #include "boot/options/option_set.h"
 #include "boot/options/order_slots.h"
 #include "boot/options/order_store.h"
-#include "platform/services.h"
 #include "engine/variable_cache.h"
 #include "platform/first_failure.h"
 #include "platform/modules/boot_notifications.h"
+#include "platform/services.h"
 
 namespace {
 

@@ -23,7 +23,8 @@ public:
 
     void Rank(UINT16 bbs_index) { table_[bbs_index].BootPriority = next_++; }
 
-    // Ranks the enabled devices whose present priority is `eligible` and bars the disabled ones. A damaged group ends it.
+    // Ranks the enabled devices whose present priority is `eligible` and bars the disabled ones. A damaged group ends
+    // it.
     void RankGroups(std::span<const UINT16> order, bool (*eligible)(UINT16 priority)) {
         for (const UINT16 number : order) {
             const BOOT_OPTION_RECORD* record = FindBootOption(number);

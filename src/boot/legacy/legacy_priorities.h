@@ -1,6 +1,7 @@
 #pragma once
 
-// The Compatibility Support Module boots its devices by the priorities in its BBS table, which are set before each boot.
+// The Compatibility Support Module boots its devices by the priorities in its BBS table, which are set before each
+// boot.
 
 #include <span>
 

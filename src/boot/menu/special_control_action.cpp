@@ -76,27 +76,27 @@ SpecialActionResult RunSpecialControlAction(CONTROL_INFO& control) {
 
 void PrepareSpecialControlTarget(CONTROL_INFO& control, SpecialKind kind, UINT16 entry) {
     switch (kind) {
-        case SpecialKind::kFormSetList:
-            InvokeChangedCallback(control.HiiHandle, entry, entry);
-            break;
-        case SpecialKind::kLegacyGroups:
-            SelectLegacyGroup(entry);
-            PublishSelectedLegacyGroup();
-            break;
-        case SpecialKind::kRewriteDrivePassword:
-            if (const PoolBuffer value = CopyCachedVariable(VARIABLE_INDEX_SECOND_PASSWORD)) {
-                SetCachedValue(VARIABLE_INDEX_SECOND_PASSWORD, 0, value.size(), value.data());
-                Wipe(value.span());
-            }
-            break;
-        case SpecialKind::kDriverHealthDrivers:
-            RefreshDriverHealthControllers(entry);
-            break;
-        case SpecialKind::kDriverHealthControllers:
-            ProcessDriverHealthItem(control, entry);
-            break;
-        default:
-            break;
+    case SpecialKind::kFormSetList:
+        InvokeChangedCallback(control.HiiHandle, entry, entry);
+        break;
+    case SpecialKind::kLegacyGroups:
+        SelectLegacyGroup(entry);
+        PublishSelectedLegacyGroup();
+        break;
+    case SpecialKind::kRewriteDrivePassword:
+        if (const PoolBuffer value = CopyCachedVariable(VARIABLE_INDEX_SECOND_PASSWORD)) {
+            SetCachedValue(VARIABLE_INDEX_SECOND_PASSWORD, 0, value.size(), value.data());
+            Wipe(value.span());
+        }
+        break;
+    case SpecialKind::kDriverHealthDrivers:
+        RefreshDriverHealthControllers(entry);
+        break;
+    case SpecialKind::kDriverHealthControllers:
+        ProcessDriverHealthItem(control, entry);
+        break;
+    default:
+        break;
     }
 }
 

@@ -6,8 +6,8 @@
 
 // What the text-mode forms have to do after a special control was chosen.
 struct SpecialActionResult {
-    bool CarriedOut = false;          // False: go on to the control's destination page.
-    bool ConsoleUsed = false;         // Something was started on the console: redraw everything.
+    bool CarriedOut = false;            // False: go on to the control's destination page.
+    bool ConsoleUsed = false;           // Something was started on the console: redraw everything.
     std::optional<bool> ExitRequest{};  // The user's answer when a pending reset turned a launch into Save & reset.
 };
 

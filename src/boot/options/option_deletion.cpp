@@ -1,11 +1,12 @@
 #include "boot/options/option_deletion.h"
 
+#include <utility>
 #include "boot/options/option_set.h"
-#include "platform/services.h"
 #include "engine/hii_strings.h"
 #include "engine/variable_cache.h"
 #include "platform/first_failure.h"
 #include "platform/modules/post_manager.h"
+#include "platform/services.h"
 #include "platform/state_reset.h"
 #include "string_ids.h"
 

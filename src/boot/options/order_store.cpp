@@ -7,9 +7,9 @@
 #include "boot/options/option_deletion.h"
 #include "boot/options/option_set.h"
 #include "boot/options/order_slots.h"
-#include "platform/services.h"
 #include "platform/first_failure.h"
 #include "platform/modules/boot_notifications.h"
+#include "platform/services.h"
 
 namespace {
 

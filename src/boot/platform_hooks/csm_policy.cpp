@@ -1,10 +1,10 @@
 #include "boot/board_setup.h"
 #include "boot/platform_hooks/setup_hooks.h"
 #include "boot/services/setup_services.h"
-#include "platform/services.h"
 #include "engine/database/records.h"
 #include "engine/defaults.h"
 #include "platform/modules/setup_notifications.h"
+#include "platform/services.h"
 #include "platform/state_reset.h"
 
 namespace {

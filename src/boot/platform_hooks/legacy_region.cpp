@@ -1,11 +1,12 @@
 #include "boot/platform_hooks/legacy_region.h"
 
 #include <array>
+#include <utility>
 
 #include "boot/board_setup.h"
-#include "platform/services.h"
 #include "platform/hardware.h"
 #include "platform/modules/legacy_region.h"
+#include "platform/services.h"
 #include "platform/state_reset.h"
 #include "platform/uefi/configuration_tables.h"
 

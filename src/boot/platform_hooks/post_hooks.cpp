@@ -1,10 +1,11 @@
 #include "boot/platform_hooks/post_hooks.h"
 
+#include <utility>
 #include "boot/post/post_message_window.h"
-#include "platform/services.h"
 #include "engine/engine_state.h"
 #include "platform/hardware.h"
 #include "platform/modules/boot_notifications.h"
+#include "platform/services.h"
 #include "platform/state_reset.h"
 #include "platform/uefi/console.h"
 
@@ -26,7 +27,7 @@ void OnConInArrival() {
     }
 }
 
-EFI_STATUS NotifyOfBoot(void(EFIAPI* BOOT_NOTIFICATION_PROTOCOL::* notification)()) {
+EFI_STATUS NotifyOfBoot(void (EFIAPI* BOOT_NOTIFICATION_PROTOCOL::*notification)()) {
     const auto* listener = LocateProtocol<BOOT_NOTIFICATION_PROTOCOL>();
     if (!listener) {
         return EFI_NOT_FOUND;

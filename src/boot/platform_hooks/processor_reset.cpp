@@ -2,10 +2,10 @@
 
 #include "boot/platform_hooks/setup_hooks.h"
 #include "boot/processor/cpu_type.h"
-#include "platform/services.h"
 #include "engine/database/setup_database.h"
 #include "engine/variable_cache.h"
 #include "platform/hardware.h"
+#include "platform/services.h"
 #include "platform/state_reset.h"
 #include "platform/variables.h"
 

@@ -1,10 +1,10 @@
 #include "boot/board_setup.h"
 #include "boot/platform_hooks/setup_hooks.h"
 #include "boot/services/setup_services.h"
-#include "platform/services.h"
 #include "engine/variable_cache.h"
 #include "platform/hardware.h"
 #include "platform/modules/tpm_info.h"
+#include "platform/services.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/services.h"
 #include "platform/hardware.h"
+#include "platform/services.h"
 #include "platform/uefi/pci_io.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "boot/processor/cpu_type.h"
 
-#include "platform/services.h"
 #include "platform/hardware.h"
 #include "platform/modules/platform_register.h"
+#include "platform/services.h"
 
 namespace {
 

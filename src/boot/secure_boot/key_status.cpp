@@ -71,7 +71,8 @@ std::optional<SECURE_VAR_STATUS> GetKeyStatus(const VariableId& key) {
     if (HoldsKnownCertificate(*lists)) {
         return SECURE_VAR_KNOWN_CERTIFICATE;
     }
-    const std::optional<Bytes> factory = ReadVariable(VariableName{Format(u"%sDefault", key.Name), kGlobalVariableGuid});
+    const std::optional<Bytes> factory =
+        ReadVariable(VariableName{Format(u"%sDefault", key.Name), kGlobalVariableGuid});
     const auto starts_factory_copy = [&](const SignatureList& list) {
         const std::optional<ByteSpan> candidate = Slice(*database, list.Offset, factory->size());
         return candidate && Equal(*candidate, *factory);

@@ -39,7 +39,8 @@ std::optional<std::vector<SignatureList>> ValidateSignatureLists(ByteSpan databa
             return std::nullopt;
         }
         const ByteSpan first_signature = database.subspan(offset + sizeof(*list), list->SignatureSize);
-        lists.push_back({list->SignatureType, offset, list->SignatureListSize, Tail(first_signature, sizeof(EFI_GUID))});
+        lists.push_back(
+            {list->SignatureType, offset, list->SignatureListSize, Tail(first_signature, sizeof(EFI_GUID))});
     }
     return lists.empty() ? std::nullopt : std::optional(std::move(lists));
 }
