@@ -1,10 +1,12 @@
 #include "board/modules/install.h"
 
 #include "board/modules/console_control.h"
+#include "board/modules/forms/forms_driver.h"
 #include "board/modules/image_resources.h"
 #include "board/modules/oem_badging.h"
 
 void InstallBoardModules() {
+    InstallBoardForms();
     InstallConsoleControl();
     InstallImageResources();
     InstallOemBadging();

@@ -1,0 +1,1 @@
+"""The forms compiler; compile_forms.py is its front."""
