@@ -5,6 +5,7 @@
 
 #include "platform/device_path.h"
 #include "platform/file.h"
+#include "platform/load_option.h"
 #include "platform/print.h"
 #include "platform/services.h"
 #include "platform/text.h"
@@ -13,25 +14,12 @@
 
 namespace {
 
-constexpr VariableId kBootOrder{u"BootOrder", kGlobalVariableGuid};
-constexpr UINT32 kLoadOptionActive = 0x1;
-constexpr UINT32 kLoadOptionCategoryApplication = 0x100;
 // The optional data by which the options made here are known again.
 constexpr EFI_GUID kAutomaticOptionMark = Guid("3C9E52A7-64D1-4B8F-A2E0-95F7B1D4086C");
 
-struct LoadOption {
-    UINT32 attributes;
-    DevicePath path;
-    bool automatic;
-
-    bool IsStockMenu() const {
-        return (attributes & kLoadOptionCategoryApplication) != 0 &&
-               path.Contains(MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_VOL_DP);
-    }
-};
-
-VariableName OptionVariable(UINT16 number) {
-    return {Format(u"Boot%04X", number), kGlobalVariableGuid};
+bool IsStockMenu(const EFI_LOAD_OPTION& option) {
+    return (option.Attributes & LOAD_OPTION_CATEGORY_APP) != 0 &&
+           option.DevicePath.Contains(MEDIA_DEVICE_PATH, MEDIA_PIWG_FW_VOL_DP);
 }
 
 // The global variables named `prefix` and four hexadecimal digits, by number.
@@ -46,19 +34,6 @@ std::map<UINT16, VariableName> NumberedVariables(std::u16string_view prefix) {
         }
     }
     return found;
-}
-
-std::optional<LoadOption> ReadOption(const VariableId& variable) {
-    const Bytes data = ReadVariable(variable).value_or(Bytes());
-    ByteReader reader(data);
-    const UINT32 attributes = reader.U32();
-    const UINT16 path_size = reader.U16();
-    reader.String16();
-    const std::optional<DevicePath> path = DevicePath::Parse(reader.Take(path_size));
-    if (!path) {
-        return std::nullopt;
-    }
-    return LoadOption{attributes, *path, Equal(reader.rest(), BytesOf(kAutomaticOptionMark))};
 }
 
 void DeleteHotKeysOf(UINT16 option) {
@@ -115,29 +90,23 @@ std::u16string DescribeVolume(const DevicePath& path) {
 }
 
 std::optional<UINT16> AddOption(const DevicePath& path) {
-    UINT16 number = 0;
-    while (ReadVariable(OptionVariable(number))) {
-        ++number;
-    }
-    ByteWriter option;
-    option.U32(kLoadOptionActive).U16(path.bytes().size()).String16(DescribeVolume(path));
-    option.Append(path.bytes()).Write(kAutomaticOptionMark);
-    const EFI_STATUS status = WriteVariable(OptionVariable(number), kPersistentRuntime, option.bytes());
-    return EFI_ERROR(status) ? std::nullopt : std::optional(number);
+    return StoreNewBootOption(
+        {.Name = DescribeVolume(path), .DevicePath = path, .LoadOptions = ToBytes(BytesOf(kAutomaticOptionMark))});
 }
 
 }  // namespace
 
 void RefreshBootOptions() {
-    std::vector<UINT16> order = LoadArray<UINT16>(ReadVariable(kBootOrder).value_or(Bytes()));
+    std::vector<UINT16> order = ReadStoredBootOrder();
     std::vector<DevicePath> unlisted = FindBootableVolumes();
     for (const auto& [number, variable] : NumberedVariables(u"Boot")) {
-        const std::optional<LoadOption> option = ReadOption(variable);
+        const std::optional<EFI_LOAD_OPTION> option = EFI_LOAD_OPTION::Read(variable);
         if (!option) {
             continue;
         }
-        const bool present = std::erase(unlisted, option->path) != 0;
-        if (option->IsStockMenu() || (option->automatic && !present)) {
+        const bool present = std::erase(unlisted, option->DevicePath) != 0;
+        const bool automatic = Equal(option->LoadOptions, BytesOf(kAutomaticOptionMark));
+        if (IsStockMenu(*option) || (automatic && !present)) {
             DeleteVariable(variable);
             DeleteHotKeysOf(number);
             std::erase(order, number);
@@ -148,5 +117,5 @@ void RefreshBootOptions() {
             order.push_back(*number);
         }
     }
-    WriteVariable(kBootOrder, kPersistentRuntime, ContentBytes(order));
+    WriteVariable(kBootOrderVariable, kPersistentRuntime, ContentBytes(order));
 }

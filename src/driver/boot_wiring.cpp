@@ -1,8 +1,7 @@
-#include "driver/boot_wiring.h"
-
 #include "boot/legacy/legacy_order.h"
 #include "boot/options/option_deletion.h"
 #include "boot/options/order_store.h"
+#include "driver/wiring.h"
 #include "engine/delegates.h"
 
 namespace {

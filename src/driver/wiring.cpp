@@ -1,6 +1,7 @@
 #include "driver/wiring.h"
 
 void WireLayers() {
+    WireBootManager();
     WireHooks();
     WireTextScreen();
 }

@@ -4,5 +4,6 @@
 void WireLayers();
 
 // One for each *_wiring.cpp.
+void WireBootManager();
 void WireHooks();
 void WireTextScreen();

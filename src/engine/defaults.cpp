@@ -18,9 +18,7 @@ namespace {
 constexpr EFI_GUID kDefaultStoreGuid = Guid("4599D26F-1A11-49B8-B91F-858745CFF824");
 constexpr VariableId kStdDefaultsStore{u"StdDefaults", kDefaultStoreGuid};
 constexpr VariableId kMfgDefaultsStore{u"MfgDefaults", kDefaultStoreGuid};
-constexpr VariableId kDefaultBootOrder{u"DefaultBootOrder", Guid("45CF35F6-0D6E-4D04-856A-0370A5B16F53")};
 constexpr VariableId kDefaultDriverOrder{u"DefaultDriverOrder", Guid("DE788BED-B6E2-4290-BDC8-2ABB65D62178")};
-constexpr VariableId kDefaultLegacyDevOrder{u"DefaultLegacyDevOrder", Guid("3C4EAD08-45AE-4315-8D15-A60EAA8CAF69")};
 
 void FreeDefaultImages() {
     gStdDefaults.Clear();
@@ -75,7 +73,7 @@ bool FillDefaultImages() {
 }
 
 Bytes ReadDefaultLegacyDevOrder() {
-    const std::optional<Bytes> order = ReadVariable(kDefaultLegacyDevOrder);
+    const std::optional<Bytes> order = ReadVariable(kDefaultLegacyDevOrderVariable);
     return order && gBootOrders ? gBootOrders->RebuildLegacyDevOrder(*order) : Bytes{};
 }
 
@@ -100,7 +98,7 @@ EFI_STATUS LoadDefaultImages() {
         return status;
     }
     gStoredLanguage = ToBytes(ReadVariableByIndex(VARIABLE_INDEX_LANGUAGE).span());
-    SetDefaultOrder(VARIABLE_INDEX_BOOT_ORDER, ReadVariable(kDefaultBootOrder).value_or(Bytes{}));
+    SetDefaultOrder(VARIABLE_INDEX_BOOT_ORDER, ReadVariable(kDefaultBootOrderVariable).value_or(Bytes{}));
     SetDefaultOrder(VARIABLE_INDEX_DRIVER_ORDER, ReadVariable(kDefaultDriverOrder).value_or(Bytes{}));
     SetDefaultOrder(VARIABLE_INDEX_LEGACY_DEV_ORDER, ReadDefaultLegacyDevOrder());
     InvokeHook(HOOK_AFTER_DEFAULT_IMAGES);

@@ -6,7 +6,7 @@
 #include "engine/engine_state.h"
 #include "engine/password.h"
 #include "platform/hardware.h"
-#include "platform/print.h"
+#include "platform/load_option.h"
 
 EFI_STATUS DriverTest::LoadDriver() {
     InstallBoardModules();
@@ -47,13 +47,13 @@ void DriverTest::AddBootOption(UINT16 number, std::u16string_view name, FakeImag
     }));
 
     const DevicePath path = DevicePath::OfHandle(drive.handle)->AppendFile(kLoaderFile);
-    ByteWriter option;
-    option.U32(active).U16(static_cast<UINT16>(path.bytes().size())).String16(name).Append(path.bytes());
-    machine.nvram.Set(VariableName{Format(u"Boot%04X", number), kGlobalVariableGuid}, option.bytes());
+    const EFI_LOAD_OPTION option{
+        .Attributes = active ? LOAD_OPTION_ACTIVE : 0, .Name = std::u16string(name), .DevicePath = path};
+    machine.nvram.Set(BootOptionVariable(number), option.Encode());
 }
 
 void DriverTest::SetBootOrder(const std::vector<UINT16>& order) {
-    machine.nvram.Set({u"BootOrder", kGlobalVariableGuid}, ContentBytes(order));
+    machine.nvram.Set(kBootOrderVariable, ContentBytes(order));
 }
 
 void DriverTest::SetTimeout(UINT16 seconds) {

@@ -1,7 +1,6 @@
 #include "boot/disk/sata_port.h"
 
 #include <algorithm>
-#include <array>
 
 #include "boot/processor/cpu_type.h"
 #include "platform/device_path.h"
@@ -10,10 +9,6 @@
 #include "platform/uefi/pci_io.h"
 
 namespace {
-
-using PortLabels = std::array<UINT8, 8>;
-constexpr PortLabels kChipsetLabels = {1, 2, 5, 6, 3, 4, 7, 8};
-constexpr PortLabels kProcessorLabels = {5, 6, 5, 6, 1, 1, 1, 1};
 
 // Device id, then vendor id.
 constexpr UINT32 kChipsetControllers[] = {0x43B51022, 0x43B61022, 0x43B71022, 0x43B81022, 0x43C81022};
@@ -49,14 +44,14 @@ UINT32 ReadControllerId(const DevicePath& disk) {
     return pci && !EFI_ERROR(pci->Pci.Read(pci, EfiPciIoWidthUint32, kPciIdOffset, 1, &id)) ? id : 0;
 }
 
-const PortLabels* FindPortLabels(const PCI_DEVICE_PATH& controller, UINT32 id) {
+const SataPortLabels* FindPortLabels(const PCI_DEVICE_PATH& controller, UINT32 id) {
     if (IsAt(controller, 0, 1) && std::ranges::count(kChipsetControllers, id) != 0) {
-        return &kChipsetLabels;
+        return &kChipsetSataLabels;
     }
     const auto device_id = static_cast<UINT16>(id >> 16);
     const bool processor_id = device_id == kProcessorAhciDeviceId || device_id == kProcessorAmdAhciDeviceId;
     if (IsAt(controller, kFchSataDevice, 0) || (processor_id && (IsAt(controller, 0, 2) || IsAt(controller, 0, 0)))) {
-        return &kProcessorLabels;
+        return &kProcessorSataLabels;
     }
     return nullptr;
 }
@@ -68,7 +63,7 @@ UINT32 GetIdePortLabel(const PCI_DEVICE_PATH& controller, UINT32 channel, UINT32
 }
 
 UINT32 GetAhciPortLabel(const DevicePath& disk, const PCI_DEVICE_PATH& controller, UINT32 port) {
-    const PortLabels* labels = FindPortLabels(controller, ReadControllerId(disk));
+    const SataPortLabels* labels = FindPortLabels(controller, ReadControllerId(disk));
     return labels && port < labels->size() ? (*labels)[port] : port + 1;
 }
 

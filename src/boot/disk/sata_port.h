@@ -1,8 +1,14 @@
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "platform/uefi/types.h"
+
+// The numbers printed on the board beside a controller's ports.
+using SataPortLabels = std::array<UINT8, 8>;
+inline constexpr SataPortLabels kChipsetSataLabels = {1, 2, 5, 6, 3, 4, 7, 8};
+inline constexpr SataPortLabels kProcessorSataLabels = {5, 6, 5, 6, 1, 1, 1, 1};
 
 // How a disk's controller relates to the M.2 slots.
 enum class SlotKind {

@@ -10,7 +10,6 @@
 #include "engine/engine_state.h"
 #include "engine/variable_cache.h"
 #include "platform/collation.h"
-#include "platform/print.h"
 #include "platform/state_reset.h"
 
 namespace {
@@ -26,27 +25,22 @@ UINT16 gDriverDisabledNumber = kHighestOptionNumber;
 
 namespace {
 
-bool gOnlyFirstOptionLoaded = false;
+bool gAllOptionsLoaded = false;
 
 void ForgetOptions() {
     gBootOptions = {};
     gDriverOptions = {};
     gBootDisabledNumber = kHighestOptionNumber;
     gDriverDisabledNumber = kHighestOptionNumber;
-    gOnlyFirstOptionLoaded = false;
+    gAllOptionsLoaded = false;
 }
 
 const StateReset kReset(ForgetOptions);
 
 void LoadOption(const OptionSet& set, const VariableName& variable, UINT16 number) {
-    const std::optional<Bytes> data = ReadVariable(variable);
-    std::optional<BOOT_OPTION_RECORD> record = data ? ParseLoadOption(*data) : std::nullopt;
-    if (!record || set.Find(number)) {
-        return;
+    if (std::optional<EFI_LOAD_OPTION> option = EFI_LOAD_OPTION::Read(variable); option && !set.Find(number)) {
+        set.Records.push_back({std::move(*option), number, variable.Name});
     }
-    record->Option = number;
-    record->VariableName = variable.Name;
-    set.Records.push_back(std::move(*record));
 }
 
 void LoadFirstBootOption() {
@@ -87,7 +81,7 @@ EFI_STATUS LoadOptions(bool only_first) {
         return EFI_NOT_FOUND;
     }
     gHotKeys.clear();
-    gOnlyFirstOptionLoaded = only_first;
+    gAllOptionsLoaded = !only_first;
     if (only_first) {
         LoadFirstBootOption();
     } else {
@@ -107,42 +101,16 @@ EFI_STATUS LoadOptions(bool only_first) {
 
 }  // namespace
 
-std::optional<UINT16> GetBbsDeviceType(const DevicePath& path) {
-    const auto node = Load<BBS_BBS_DEVICE_PATH>(path.bytes());
-    if (!node || (node->Header.Type & kDevicePathTypeMask) != BBS_DEVICE_PATH || node->Header.SubType != BBS_BBS_DP ||
-        node->Header.Length < sizeof(*node)) {
-        return std::nullopt;
-    }
-    return UINT16{node->DeviceType};
-}
-
-std::optional<BOOT_OPTION_RECORD> ParseLoadOption(ByteSpan data) {
-    ByteReader reader(data);
-    BOOT_OPTION_RECORD record;
-    record.Attributes = reader.U32();
-    const UINT16 path_list_size = reader.U16();
-    record.Name = reader.String16();
-    const ByteSpan path_list = reader.Take(path_list_size);
-    std::optional<DevicePath> path = DevicePath::Parse(path_list);
-    if (!reader.ok() || !path) {
-        return std::nullopt;
-    }
-    record.FurtherPaths = ToBytes(Tail(path_list, path->bytes().size()));
-    record.DevicePath = std::move(*path);
-    record.LoadOptions = ToBytes(reader.rest());
-    return record;
-}
-
-VariableName BootOptionVariable(UINT16 number) {
-    return {Format(u"Boot%04X", number), kGlobalVariableGuid};
-}
-
 EFI_STATUS LoadBootOptions() {
     return LoadOptions(ReadStoredBootFlow() == BOOT_FLOW_EXTERNAL_BOOT);
 }
 
+bool AreAllOptionsLoaded() {
+    return gAllOptionsLoaded;
+}
+
 void CompleteBootOptions() {
-    if (gOnlyFirstOptionLoaded) {
+    if (!gAllOptionsLoaded) {
         LoadOptions(false);
     }
 }
@@ -165,8 +133,4 @@ UINT16 CountBootNowEntries() {
 
 std::u16string GetBootOptionName(const BOOT_OPTION_RECORD& record) {
     return record.IsLegacy() ? GetLegacyGroupName(record).value_or(record.Name) : record.Name;
-}
-
-std::vector<UINT16> ReadStoredBootOrder() {
-    return kBootOptionSet.ReadStoredOrder();
 }

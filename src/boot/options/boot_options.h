@@ -1,18 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/bytes.h"
-#include "platform/device_path.h"
-#include "platform/variables.h"
-
-inline constexpr UINT32 LOAD_OPTION_ACTIVE = 0x1;
-inline constexpr UINT32 LOAD_OPTION_HIDDEN = 0x8;
-
-// The device type of a path that starts with a BBS node; nothing for the path of a UEFI option.
-std::optional<UINT16> GetBbsDeviceType(const DevicePath& path);
+#include "platform/load_option.h"
 
 // One device of a legacy (BBS) boot option's group.
 struct BBS_DEVICE_NAME {
@@ -21,32 +12,16 @@ struct BBS_DEVICE_NAME {
 };
 
 // A Boot#### or Driver#### load option.
-struct BOOT_OPTION_RECORD {
+struct BOOT_OPTION_RECORD : EFI_LOAD_OPTION {
     UINT16 Option = 0;
-    UINT32 Attributes = 0;
-    std::u16string Name;
-    std::u16string VariableName;  // As NVRAM spells it, which may be in lower case.
-    ::DevicePath DevicePath;
-    Bytes FurtherPaths;  // The rest of the FilePathList. A legacy option names its device there.
-    Bytes LoadOptions;
+    std::u16string VariableName{};  // As NVRAM spells it, which may be in lower case.
     size_t LegacyDevOrderOffset = 0;
-    std::vector<BBS_DEVICE_NAME> LegacyDevices;
+    std::vector<BBS_DEVICE_NAME> LegacyDevices{};
 
     VariableId Variable() const { return {VariableName.c_str(), kGlobalVariableGuid}; }
-    bool IsActive() const { return (Attributes & LOAD_OPTION_ACTIVE) != 0; }
-    bool IsHidden() const { return (Attributes & LOAD_OPTION_HIDDEN) != 0; }
-    bool IsLegacy() const { return GetBbsDeviceType(DevicePath).has_value(); }
-    // The BBS device type that names the option's group; only meaningful for a legacy option.
-    UINT16 LegacyDeviceType() const { return GetBbsDeviceType(DevicePath).value_or(0); }
     UINT16 LegacyDeviceCount() const { return static_cast<UINT16>(LegacyDevices.size()); }
     UINT16 BootNowEntryCount() const { return IsLegacy() ? LegacyDeviceCount() : 1; }
 };
-
-// The content of a load-option variable; nothing when it is cut short or its device path is malformed.
-std::optional<BOOT_OPTION_RECORD> ParseLoadOption(ByteSpan data);
-
-// The Boot#### variable of that number.
-VariableName BootOptionVariable(UINT16 number);
 
 // In NVRAM enumeration order. Loading, deleting and restoring options invalidates pointers into them.
 extern std::vector<BOOT_OPTION_RECORD> gBootOptions;
@@ -60,7 +35,10 @@ extern UINT16 gDriverDisabledNumber;
 // entry of BootOrder.
 EFI_STATUS LoadBootOptions();
 
-// Loads the options that an external boot left out. Must run before setup opens, which saves whole orders.
+// False before the options were loaded and after an external boot has loaded just one.
+bool AreAllOptionsLoaded();
+
+// Loads all options unless they are. Must run before setup opens, which edits whole orders.
 void CompleteBootOptions();
 
 BOOT_OPTION_RECORD* FindBootOption(UINT16 number);
@@ -71,6 +49,3 @@ UINT16 CountBootNowEntries();
 
 // The first device of a legacy option's group, else the option's own name.
 std::u16string GetBootOptionName(const BOOT_OPTION_RECORD& record);
-
-// The option numbers of "BootOrder" as NVRAM holds them; empty when it is missing.
-std::vector<UINT16> ReadStoredBootOrder();

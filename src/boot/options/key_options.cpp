@@ -1,8 +1,8 @@
 #include "boot/options/key_options.h"
 
-#include "boot/options/boot_options.h"
 #include "boot/options/option_variable_name.h"
 #include "platform/collation.h"
+#include "platform/load_option.h"
 #include "platform/state_reset.h"
 #include "platform/uefi/console.h"
 

@@ -8,7 +8,7 @@
 constinit const OptionSet kBootOptionSet{
     .Records = gBootOptions,
     .DisabledNumber = gBootDisabledNumber,
-    .OrderVariable = {u"BootOrder", kGlobalVariableGuid},
+    .OrderVariable = kBootOrderVariable,
     .CountVariable = {u"BootManager", kBootManagerGuid},
     .OrderIndex = VARIABLE_INDEX_BOOT_ORDER,
     .CountIndex = VARIABLE_INDEX_BOOT_OPTION_COUNT,

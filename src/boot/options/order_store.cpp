@@ -66,6 +66,10 @@ std::vector<UINT16> ToStoredOrder(const OptionSet& set, std::span<const UINT16> 
 }
 
 EFI_STATUS SaveOrder(const OptionSet& set, ByteSpan cached, const EFI_GUID* change_signal) {
+    // Another driver's SendForm can save before the options are known.
+    if (!AreAllOptionsLoaded()) {
+        return EFI_SUCCESS;
+    }
     const std::vector<UINT16> slots = LoadArray<UINT16>(cached);
     FirstFailure result;
     result.Note(CommitDeletedOptions(set));
