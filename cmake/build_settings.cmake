@@ -18,6 +18,11 @@ foreach(number 1 2)
     set(KNOWN_CERTIFICATE_${number} ${digest} CACHE STRING "SHA-256 of a certificate that the key status points out")
 endforeach()
 
+# What update.CAP holds in place of the above.
+set(UPDATE_VERSION_MAJOR "23" CACHE STRING "First two digits of the version in update.CAP")
+set(UPDATE_VERSION_MINOR "01" CACHE STRING "Last two digits of the version in update.CAP")
+set(UPDATE_DATE "07/15/2019" CACHE STRING "The release date of update.CAP, MM/DD/YYYY")
+
 # add_build_settings(<name> [<setting>=<value>...]): a library that defines gBuildSettings. Nothing else is compiled
 # with the settings, so an image with other values costs one link.
 function(add_build_settings name)

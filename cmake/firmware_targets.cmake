@@ -31,19 +31,31 @@ endfunction()
 
 add_library(image_entry OBJECT src/platform/firmware/image_entry.cpp)
 
-add_image(setup driver LIBRARIES ${LAYERS} build_settings HII driver_strings.hii)
-add_image(board_modules driver SOURCES board/driver/main.cpp LIBRARIES board ${LAYERS} build_settings)
+# add_firmware(<prefix> <build settings>): the board's firmware volume, <prefix>board.fv, and the images in it.
+function(add_firmware prefix settings)
+    add_image(${prefix}setup driver LIBRARIES ${LAYERS} ${settings} HII driver_strings.hii)
+    add_image(${prefix}board_modules driver SOURCES board/driver/main.cpp LIBRARIES board ${LAYERS} ${settings})
+    get_property(resource_parts GLOBAL PROPERTY VOLUME_PARTS)
+    # The setup driver waits for console control, and so starts with the board's modules in place.
+    add_volume(${prefix}board.fv
+        ${BOARD_FILE_GUID}:driver:${CMAKE_BINARY_DIR}/${prefix}board_modules.efi
+        ${SETUP_FILE_GUID}:needs:${CONSOLE_CONTROL_GUID}
+        ${SETUP_FILE_GUID}:driver:${CMAKE_BINARY_DIR}/${prefix}setup.efi
+        ${resource_parts})
+endfunction()
 
-# The setup driver waits for console control, and so starts with the board's modules in place.
-get_property(resource_parts GLOBAL PROPERTY VOLUME_PARTS)
-add_volume(board.fv
-    ${BOARD_FILE_GUID}:driver:${CMAKE_BINARY_DIR}/board_modules.efi
-    ${SETUP_FILE_GUID}:needs:${CONSOLE_CONTROL_GUID}
-    ${SETUP_FILE_GUID}:driver:${CMAKE_BINARY_DIR}/setup.efi
-    ${resource_parts})
+add_firmware("" build_settings)
+
+add_build_settings(update_settings FIRMWARE_VERSION_MAJOR=${UPDATE_VERSION_MAJOR}
+    FIRMWARE_VERSION_MINOR=${UPDATE_VERSION_MINOR} FIRMWARE_DATE=${UPDATE_DATE})
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/update ${GENERATED_DIR}/update)
+add_firmware(update/ update_settings)
+add_image(update/flash_driver driver SOURCES board/flash_driver/main.cpp LIBRARIES board update_settings)
+set(capsule_inputs ${GENERATED_DIR}/update/board.fv ${CMAKE_BINARY_DIR}/update/flash_driver.efi)
+add_generator(make_capsule.py OUTPUTS ../update.CAP ARGS ${capsule_inputs} ../update.CAP DEPENDS ${capsule_inputs})
 
 find_sources(launcher_sources board/launcher)
-add_image(board application SOURCES ${launcher_sources} LIBRARIES board)
+add_image(board application SOURCES ${launcher_sources} LIBRARIES board build_settings)
 embed_file(board_elf kBuiltInVolume board.fv)
 
 find_sources(test_sources tests/vm/drivers)

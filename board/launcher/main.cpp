@@ -4,6 +4,7 @@
 #include "board/launcher/boot_devices.h"
 #include "board/launcher/serial_log.h"
 #include "board/modules/flash_chip.h"
+#include "platform/build_settings.h"
 #include "platform/hardware.h"
 #include "platform/image_main.h"
 #include "platform/modules/post_manager.h"
@@ -43,6 +44,8 @@ EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     StartSerialLog();
     TakeOverBoardVariables();
     RefreshBootOptions();
+    const BOARD_IDENTITY_PROTOCOL identity{gBuildSettings.Model};
+    InstallProtocol(&identity);
 
     const std::optional<FlashChip> chip = FlashChip::Find();
     const PoolBuffer flashed = chip ? chip->ReadVolume() : PoolBuffer();

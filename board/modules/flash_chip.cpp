@@ -37,7 +37,8 @@ PoolBuffer FlashChip::ReadVolume() const {
         return {};
     }
     PoolBuffer volume = PoolBuffer::Allocate(*length);
-    return volume && !EFI_ERROR(Read(0, volume.span())) ? std::move(volume) : PoolBuffer();
+    return volume && !EFI_ERROR(Read(0, volume.span())) && IsVolumeIntact(volume.span()) ? std::move(volume)
+                                                                                         : PoolBuffer();
 }
 
 std::optional<UINT64> ValidVolumeLength(ByteSpan bytes) {
@@ -48,4 +49,9 @@ std::optional<UINT64> ValidVolumeLength(ByteSpan bytes) {
     }
     const std::vector<UINT16> words = LoadArray<UINT16>(bytes.first(header->HeaderLength));
     return std::accumulate(words.begin(), words.end(), UINT16{0}) == 0 ? std::optional(header->FvLength) : std::nullopt;
+}
+
+bool IsVolumeIntact(ByteSpan volume) {
+    const auto header = Load<EFI_FIRMWARE_VOLUME_HEADER>(volume);
+    return header && Load<UINT32>(header->ZeroVector) == Crc32(Tail(volume, header->HeaderLength));
 }

@@ -29,3 +29,13 @@ private:
 
 // The length that the firmware volume at the start of `bytes` claims, when its header is intact.
 std::optional<UINT64> ValidVolumeLength(ByteSpan bytes);
+
+// Checks a volume with a valid header against the CRC-32 in that header.
+bool IsVolumeIntact(ByteSpan volume);
+
+// What the board's straps say, whatever firmware runs on it. The launcher installs it.
+struct BOARD_IDENTITY_PROTOCOL {
+    static constexpr EFI_GUID kGuid = Guid("E41C7B06-2D98-4A53-B6F1-5A80C3D79E24");
+
+    const CHAR8* Model;
+};

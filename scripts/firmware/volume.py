@@ -1,6 +1,8 @@
 """PI firmware volumes, their files and the files' sections."""
 
+import lzma
 import struct
+import zlib
 
 from .encoding import align_up, guid, pad, uint24
 
@@ -25,12 +27,15 @@ _ERASED = b"\xff"
 # Readable, memory mapped, erased bits are 1, aligned to 8 bytes.
 _VOLUME_ATTRIBUTES = 0x00030C06
 _VOLUME_REVISION = 2
-_VOLUME_HEADER = struct.Struct("<16x16sQ4sIHHHxBII8x")
+_VOLUME_HEADER = struct.Struct("<I12x16sQ4sIHHHxBII8x")
 _FILE_HEADER_SIZE = 24
 _FILE_SIZE_OFFSET = 20
 _NO_DATA_CHECKSUM = 0xAA
 # Header constructed, header valid and data valid, inverted for the erase polarity.
 _FILE_STATE_VALID = 0xF8
+_COMPRESSION_LZMA = 2
+_LZMA_SECTION_GUID = "EE4E5898-3914-4259-9D6E-DC7BD79403CF"
+_PROCESSING_REQUIRED = 0x01
 _DEPEX_PUSH, _DEPEX_AND, _DEPEX_TRUE, _DEPEX_END = b"\x02", b"\x03", b"\x06", b"\x08"
 
 
@@ -40,6 +45,22 @@ def section(kind, body):
 
 def subtype_section(subtype, body):
     return section(SECTION_FREEFORM_SUBTYPE, guid(subtype) + body)
+
+
+def _lzma_stream(data):
+    stream = lzma.compress(data, lzma.FORMAT_ALONE)
+    # Firmware decoders want the size in the header, where liblzma says "unknown".
+    return stream[:5] + struct.pack("<Q", len(data)) + stream[13:]
+
+
+def lzma_section(sections):
+    return section(SECTION_COMPRESSION, struct.pack("<IB", len(sections), _COMPRESSION_LZMA) + _lzma_stream(sections))
+
+
+def guided_lzma_section(sections):
+    fields = struct.Struct("<16sHH")
+    header = fields.pack(guid(_LZMA_SECTION_GUID), 4 + fields.size, _PROCESSING_REQUIRED)
+    return section(SECTION_GUID_DEFINED, header + _lzma_stream(sections))
 
 
 def depex_section(protocols):
@@ -65,12 +86,16 @@ def file(name, kind, body):
 
 
 def volume(files):
+    """The header's first four bytes, which PI leaves free, hold the CRC-32 of the rest for the board's flash chip."""
     body = b"".join(pad(item, 8, _ERASED) for item in files)
     image = pad(bytes(_VOLUME_HEADER.size) + body, BLOCK_SIZE, _ERASED)
 
+    crc = zlib.crc32(image[_VOLUME_HEADER.size:])
+
     def header(checksum):
-        return _VOLUME_HEADER.pack(guid(_FILE_SYSTEM_2), len(image), b"_FVH", _VOLUME_ATTRIBUTES, _VOLUME_HEADER.size,
-                                   checksum, 0, _VOLUME_REVISION, len(image) // BLOCK_SIZE, BLOCK_SIZE)
+        return _VOLUME_HEADER.pack(crc, guid(_FILE_SYSTEM_2), len(image), b"_FVH", _VOLUME_ATTRIBUTES,
+                                   _VOLUME_HEADER.size, checksum, 0, _VOLUME_REVISION, len(image) // BLOCK_SIZE,
+                                   BLOCK_SIZE)
 
     checksum = -sum(struct.unpack(f"<{_VOLUME_HEADER.size // 2}H", header(0))) & 0xFFFF
     return header(checksum) + image[_VOLUME_HEADER.size:]

@@ -19,6 +19,7 @@
 #include "engine/hooks.h"
 #include "engine/password.h"
 #include "textui/forms/refresh_handlers.h"
+#include "tools/cmos_flag.h"
 
 void WireHooks() {
     gHookTable.Members = {
@@ -39,7 +40,7 @@ void WireHooks() {
         {HOOK_AFTER_LOAD_PREVIOUS_VALUES, {UpdateSecureVarPresent}},
         {HOOK_SHOW_BOOT_POPUP, {ShowBbsMenuPopup}},
         {HOOK_BOOT_MENU_CHOICE, {MarkBbsPopupAndBoot}},
-        {HOOK_BEFORE_RESET, {ResetOnAmdSetupChangeCpu800F00, ResetOnAmdSetupChangeCpu810F00}},
+        {HOOK_BEFORE_RESET, {ClearCmosFlagBeforeReset, ResetOnAmdSetupChangeCpu800F00, ResetOnAmdSetupChangeCpu810F00}},
         {HOOK_SETUP_DATA_LOADED,
          {ApplyPageVisibilityRules, InstallRefreshHandlers, SaveAmdSetupCopyCpu800F00, SaveAmdSetupCopyCpu810F00}},
         {HOOK_POST_SCREEN_REPAINT, {SignalConInReady}},

@@ -4,4 +4,5 @@ void WireLayers() {
     WireBootManager();
     WireHooks();
     WireTextScreen();
+    WireFirmwareUpdate();
 }

@@ -5,5 +5,6 @@ void WireLayers();
 
 // One for each *_wiring.cpp.
 void WireBootManager();
+void WireFirmwareUpdate();
 void WireHooks();
 void WireTextScreen();

@@ -1,0 +1,71 @@
+#include "update/flash/method_page.h"
+
+#include "setup/page_display.h"
+#include "setup/style.h"
+#include "string_ids.h"
+#include "update/flash/flash_page.h"
+#include "update/flash/internet_update.h"
+#include "update/image_ids.h"
+
+namespace {
+
+constexpr int kTileWidth = 276;
+constexpr int kTileHeight = 148;
+
+enum class Method { kNone, kStorage, kInternet };
+
+struct MethodPage {
+    Method Choice = Method::kNone;
+};
+
+Method& Choice() {
+    return gRun.State<MethodPage>().Choice;
+}
+
+void OnMethodNextButton() {
+    if (Choice() == Method::kStorage) {
+        FlashPage::Get().ShowDrives();
+    } else if (Choice() == Method::kInternet && gInternetUpdate.EnableNetworkStack()) {
+        gInternetUpdate.OpenInternetUpdate();
+    }
+}
+
+// The first press selects a method, the second acts on it.
+void OnMethodButton(Method method) {
+    if (std::exchange(Choice(), method) == method) {
+        OnMethodNextButton();
+    } else {
+        RefreshChangedItems(*gRun.ShownPage);
+    }
+}
+
+PAGE_ELEMENT Tile(Method method, UINT16 icon, UINT16 text, int left) {
+    return style::Group()
+        .At(left, 352, kTileWidth, kTileHeight)
+        .Add({
+            style::Button(u"", [method] { OnMethodButton(method); }).At(0, 0, kTileWidth, kTileHeight),
+            style::Picture(icon).At((kTileWidth - 56) / 2, 26, 56, 56),
+            style::Text(text).At(8, 98, kTileWidth - 16, 28).Align(UI_ALIGN_CENTER),
+            style::Picture(image::kMethodSelected).At(kTileWidth - 34, 12, 22, 22).VisibleIf([method] {
+                return Choice() == method;
+            }),
+        });
+}
+
+ItemRef BuildUpdateMethodPage() {
+    return style::Dialog().Add({
+        style::Title(kStrFlashUpdateTitle).At(224, 254, 576, 36),
+        style::Text(kStrSelectUpdateMethod).At(224, 294, 576, 28),
+        style::Divider(224, 332, 576),
+        Tile(Method::kStorage, image::kMethodStorage, kStrViaStorageDevices, 224),
+        Tile(Method::kInternet, image::kMethodInternet, kStrViaInternet, 524),
+        style::PrimaryButton(kStrUpdateNext, OnMethodNextButton).At(800 - style::kButtonWidth, 524),
+    });
+}
+
+}  // namespace
+
+void ShowUpdateMethodPage() {
+    Choice() = Method::kNone;
+    ShowPage(BuildUpdateMethodPage());
+}
