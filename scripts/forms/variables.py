@@ -17,6 +17,8 @@ MAX_NAME_LENGTH = 39
 
 # The engine does not count a write to most of the variables below this as a change of the user's.
 _FIRST_FREE_INDEX = 31
+# The engine takes a variable for NVRAM by its index up to here, so other drivers' variables must come after it.
+_LAST_FIXED_INDEX = 54
 _LIST_KINDS = {"boot_options": 1, "exit_actions": 2, "formsets": 3, "languages": 5, "legacy_groups": 7,
                "drive_password": 8, "dynamic_pages": 14, "health_drivers": 16, "health_controllers": 17,
                "driver_options": 18}
@@ -145,7 +147,7 @@ class Variables:
 
     def table(self):
         """By index, with None in the gaps."""
-        return [self._by_index.get(index) for index in range(max(self._by_index, default=-1) + 1)]
+        return [self._by_index.get(index) for index in range(max([_LAST_FIXED_INDEX, *self._by_index]) + 1)]
 
     def place(self, statement, word):
         match = _PLACE.fullmatch(word)
