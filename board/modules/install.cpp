@@ -5,11 +5,13 @@
 #include "board/modules/forms/forms_driver.h"
 #include "board/modules/image_resources.h"
 #include "board/modules/oem_badging.h"
+#include "board/modules/pointer_device.h"
 
 void InstallBoardModules() {
     InstallBoardForms();
     InstallConsoleControl();
     InstallFlashDriver();
+    InstallPointerDevice();
     InstallImageResources();
     InstallOemBadging();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 // Declares, beside a file's state, how that state returns to its power-on value:
 //   const StateReset kReset([] { gBootFlow = 0; });
 class StateReset {
@@ -13,3 +15,10 @@ private:
     void (*reset_)();
     const StateReset* next_;
 };
+
+// Resets an object that cannot be assigned to.
+template <typename T>
+void Reconstruct(T& object) {
+    std::destroy_at(&object);
+    std::construct_at(&object);
+}

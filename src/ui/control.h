@@ -75,6 +75,7 @@ public:
     CControl* AsControl() final { return this; }
     void OnPointerOver(const UI_POINTER_EVENT& event) override;
     void OnPointerLeave(const UI_POINTER_EVENT& event) override;
+    void OnHoverReset() override;
     // Turns the navigation keys into messages for the containers.
     bool OnKey(SETUP_ACTION action) override;
     // While the control is not operable OnKey sees no key: the focus can still move on, and nothing fires or edits.
@@ -105,7 +106,7 @@ protected:
     static std::optional<SETUP_ACTION> KeyOfMessage(UI_MESSAGE message);
     // A container's part in UI_MSG_FOCUS_GAINED: records the focused child, passes the message on and moves the
     // highlight.
-    void RecordFocusedChild();
+    void RecordFocusedChild(bool move_highlight = true);
 
     // Moves `content` so that `target` lies `margin` inside the given edge of `viewport`: over 100 ms, or at once and
     // vertically.
@@ -161,9 +162,11 @@ private:
     void ApplyImageAttribute(const UI_ATTRIBUTE& attribute);
     void ApplyParameterAttribute(const UI_ATTRIBUTE& attribute);
     void OnScrollStep(double progress);
+    void RestoreCursor();
 
     CONTROL_CALLBACK callback_;
     CONTROL_CONTEXT* context_ = nullptr;
+    bool shows_hand_ = false;
     CAnimator scroll_animator_;
     NodeWatch scroll_node_;
     UI_POINT scroll_start_;

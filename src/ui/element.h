@@ -42,6 +42,8 @@ public:
     virtual void OnPointerOver(const UI_POINTER_EVENT& event);
     virtual void OnPointerLeave(const UI_POINTER_EVENT& event);
     virtual void OnDragMove(const UI_POINTER_EVENT&) {}
+    // The hover has ended without a leave event. It must not call its owner.
+    virtual void OnHoverReset() {}
 
     // Returns whether the key was handled; if not, the ancestors are asked.
     virtual bool OnKey(SETUP_ACTION) { return false; }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,7 +27,6 @@ public:
 
 private:
     using Image = std::unique_ptr<SkBitmap>;
-    using GuidKey = std::array<UINT8, sizeof(EFI_GUID)>;
 
     template <typename Key, typename Loader>
     const SkBitmap* Lookup(std::map<Key, Image>& table, const Key& key, Loader load);
@@ -36,5 +34,5 @@ private:
     Image placeholder_;
     std::map<std::string, Image> by_name_;
     std::map<UINT16, Image> by_id_;
-    std::map<GuidKey, Image> by_guid_;
+    std::map<EFI_GUID, Image> by_guid_;
 };

@@ -30,6 +30,8 @@ public:
 
     virtual void Begin();
     virtual void End();
+    // Ends without a fling.
+    void Cancel();
     bool IsActive() const { return active_; }
     // From the input manager, in screen pixels.
     void OnPointerMove(UI_POINT point);

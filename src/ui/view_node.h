@@ -132,7 +132,6 @@ public:
     void SetVisible(bool visible);
     bool IsOnScreen() const;
     UINT8 GetAlpha() const { return alpha_; }
-    UINT8 GetEffectiveAlpha() const;
     void SetAlpha(UINT8 alpha);
     UINT32 GetColor() const { return color_; }
     void SetColor(UINT32 color);
@@ -203,7 +202,7 @@ public:
     static CViewNode* FindNextFocusable(CViewNode* from);
     static CViewNode* FindPreviousFocusable(CViewNode* from);
     CViewNode* GetFocusedChild() const { return focused_child_; }
-    void SetFocusedChild(CViewNode* child) { focused_child_ = child; }
+    void SetFocusedChild(CViewNode* child);
     // The end of the chain of focused children; null without a focused child.
     CViewNode* GetFocusedDescendant() const;
     // A container that tracks the highlight keeps its last focused descendant marked after the focus has left.
@@ -234,7 +233,6 @@ public:
     void BroadcastMessage(UI_MESSAGE message);
 
 private:
-    friend class CCompositor;
     friend class CElement;
     friend class CRootElement;
     friend class CTreePainter;
@@ -249,26 +247,31 @@ private:
     void MarkRemoved();
     void AttachLayout(std::unique_ptr<CLayout> layout);
 
-    void Move(UI_AXIS axis, int start);
+    void MoveTo(UI_POINT position);
+    void OnMoved(UI_AXIS axis);
     void Resize(UI_AXIS axis, int length);
     void UpdateAbsolutePosition();
     void ApplyAlignment();
-    void OnChildGeometryChanged(const CViewNode& child);
+    void RunLayout();
+    void RelayoutAndFit();
+    void NotifyParentOfGeometry();
 
     void SetDrawFlag(bool& flag, bool on);
     void SetBackgroundImage(const SkBitmap* image);
     // Changes something that moves pixels about: the area is repainted as it was and as it will be.
     void ChangeAppearance(int& property, int value);
     void InvalidateSubtree();
-    void InvalidateSnapshots();
-    UI_RECT GetPaintedArea() const;
+    void InvalidateArea(UI_RECT area);
+    UI_RECT WithRotation(const UI_RECT& area) const;
     UI_RECT GetSubtreeArea() const;
+    void RenderContent();
     void DrawContent();
     void FreeCanvases();
     bool IsOffScreen() const;
 
     void DeliverPointerEvent(PointerHandler handler, const UI_POINTER_EVENT& event);
     void BubblePointerEvent(PointerHandler handler, const UI_POINTER_EVENT& event);
+    void DeliverEvent(void (CElement::*handler)());
     void SetHighlighted(bool on);
 
     CViewNode* parent_ = nullptr;
@@ -309,6 +312,10 @@ private:
     bool removed_ = false;
     bool visible_ = true;
     bool dirty_ = true;
+    bool draw_deferred_ = false;   // Its first picture is drawn when the compositor really needs it.
+    bool canvases_freed_ = false;  // The subtree could not be seen at the last render.
+    bool laying_out_ = false;
+    bool child_changed_in_layout_ = false;
     bool draws_content_ = false;
     bool draw_background_image_ = false;
     bool draw_shadow_ = false;

@@ -67,3 +67,12 @@ struct EFI_FIRMWARE_VOLUME2_PROTOCOL {
     void* GetInfo;
     void* SetInfo;
 };
+
+// Only the leading operations: nothing here writes to a volume.
+struct EFI_FIRMWARE_VOLUME_BLOCK_PROTOCOL {
+    static constexpr EFI_GUID kGuid = Guid("8F644FA9-E850-4DB1-9CE2-0B44698E8DA4");
+
+    void* GetAttributes;
+    void* SetAttributes;
+    EFI_STATUS(EFIAPI* GetPhysicalAddress)(const EFI_FIRMWARE_VOLUME_BLOCK_PROTOCOL*, EFI_PHYSICAL_ADDRESS* Address);
+};

@@ -1,13 +1,7 @@
 #pragma once
 
-#include "platform/modules/fan_profile.h"
+#include "ui/containers/curve_point_layout.h"
 #include "ui/control.h"
-
-class CCurvePointLayout;
-
-// The chart's units: x spans 0 to 100 degrees, y 100 to 0 percent. On the screen they are scaled like the page.
-inline constexpr int kFanChartWidth = 495;
-inline constexpr int kFanChartHeight = 246;
 
 // Shows a fan curve and, in Manual mode, lets the user drag its three inner points. Its five children are the points,
 // in order. The end of a drag reports CONTROL_ACTION_ACTIVATE. Records and curves are in chart units.
@@ -49,7 +43,7 @@ public:
     void OnHeightChanged() override;
 
 private:
-    void OnPointMoved(CViewNode& point);
+    void OnPointDragged(const CViewNode& point);
     void DrawCurve(COffscreenCanvas& canvas, const FAN_CURVE& curve, UINT32 color) const;
 
     CViewNode* curve_node_;

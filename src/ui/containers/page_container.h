@@ -29,7 +29,7 @@ public:
     // Jumps to the end of a running transition.
     void StopTransition();
     // For the next transition only.
-    void SetFading(bool fading) { fading_ = fading; }
+    void SetFading(bool fading) { fade_next_ = fading; }
 
     const CLASS_INFO* GetClassInfo() const override { return &kClassInfo; }
     void ApplyAttributes(UI_ATTRIBUTE_LIST attributes) override;
@@ -47,6 +47,7 @@ protected:
 
 private:
     bool FocusAlongChain(SETUP_ACTION action);
+    bool FocusChainEnd();
     void Navigate(UI_MESSAGE message);
     bool IsOnPageRoot() const;
     void OnTransitionStep(double progress);
@@ -56,5 +57,6 @@ private:
     CTimer refresh_timer_;
     CAnimator transition_;
     std::optional<UI_POINT> home_;  // Where the page stood before its first transition.
+    bool fade_next_ = false;
     bool fading_ = false;
 };

@@ -27,4 +27,7 @@ protected:
 
     CScrollView* const scroll_view_;
     CViewNode* const inner_node_;
+
+private:
+    void FitToViewport(UI_AXIS axis, bool inner_follows_children);
 };

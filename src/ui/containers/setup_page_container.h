@@ -16,4 +16,6 @@ public:
 private:
     void SendKeyToTabRow(SETUP_ACTION action);
     void ReportFocusedItem();
+
+    bool in_tab_row_ = false;
 };

@@ -28,6 +28,7 @@ public:
     void OnPointerOver(const UI_POINTER_EVENT& event) override;
     void OnPointerLeave(const UI_POINTER_EVENT& event) override;
     bool OnKey(SETUP_ACTION action) override;
+    void UpdateVisualState() override;
     void OnFocusGained() override;
     void OnFocusLost() override;
     void OnMessage(UI_MESSAGE message) override;
@@ -40,6 +41,8 @@ private:
     void DrawIcon(COffscreenCanvas& canvas, UINT16 id, UI_ALIGNMENT side) const;
     void ReportActivation();
     void KeepTitleInView();
+    bool IsFirstInList() const;
+    void FitToItems();
 
     bool ShowsItems() const;
     CTreeNodeContainer* FindLastShownRow();

@@ -54,6 +54,7 @@ private:
     std::vector<Entry>::iterator Find(const CViewNode* node);
     bool IsEnabled(const CViewNode* node);
     void DropRemovedNodes();
+    void DropFocus();
 
     std::vector<Entry> chain_;
     NodeWatch focused_;

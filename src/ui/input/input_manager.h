@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <optional>
 
 #include "platform/modules/key_code.h"
 #include "ui/input/pointer_source.h"
+#include "ui/slot_table.h"
 
 class CPointerTracker;
 class CViewNode;
@@ -25,6 +25,7 @@ public:
     // Until the pass in which EndModalLoop is called. There is one flag for all: it ends the enclosing modal loops too.
     void RunModalLoop();
     void Quit() { quit_ = true; }
+    void ClearQuit() { quit_ = false; }
     bool IsQuitting() const { return quit_; }
     void EndModalLoop() { modal_done_ = true; }
     // Lets the enclosing modal loop go on after a nested one has ended.
@@ -52,13 +53,11 @@ public:
     void FocusFirst();
     void ClearFocusLists();
 
-    // A registered tracker gets every pointer move. False when all slots are taken.
-    bool AddTracker(CPointerTracker* tracker);
-    void RemoveTracker(CPointerTracker* tracker);
+    // A registered tracker gets every pointer move.
+    void AddTracker(CPointerTracker* tracker) { trackers_.Add(tracker); }
+    void RemoveTracker(CPointerTracker* tracker) { trackers_.Remove(tracker); }
 
 private:
-    static constexpr size_t kTrackerSlots = 4;
-
     void RunPass();
     void PollKeyboard();
     void DispatchKey(const UI_KEY_RECORD& key);
@@ -66,6 +65,7 @@ private:
     void DispatchButton(UI_POINTER_BUTTON button);
     void DispatchMove();
     void DispatchRelease(UI_POINTER_BUTTON button);
+    void EndTrackers();
 
     bool quit_ = false;
     bool modal_done_ = false;
@@ -73,5 +73,5 @@ private:
     std::optional<CPointerSource> pointer_source_;
     UI_POINT pointer_;
     UI_POINTER_BUTTON held_ = UI_BUTTON_NONE;
-    std::array<CPointerTracker*, kTrackerSlots> trackers_{};
+    SlotTable<CPointerTracker> trackers_;
 };

@@ -21,7 +21,7 @@ public:
     void OnThirdButton(UI_POINT point);
     // Releases the pressed node without a click.
     void CancelPress(UI_POINT point);
-    // Forgets the hovered node without telling it.
+    // Ends the hover without a leave event, so no owner is called.
     void ResetHover();
 
 private:

@@ -26,6 +26,8 @@ public:
     void AddDirtyRect(const UI_RECT& rect);
     // For when something else has drawn on the screen.
     void InvalidateScreen() { AddDirtyRect(screen_rect_); }
+    // Some node blurs what lies beneath it, which takes whole screens.
+    void ExpectBlur() { blur_in_use_ = true; }
     bool HasPendingWork() const { return render_pending_ || !dirty_.GetRects().empty(); }
     // Renders the dirty nodes, composites the dirty rectangles and copies them to the screen.
     void DrawFrame();
@@ -43,5 +45,7 @@ private:
     UI_RECT screen_rect_;
     CDirtyRegion dirty_;
     bool render_pending_ = false;
+    bool blur_in_use_ = false;
+    bool blurred_ = false;
     std::unique_ptr<Frame> frame_;
 };

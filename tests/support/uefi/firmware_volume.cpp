@@ -32,6 +32,8 @@ EFI_STATUS Deliver(ByteSpan data, void** buffer, UINTN* size) {
 
 FakeFirmwareVolume::FakeFirmwareVolume() : EFI_FIRMWARE_VOLUME2_PROTOCOL{} {
     BIND_METHOD(EFI_FIRMWARE_VOLUME2_PROTOCOL, ReadFile);
+    BIND_METHOD(EFI_FIRMWARE_VOLUME2_PROTOCOL, GetNextFile);
+    KeySize = sizeof(size_t);
     BIND_METHOD(EFI_FIRMWARE_VOLUME2_PROTOCOL, ReadSection);
 }
 
@@ -83,4 +85,17 @@ EFI_STATUS FakeFirmwareVolume::ReadSection(const EFI_GUID* name, UINT8 type, UIN
         }
     }
     return EFI_NOT_FOUND;
+}
+
+// The key counts the files that were named so far.
+EFI_STATUS FakeFirmwareVolume::GetNextFile(void* key, UINT8* type, EFI_GUID* name, UINT32* attributes, UINTN* size) {
+    size_t& position = *static_cast<size_t*>(key);
+    if (position >= files.size()) {
+        return EFI_NOT_FOUND;
+    }
+    *name = std::next(files.begin(), position++)->first;
+    *type = EFI_FV_FILETYPE_FREEFORM;
+    *attributes = 0;
+    *size = 0;
+    return EFI_SUCCESS;
 }

@@ -30,6 +30,7 @@ public:
 private:
     EFI_STATUS ReadFile(const EFI_GUID* name, void** buffer, UINTN* size, UINT8* type, UINT32* attributes,
                         UINT32* authentication);
+    EFI_STATUS GetNextFile(void* key, UINT8* type, EFI_GUID* name, UINT32* attributes, UINTN* size);
     EFI_STATUS ReadSection(const EFI_GUID* name, UINT8 type, UINTN instance, void** buffer, UINTN* size,
                            UINT32* authentication);
 };

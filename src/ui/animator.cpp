@@ -1,0 +1,97 @@
+#include "ui/animator.h"
+
+#include "platform/state_reset.h"
+#include "ui/clock.h"
+
+namespace {
+
+CAnimationManager gAnimationManager;
+
+const StateReset kReset([] { Reconstruct(gAnimationManager); });
+
+}  // namespace
+
+CAnimator::CAnimator(CViewNode* owner, UINT32 duration_ms, EASING easing, StepHandler on_step, EndHandler on_end)
+    : owner_(owner),
+      duration_ms_(duration_ms),
+      easing_(easing),
+      on_step_(std::move(on_step)),
+      on_end_(std::move(on_end)) {}
+
+CAnimator::~CAnimator() {
+    if (running_) {
+        gAnimationManager.running_.Remove(this);
+    }
+}
+
+void CAnimator::Start() {
+    Run(NowMilliseconds());
+}
+
+void CAnimator::Resume() {
+    if (!running_) {
+        Run(NowMilliseconds() - stopped_after_ms_);
+    }
+}
+
+void CAnimator::Stop() {
+    if (std::exchange(running_, false)) {
+        stopped_after_ms_ = NowMilliseconds() - start_ms_;
+        gAnimationManager.running_.Remove(this);
+    }
+}
+
+void CAnimator::Run(UINT64 start_ms) {
+    start_ms_ = start_ms;
+    if (!std::exchange(running_, true)) {
+        gAnimationManager.running_.Add(this);
+    }
+}
+
+void CAnimator::Advance(UINT64 now_ms) {
+    if (!owner_) {
+        Stop();
+        return;
+    }
+    const KeepAlive keep_alive(owner_);
+    // Another animation's handler may have started this one after the frame's time was taken.
+    const UINT64 elapsed = now_ms - std::min(start_ms_, now_ms);
+    if (elapsed < duration_ms_) {
+        const double progress = static_cast<double>(elapsed) / duration_ms_;
+        Report(reverse_ ? 1 - progress : progress);
+        return;
+    }
+
+    // What follows this run is settled first, so that the handlers can overrule it.
+    const double last_progress = reverse_ ? 0 : 1;
+    if (auto_reverse_ || repeat_) {
+        reverse_ = reverse_ != auto_reverse_;
+        start_ms_ = now_ms;
+    } else {
+        Stop();
+    }
+    Report(last_progress);
+    if (on_end_) {
+        on_end_();
+    }
+}
+
+void CAnimator::Report(double progress) {
+    if (on_step_) {
+        on_step_(easing_(progress));
+    }
+}
+
+CAnimationManager& CAnimationManager::GetInstance() {
+    return gAnimationManager;
+}
+
+CAnimationManager::~CAnimationManager() {
+    running_.ForEach([](CAnimator& animator) { animator.running_ = false; });
+}
+
+void CAnimationManager::Tick() {
+    if (IsAnimating()) {
+        running_.ForEach([now = NowMilliseconds()](CAnimator& animator) { animator.Advance(now); });
+    }
+}

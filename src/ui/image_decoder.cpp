@@ -1,0 +1,98 @@
+#include "ui/image_decoder.h"
+
+#include <SkCodec.h>
+#include <SkStream.h>
+
+#include <array>
+
+#include "codec/jpeg.h"
+#include "ui/render/pool_bitmap.h"
+
+namespace {
+
+constexpr UINT32 kLongestSide = 4096;
+constexpr UINT64 kMostPixels = 2560 * 1600;
+
+constexpr std::array<UINT8, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
+constexpr std::array<UINT8, 4> kPngSignature{0x89, 'P', 'N', 'G'};
+constexpr std::array<UINT8, 2> kBmpSignature{'B', 'M'};
+
+struct PACKED BmpStart {
+    UINT16 Signature;
+    UINT32 FileSize;
+    UINT32 Reserved;
+    UINT32 PixelOffset;
+    UINT32 InfoHeaderSize;
+};
+
+bool StartsWith(ByteSpan file, ByteSpan signature) {
+    return file.size() >= signature.size() && Equal(file.first(signature.size()), signature);
+}
+
+bool AllocateImage(SkBitmap& bitmap, UINT32 width, UINT32 height) {
+    return width <= kLongestSide && height <= kLongestSide && UINT64{width} * height <= kMostPixels &&
+           AllocateBitmap(bitmap, static_cast<int>(width), static_cast<int>(height));
+}
+
+bool DecodeJpeg(ByteSpan file, SkBitmap& bitmap) {
+    const std::optional<JpegSize> size = ReadJpegSize(file, JpegRules::kStrictJfif);
+    if (!size || !AllocateImage(bitmap, size->Width, size->Height) ||
+        !DecodeJpegImage(file, JpegRules::kStrictJfif, PixelsOf(bitmap))) {
+        return false;
+    }
+    MakeOpaque(bitmap);
+    return true;
+}
+
+bool ReadPixels(SkCodec& codec, const SkImageInfo& format, const SkBitmap& bitmap) {
+    if (codec.getEncodedFormat() != kPNG_SkEncodedFormat) {
+        return codec.getPixels(format, bitmap.getPixels(), bitmap.rowBytes()) == SkCodec::kSuccess;
+    }
+    // Asked for the whole picture, the PNG codec leaks its row buffer when the file breaks off.
+    return codec.startScanlineDecode(format) == SkCodec::kSuccess &&
+           codec.getScanlines(bitmap.getPixels(), bitmap.height(), bitmap.rowBytes()) == bitmap.height();
+}
+
+bool DecodeWithSkia(ByteSpan file, SkBitmap& bitmap) {
+    const std::unique_ptr<SkCodec> codec(SkCodec::NewFromStream(new SkMemoryStream(file.data(), file.size())));
+    if (!codec || !AllocateImage(bitmap, codec->getInfo().width(), codec->getInfo().height())) {
+        return false;
+    }
+    const SkAlphaType alpha = codec->getInfo().isOpaque() ? kOpaque_SkAlphaType : kPremul_SkAlphaType;
+    const SkImageInfo wanted = codec->getInfo().makeColorType(kN32_SkColorType).makeAlphaType(alpha);
+    if (!ReadPixels(*codec, wanted, bitmap)) {
+        return false;
+    }
+    // An opaque picture is copied instead of blended, and spares painting what lies under it.
+    if (SkBitmap::ComputeIsOpaque(bitmap)) {
+        bitmap.setAlphaType(kOpaque_SkAlphaType);
+    }
+    return true;
+}
+
+// Skia allocates by these fields before it finds the data missing, and cannot survive a failed allocation.
+bool DecodeBmp(ByteSpan file, SkBitmap& bitmap) {
+    const std::optional<BmpStart> start = Load<BmpStart>(file);
+    return start && start->FileSize <= file.size() && start->PixelOffset <= file.size() &&
+           start->InfoHeaderSize <= file.size() && DecodeWithSkia(file, bitmap);
+}
+
+using ImageDecoder = bool (*)(ByteSpan file, SkBitmap& bitmap);
+
+ImageDecoder CreateImageDecoder(ByteSpan file) {
+    if (StartsWith(file, kBmpSignature)) {
+        return DecodeBmp;
+    }
+    if (StartsWith(file, kJpegSignature)) {
+        return DecodeJpeg;
+    }
+    return StartsWith(file, kPngSignature) ? DecodeWithSkia : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<SkBitmap> DecodeImage(ByteSpan file) {
+    const ImageDecoder decode = CreateImageDecoder(file);
+    auto bitmap = std::make_unique<SkBitmap>();
+    return decode && decode(file, *bitmap) ? std::move(bitmap) : nullptr;
+}

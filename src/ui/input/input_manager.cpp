@@ -1,0 +1,181 @@
+#include "ui/input/input_manager.h"
+
+#include "platform/hardware.h"
+#include "platform/key_reader.h"
+#include "platform/state_reset.h"
+#include "platform/uefi/console.h"
+#include "ui/animator.h"
+#include "ui/event_listener.h"
+#include "ui/input/focus_manager.h"
+#include "ui/input/mouse_dispatcher.h"
+#include "ui/pointer_trackers.h"
+#include "ui/render/compositor.h"
+#include "ui/root_element.h"
+#include "ui/timer.h"
+#include "ui/toolkit_host.h"
+
+bool gUiPumpOnce = false;
+bool gRefreshAllowed = true;
+
+namespace {
+
+CInputManager gInputManager;
+
+const StateReset kReset([] {
+    Reconstruct(gInputManager);
+    gUiPumpOnce = false;
+    gRefreshAllowed = true;
+});
+
+}  // namespace
+
+CInputManager& CInputManager::GetInstance() {
+    return gInputManager;
+}
+
+void CInputManager::RunMainLoop() {
+    quit_ = false;
+    CEventListenerList::GetInstance().FlushPending();
+    do {
+        RunPass();
+        GetToolkitHost().OnMainLoopPass();
+        CEventListenerList::GetInstance().FlushPending();
+        if (POINTER_DEVICE_PROTOCOL* device = GetPointerDevice()) {
+            device->Service(device);
+        }
+    } while (!quit_);
+}
+
+void CInputManager::RunModalLoop() {
+    modal_done_ = false;
+    // The dialog that was just built has layout work waiting, which belongs in its first frame.
+    CEventListenerList::GetInstance().FlushPending();
+    do {
+        RunPass();
+        CEventListenerList::GetInstance().FlushPending();
+        modal_done_ = modal_done_ || gUiPumpOnce;
+    } while (!modal_done_);
+}
+
+void CInputManager::RunPass() {
+    CCompositor::GetInstance().DrawFrame();
+    CpuPause();
+    CAnimationManager::GetInstance().Tick();
+    PollKeyboard();
+    PollPointer();
+    CTimerManager::GetInstance().RunDueTicks();
+}
+
+void CInputManager::PollKeyboard() {
+    if (const std::optional<UI_KEY_RECORD> key = KeyReader().Poll()) {
+        DispatchKey(*key);
+    }
+}
+
+void CInputManager::DispatchKey(const UI_KEY_RECORD& key) {
+    key_ = key;
+    CFocusManager::GetInstance().OnKey(GetToolkitHost().MapKeyToAction(key));
+}
+
+void CInputManager::PollPointer() {
+    const std::optional<UI_POINTER_STATE> state = pointer_source_ ? pointer_source_->GetState() : std::nullopt;
+    if (!state) {
+        return;
+    }
+    if (state->Button == UI_BUTTON_WHEEL_UP || state->Button == UI_BUTTON_WHEEL_DOWN) {
+        UI_KEY_RECORD arrow{};
+        arrow.ScanCode = state->Button == UI_BUTTON_WHEEL_UP ? SCAN_UP : SCAN_DOWN;
+        DispatchKey(arrow);
+        return;
+    }
+    // The cursor goes first: handlers place tooltips by it, and may stay in a dialog for long.
+    pointer_ = state->Position;
+    if (CRootElement::IsOpen()) {
+        CRootElement::GetInstance().GetCursorNode()->SetPosition(pointer_);
+    }
+    DispatchButton(state->Button);
+}
+
+void CInputManager::DispatchButton(UI_POINTER_BUTTON button) {
+    CMouseDispatcher& dispatcher = CMouseDispatcher::GetInstance();
+    const UI_POINTER_BUTTON previous = std::exchange(held_, button);
+    if (button == previous) {
+        DispatchMove();
+        return;
+    }
+    if (button == UI_BUTTON_THIRD) {
+        dispatcher.OnThirdButton(pointer_);
+    }
+    DispatchRelease(previous);
+    if (held_ != button) {
+        return;  // The release ran a dialog, and the report is out of date.
+    }
+    if (button == UI_BUTTON_PRIMARY) {
+        dispatcher.OnPrimaryDown(pointer_);
+    } else if (button == UI_BUTTON_SECONDARY) {
+        dispatcher.OnSecondaryDown(pointer_);
+    } else if (button == UI_BUTTON_NONE) {
+        DispatchMove();
+    }
+}
+
+void CInputManager::DispatchMove() {
+    CMouseDispatcher::GetInstance().OnPointerMove(pointer_);
+    trackers_.ForEach([this](CPointerTracker& tracker) { tracker.OnPointerMove(pointer_); });
+}
+
+void CInputManager::DispatchRelease(UI_POINTER_BUTTON button) {
+    if (button == UI_BUTTON_PRIMARY) {
+        CMouseDispatcher::GetInstance().OnPrimaryUp(pointer_);
+        EndTrackers();
+    } else if (button == UI_BUTTON_SECONDARY) {
+        CMouseDispatcher::GetInstance().OnSecondaryUp();
+    }
+}
+
+// A release does not always reach the widget that began a drag: the pressed node may be gone, or disabled by now.
+void CInputManager::EndTrackers() {
+    trackers_.ForEach([](CPointerTracker& tracker) { tracker.Cancel(); });
+}
+
+void CInputManager::CancelPointerPress() {
+    CMouseDispatcher::GetInstance().CancelPress(pointer_);
+    EndTrackers();
+}
+
+void CInputManager::ResetPointerHover() {
+    CMouseDispatcher::GetInstance().ResetHover();
+}
+
+void CInputManager::SetPointerDevice(POINTER_DEVICE_PROTOCOL* device) {
+    pointer_source_.reset();
+    held_ = UI_BUTTON_NONE;
+    if (device) {
+        pointer_source_.emplace(*device);
+    }
+}
+
+POINTER_DEVICE_PROTOCOL* CInputManager::GetPointerDevice() const {
+    return pointer_source_ ? &pointer_source_->GetDevice() : nullptr;
+}
+
+bool CInputManager::IsPointerBusy() const {
+    POINTER_DEVICE_PROTOCOL* device = GetPointerDevice();
+    return device && device->IsBusy(device);
+}
+
+void CInputManager::AddFocusable(CViewNode* node, bool enabled) {
+    CFocusManager::GetInstance().SetNodeEnabled(node, enabled);
+}
+
+void CInputManager::SetFocus(CViewNode* node) {
+    CFocusManager::GetInstance().SetFocus(node);
+}
+
+void CInputManager::FocusFirst() {
+    CFocusManager::GetInstance().FocusFirst();
+}
+
+void CInputManager::ClearFocusLists() {
+    CFocusManager::GetInstance().Clear();
+}

@@ -1,0 +1,147 @@
+#include "ui/render/offscreen_canvas.h"
+
+#include <SkCanvas.h>
+#include <SkPaint.h>
+#include <SkPath.h>
+
+#include "ui/render/pool_bitmap.h"
+#include "ui/render/skia_geometry.h"
+
+namespace {
+
+void PaintStretched(SkCanvas& canvas, const SkBitmap& image, const UI_RECT& to) {
+    SkPaint paint;
+    paint.setFilterQuality(kLow_SkFilterQuality);
+    canvas.drawBitmapRect(image, ToSkRect(to), &paint);
+}
+
+}  // namespace
+
+int ImageWidth(const SkBitmap* image) {
+    return image ? image->width() : 0;
+}
+
+int ImageHeight(const SkBitmap* image) {
+    return image ? image->height() : 0;
+}
+
+COffscreenCanvas::COffscreenCanvas(int width, int height) : width_(width), height_(height) {}
+
+COffscreenCanvas::~COffscreenCanvas() = default;
+
+void COffscreenCanvas::Begin(UINT32 background_color, const SkBitmap* background_image, float scale,
+                             bool keep_contents) {
+    background_color_ = SkColorGetA(background_color) != 0 ? background_color : 0;
+    background_image_ = background_image;
+    scale_ = scale;
+    if (background_color_ || background_image_ || keep_contents) {
+        content_area_ = {0, 0, width_, height_};
+    } else {
+        content_area_ = {};
+    }
+    // Scaling a picture once is cheaper than at every composite.
+    const bool stretched = background_image && (ImageWidth(background_image) != width_ ||
+                                                ImageHeight(background_image) != height_ || scale != 1);
+    if (keep_contents || stretched) {
+        Materialize(keep_contents);
+    }
+}
+
+void COffscreenCanvas::End() {
+    if (!skia_) {
+        surface_.reset();
+    } else if (surface_ && SkColorGetA(background_color_) == SK_AlphaOPAQUE) {
+        surface_->setAlphaType(kOpaque_SkAlphaType);
+    }
+    skia_.reset();
+}
+
+void COffscreenCanvas::Materialize(bool keep_contents) {
+    if (!surface_) {
+        surface_ = std::make_unique<SkBitmap>();
+        if (!AllocateBitmap(*surface_, width_, height_)) {
+            surface_.reset();
+            skia_ = std::make_unique<SkCanvas>();
+            return;
+        }
+    } else {
+        surface_->setAlphaType(kPremul_SkAlphaType);
+        if (!keep_contents) {
+            surface_->eraseColor(SK_ColorTRANSPARENT);
+        }
+    }
+    skia_ = std::make_unique<SkCanvas>(*surface_);
+    skia_->scale(scale_, scale_);
+    if (background_color_) {
+        skia_->drawColor(background_color_);
+    }
+    if (background_image_) {
+        PaintStretched(*skia_, *background_image_, {0, 0, width_, height_});
+    }
+}
+
+SkCanvas& COffscreenCanvas::Skia(const UI_RECT& area) {
+    const UI_RECT whole{0, 0, width_, height_};
+    content_area_ = scale_ == 1 ? content_area_.Union(area.Intersection(whole)) : whole;
+    if (!skia_) {
+        Materialize(false);
+    }
+    return *skia_;
+}
+
+void COffscreenCanvas::FillRect(const UI_RECT& rect, UINT32 color) {
+    if (!rect.IsEmpty() && SkColorGetA(color) != 0) {
+        SkPaint paint;
+        paint.setColor(color);
+        Skia(rect).drawRect(ToSkRect(rect), paint);
+    }
+}
+
+void COffscreenCanvas::DrawImage(const SkBitmap* image, int x, int y) {
+    DrawImage(image, UI_RECT::FromSize(x, y, ImageWidth(image), ImageHeight(image)));
+}
+
+void COffscreenCanvas::DrawImage(const SkBitmap* image, const UI_RECT& to) {
+    if (image) {
+        PaintStretched(Skia(to), *image, to);
+    }
+}
+
+void COffscreenCanvas::DrawPolyline(std::span<const UI_POINT> points, UINT32 color, int width) {
+    if (points.size() < 2) {
+        return;
+    }
+    SkPath path;
+    path.moveTo(ToSkPoint(points.front()));
+    for (const UI_POINT& point : points.subspan(1)) {
+        path.lineTo(ToSkPoint(point));
+    }
+    // A line of odd width is sharp only through the middle of its pixels.
+    if (width == 0 || width % 2 != 0) {
+        path.offset(SK_ScalarHalf, SK_ScalarHalf);
+    }
+    SkPaint paint;
+    paint.setAntiAlias(true);
+    paint.setColor(color);
+    paint.setStyle(SkPaint::kStroke_Style);
+    paint.setStrokeJoin(SkPaint::kRound_Join);
+    paint.setStrokeWidth(static_cast<float>(width));
+    Skia().drawPath(path, paint);
+}
+
+void COffscreenCanvas::PaintOnto(SkCanvas& target, UI_POINT origin, const SkPaint& paint) const {
+    const SkPoint corner = ToSkPoint(origin);
+    if (surface_) {
+        target.drawBitmap(*surface_, corner.x(), corner.y(), &paint);
+        return;
+    }
+    if (background_color_) {
+        SkPaint fill = paint;
+        fill.setColor(
+            SkColorSetA(background_color_, SkColorGetA(background_color_) * paint.getAlpha() / SK_AlphaOPAQUE));
+        target.drawRect(ToSkRect(UI_RECT::FromSize(origin.X, origin.Y, width_, height_)), fill);
+    }
+    if (background_image_) {
+        target.drawBitmap(*background_image_, corner.x(), corner.y(), &paint);
+    }
+}

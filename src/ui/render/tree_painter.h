@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/uefi/types.h"
+#include "ui/geometry.h"
+
+class CViewNode;
+class SkBitmap;
+class SkCanvas;
+
+// Composites the nodes' pictures onto a canvas whose coordinates are the screen's.
+class CTreePainter {
+public:
+    // `screen` is the bitmap behind `target`; without it nothing is blurred.
+    CTreePainter(SkCanvas& target, const SkBitmap* screen) : target_(target), screen_(screen) {}
+
+    // Paints one area anew. What lies under a node that hides all of it is left out.
+    void PaintArea(CViewNode& root, const UI_RECT& area);
+
+    static bool ShowsBlur(const CViewNode& node);
+
+private:
+    static bool IsShown(const CViewNode& node, const UI_RECT& area);
+    static bool IsOpaque(const CViewNode& node);
+    static const CViewNode* FindCover(const CViewNode& node, const UI_RECT& area);
+
+    // Nothing outside `area` needs to be right.
+    void Paint(CViewNode& node, const UI_RECT& area, UINT8 parent_alpha);
+    void PaintNodeAndChildren(CViewNode& node, const UI_RECT& area, UINT8 alpha);
+    void PaintSnapshot(CViewNode& node, UINT8 alpha);
+    void PaintCanvas(CViewNode& node, const UI_RECT& area, UINT8 alpha);
+
+    SkCanvas& target_;
+    const SkBitmap* screen_;
+    const CViewNode* cover_ = nullptr;  // Until the walk reaches it, nothing is painted.
+};

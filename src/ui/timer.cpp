@@ -1,0 +1,67 @@
+#include "ui/timer.h"
+
+#include "platform/state_reset.h"
+#include "ui/clock.h"
+#include "ui/view_node.h"
+
+namespace {
+
+// After a long absence, such as a visit to the shell, more ticks than these would only repeat the same refreshes.
+constexpr UINT64 kLongestCatchUpMs = 5000;
+
+CTimerManager gTimerManager;
+
+const StateReset kReset([] { Reconstruct(gTimerManager); });
+
+}  // namespace
+
+void CTimer::Start(CViewNode* node, UINT32 period) {
+    Stop();
+    node_ = node;
+    period_ = period;
+    remaining_ = period;
+    active_ = true;
+    gTimerManager.AddTimer(this);
+}
+
+void CTimer::Stop() {
+    if (std::exchange(active_, false)) {
+        gTimerManager.timers_.Remove(this);
+    }
+}
+
+void CTimer::Tick() {
+    if (period_ == 0 || --remaining_ != 0) {
+        return;
+    }
+    remaining_ = period_;
+    if (CViewNode* node = node_) {
+        node->OnTimer();
+    }
+}
+
+CTimerManager& CTimerManager::GetInstance() {
+    return gTimerManager;
+}
+
+CTimerManager::~CTimerManager() {
+    timers_.ForEach([](CTimer& timer) { timer.active_ = false; });
+}
+
+void CTimerManager::AddTimer(CTimer* timer) {
+    if (timers_.empty()) {
+        last_tick_ms_ = NowMilliseconds();
+    }
+    timers_.Add(timer);
+}
+
+void CTimerManager::RunDueTicks() {
+    const UINT64 now = NowMilliseconds();
+    if (now > last_tick_ms_ + kLongestCatchUpMs) {
+        last_tick_ms_ = now - kLongestCatchUpMs;
+    }
+    while (now >= last_tick_ms_ + kTimerTickMs) {
+        last_tick_ms_ += kTimerTickMs;
+        timers_.ForEach([](CTimer& timer) { timer.Tick(); });
+    }
+}

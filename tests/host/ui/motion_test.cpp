@@ -1,0 +1,127 @@
+// Timers, animators and the pointer trackers.
+
+#include <gmock/gmock.h>
+
+#include "tests/support/scene.h"
+#include "ui/clock.h"
+#include "ui/timer.h"
+
+namespace {
+
+using testing::DoubleEq;
+using testing::ElementsAre;
+
+class MotionTest : public SceneTest {
+protected:
+    static constexpr double kEnd = -1;
+
+    CAnimator MakeAnimator(CViewNode* node = PageRoot()) {
+        return {node, 100, EaseLinear, [this](double p) { steps.push_back(p); }, [this] { steps.push_back(kEnd); }};
+    }
+
+    std::vector<double> steps;
+};
+
+struct Ticker : CElement {
+    using CElement::CElement;
+    void OnTimer() override { ++ticks; }
+
+    int ticks = 0;
+};
+
+TEST_F(MotionTest, TheClockSurvivesLargeCounts) {
+    EXPECT_EQ(TscToMilliseconds(GetTscFrequency() * 1'000'000'000), 1'000'000'000'000u);
+    EXPECT_EQ(TscToNanoseconds(GetTscFrequency() * 3 / 2), 1'500'000'000u);
+}
+
+TEST_F(MotionTest, TimersCatchUpAndPeriodZeroNeverFires) {
+    Ticker* fast = CreateElement<Ticker>(PageRoot());
+    Ticker* never = CreateElement<Ticker>(PageRoot());
+    CTimer fast_timer;
+    CTimer never_timer;
+    fast_timer.Start(fast->GetNode(), 1);
+    never_timer.Start(never->GetNode(), 0);
+    Stall(350ms);
+    CTimerManager::GetInstance().RunDueTicks();
+    EXPECT_EQ(fast->ticks, 3);
+    Stall(50ms);
+    CTimerManager::GetInstance().RunDueTicks();
+    EXPECT_EQ(fast->ticks, 4);
+    fast_timer.Stop();
+    RunFor(1s);
+    EXPECT_EQ(fast->ticks + never->ticks, 4);
+}
+
+TEST_F(MotionTest, AnAnimationReportsProgressThenItsEnd) {
+    CAnimator animator = MakeAnimator();
+    animator.Start();
+    for (const auto pause : {0ms, 40ms, 90ms, 50ms}) {
+        Animate(pause);
+    }
+    EXPECT_THAT(steps, ElementsAre(0, DoubleEq(0.4), 1, kEnd));
+    EXPECT_FALSE(CAnimationManager::GetInstance().IsAnimating());
+}
+
+TEST_F(MotionTest, AnAnimationTurnsRoundPausesAndEndsWithItsNode) {
+    CViewNode* node = CViewNode::Create(PageRoot());
+    CAnimator animator = MakeAnimator(node);
+    animator.SetAutoReverse(true);
+    animator.Start();
+    Animate(100ms);
+    Animate(25ms);
+    animator.Stop();
+    Animate(500ms);
+    animator.Resume();
+    Animate(25ms);
+    node->RemoveFromParent();
+    Animate(25ms);
+    EXPECT_THAT(steps, ElementsAre(1, kEnd, 0.75, 0.5));
+    EXPECT_FALSE(animator.IsRunning());
+}
+
+TEST_F(MotionTest, DragAndResizeKeepToModeAndLimits) {
+    CControl* box = Add(PageRoot(), {50, 50, 150, 150});
+    box->SetDragOnPress(true);
+    box->GetDragTracker().SetMode(TRACK_HORIZONTAL);
+    box->GetDragTracker().SetLimitsX({-1, 100});
+    Drag({60, 60}, {400, 300});
+    EXPECT_EQ(box->GetNode()->GetPosition(), (UI_POINT{100, 50}));
+    Drag({190, 60}, {0, 60});
+    EXPECT_EQ(box->GetNode()->GetX(), -1);
+    MoveTo(50, 60);
+    EXPECT_EQ(box->GetNode()->GetX(), -1);
+
+    box->SetDragOnPress(false);
+    box->SetResizeOnPress(true);
+    box->GetResizeTracker().SetLimitsY({.Min = 80});
+    Drag({50, 140}, {80, 60});
+    EXPECT_EQ(box->GetNode()->GetBounds(), UI_RECT::FromSize(-1, 50, 130, 80));
+}
+
+TEST_F(MotionTest, AFlickFlingsAndFourMovesDoNot) {
+    CControl* sheet = Add(PageRoot(), {0, 0, 500, 500});
+    CKineticScroller& scroller = sheet->GetKineticScroller();
+    const auto flick = [&](int moves) {
+        sheet->GetNode()->SetY(0);
+        MoveTo(100, 100);
+        scroller.Begin();
+        for (int move = 1; move <= moves; ++move) {
+            Stall(10ms);
+            scroller.OnPointerMove({100, 100 + 40 * move});
+        }
+        // The release is reported without a further move.
+        scroller.SetTarget(nullptr);
+        MoveTo(100, 100 + 40 * moves);
+        scroller.SetTarget(sheet->GetNode());
+        scroller.End();
+    };
+    flick(4);
+    EXPECT_FALSE(scroller.GetFlingAnimator().IsRunning());
+
+    flick(5);
+    EXPECT_EQ(scroller.GetFlingAnimator().GetDuration(), 2857u);
+    Animate(3s);
+    EXPECT_EQ(sheet->GetNode()->GetPosition(), (UI_POINT{0, 200 + 5714}));
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include <gmock/gmock.h>
+
+#include "tests/support/scene.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class ViewNodeTest : public SceneTest {
+protected:
+    static CViewNode* Box(CViewNode* parent, int x, int y, int width, int height) {
+        CViewNode* node = CViewNode::Create(parent);
+        node->SetPosition({x, y});
+        node->SetSize(width, height);
+        return node;
+    }
+};
+
+TEST_F(ViewNodeTest, ChildrenFollowTheirParentAndItsAlignment) {
+    CViewNode* parent = Box(PageRoot(), 10, 20, 100, 100);
+    CViewNode* child = Box(parent, 5, 5, 31, 10);
+    EXPECT_EQ(child->GetBounds(), UI_RECT::FromSize(15, 25, 31, 10));
+    parent->SetPosition({0, 0});
+    EXPECT_EQ(child->GetBounds(), UI_RECT::FromSize(5, 5, 31, 10));
+
+    child->SetHorizontalAlignment(UI_ALIGN_CENTER);
+    EXPECT_EQ(child->GetX(), 34);
+    child->SetMarginX(10);
+    child->SetHorizontalAlignment(UI_ALIGN_END);
+    EXPECT_EQ(child->GetX(), 59);
+    parent->SetWidth(200);
+    EXPECT_EQ(child->GetX(), 159);
+}
+
+TEST_F(ViewNodeTest, AutoWidthCountsVisibleChildren) {
+    CViewNode* parent = Box(PageRoot(), 0, 0, 0, 7);
+    parent->SetAutoWidth(true);
+    CViewNode* hidden = CViewNode::Create(parent);
+    hidden->SetVisible(false);
+    hidden->SetWidth(500);
+    Box(parent, 10, 0, 20, 50);
+    Box(parent, 40, 0, 5, 50);
+    EXPECT_EQ(parent->GetBounds(), (UI_RECT{0, 0, 45, 7}));
+}
+
+TEST_F(ViewNodeTest, IsConstrainedToItsClippingAncestor) {
+    CViewNode* clip = Box(PageRoot(), 100, 100, 200, 200);
+    clip->SetClipChildren(true);
+    CViewNode* node = Box(Box(clip, 0, 0, 1, 1), 170, -5, 50, 50);
+    node->ConstrainToClipAncestor();
+    EXPECT_EQ(node->GetPosition(), (UI_POINT{150, 0}));
+    node->SetConstrainOnResize(true);
+    node->SetWidth(300);
+    EXPECT_EQ(node->GetX(), 0);
+}
+
+TEST_F(ViewNodeTest, HitTestFindsTheTopmostInteractiveNodeWithinClips) {
+    CViewNode* parent = Box(PageRoot(), 0, 0, 100, 100);
+    CViewNode* lower = Box(parent, 50, 50, 100, 100);
+    CViewNode* upper = Box(parent, 50, 50, 20, 20);
+    CViewNode* label = Box(parent, 50, 50, 10, 10);
+    lower->SetInteractive(true);
+    upper->SetInteractive(true);
+    EXPECT_EQ(PageRoot()->HitTest(55, 55, true), upper);
+    EXPECT_EQ(PageRoot()->HitTest(55, 55, false), label);
+    EXPECT_EQ(PageRoot()->HitTest(70, 55, true), lower);
+    EXPECT_EQ(PageRoot()->HitTest(120, 120, true), lower);
+    parent->SetClipChildren(true);
+    EXPECT_EQ(PageRoot()->HitTest(120, 120, true), PageRoot());
+}
+
+TEST_F(ViewNodeTest, ListenersAreDeferredAndRunNewestFirstByMask) {
+    CViewNode* node = Box(PageRoot(), 0, 0, 10, 10);
+    std::vector<UINT32> ran;
+    for (const UINT32 mask : {1, 2, 4, 16}) {
+        node->AddListener(mask, [&, mask] { ran.push_back(mask); });
+    }
+    node->BringToFront();
+    node->BringToFront();
+    EXPECT_TRUE(ran.empty());
+    Settle();
+    EXPECT_THAT(ran, ElementsAre(16, 1));
+
+    ran.clear();
+    node->AddListener(UI_EVENT_HEIGHT, [&] { node->Relayout(); });
+    node->SetHeight(10);
+    Settle();
+    EXPECT_THAT(ran, ElementsAre(16, 2));
+}
+
+TEST_F(ViewNodeTest, AListenerMayRemoveItsOwnNode) {
+    CViewNode* node = Box(PageRoot(), 0, 0, 10, 10);
+    const NodeWatch watch = node;
+    int older_ran = 0;
+    node->AddListener(UI_EVENT_X, [&] { ++older_ran; });
+    node->AddListener(UI_EVENT_X, [&] { node->RemoveFromParent(); });
+    node->SetX(1);
+    Settle();
+    EXPECT_EQ(watch.Get(), nullptr);
+    EXPECT_EQ(older_ran, 0);
+}
+
+TEST_F(ViewNodeTest, ItemOrderUndoesRaisingAndForgetsRemovedChildren) {
+    struct NoLayout : CLayout {
+        void Layout(CViewNode&) override {}
+    };
+    CViewNode* parent = Box(PageRoot(), 0, 0, 10, 10);
+    CViewNode* title = CViewNode::Create(parent);
+    CLayout* layout = parent->SetLayout<NoLayout>();
+    CViewNode* items[3];
+    for (CViewNode*& item : items) {
+        item = CreateElement<CElement>(parent)->GetNode();
+    }
+    items[0]->BringToFront();
+    items[1]->RemoveFromParent();
+    layout->ApplyItemOrder(*parent);
+
+    std::vector<CViewNode*> order;
+    for (CViewNode* child : parent->Children()) {
+        order.push_back(child);
+    }
+    EXPECT_THAT(order, ElementsAre(title, items[0], items[2]));
+    EXPECT_EQ(parent->GetLastChild()->GetPreviousSibling(), items[0]);
+}
+
+}  // namespace
