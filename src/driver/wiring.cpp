@@ -3,6 +3,7 @@
 void WireLayers() {
     WireBootManager();
     WireHooks();
+    WireGraphicalSetup();
     WireTextScreen();
     WireFirmwareUpdate();
 }

@@ -6,5 +6,6 @@ void WireLayers();
 // One for each *_wiring.cpp.
 void WireBootManager();
 void WireFirmwareUpdate();
+void WireGraphicalSetup();
 void WireHooks();
 void WireTextScreen();

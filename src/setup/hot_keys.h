@@ -16,7 +16,8 @@ extern const std::span<const SETUP_HOT_KEY> gSetupHotKeyTable;
 // Runs the key's handler. While a modal dialog runs only the screen capture works.
 void DispatchHotKey(const UI_KEY_RECORD& key);
 
-// Two handlers that buttons share with their keys.
+// The handlers that buttons and pages share with the keys.
+void OnEscKey();
 void OnF1Key();
 void OnF10Key();
 

@@ -13,6 +13,8 @@ void ReleaseMainSetup();
 const VariableImage& GetEntryValues();
 void AddEntryValuesOfNewVariables();
 
+// Shows all texts in the language that the cached language variable names.
+void AdoptCachedLanguage();
 // The language in use is now the one that leaving without saving returns to.
 void KeepSessionLanguage();
 // Returns to that language and puts the input panel away.

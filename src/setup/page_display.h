@@ -24,7 +24,7 @@ void RefreshAllPages();
 void RunModalDialog(ItemRef dialog, const SETUP_ITEM* focus = nullptr);
 void EndModalDialog();
 
-// Gives the screen one pass of the event loop, from within a long operation.
+// Brings the screen up to date from within a long operation. No key, click or timer is handled.
 void PumpUi();
 
 // Ends the run once the present event has been handled.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/modules/setup_services.h"
 #include "setup/items/item.h"
 #include "setup/plug.h"
 #include "ui/toolkit_host.h"
@@ -56,6 +57,7 @@ struct SETUP_PLUGINS {
     Plug<void()> ScreenCaptureHotKey;
     Plug<void()> OpenSecureErasePage;
     Plug<void()> ResumeSecureErase;  // After the reset that it asked for.
+    Plug<EFI_STATUS(USER_PROFILE_SERIALIZER)> RunUserProfile;
     // Appends the slot groups to the list of the graphics-card page.
     Plug<void(SETUP_ITEM& list)> BuildGpuSurveyPage;
 

@@ -15,8 +15,16 @@ inline constexpr int kButtonWidth = 130;
 inline constexpr int kButtonHeight = 35;
 inline constexpr int kBandTop = 229;
 inline constexpr int kBandHeight = 350;
+inline constexpr int kSwitchWidth = 96;
 // A tool page's header ends, and its body may begin, here.
 inline constexpr int kToolHeaderHeight = 72;
+
+// For a button whose row shows the focus and the hover.
+inline constexpr UI_ATTRIBUTE kNoButtonBackground[] = {
+    {UI_ATTR_BACKGROUND_FOCUSED, theme::kClear},
+    {UI_ATTR_BACKGROUND_HOVER, theme::kClear},
+    {UI_ATTR_BACKGROUND_HOVER_FOCUSED, theme::kClear},
+};
 
 // Pages. The arrows and Tab move through the children in order; Esc goes back unless OnEscape says otherwise.
 
@@ -26,8 +34,6 @@ PAGE_ELEMENT Page();
 PAGE_ELEMENT ToolPage(TextSource title, UINT16 icon);
 // A grey band across the dimmed page beneath.
 PAGE_ELEMENT Dialog(int band_top = kBandTop, int band_height = kBandHeight);
-// The dimming alone, for a dialog that brings its own band.
-PAGE_ELEMENT BareDialog();
 
 // Containers. Children are placed relative to them.
 
@@ -57,6 +63,9 @@ PAGE_ELEMENT Button(TextSource text, Action action);
 PAGE_ELEMENT PrimaryButton(TextSource text, Action action);
 // Without a box until it is focused or hovered. It is as wide as its text, so it belongs in a Row.
 PAGE_ELEMENT ToolButton(Icon icon, TextSource text, Action action);
+// An entry of a tab bar, in a Row; SelectTab underlines it.
+PAGE_ELEMENT TabButton(TextSource text, Action action);
+void SelectTab(SETUP_ITEM& tab, bool selected);
 // A left-aligned text that is lit over its whole width: an entry of a menu.
 PAGE_ELEMENT MenuButton(TextSource text, Action action);
 
@@ -72,7 +81,7 @@ PAGE_ELEMENT NumberField(UINT16& number, UINT16 minimum, UINT16 maximum);
 // Masked, and takes printable ASCII only. The text stays in the widget: read it with GetFieldText.
 PAGE_ELEMENT PasswordField(UINT16 max_length);
 
-// A list of texts that keeps the height it is given. OnNumber gets the chosen row.
+// A list of texts, 8 units higher than it is told: its frame. OnNumber gets the chosen row.
 PAGE_ELEMENT List(std::function<std::vector<std::u16string>()> rows);
 
 }  // namespace style

@@ -110,6 +110,7 @@ enum UI_ATTR_ID : UINT32 {
 
     // Edit box.
     UI_ATTR_COMMIT_WHEN_LEAVING = 355,  // Any value sets it.
+    UI_ATTR_FREE_TEXT = 410,            // With that: typing adds to the text, and plus and minus are characters.
 
     // Panel.
     UI_ATTR_PLACEMENT_MODE = 407,  // PLACEMENT_MODE

@@ -65,6 +65,7 @@ public:
     const std::u16string* AsText() const { return std::get_if<std::u16string>(&value_); }
     const EFI_TIME* AsTime() const { return std::get_if<EFI_TIME>(&value_); }
     const std::vector<UINT16>* AsIds() const { return std::get_if<std::vector<UINT16>>(&value_); }
+    bool operator==(const UI_VALUE&) const = default;
     bool IsInteger(UINT64 bits) const { return AsInteger() && *AsInteger() == bits; }
 
 private:
@@ -92,11 +93,15 @@ enum UI_DATA_KIND : UINT32 {
 struct UI_DATA_TEXT_LIMITS {
     UINT16 Minimum = 0;
     UINT16 Maximum = 0;
+
+    bool operator==(const UI_DATA_TEXT_LIMITS&) const = default;
 };
 
 struct UI_DATA_OPTIONS {
     std::vector<std::u16string> Rows;
     std::optional<std::u16string> OverrideText;  // A drop-down shows it instead of the selected row.
+
+    bool operator==(const UI_DATA_OPTIONS&) const = default;
 };
 
 // The bounds are read by the control's value kind, as ReadIntegerValue does.
@@ -105,6 +110,8 @@ struct UI_DATA_RANGE {
     UINT64 Maximum = 0;
     UINT64 Step = 0;
     UI_DISPLAY_BASE Base = UI_BASE_SIGNED;
+
+    bool operator==(const UI_DATA_RANGE&) const = default;
 };
 
 using UI_DATA = std::variant<std::monostate, UI_DATA_TEXT_LIMITS, UI_DATA_OPTIONS, UI_DATA_RANGE>;

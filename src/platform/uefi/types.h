@@ -87,6 +87,8 @@ struct EFI_TIME {
     INT16 TimeZone;
     UINT8 Daylight;
     UINT8 Pad2;
+
+    bool operator==(const EFI_TIME&) const = default;
 };
 static_assert(sizeof(EFI_TIME) == 16);
 

@@ -93,6 +93,8 @@ public:
         return static_cast<T*>(Widget.Get());
     }
 
+    const SETUP_ITEM& Root() const { return Parent ? Parent->Root() : *this; }
+
     // Raises the dirty level; a higher one stays.
     void Mark(ITEM_DIRTY level) { DirtyLevel = std::max(DirtyLevel, level); }
 
@@ -114,6 +116,7 @@ public:
     // What the widget was last given. Without Binding.State, SetItemState decides the state.
     CONTROL_STATE State = CONTROL_STATE_NORMAL;
     UI_VALUE Value;
+    UI_DATA Data;
     UINT32 Generation = 0;  // As a page: the last RefreshAllPages that it has caught up with.
 };
 

@@ -29,6 +29,7 @@ void SetItemAttributes(SETUP_ITEM& item, const Layout& attributes);
 // Gives the focus to the item, or else to the first focusable item in it, and scrolls that into view. False when there
 // is none.
 bool FocusItem(const SETUP_ITEM& item);
+bool CanTakeFocus(const SETUP_ITEM& item);
 
 // The item of the tree whose widget has the focus, or null.
 SETUP_ITEM* FindFocusedItem(const SETUP_ITEM& tree);

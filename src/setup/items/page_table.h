@@ -53,7 +53,8 @@ public:
     PAGE_ELEMENT& Key(UINT32 key);
 
     // Layout. An attribute replaces an earlier one of the same id.
-    PAGE_ELEMENT& With(const Layout& attributes);
+    PAGE_ELEMENT& With(UI_ATTRIBUTE_LIST attributes);
+    PAGE_ELEMENT& With(std::initializer_list<UI_ATTRIBUTE> attributes);
     PAGE_ELEMENT& At(int x, int y);
     PAGE_ELEMENT& At(int x, int y, int width, int height);
     PAGE_ELEMENT& Size(int width, int height);
@@ -99,4 +100,4 @@ private:
 };
 
 // Merges `changes` into `layout`.
-void MergeLayout(Layout& layout, const Layout& changes);
+void MergeLayout(Layout& layout, UI_ATTRIBUTE_LIST changes);

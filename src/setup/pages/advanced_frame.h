@@ -1,7 +1,10 @@
 // The main screen: a tab for each top-level page of the engine, the rows of the open page, its help and the monitor.
 #pragma once
 
+#include <optional>
+
 #include "engine/database/records.h"
+#include "setup/items/page_table.h"
 
 // Builds gRun.AdvancedFrame.
 void InitAdvancedFrame();
@@ -15,17 +18,17 @@ void ReturnToAdvancedFrame();
 // Opens an engine page under its tab. A page that cannot be shown changes nothing.
 void OpenTabPage(UINT16 page_id);
 
-// Follows a link: going back from the destination returns to the source.
-void OpenSubPage(UINT16 source_page_id, UINT16 destination_page_id);
+// Follows a link: going back from the destination returns to the page that is open now.
+void OpenSubPage(UINT16 page_id);
 
 // Shows the frame with the question's page open and the focus on it.
 void GoToQuestion(const CONTROL_INFO& question);
 
-// Builds the open page's rows anew: for when its favourites, its template entries or its formset have changed.
+// Builds the open page's rows anew: for when the favourites, the entries of a template or the formsets have changed.
 void RebuildTabPage();
 
 // Back to the page that this one was opened from; on a top-level page, asks whether to leave.
 void LeaveEnginePage();
 
-// Puts the question's help into the frame's help line; null takes it away.
-void ShowRowHelp(const CONTROL_INFO* question);
+// Puts a question's help into the frame's help line, or takes it away.
+void ShowRowHelp(std::optional<TextSource> help);

@@ -16,6 +16,3 @@ void AskEscExit();
 // Saves every setting, with the start page's layout and the choices of VEXO Mode, and ends setup. When that fails the
 // user is told, setup stays open and the result is false.
 bool SaveAndLeaveSetup(bool reset);
-
-// A full power cycle, at once and without saving.
-[[noreturn]] void HardReset();

@@ -15,6 +15,3 @@ void AppendQuestionRows(SETUP_ITEM& list, CONTROL_INFO& control);
 
 // The row that shows the control, or null.
 SETUP_ITEM* FindQuestionRow(const SETUP_ITEM& list, const CONTROL_INFO& control);
-
-// To be called once a second while the list is shown: renews the rows that ask for periodic refresh.
-void TickItemRefresh(SETUP_ITEM& list);

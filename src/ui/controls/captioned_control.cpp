@@ -142,7 +142,7 @@ void CCaptionedControl::LayOutBesideIcon(std::u16string_view text) {
     SetLabelText(text, fit_to_label_ ? label_width_ : room);
     const int label_width = GetLabelExtent();
     if (fit_to_label_) {
-        node->SetWidth(icon_width + kSecondOffset + label_width + kTrailingMargin);
+        node->SetWidth(2 * content_node_->GetX() + icon_width + kSecondOffset + label_width + kTrailingMargin);
     }
     label_node_->SetWidth(label_width);
 

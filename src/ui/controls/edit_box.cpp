@@ -53,6 +53,8 @@ void CEditBox::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             text_x_ = attribute.Int();
         } else if (attribute.Id == UI_ATTR_COMMIT_WHEN_LEAVING) {
             commit_when_leaving_ = true;
+        } else if (attribute.Id == UI_ATTR_FREE_TEXT) {
+            free_text_ = attribute.Flag();
         }
     }
     text_->SetHorizontalAlignment(alignment_);
@@ -173,7 +175,7 @@ bool CEditBox::OnKey(SETUP_ACTION action) {
 
 bool CEditBox::TypeCharacter(SETUP_ACTION action) {
     // In a box that commits by itself the first character replaces the old value.
-    const bool replaces = commit_when_leaving_ && !edited_ && max_length_ != 0;
+    const bool replaces = commit_when_leaving_ && !free_text_ && !edited_ && max_length_ != 0;
     std::optional<CHAR16> character = GetLastKeyChar();
     if (GetLastScanCode() != 0 || *character < u' ' || !(HasRoom() || replaces)) {
         return false;
@@ -230,7 +232,7 @@ bool CEditBox::EraseCharacter() {
 
 bool CEditBox::OnPlusOrMinus(SETUP_ACTION action) {
     const bool plus = action == SETUP_ACTION_PLUS;
-    if (value_kind_ == UI_VALUE_STRING && commit_when_leaving_) {
+    if (value_kind_ == UI_VALUE_STRING && commit_when_leaving_ && !free_text_) {
         const ScopedValue busy(gUiBusyFlags, gUiBusyFlags | (plus ? UI_BUSY_PLUS : UI_BUSY_MINUS));
         return Commit();
     }

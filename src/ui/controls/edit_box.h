@@ -69,5 +69,6 @@ private:
     std::optional<int> text_x_;
     UI_ALIGNMENT alignment_ = UI_ALIGN_START;
     bool commit_when_leaving_ = false;
+    bool free_text_ = false;
     bool edited_ = false;
 };

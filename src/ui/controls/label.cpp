@@ -32,6 +32,7 @@ void CLabel::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             break;
         case UI_ATTR_TEXT_VERTICAL_ALIGN:
             text_->SetVerticalAlignment(attribute.Alignment());
+            centered_ = attribute.Alignment() == UI_ALIGN_CENTER;
             break;
         case UI_ATTR_MAX_HEIGHT:
             least_height_ = attribute.Int();
@@ -71,6 +72,7 @@ void CLabel::FitToText() {
     }
     if (text_node->GetAutoHeight()) {
         node->SetHeight(empty ? 0 : std::max(text_node->GetHeight() + 2 * padding_y_, least_height_));
+        text_node->SetY(centered_ && !empty ? (content_node_->GetHeight() - text_node->GetHeight()) / 2 : 0);
     }
 }
 

@@ -24,5 +24,6 @@ protected:
 private:
     void FitToText();
 
+    bool centered_ = false;
     int least_height_ = 0;
 };

@@ -310,6 +310,12 @@ bool CPicker::OnKeyWhileOpen(SETUP_ACTION action) {
     }
 }
 
+void CPicker::OnClick(const UI_POINTER_EVENT&) {
+    if (focused_ && IsOperable() && !open_) {
+        Open();
+    }
+}
+
 void CPicker::OnClickElsewhere(const UI_POINTER_EVENT& event) {
     if (!event.Hit || (event.Hit != GetNode() && !event.Hit->IsDescendantOf(GetNode()))) {
         Close();

@@ -22,7 +22,7 @@ public:
     CViewNode* GetContentNode() override;
     void UpdateVisualState() override;
 
-    void OnClick(const UI_POINTER_EVENT&) override {}
+    void OnClick(const UI_POINTER_EVENT& event) override;
     void OnClickElsewhere(const UI_POINTER_EVENT& event) override;
     void OnPointerOver(const UI_POINTER_EVENT&) override {}
     void OnPointerLeave(const UI_POINTER_EVENT&) override {}

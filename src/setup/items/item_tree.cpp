@@ -1,0 +1,228 @@
+#include "setup/items/item_tree.h"
+
+#include "setup/items/item_events.h"
+#include "setup/items/page_table.h"
+#include "setup/items/widget_factory.h"
+#include "setup/setup_run.h"
+#include "ui/event_listener.h"
+#include "ui/root_element.h"
+#include "ui/scale.h"
+
+namespace {
+
+// Layout margins and spacings are missing here because containers scale those themselves.
+UI_ATTRIBUTE ScaleAttribute(const UI_ATTRIBUTE& attribute) {
+    switch (attribute.Id) {
+    case UI_ATTR_X:
+    case UI_ATTR_WIDTH:
+    case UI_ATTR_CONTENT_X:
+    case UI_ATTR_TEXT_X:
+    case UI_ATTR_TEXT_Y:
+    case UI_ATTR_ICON_SIZE:
+    case UI_ATTR_LABEL_WIDTH:
+    case UI_ATTR_CURVE_OFFSET_X:
+    case UI_ATTR_LABEL_X:
+    case UI_ATTR_BUTTON_WIDTH:
+    case UI_ATTR_FIELD_WIDTH:
+        return {attribute.Id, ScaleX(attribute.Int())};
+    case UI_ATTR_Y:
+    case UI_ATTR_HEIGHT:
+    case UI_ATTR_FONT_SIZE:
+    case UI_ATTR_CONTENT_Y:
+    case UI_ATTR_MAX_HEIGHT:
+    case UI_ATTR_CURVE_OFFSET_Y:
+    case UI_ATTR_LABEL_Y:
+    case UI_ATTR_BUTTON_HEIGHT:
+    case UI_ATTR_FIELD_HEIGHT:
+        return {attribute.Id, ScaleY(attribute.Int())};
+    default:
+        return attribute;
+    }
+}
+
+bool IsOnShownPage(const SETUP_ITEM& item) {
+    return gRun.ShownPage == &item.Root();
+}
+
+CViewNode* GetParentNode(const SETUP_ITEM& item) {
+    if (!item.Parent) {
+        return CRootElement::GetInstance().GetPageRoot();
+    }
+    return item.Parent->Widget ? item.Parent->Widget->GetContentNode() : nullptr;
+}
+
+void CreateWidget(SETUP_ITEM& item, CViewNode* parent) {
+    CControl* widget = CreateItemWidget(item.Kind, parent);
+    item.Widget = widget;
+    for (const auto& prepare : item.Preparations) {
+        prepare(*widget);
+    }
+    widget->ApplyAttributes(BuildAttributeList(item.Attributes));
+    widget->SetCallbackContext(&item);
+    widget->SetCallback(OnItemEvent);
+    widget->SetFocusable(item.Focusable);
+    item.DirtyLevel = ITEM_DIRTY_DATA;
+}
+
+void UpdateItemData(SETUP_ITEM& item) {
+    if (item.Binding.Data) {
+        item.Data = item.Binding.Data();
+        item.Widget->SetData(item.Data);
+    }
+}
+
+void UpdateItemText(SETUP_ITEM& item) {
+    if (item.Binding.Value) {
+        item.Value = item.Binding.Value();
+        item.Widget->SetValueKind(item.ValueKind);
+        item.Widget->SetShownValue(item.Value);
+    }
+}
+
+void UpdateItemState(SETUP_ITEM& item) {
+    if (item.Binding.State) {
+        item.State = item.Binding.State();
+    }
+    // Showing a page is ShowPage's business.
+    if (item.Parent) {
+        item.Widget->SetState(item.State);
+    }
+    if (IsOnShownPage(item)) {
+        item.Widget->RegisterFocusable();
+    }
+}
+
+void ApplyDirtyLevel(SETUP_ITEM& item) {
+    const ITEM_DIRTY level = std::exchange(item.DirtyLevel, ITEM_CLEAN);
+    if (level >= ITEM_DIRTY_DATA) {
+        UpdateItemData(item);
+    }
+    if (level >= ITEM_DIRTY_TEXT) {
+        UpdateItemText(item);
+    }
+    if (level >= ITEM_DIRTY_STATE) {
+        UpdateItemState(item);
+    }
+}
+
+ITEM_DIRTY FindChange(const SETUP_ITEM& item) {
+    const ITEM_BINDING& binding = item.Binding;
+    if (binding.Data && binding.Data() != item.Data) {
+        return ITEM_DIRTY_DATA;
+    }
+    if (binding.Value && binding.Value() != item.Value) {
+        return ITEM_DIRTY_TEXT;
+    }
+    return binding.State && binding.State() != item.State ? ITEM_DIRTY_STATE : ITEM_CLEAN;
+}
+
+CViewNode* FindFocusTarget(const SETUP_ITEM& item) {
+    CViewNode* node = item.Node();
+    CViewNode* target = CViewNode::FindNextFocusable(node);
+    return target && (target == node || target->IsDescendantOf(node)) ? target : nullptr;
+}
+
+}  // namespace
+
+void RefreshItemTree(SETUP_ITEM& tree) {
+    if (tree.DirtyLevel == ITEM_DIRTY_REBUILD) {
+        ReleaseItemTreeWidgets(tree);
+    }
+    if (!tree.Widget) {
+        CViewNode* parent = GetParentNode(tree);
+        if (!parent) {
+            return;
+        }
+        CreateWidget(tree, parent);
+    }
+    ApplyDirtyLevel(tree);
+    for (size_t i = 0; i < tree.Children.size(); ++i) {
+        RefreshItemTree(*tree.Children[i]);
+    }
+}
+
+void MarkChangedItems(SETUP_ITEM& tree) {
+    if (!tree.Widget) {
+        return;
+    }
+    if (tree.DirtyLevel < ITEM_DIRTY_DATA) {
+        tree.Mark(FindChange(tree));
+    }
+    for (const ItemRef& child : tree.Children) {
+        MarkChangedItems(*child);
+    }
+}
+
+void RefreshChangedItems(SETUP_ITEM& tree) {
+    if (tree.Root().Widget) {
+        MarkChangedItems(tree);
+        RefreshItemTree(tree);
+    }
+}
+
+void ReleaseItemTreeWidgets(SETUP_ITEM& tree) {
+    if (CViewNode* node = tree.Node()) {
+        node->RemoveFromParent();
+    }
+}
+
+void RegisterItemTree(const SETUP_ITEM& tree) {
+    if (tree.Widget) {
+        tree.Widget->RegisterFocusable();
+    }
+    for (const ItemRef& child : tree.Children) {
+        RegisterItemTree(*child);
+    }
+}
+
+void SetItemState(SETUP_ITEM& item, CONTROL_STATE state) {
+    item.State = state;
+    if (item.Widget) {
+        UpdateItemState(item);
+    }
+}
+
+void SetItemVisible(SETUP_ITEM& item, bool visible) {
+    SetItemState(item, visible ? CONTROL_STATE_NORMAL : CONTROL_STATE_HIDDEN);
+}
+
+void SetItemAttributes(SETUP_ITEM& item, const Layout& attributes) {
+    MergeLayout(item.Attributes, attributes);
+    if (item.Widget) {
+        item.Widget->ApplyAttributes(BuildAttributeList(item.Attributes));
+        item.Widget->UpdateVisualState();
+    }
+}
+
+bool FocusItem(const SETUP_ITEM& item) {
+    const NodeWatch target = FindFocusTarget(item);
+    if (!target) {
+        return false;
+    }
+    // Rows find their places only when the deferred listeners have run.
+    CEventListenerList::GetInstance().FlushPending();
+    CFocusManager::GetInstance().SetFocus(target);
+    if (target) {
+        gLastFocusedNode = target;
+        target->SendMessageToAncestors(UI_MSG_REVEAL_FOCUSED);
+    }
+    return true;
+}
+
+bool CanTakeFocus(const SETUP_ITEM& item) {
+    return FindFocusTarget(item) != nullptr;
+}
+
+SETUP_ITEM* FindFocusedItem(const SETUP_ITEM& tree) {
+    const CViewNode* focused = CFocusManager::GetInstance().GetFocused();
+    return focused ? FindItem(tree, [focused](const SETUP_ITEM& item) { return item.Node() == focused; }) : nullptr;
+}
+
+Layout BuildAttributeList(const Layout& attributes) {
+    Layout scaled;
+    scaled.reserve(attributes.size());
+    for (const UI_ATTRIBUTE& attribute : attributes) {
+        scaled.push_back(ScaleAttribute(attribute));
+    }
+    return scaled;
+}

@@ -1,0 +1,330 @@
+#include "setup/pages/advanced_frame.h"
+
+#include <algorithm>
+#include <map>
+
+#include "boot/services/setup_services.h"
+#include "engine/engine_state.h"
+#include "setup/hot_keys.h"
+#include "setup/image_ids.h"
+#include "setup/page_display.h"
+#include "setup/pages/confirm_actions.h"
+#include "setup/pages/main_frame.h"
+#include "setup/pages/monitor_panel.h"
+#include "setup/pages/save_dialog.h"
+#include "setup/pages/tab_page.h"
+#include "setup/plugins.h"
+#include "setup/questions/page_history.h"
+#include "setup/questions/page_lookup.h"
+#include "setup/questions/question_refresh.h"
+#include "setup/questions/question_rows.h"
+#include "setup/style.h"
+#include "string_ids.h"
+#include "ui/containers/page_container.h"
+#include "ui/input/input_manager.h"
+
+namespace {
+
+// In "Setup": non-zero switches the page animations off.
+constexpr size_t kNoAnimationOffset = 623;
+
+bool IsPageAnimationEnabled() {
+    const std::span<UINT8> setup = FindCachedVariable(kSetupVariable.Name, kSetupGuid, kNoAnimationOffset + 1);
+    return !setup.empty() && setup[kNoAnimationOffset] == 0;
+}
+
+// Only the open page has rows. They are built at every opening, so they never outlive the forms that they show.
+class AdvancedFrame {
+public:
+    ItemRef Build();
+
+    bool ShowStartTab();
+    void OpenTabPage(UINT16 page_id);
+    void OpenSubPage(UINT16 page_id);
+    void GoToQuestion(const CONTROL_INFO& question);
+    void Leave();
+    void Rebuild();
+    void ShowHelp(std::optional<TextSource> help);
+
+private:
+    struct Tab {
+        SETUP_ITEM* Button;
+        PageHistory History;
+    };
+
+    PAGE_ELEMENT BuildTabBar();
+    PAGE_ELEMENT BuildTabButton(const PAGE_INFO& page);
+    std::u16string GetHelpText() const;
+
+    PageHistory& History() { return tabs_[current_tab_].History; }
+    std::optional<size_t> FindTab(UINT16 page_id) const;
+    void SelectTab(size_t tab);
+    void OnTabButton(size_t tab);
+    void ShowOpenPage(bool slide = false);
+    void ReplacePage(TabPage page, bool slide);
+    void DropLeavingPage();
+    void Focus(SETUP_ITEM* item);
+    void OnTick();
+
+    SETUP_ITEM* tab_bar_ = nullptr;
+    SETUP_ITEM* page_area_ = nullptr;
+    SETUP_ITEM* help_line_ = nullptr;
+
+    std::vector<Tab> tabs_;
+    size_t current_tab_ = 0;
+    TabPage page_;
+    TabPage leaving_page_;  // Fades out under the one that slides in.
+    std::map<UINT16, std::optional<RememberedRow>> remembered_rows_;
+    std::optional<TextSource> help_;
+};
+
+AdvancedFrame& Frame() {
+    return gRun.State<AdvancedFrame>();
+}
+
+PAGE_ELEMENT BuildFrameButtons() {
+    return BuildBottomBar({
+        style::ToolButton({image::kHistoryIcon, image::kHistoryIconActive}, kStrLastModified, OpenLastModified),
+        style::ToolButton({image::kDashboardIcon, image::kDashboardIconActive}, kStrVexoModeButton,
+                          gSetupPlugins.SwitchToVexoMode),
+        style::ToolButton({image::kKeysIcon, image::kKeysIconActive}, kStrHotKeys, OnF1Key).Tooltip(kStrHotKeysHint),
+    });
+}
+
+ItemRef AdvancedFrame::Build() {
+    return style::Page()
+        .OnEscape([this] { Leave(); })
+        .OnTick([this] { OnTick(); })
+        .Add({
+            BuildHeaderBar(MainPage::kAdvanced),
+            PAGE_ELEMENT(ElementKind::kSetupPage)
+                .At(0, 81, kTabPageWidth, 607)
+                .Add({
+                    BuildTabBar().At(8, 0, kTabPageWidth - 8, 30),
+                    style::Group()
+                        .At(0, 30, kTabPageWidth, kTabPageHeight)
+                        .Background(theme::kPanel)
+                        .With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_TRANSPARENT}, {UI_ATTR_CLIP_CHILDREN, true}})
+                        .As(page_area_),
+                    style::Block(theme::kPanel).At(0, 503, kTabPageWidth, 104),
+                    style::Picture(image::kHelpIcon).At(11, 514, 26, 26),
+                    style::Paragraph([this] { return GetHelpText(); })
+                        .At(50, 514, 777, 92)
+                        .Font(theme::kFontCaption)
+                        .Color(theme::kTextSecondary)
+                        .As(help_line_),
+                }),
+            BuildFrameMonitorPanel().At(844, 80),
+            BuildFrameButtons(),
+        });
+}
+
+PAGE_ELEMENT AdvancedFrame::BuildTabBar() {
+    PAGE_ELEMENT bar = style::Row().With({{UI_ATTR_ACTIVATE_ITEM_ON_FOCUS, true}}).As(tab_bar_);
+    for (const PAGE_INFO* page : GetTopLevelPages()) {
+        const PAGE_ELEMENT button = BuildTabButton(*page);
+        tabs_.push_back({button.Item(), PageHistory(page->PageId)});
+        bar.Add(button);
+    }
+    return bar;
+}
+
+PAGE_ELEMENT AdvancedFrame::BuildTabButton(const PAGE_INFO& page) {
+    return style::TabButton([&page] { return GetPageTitle(page); }, [this, tab = tabs_.size()] { OnTabButton(tab); });
+}
+
+std::u16string AdvancedFrame::GetHelpText() const {
+    if (help_) {
+        return (*help_)();
+    }
+    const PAGE_INFO* page = FindPageById(page_.PageId());
+    return page && IsBoardForm(*page, kGpuSurveyForm) ? TextSource(kStrGpuSlotAdvice)() : u"";
+}
+
+void AdvancedFrame::ShowHelp(std::optional<TextSource> help) {
+    help_ = std::move(help);
+    if (help_line_) {
+        RefreshChangedItems(*help_line_);
+    }
+}
+
+std::optional<size_t> AdvancedFrame::FindTab(UINT16 page_id) const {
+    const auto tab = std::ranges::find(tabs_, page_id, [](const Tab& tab) { return tab.History.TabPage(); });
+    return tab == tabs_.end() ? std::nullopt : std::optional<size_t>(tab - tabs_.begin());
+}
+
+void AdvancedFrame::SelectTab(size_t tab) {
+    style::SelectTab(*tabs_[current_tab_].Button, false);
+    current_tab_ = tab;
+    style::SelectTab(*tabs_[tab].Button, true);
+    // Left and right go on from here, wherever the focus is.
+    tab_bar_->Node()->SetFocusedChild(tabs_[tab].Button->Node());
+}
+
+void AdvancedFrame::OnTabButton(size_t tab) {
+    const bool changed = tab != current_tab_;
+    SelectTab(tab);
+    ShowOpenPage(changed && IsPageAnimationEnabled());
+}
+
+bool AdvancedFrame::ShowStartTab() {
+    if (tabs_.empty()) {
+        return false;
+    }
+    const PAGE_INFO* start = FindPageByKey(kStartTabForm);
+    const size_t tab = FindTab(start ? start->PageId : kNoPage).value_or(0);
+    ShowAsCurrentPage(gRun.AdvancedFrame, tabs_[tab].Button);
+    SelectTab(tab);
+    History().Clear();
+    ShowOpenPage();
+    return true;
+}
+
+void AdvancedFrame::OpenTabPage(UINT16 page_id) {
+    const PAGE_INFO* page = FindPageById(page_id);
+    if (!page_ || !page || !CanShowPage(*page)) {
+        return;
+    }
+    const std::vector<const PAGE_INFO*> path = GetPagePath(*page);
+    const std::optional<size_t> tab = FindTab(path.front()->PageId);
+    if (tab && page_id != History().OpenPage()) {
+        SelectTab(*tab);
+        for (const PAGE_INFO* step : path) {
+            History().RememberSubPage(step->PageId);
+        }
+    }
+    History().RememberSubPage(page_id);
+    ShowOpenPage();
+}
+
+void AdvancedFrame::OpenSubPage(UINT16 page_id) {
+    const PAGE_INFO* page = FindPageById(page_id);
+    if (FindTab(page_id)) {
+        OpenTabPage(page_id);
+    } else if (page_ && page && CanShowPage(*page)) {
+        History().RememberSubPage(page_id);
+        ShowOpenPage();
+    }
+}
+
+void AdvancedFrame::GoToQuestion(const CONTROL_INFO& question) {
+    ReturnToAdvancedFrame();
+    OpenTabPage(question.PageId);
+    if (SETUP_ITEM* row = page_ ? FindQuestionRow(page_.List(), question) : nullptr) {
+        Focus(row);
+    }
+}
+
+void AdvancedFrame::Leave() {
+    if (!page_) {
+        return;
+    }
+    if (History().IsAtTop()) {
+        return AskEscExit();
+    }
+    History().RecallSubPage();
+    ShowOpenPage();
+}
+
+void AdvancedFrame::Rebuild() {
+    if (page_) {
+        ShowOpenPage();
+    }
+}
+
+void AdvancedFrame::ShowOpenPage(bool slide) {
+    PageHistory& history = History();
+    history.DropRemovedPages();
+    const PAGE_INFO* page = FindPageById(history.OpenPage());
+    if (!page) {
+        return;
+    }
+    gCurrentPageIndex = page->PageId;
+    const auto path = [history] { return history.GetPagePathText(); };
+    ReplacePage(TabPage(*page, history.IsAtTop() ? std::nullopt : std::optional<TextSource>(path)), slide);
+    ShowHelp(std::nullopt);
+
+    SETUP_ITEM* row = page_.FindRememberedRow(remembered_rows_[page->PageId]);
+    Focus(row ? row : tabs_[current_tab_].Button);
+}
+
+void AdvancedFrame::ReplacePage(TabPage page, bool slide) {
+    DropLeavingPage();
+    if (page_) {
+        page_.Root().WidgetAs<CPageContainer>()->StopTransition();
+        remembered_rows_[page_.PageId()] = page_.GetFocusedRow();
+    }
+    leaving_page_ = std::exchange(page_, std::move(page));
+    if (!slide) {
+        DropLeavingPage();
+    }
+    AppendChildItem(*page_area_, &page_.Root());
+    RefreshItemTree(page_.Root());
+    if (leaving_page_) {
+        auto* leaving = leaving_page_.Root().WidgetAs<CPageContainer>();
+        leaving->SetFading(true);
+        leaving->StartTransition();
+        page_.Root().WidgetAs<CPageContainer>()->StartTransition();
+    }
+}
+
+void AdvancedFrame::DropLeavingPage() {
+    if (const TabPage leaving = std::exchange(leaving_page_, {})) {
+        RemoveChildItem(*page_area_, leaving.Root());
+    }
+}
+
+// A page can open under a dialog, which keeps the focus.
+void AdvancedFrame::Focus(SETUP_ITEM* item) {
+    if (gRun.ShownPage == gRun.AdvancedFrame) {
+        FocusItem(*item);
+    } else if (gRun.CurrentPage == gRun.AdvancedFrame) {
+        gRun.CurrentFocus = item;
+    }
+}
+
+void AdvancedFrame::OnTick() {
+    if (page_ && gRefreshAllowed) {
+        DropLeavingPage();
+        TickItemRefresh(page_.List());
+    }
+}
+
+}  // namespace
+
+void InitAdvancedFrame() {
+    gRun.AdvancedFrame = Frame().Build();
+}
+
+bool ShowStartTab() {
+    return Frame().ShowStartTab();
+}
+
+void ReturnToAdvancedFrame() {
+    RefreshAllPages();
+    ShowAsCurrentPage(gRun.AdvancedFrame, gRun.CurrentPage == gRun.AdvancedFrame ? gRun.CurrentFocus.get() : nullptr);
+}
+
+void OpenTabPage(UINT16 page_id) {
+    Frame().OpenTabPage(page_id);
+}
+
+void OpenSubPage(UINT16 page_id) {
+    Frame().OpenSubPage(page_id);
+}
+
+void GoToQuestion(const CONTROL_INFO& question) {
+    Frame().GoToQuestion(question);
+}
+
+void RebuildTabPage() {
+    Frame().Rebuild();
+}
+
+void LeaveEnginePage() {
+    Frame().Leave();
+}
+
+void ShowRowHelp(std::optional<TextSource> help) {
+    Frame().ShowHelp(std::move(help));
+}

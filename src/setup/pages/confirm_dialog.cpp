@@ -1,0 +1,67 @@
+#include "setup/pages/confirm_dialog.h"
+
+#include "boot/launch/launch.h"
+#include "platform/text.h"
+#include "setup/external_program.h"
+#include "setup/style.h"
+
+namespace {
+
+constexpr int kButtonY = 534;
+constexpr int kFirstButtonX = 520;
+constexpr int kSecondButtonX = 660;
+constexpr int kOnlyButtonX = 480;
+
+PAGE_ELEMENT BuildConfirmDialog(TextSource title, TextSource message) {
+    return style::Dialog().Add({
+        style::Title(title).At(225, 239, 600, 36),
+        style::Paragraph(message).At(225, 279, 600, 296),
+    });
+}
+
+}  // namespace
+
+void ShowConfirmDialog(TextSource title, TextSource message, CONFIRM_ACTION action) {
+    const Action ok = action.Ok ? action.Ok : [] { LaunchShell(kRemovableMediaFile); };
+    ShowPage(BuildConfirmDialog(title, message)
+                 .Add({
+                     style::PrimaryButton(kStrOk, ok).At(kFirstButtonX, kButtonY),
+                     style::Button(kStrCancel, action.Cancel).At(kSecondButtonX, kButtonY),
+                 }));
+}
+
+void ShowConfirmDialog(const CONFIRM_RECORD& text, CONFIRM_ACTION action) {
+    ShowConfirmDialog(text.TitleId, GetHiiString(text.HiiHandle, text.MessageId).value_or(u""), std::move(action));
+}
+
+void ShowNotice(TextSource title, TextSource message) {
+    ShowConfirmDialog(title, message, {GoBack});
+}
+
+bool GuiMessageBox(TextSource title, TextSource message, UINT8 type) {
+    bool agreed = false;
+    const Action agree = [&agreed] {
+        agreed = true;
+        EndModalDialog();
+    };
+    PAGE_ELEMENT dialog = BuildConfirmDialog(title, message);
+    if (type == MSGBOX_TYPE_OK) {
+        dialog.Add(style::PrimaryButton(kStrOk, agree).At(kOnlyButtonX, kButtonY));
+    } else {
+        const bool yes_no = type == MSGBOX_TYPE_YES_NO;
+        dialog.Add({
+            style::PrimaryButton(yes_no ? kStrYes : kStrOk, agree).At(kFirstButtonX, kButtonY),
+            style::Button(yes_no ? kStrNo : kStrCancel, EndModalDialog).At(kSecondButtonX, kButtonY),
+        });
+    }
+    RunModalDialog(dialog);
+    return agreed;
+}
+
+EFI_STATUS EFIAPI GuiMessageBoxTexts(const CHAR16* title, const CHAR16* message, UINT8 type, UINT8* answer) {
+    const bool agreed = GuiMessageBox(std::u16string(ViewOf(title)), std::u16string(ViewOf(message)), type);
+    if (answer) {
+        *answer = agreed ? kFirstButton : kSecondButton;
+    }
+    return EFI_SUCCESS;
+}

@@ -1,0 +1,99 @@
+#include "setup/pages/main_frame.h"
+
+#include "setup/image_ids.h"
+#include "setup/items/item_tree.h"
+#include "setup/plugins.h"
+#include "setup/style.h"
+#include "string_ids.h"
+#include "ui/containers/pack_layout.h"
+#include "ui/containers/page_container.h"
+#include "ui/scale.h"
+
+namespace {
+
+constexpr UINT32 kLedButtonKey = 0x7816;
+
+// Its popup opens under the button.
+PAGE_ELEMENT PopupButton(style::Icon icon, TextSource text, const Plug<void(const SETUP_ITEM&)>& show_popup) {
+    PAGE_ELEMENT button = style::ToolButton(icon, text, nullptr);
+    return button.OnActivate([item = button.Item(), &show_popup] { show_popup(*item); });
+}
+
+PAGE_ELEMENT BuildToolButtons(MainPage page) {
+    const SETUP_PLUGINS& tools = gSetupPlugins;
+    PAGE_ELEMENT row = style::Row(4).With({{UI_ATTR_NO_WRAP, true}});
+    row.Add(
+        PopupButton({image::kLanguageIcon, image::kLanguageIconActive}, kStrOwnLanguageName, tools.ShowLanguagePopup)
+            .Tooltip(kStrLanguageHint));
+    if (page == MainPage::kAdvanced) {
+        row.Add({
+            style::ToolButton({image::kPinIcon, image::kPinIconActive}, kStrPinlistButton, tools.OpenPinlistPage)
+                .Tooltip(kStrPinlistHint),
+            style::ToolButton({image::kFanIcon, image::kFanIconActive}, kStrFanButton, tools.OpenSorelFanPage)
+                .Tooltip(kStrFanHint),
+        });
+    }
+    return row.Add({
+        style::ToolButton({image::kWizardIcon, image::kWizardIconActive}, kStrWizardButton, tools.OpenTuningWizard)
+            .Tooltip(kStrWizardHint),
+        style::ToolButton({image::kSearchIcon, image::kSearchIconActive}, kStrSearchButton, tools.OpenSearchPage)
+            .Tooltip(kStrSearch),
+        PopupButton({image::kLedIcon, image::kLedIconActive}, kStrLedButton, tools.ShowLedPopup)
+            .Tooltip(kStrLedHint)
+            .Key(kLedButtonKey),
+    });
+}
+
+PAGE_ELEMENT BuildFaqPanel() {
+    return style::Card(theme::kDialogBand)
+        .Hidden()
+        .Add({
+            style::Picture(image::kFaqCode).At(26, 16, 148, 148),
+            style::Paragraph(kStrFaqText).At(16, 172, 172, 60).Font(theme::kFontCaption),
+        });
+}
+
+// The panel shows while the pointer is over the button, and from a click until the focus moves on.
+PAGE_ELEMENT BuildFaqButton(SETUP_ITEM* panel) {
+    const auto show = [panel](bool shown) { SetItemVisible(*panel, shown); };
+    return style::ToolButton({image::kFaqIcon, image::kFaqIconActive}, kStrSearchOnFaq, [show] { show(true); })
+        .OnHover(show);
+}
+
+}  // namespace
+
+PAGE_ELEMENT BuildHeaderBar(MainPage page) {
+    return style::Group()
+        .At(0, 0, kDesignWidth, 78)
+        .With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_ROW_EXIT_BOTH}})
+        .Add({
+            style::Picture(image::kHeaderBackground).At(0, 0, kDesignWidth, 78),
+            style::Picture(image::kBrandMark).At(18, 8, 28, 28),
+            style::Picture(image::kBrandWordmark).At(54, 12, 84, 20),
+            style::Heading(page == MainPage::kAdvanced ? kStrAdvancedModeTitle : kStrVexoModeTitle).At(216, 8, 600, 28),
+            PAGE_ELEMENT(ElementKind::kClock).At(18, 40, 176, 36).OnActivate(gSetupPlugins.OpenDateTimeDialog),
+            BuildToolButtons(page).At(208, 43, 816, theme::kFieldHeight),
+        });
+}
+
+PAGE_ELEMENT BuildBottomBar(std::initializer_list<PAGE_ELEMENT> buttons) {
+    const PAGE_ELEMENT faq = BuildFaqPanel().At(816, -244, 200, 236);
+    return style::Group()
+        .At(0, 708, kDesignWidth, 78)
+        .Background(theme::kBar)
+        .With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_TRANSPARENT}})
+        .Add({
+            style::Divider(0, 0, kDesignWidth),
+            PAGE_ELEMENT(ElementKind::kPanel)
+                .At(0, 3, kDesignWidth, theme::kFieldHeight)
+                .With({{UI_ATTR_PLACEMENT_MODE, PLACEMENT_FROM_BOTTOM_RIGHT}})
+                .Add(buttons)
+                .Add(BuildFaqButton(faq.Item())),
+            style::Caption(kStrVersionLine).At(0, 32, kDesignWidth, 24).Font(theme::kFontBody).Align(UI_ALIGN_CENTER),
+            faq,
+        });
+}
+
+const SETUP_ITEM* FindLedButton(const SETUP_ITEM& page) {
+    return FindItemByKey(page, kLedButtonKey);
+}

@@ -1,0 +1,74 @@
+#include "setup/pages/password_dialog.h"
+
+#include "setup/pages/confirm_dialog.h"
+#include "setup/questions/password_check.h"
+#include "setup/questions/question_values.h"
+#include "setup/style.h"
+
+namespace {
+
+// The typed texts exist only in these widgets, which wipe them when the dialog goes.
+struct Fields {
+    SETUP_ITEM* Current = nullptr;
+    SETUP_ITEM* New = nullptr;
+    SETUP_ITEM* Confirmation = nullptr;
+};
+
+Action Retry(const QuestionRef& question) {
+    return [question] { ShowPasswordDialog(question); };
+}
+
+void ShowResult() {
+    RefreshAllPages();
+    GoBack();
+}
+
+void Clear(const QuestionRef& question) {
+    ClearPassword(question->Control()) ? ShowResult() : ShowConfirmDialog(kInvalidPasswordMessage, {Retry(question)});
+}
+
+void PasswordDialogOk(const QuestionRef& question, const Fields& fields) {
+    const PasswordCheck result =
+        CheckPasswordFields(question->Control(), {fields.Current ? GetFieldText(*fields.Current) : u"",
+                                                  GetFieldText(*fields.New), GetFieldText(*fields.Confirmation)});
+    switch (result) {
+    case PasswordCheck::kStored:
+        return ShowResult();
+    case PasswordCheck::kClearRequested:
+        return ShowConfirmDialog(kStrWarning, kStrClearOldPassword, {[question] { Clear(question); }, Retry(question)});
+    case PasswordCheck::kInvalid:
+        return ShowConfirmDialog(kInvalidPasswordMessage, {Retry(question)});
+    case PasswordCheck::kWrongCurrent:
+        return ShowConfirmDialog(kStrError, kStrInvalidCurrentPassword, {Retry(question)});
+    }
+}
+
+}  // namespace
+
+void ShowPasswordDialog(QuestionRef question) {
+    constexpr int kRowPitch = 48;
+    PAGE_ELEMENT dialog = style::Dialog().Add({
+        style::Title(kStrEnterPassword).At(200, 244, 600, 40).Font(25),
+        style::Text(question->Prompt).At(200, 286, 600, 24).Color(theme::kTextSecondary),
+    });
+
+    int y = 350;
+    const auto add_field = [&](EFI_STRING_ID label, SETUP_ITEM*& field) {
+        dialog.Add({
+            style::Text(label).At(200, y, 252, 30).Font(15),
+            style::PasswordField(GetTextLimits(question->Control()).Maximum).At(460, y, 280, 30).Font(15).As(field),
+        });
+        y += kRowPitch;
+    };
+    Fields fields;
+    if (NeedsCurrentPassword(question->Control())) {
+        add_field(kStrEnterCurrentPassword, fields.Current);
+    }
+    add_field(kStrCreateNewPassword, fields.New);
+    add_field(kStrConfirmNewPassword, fields.Confirmation);
+
+    ShowPage(dialog.Add({
+        style::PrimaryButton(kStrOk, [question, fields] { PasswordDialogOk(question, fields); }).At(500, 526, 115, 36),
+        style::Button(kStrCancel, GoBack).At(625, 526, 115, 36),
+    }));
+}

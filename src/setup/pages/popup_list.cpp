@@ -1,0 +1,72 @@
+#include "setup/pages/popup_list.h"
+
+#include "boot/menu/boot_now.h"
+#include "setup/pages/confirm_dialog.h"
+#include "setup/style.h"
+#include "textui/popups/post_popups.h"
+
+namespace {
+
+bool IsHiddenEntry(const MENU_ITEM& entry) {
+    return entry.Kind == MENU_ITEM_HIDDEN_HOT_KEY || entry.Kind == MENU_ITEM_HIDDEN_CLOSE_KEY;
+}
+
+// The caller's indexes of the entries to show. Those that the build hides are marked so in the caller's array.
+std::vector<UINT16> SelectShownEntries(std::span<MENU_ITEM> entries) {
+    std::vector<UINT16> shown;
+    for (UINT16 index = 0; index < entries.size(); ++index) {
+        MENU_ITEM& entry = entries[index];
+        if ((gBootMenuMarkDisabled || gHideHiddenOptions) && entry.StringId == kMenuHideableEntryId &&
+            !IsHiddenEntry(entry)) {
+            entry.Kind = MENU_ITEM_HIDDEN_HOT_KEY;
+        }
+        if (!IsHiddenEntry(entry)) {
+            shown.push_back(index);
+        }
+    }
+    return shown;
+}
+
+std::u16string GetText(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+    return GetHiiString(handle ? handle : kEngineStrings, id).value_or(u"");
+}
+
+}  // namespace
+
+std::optional<size_t> RunPopupList(TextSource title, TextSource help, std::vector<std::u16string> rows) {
+    if (rows.empty()) {
+        ShowNotice(kStrError, kStrNoValidFile);
+        return std::nullopt;
+    }
+    std::optional<size_t> choice;
+    const auto choose = [&choice](UINT64 row) {
+        choice = row;
+        EndModalDialog();
+    };
+    RunModalDialog(style::Dialog(style::kBandTop, 448)
+                       .Add({
+                           style::Title(title).At(256, 239, 512, 36),
+                           style::Paragraph(help).At(256, 277, 512, 60).Color(theme::kTextSecondary),
+                           style::List([&rows] { return rows; }).At(256, 342, 512, 276).OnNumber(choose),
+                           style::Button(kStrOk, EndModalDialog).At(498, 630),
+                           style::Button(kStrCancel, EndModalDialog).At(638, 630),
+                       }));
+    return choice;
+}
+
+EFI_STATUS EFIAPI GuiPopupList(EFI_HII_HANDLE handle, UINT16 title, UINT16 help, MENU_ITEM* entries, UINT16 count,
+                               UINT16* selection) {
+    if (!entries || !selection) {
+        return EFI_INVALID_PARAMETER;
+    }
+    const std::vector<UINT16> shown = SelectShownEntries({entries, count});
+    std::vector<std::u16string> rows;
+    for (const UINT16 index : shown) {
+        rows.push_back(GetText(handle, entries[index].StringId));
+    }
+    const std::optional<size_t> choice = RunPopupList(GetText(handle, title), GetText(handle, help), std::move(rows));
+    if (!shown.empty()) {
+        *selection = shown[choice.value_or(0)];
+    }
+    return choice ? EFI_SUCCESS : EFI_UNSUPPORTED;
+}

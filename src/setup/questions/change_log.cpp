@@ -1,0 +1,74 @@
+#include "setup/questions/change_log.h"
+
+#include <algorithm>
+
+#include "engine/hii_strings.h"
+#include "engine/variable_cache.h"
+#include "platform/print.h"
+#include "platform/variables.h"
+#include "setup/main_setup.h"
+#include "setup/questions/settings_walk.h"
+#include "setup/setup_run.h"
+
+namespace {
+
+constexpr VariableId kEventLogVariable{u"BiosEventLog", Guid("4034591C-48EA-4CDC-864F-E7CB61CFD0F2")};
+constexpr size_t kLongestLine = 99;
+
+struct EventLog {
+    ByteWriter Lines;
+};
+
+std::optional<std::u16string> DescribeChange(const CONTROL_INFO& setting) {
+    const std::optional<std::u16string> before = GetSettingText(setting, GetEntryValues());
+    const std::optional<std::u16string> now = GetSettingText(setting, gVariableCache);
+    if (!before || !now || before == now) {
+        return std::nullopt;
+    }
+    std::optional<std::u16string> prompt = GetHiiString(setting.HiiHandle, setting.PromptId);
+    if (!prompt) {
+        return std::nullopt;
+    }
+    prompt->erase(0, prompt->find_first_not_of(u' '));
+    return Format(u"%s [%s]->[%s]", *prompt, *before, *now).substr(0, kLongestLine);
+}
+
+}  // namespace
+
+std::vector<std::u16string> BuildChangeLog() {
+    std::vector<std::u16string> lines;
+    for (const CONTROL_INFO* setting : ListSettings()) {
+        std::optional<std::u16string> line = DescribeChange(*setting);
+        if (line && std::ranges::find(lines, *line) == lines.end()) {
+            lines.push_back(std::move(*line));
+        }
+    }
+    if (!lines.empty()) {
+        ByteWriter& log = gRun.State<EventLog>().Lines;
+        log.String16(FormatTimeStamp());
+        for (const std::u16string& line : lines) {
+            log.String16(line);
+        }
+    }
+    return lines;
+}
+
+void StoreChangeLog() {
+    const Bytes log = std::exchange(gRun.State<EventLog>().Lines, {}).Take();
+    if (!log.empty()) {
+        WriteVariable(kEventLogVariable, kPersistentRuntime, log);
+    }
+}
+
+std::vector<std::u16string> LoadEventLogLines() {
+    const Bytes log = ReadVariable(kEventLogVariable).value_or(Bytes{});
+    std::vector<std::u16string> lines;
+    for (ByteSpan rest = log; rest.size() >= sizeof(CHAR16);) {
+        std::u16string line = LoadString16(rest);
+        rest = Tail(rest, (line.size() + 1) * sizeof(CHAR16));
+        if (!line.empty()) {
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}

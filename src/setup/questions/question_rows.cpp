@@ -1,0 +1,224 @@
+#include "setup/questions/question_rows.h"
+
+#include "engine/forms/conditions.h"
+#include "platform/text.h"
+#include "setup/board_info.h"
+#include "setup/image_ids.h"
+#include "setup/items/item_tree.h"
+#include "setup/pages/advanced_frame.h"
+#include "setup/pages/password_dialog.h"
+#include "setup/questions/page_lookup.h"
+#include "setup/questions/question_events.h"
+#include "setup/questions/question_refresh.h"
+#include "setup/questions/question_values.h"
+#include "setup/questions/special_controls.h"
+#include "setup/questions/value_items.h"
+#include "setup/style.h"
+
+namespace {
+
+constexpr std::u16string_view kSeparatorPrompt = u":--:";
+
+constexpr int kRowMargin = 4;
+constexpr int kPromptX = 16;
+constexpr int kValueX = 524;
+constexpr int kValueWidth = 276;
+constexpr int kPromptWidth = kValueX - kPromptX - theme::kGrid;
+constexpr int kFullWidth = kQuestionRowWidth - 2 * kPromptX;
+constexpr int kArrowWidth = 15;
+constexpr int kColumnWidth = 50;
+constexpr int kSingleColumnWidth = 60;
+constexpr int kSpacerHeight = 4;
+constexpr int kCompactLineHeight = 16;
+
+struct TimingColumn {
+    UINT8 Number;
+    int Width;
+};
+
+// A live reading from the memory controller, beside the setting that it belongs to.
+PAGE_ELEMENT BuildTimingColumn(EFI_STRING_ID prompt, TimingColumn column) {
+    PAGE_ELEMENT reading(ElementKind::kLabelledPicture);
+    return reading.Size(column.Width, theme::kFieldHeight)
+        .With({{UI_ATTR_IMAGE_ID, image::kTimingCell}})
+        .Font(column.Width == kColumnWidth ? 10 : theme::kFontSmall)
+        .Value(UI_VALUE_BOARD_TEXT,
+               [=] { return UI_VALUE::FromText(gBoardInfo.GetDramTimingText(prompt, column.Number)); })
+        .OnTick(RefreshReadingPeriodically(*reading.Item()));
+}
+
+UINT32 RowKey(const CONTROL_INFO& control) {
+    return UINT32{control.PageId} << 16 | control.QuestionKeyA;
+}
+
+class RowBuilder {
+public:
+    explicit RowBuilder(QuestionRef question)
+        : question_(std::move(question)), control_(question_->Control()), page_(FindPageById(control_.PageId)) {}
+
+    // Nothing for a record that is no statement or question.
+    std::optional<PAGE_ELEMENT> Build();
+
+private:
+    bool IsOnForm(EFI_FORM_ID form) const { return page_ && IsBoardForm(*page_, form); }
+    void Add(PAGE_ELEMENT element, int x, int width);
+    PAGE_ELEMENT Label(TextSource text) const;
+
+    void AddSubtitle();
+    void AddText();
+    void AddButton(int x, Action action);
+    void AddPromptAndValue();
+    std::vector<TimingColumn> ListTimingColumns() const;
+
+    const QuestionRef question_;
+    CONTROL_INFO& control_;
+    const PAGE_INFO* const page_;
+    PAGE_ELEMENT row_{ElementKind::kPanel};
+};
+
+std::optional<PAGE_ELEMENT> RowBuilder::Build() {
+    if (!control_.Question || control_.Type == CONTROL_TYPE_RULE) {
+        return std::nullopt;
+    }
+    row_.Key(RowKey(control_))
+        .Width(kQuestionRowWidth)
+        .With({
+            {UI_ATTR_AUTO_SIZE_HEIGHT, true},
+            {UI_ATTR_LAYOUT_MARGIN_Y, kRowMargin},
+        });
+    row_.VisibleIf([q = question_] { return GetQuestionState(q->Control()) != CONTROL_STATE_HIDDEN; });
+
+    if (control_.Question.Code() == EFI_IFR_SUBTITLE_OP) {
+        AddSubtitle();
+        return row_;
+    }
+    if (control_.Type == CONTROL_TYPE_TEXT) {
+        AddText();
+        return row_;
+    }
+    row_.With({{UI_ATTR_BACKGROUND_FOCUSED, theme::kAccentWash}, {UI_ATTR_BACKGROUND_HOVER, theme::kHoverWash}})
+        .OnFocus([q = question_](bool gained) { ShowRowHelp(gained ? std::optional(q->Help) : std::nullopt); });
+    if (control_.Type == CONTROL_TYPE_SUBMENU) {
+        Add(style::Picture(image::kLinkArrow).Size(kArrowWidth, theme::kFieldHeight), kPromptX - 4, kArrowWidth);
+        AddButton(kPromptX + kArrowWidth, [q = question_] { FollowLink(q->Control()); });
+    } else if (control_.Type == CONTROL_TYPE_PASSWORD) {
+        AddButton(kPromptX, [q = question_] { ShowPasswordDialog(q); });
+    } else if (control_.Type == CONTROL_TYPE_ACTION) {
+        AddButton(kPromptX, [q = question_] { RunActionQuestion(q->Control()); });
+    } else {
+        AddPromptAndValue();
+    }
+    return row_;
+}
+
+// Every part shares the question's state, and stands on the row's first line.
+void RowBuilder::Add(PAGE_ELEMENT element, int x, int width) {
+    row_.Add(element.Pinned().At(x, kRowMargin).Width(width).State([q = question_] {
+        return GetQuestionState(q->Control());
+    }));
+}
+
+// One line high, and grows where the text needs more.
+PAGE_ELEMENT RowBuilder::Label(TextSource text) const {
+    const bool compact = IsOnForm(kInformationForm);
+    return PAGE_ELEMENT(ElementKind::kLabel)
+        .Text(text)
+        .Font(compact ? theme::kFontSmall : theme::kFontBody)
+        .With({{UI_ATTR_AUTO_SIZE_HEIGHT, true},
+               {UI_ATTR_MAX_HEIGHT, compact ? kCompactLineHeight : theme::kFieldHeight}})
+        .With({{UI_ATTR_TEXT_VERTICAL_ALIGN, UI_ALIGN_CENTER}});
+}
+
+void RowBuilder::AddSubtitle() {
+    if (Trim(question_->Prompt()).empty()) {
+        Add(style::Block(0).Size(0, kSpacerHeight), kPromptX, kFullWidth);
+    } else {
+        Add(Label(question_->Prompt).Bold().Color(theme::kAccent), kPromptX, kFullWidth);
+    }
+}
+
+void RowBuilder::AddText() {
+    if (question_->Prompt() == kSeparatorPrompt) {
+        Add(PAGE_ELEMENT(ElementKind::kSeparator).Size(0, kSpacerHeight).Color(theme::kDivider), kPromptX, kFullWidth);
+        return;
+    }
+    // Forms grey their texts out so that text-mode browsers skip them; they are no less meant to be read.
+    const Layout readable = {{UI_ATTR_COLOR, theme::kTextSecondary}, {UI_ATTR_COLOR_DISABLED, theme::kTextSecondary}};
+    const EFI_STRING_ID second = control_.Question.As<EFI_IFR_TEXT>().TextTwo;
+    Add(Label(question_->Prompt).With(readable), kPromptX, second ? kPromptWidth : kFullWidth);
+    if (second) {
+        const auto text = [q = question_, second] { return GetQuestionString(q->Control(), second); };
+        Add(Label(text).With({{UI_ATTR_COLOR_DISABLED, theme::kText}}), kValueX, kValueWidth);
+    }
+}
+
+void RowBuilder::AddButton(int x, Action action) {
+    Add(PAGE_ELEMENT(ElementKind::kButton)
+            .Text(question_->Prompt)
+            .OnActivate(std::move(action))
+            .Size(0, theme::kFieldHeight)
+            .With({{UI_ATTR_AUTO_SIZE_HEIGHT, true}})
+            .With(style::kNoButtonBackground),
+        x, kQuestionRowWidth - kPromptX - x);
+}
+
+void RowBuilder::AddPromptAndValue() {
+    const PAGE_ELEMENT prompt = Label(question_->Prompt).OnEvent([row = row_.Item()](const CONTROL_EVENT& event) {
+        return event.Action == CONTROL_ACTION_LABEL_CLICK && FocusItem(*row);
+    });
+    const std::vector<TimingColumn> columns = ListTimingColumns();
+    int x = kPromptX + kPromptWidth;
+    for (const TimingColumn& column : columns) {
+        x -= column.Width;
+    }
+    Add(prompt, kPromptX, x - kPromptX);
+    for (const TimingColumn& column : columns) {
+        Add(BuildTimingColumn(control_.PromptId, column), x, column.Width);
+        x += column.Width;
+    }
+    if (const std::optional<PAGE_ELEMENT> value = BuildValueItem(question_)) {
+        Add(*value, kValueX, value->Item()->Kind == ElementKind::kSlider ? style::kSwitchWidth : kValueWidth);
+    }
+}
+
+std::vector<TimingColumn> RowBuilder::ListTimingColumns() const {
+    const bool on_timing_page = IsOnForm(kTuningForm) || IsOnForm(kDramTimingForm) || IsOnForm(kSecondDramTimingForm);
+    const bool may_have_columns =
+        on_timing_page && (control_.Type == CONTROL_TYPE_ONE_OF || control_.Type == CONTROL_TYPE_STRING);
+    const std::optional<UINT8> kind =
+        may_have_columns ? gBoardInfo.QueryDramTimingItem(control_.PromptId) : std::nullopt;
+    if (kind > kLastColumnTimingKind) {
+        return {{*kind, kSingleColumnWidth}};
+    }
+    std::vector<TimingColumn> columns;
+    for (UINT8 column = 0; kind && column <= *kind; ++column) {
+        columns.push_back({column, kColumnWidth});
+    }
+    return columns;
+}
+
+void AppendRow(SETUP_ITEM& list, const QuestionRef& question) {
+    if (std::optional<PAGE_ELEMENT> row = RowBuilder(question).Build()) {
+        AddPeriodicRefresh(*row, question);
+        AppendChildItem(list, *row);
+    }
+}
+
+}  // namespace
+
+ItemRef BuildQuestionList() {
+    return style::Column(2);
+}
+
+void AppendQuestionRows(SETUP_ITEM& list, CONTROL_INFO& control) {
+    if (GetConditionTestValue(control) != kTemplateTestValue) {
+        return AppendRow(list, MakeRef<RowQuestion>(control, RowQuestion::kRecord));
+    }
+    for (const QuestionRef& entry : BuildSpecialControlItems(control)) {
+        AppendRow(list, entry);
+    }
+}
+
+SETUP_ITEM* FindQuestionRow(const SETUP_ITEM& list, const CONTROL_INFO& control) {
+    return FindItemByKey(list, RowKey(control));
+}

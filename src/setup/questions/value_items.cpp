@@ -1,0 +1,82 @@
+#include "setup/questions/value_items.h"
+
+#include "engine/database/setup_database.h"
+#include "engine/forms/question_value.h"
+#include "setup/questions/page_lookup.h"
+#include "setup/questions/question_events.h"
+#include "setup/questions/question_values.h"
+#include "setup/style.h"
+
+namespace {
+
+std::function<UI_VALUE()> NumberOf(const QuestionRef& q) {
+    return [q] { return UI_VALUE::FromInteger(GetControlNumber(q->Control())); };
+}
+
+std::function<void(UINT64)> NumberInto(const QuestionRef& q) {
+    return [q](UINT64 number) { ChangeNumber(q->Control(), number); };
+}
+
+PAGE_ELEMENT BuildOneOf(const QuestionRef& q) {
+    const auto shown = [q] {
+        const std::optional<size_t> index = GetShownOption(q->Control());
+        return index ? UI_VALUE::FromInteger(*index) : UI_VALUE();
+    };
+    return style::DropDown()
+        .Data([q] { return GetOptionTexts(q->Control()); })
+        .Value(UI_VALUE_OPTION, shown)
+        .OnNumber([q](UINT64 index) { ChooseOption(q->Control(), index); });
+}
+
+PAGE_ELEMENT BuildNumeric(const QuestionRef& q) {
+    return style::EditBox()
+        .With({{UI_ATTR_COMMIT_WHEN_LEAVING, true}})
+        .Data([q] { return GetNumericRange(q->Control()); })
+        .Value(GetNumericKind(q->Control()), NumberOf(q))
+        .OnNumber(NumberInto(q));
+}
+
+PAGE_ELEMENT BuildString(const QuestionRef& q) {
+    // The board's strings are tuning values, which its drivers step on plus and minus. Other drivers' are free text.
+    const PAGE_INFO* page = FindPageById(q->Control().PageId);
+    const bool steps = page && GetPageFormSet(*page).Guid == kBoardFormSetGuid && q->Control().IsInteractive();
+    return style::EditBox()
+        .With({{UI_ATTR_COMMIT_WHEN_LEAVING, true}, {UI_ATTR_FREE_TEXT, !steps}})
+        .Data([q] { return GetTextLimits(q->Control()); })
+        .Text([q] { return LoadString16(GetControlValue(q->Control()).value_or(Bytes{})); })
+        .OnChange([q](const UI_VALUE& value) { ChangeString(q->Control(), value.AsText() ? *value.AsText() : u""); });
+}
+
+PAGE_ELEMENT BuildPicker(const QuestionRef& q, ElementKind kind, UI_VALUE_KIND value_kind) {
+    const auto shown = [q] {
+        EFI_TIME time{};
+        return EFI_ERROR(GetDateTimeValue(q->Control(), time)) ? UI_VALUE() : UI_VALUE::FromTime(time);
+    };
+    const auto change = [q](const UI_VALUE& value) {
+        if (const EFI_TIME* time = value.AsTime()) {
+            ChangeDateTime(q->Control(), *time);
+        }
+    };
+    return PAGE_ELEMENT(kind).Size(0, theme::kFieldHeight).Focusable(true).Value(value_kind, shown).OnChange(change);
+}
+
+}  // namespace
+
+std::optional<PAGE_ELEMENT> BuildValueItem(const QuestionRef& question) {
+    switch (question->Control().Type) {
+    case CONTROL_TYPE_ONE_OF:
+        return BuildOneOf(question);
+    case CONTROL_TYPE_CHECKBOX:
+        return style::Switch().Value(UI_VALUE_BOOLEAN, NumberOf(question)).OnNumber(NumberInto(question));
+    case CONTROL_TYPE_NUMERIC:
+        return BuildNumeric(question);
+    case CONTROL_TYPE_STRING:
+        return BuildString(question);
+    case CONTROL_TYPE_DATE:
+        return BuildPicker(question, ElementKind::kDatePicker, UI_VALUE_DATE);
+    case CONTROL_TYPE_TIME:
+        return BuildPicker(question, ElementKind::kTimePicker, UI_VALUE_TIME);
+    default:
+        return std::nullopt;
+    }
+}
