@@ -4,6 +4,8 @@ set(BOARD_MODEL "KYT PELMO Q880-T VECTOR" CACHE STRING "The board's model name")
 set(FIRMWARE_VERSION_MAJOR "22" CACHE STRING "First two digits of the firmware version")
 set(FIRMWARE_VERSION_MINOR "02" CACHE STRING "Last two digits of the firmware version")
 set(FIRMWARE_DATE "04/10/2019" CACHE STRING "The firmware's release date, MM/DD/YYYY")
+# Keep it across releases: running the erase again is what frees a drive that an interrupted erase left locked.
+set(ERASE_PASSWORD "OrvaSSD" CACHE STRING "The password that secure erase gives a SATA drive, seven characters")
 set(CONSOLE_LOCK_WORD "KeyLockWord" CACHE STRING "The password that locks the console while the flash is written")
 # Stored passwords stop matching when either of these two changes.
 set(PASSWORD_SALT "KORVEN QORVYN setup password" CACHE STRING "The salt of the stored setup passwords")

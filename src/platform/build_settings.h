@@ -7,6 +7,7 @@ struct BUILD_SETTINGS {
     const char* VersionMajor;  // Two digits; the version is shown as both parts in a row.
     const char* VersionMinor;
     const char* Date;  // MM/DD/YYYY
+    const char* ErasePassword;
     const char16_t* ConsoleLockWord;
     const char* PasswordSalt;
     unsigned PasswordRounds;

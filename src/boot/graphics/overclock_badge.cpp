@@ -9,6 +9,7 @@
 #include "platform/firmware_files.h"
 #include "platform/hardware.h"
 #include "platform/modules/oc_settings.h"
+#include "platform/modules/pcd_tokens.h"
 #include "platform/modules/platform_register.h"
 
 namespace {
@@ -45,7 +46,7 @@ UINT32 GetBadgePercent() {
         return 0;
     }
     const Bytes settings = ReadVariable(kOcSettingsVariable).value_or(Bytes());
-    return Load<UINT8>(settings, kOcSettingsBadgeOffset).value_or(0) != 0 ? GetCpuOverclockPercent() : 0;
+    return Load<UINT8>(settings, kOcOptimalOffset).value_or(0) != 0 ? GetCpuOverclockPercent() : 0;
 }
 
 INTN GetBadgeTop(PixelSize screen) {

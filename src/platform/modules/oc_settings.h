@@ -6,7 +6,5 @@
 
 inline constexpr VariableId kOcSettingsVariable{u"OcSettings", Guid("C05FBA7D-7A92-49E0-BCEE-233B14DCA803")};
 inline constexpr size_t kOcSettingsSize = 6772;
-inline constexpr size_t kOcSettingsBadgeOffset = 100;  // Non-zero allows the overclock badge under the logo.
-
-// The PCD token of the base clock in effect, 32 bits wide, in units of 100 Hz.
-inline constexpr UINTN kPcdBaseClock = 38;
+inline constexpr size_t kOcOptimalOffset = 100;  // Non-zero while the board overclocks the processor.
+inline constexpr size_t kOcPowerSavingOffset = 106;

@@ -14,6 +14,7 @@ struct PLATFORM_REGISTER_PROTOCOL {
 };
 
 inline constexpr UINT16 kPlatformRegisterBadgeVeto = 0x1278;
+inline constexpr UINT16 kPlatformRegisterTemperatureOffset = 0x8290;
 inline constexpr UINT16 kPlatformRegisterStockDivisor = 0x8328;
 inline constexpr UINT16 kPlatformRegisterStockMultiplier = 0x8330;
 inline constexpr UINT16 kPlatformRegisterCpuType = 0x83B0;

@@ -5,6 +5,15 @@
 // Offsets in the configuration space.
 inline constexpr UINT16 kPciIdOffset = 0x00;     // Vendor id, then device id.
 inline constexpr UINT16 kPciClassOffset = 0x0A;  // Subclass, then base class.
+inline constexpr UINT16 kPciStatusOffset = 0x06;
+inline constexpr UINT16 kPciSecondaryBusOffset = 0x19;
+inline constexpr UINT16 kPciSubordinateBusOffset = 0x1A;
+inline constexpr UINT16 kPciSubsystemIdOffset = 0x2C;
+inline constexpr UINT16 kPciCapabilitiesOffset = 0x34;
+
+inline constexpr UINT8 kPciStatusHasCapabilities = 0x10;
+inline constexpr UINT8 kPciExpressCapability = 0x10;
+inline constexpr UINT16 kPciExpressLinkStatusOffset = 0x12;  // From the capability.
 
 enum EFI_PCI_IO_PROTOCOL_WIDTH : UINT32 { EfiPciIoWidthUint8, EfiPciIoWidthUint16, EfiPciIoWidthUint32 };
 
@@ -28,5 +37,10 @@ struct EFI_PCI_IO_PROTOCOL {
     void* FreeBuffer;
     void* Flush;
     EFI_STATUS(EFIAPI* GetLocation)(Self*, UINTN* Segment, UINTN* Bus, UINTN* Device, UINTN* Function);
+    void* Attributes;
+    void* GetBarAttributes;
+    void* SetBarAttributes;
+    UINT64 RomSize;
+    void* RomImage;
 };
 static_assert(offsetof(EFI_PCI_IO_PROTOCOL, GetLocation) == 14 * sizeof(void*));
