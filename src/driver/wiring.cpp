@@ -4,6 +4,7 @@ void WireLayers() {
     WireBootManager();
     WireHooks();
     WireGraphicalSetup();
+    WireBoardInfo();
     WireTextScreen();
     WireFirmwareUpdate();
 }

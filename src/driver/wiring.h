@@ -7,5 +7,6 @@ void WireLayers();
 void WireBootManager();
 void WireFirmwareUpdate();
 void WireGraphicalSetup();
+void WireBoardInfo();
 void WireHooks();
 void WireTextScreen();
