@@ -10,6 +10,9 @@ set(CONSOLE_LOCK_WORD "KeyLockWord" CACHE STRING "The password that locks the co
 # Stored passwords stop matching when either of these two changes.
 set(PASSWORD_SALT "KORVEN QORVYN setup password" CACHE STRING "The salt of the stored setup passwords")
 set(PASSWORD_ROUNDS "10000" CACHE STRING "PBKDF2 rounds for the stored setup passwords")
+set(UPDATE_HOST "update.orva.example" CACHE STRING "The update server")
+set(ALTERNATE_UPDATE_HOST "mirror.orva.example" CACHE STRING "The update server when FTMActiveFlag is not 1")
+set(FALLBACK_RESOLVER "8.8.8.8" CACHE STRING "The DNS server for DHCP, and for when another does not answer")
 set(ACPI_OEM_TABLE_ID "QORVYN" CACHE STRING "The OEM table id of the ACPI tables, up to 8 characters")
 set(ACPI_OEM_REVISION "1" CACHE STRING "The OEM revision of the ACPI tables")
 set(ACPI_CREATOR_REVISION "1" CACHE STRING "The creator revision of the ACPI tables")

@@ -11,6 +11,9 @@ struct BUILD_SETTINGS {
     const char16_t* ConsoleLockWord;
     const char* PasswordSalt;
     unsigned PasswordRounds;
+    const char* UpdateHost;
+    const char* AlternateUpdateHost;
+    const char* FallbackResolver;  // In dotted decimal.
     const char* AcpiOemTableId;
     unsigned AcpiOemRevision;
     unsigned AcpiCreatorRevision;

@@ -43,7 +43,7 @@ constexpr UINT16 kPhyData = 0x9C;
 constexpr UINT32 kPhyAccessDone = 1u << 31;
 constexpr int kPhyTimeoutMicroseconds = 1000;
 
-constexpr EFI_STRING_ID kCommandRateKey = 0x475;  // Counts from 1.
+constexpr EFI_STRING_ID kCommandRateKey = 0x475;   // Counts from 1.
 constexpr EFI_STRING_ID kRefreshCycleKey = 0x453;  // One register holds it for both channels.
 constexpr EFI_STRING_ID kLastCommandDriveKey = 0x47A;
 
@@ -61,10 +61,12 @@ constexpr DRAM_TIMING_ROW gDctPhyTable[] = {
     {0x47B, 0x10041, 0x7F, 0}, {0x47C, 0x18041, 0x7F, 0},  {0x47D, 0x1B04D, 0x0F, 0},
 };
 
-constexpr Resistance kCommandDriveStrengths[] = {{1, u"120"}, {3, u"60"}, {7, u"40"}, {15, u"30"}, {31, u"24"}, {63, u"20"}};
+constexpr Resistance kCommandDriveStrengths[] = {{1, u"120"}, {3, u"60"},  {7, u"40"},
+                                                 {15, u"30"}, {31, u"24"}, {63, u"20"}};
 constexpr Resistance kDataDriveStrengths[] = {
-    {1, u"480"}, {4, u"240"}, {5, u"160"}, {12, u"120"}, {13, u"96"}, {15, u"80"}, {21, u"68"}, {48, u"60"}, {49, u"53.3"},
-    {52, u"48"}, {53, u"43.6"}, {112, u"40"}, {113, u"36.9"}, {116, u"34.3"}, {117, u"32"}, {124, u"30"}, {125, u"28.2"}, {127, u"26.7"},
+    {1, u"480"},    {4, u"240"},    {5, u"160"},   {12, u"120"}, {13, u"96"},    {15, u"80"},
+    {21, u"68"},    {48, u"60"},    {49, u"53.3"}, {52, u"48"},  {53, u"43.6"},  {112, u"40"},
+    {113, u"36.9"}, {116, u"34.3"}, {117, u"32"},  {124, u"30"}, {125, u"28.2"}, {127, u"26.7"},
 };
 
 // Family 17h: the unified memory controllers (UMC), on the system management network.
@@ -114,7 +116,8 @@ Controller GetController() {
 
 void SelectDct(UINT8 channel) {
     constexpr UINT32 kChannelBits = 0x7;
-    WritePciConfig<UINT32>(kAddressMap, kDctSelect, (ReadPciConfig<UINT32>(kAddressMap, kDctSelect) & ~kChannelBits) | channel);
+    WritePciConfig<UINT32>(kAddressMap, kDctSelect,
+                           (ReadPciConfig<UINT32>(kAddressMap, kDctSelect) & ~kChannelBits) | channel);
 }
 
 UINT32 ReadDct(UINT8 channel, UINT32 offset) {

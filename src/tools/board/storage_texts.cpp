@@ -73,12 +73,15 @@ std::optional<PciAddress> LocateChipsetSata() {
 
 UINT8 ReadSubClass(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL& root, PciAddress controller) {
     UINT8 sub_class = 0;
-    root.Pci.Read(&root, EfiPciIoWidthUint8, EFI_PCI_ADDRESS(controller.Bus, controller.Device, controller.Function, kPciClassOffset), 1, &sub_class);
+    root.Pci.Read(&root, EfiPciIoWidthUint8,
+                  EFI_PCI_ADDRESS(controller.Bus, controller.Device, controller.Function, kPciClassOffset), 1,
+                  &sub_class);
     return sub_class;
 }
 
 // `processor` is null for a drive on the chipset.
-std::optional<size_t> FindConnector(EFI_DISK_INFO_PROTOCOL& disk, UINT8 sub_class, const PCI_DEVICE_PATH& node, const ProcessorSata* processor) {
+std::optional<size_t> FindConnector(EFI_DISK_INFO_PROTOCOL& disk, UINT8 sub_class, const PCI_DEVICE_PATH& node,
+                                    const ProcessorSata* processor) {
     UINT32 channel = 0;
     UINT32 device = 0;
     if (sub_class == kRaidSubClass || EFI_ERROR(disk.WhichIde(&disk, &channel, &device))) {
@@ -107,7 +110,8 @@ void DescribeDrive(EFI_DISK_INFO_PROTOCOL& disk, size_t connector) {
     gStorageInfoTexts[connector] =
         identity.Configuration & ATA_IDENTIFY_DATA::kAtapi
             ? FormatLabelledValue(SataLabel(connector), Format(u"%s ATAPI", model))
-            : FormatLabelledValue(ConnectorLabel(connector), Format(u"%s (%s)", model, FormatCapacity(GetAtaCapacity(identity))));
+            : FormatLabelledValue(ConnectorLabel(connector),
+                                  Format(u"%s (%s)", model, FormatCapacity(GetAtaCapacity(identity))));
 }
 
 }  // namespace
@@ -127,7 +131,9 @@ void BuildStorageInfoTexts() {
     for (EFI_HANDLE handle : LocateHandles(EFI_DISK_INFO_PROTOCOL::kGuid)) {
         const DevicePath path = DevicePath::OfHandle(handle).value_or(DevicePath());
         const std::optional<PCI_DEVICE_PATH> node = path.Find<PCI_DEVICE_PATH>();
-        const auto starts_at = [&](const auto& place) { return node && node->Device == place.Device && node->Function == place.Function; };
+        const auto starts_at = [&](const auto& place) {
+            return node && node->Device == place.Device && node->Function == place.Function;
+        };
         const bool on_chipset = starts_at(*chipset_bridge);
         if (on_chipset ? IsNonChipsetStorageController(path) : !starts_at(processor.FirstNode)) {
             continue;
@@ -137,7 +143,8 @@ void BuildStorageInfoTexts() {
             return;
         }
         auto& disk = *HandleProtocol<EFI_DISK_INFO_PROTOCOL>(handle);
-        if (const auto connector = FindConnector(disk, ReadSubClass(*root, *controller), *node, on_chipset ? nullptr : &processor)) {
+        if (const auto connector =
+                FindConnector(disk, ReadSubClass(*root, *controller), *node, on_chipset ? nullptr : &processor)) {
             DescribeDrive(disk, *connector);
         }
     }

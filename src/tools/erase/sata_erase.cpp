@@ -56,7 +56,8 @@ public:
     // False when the drive does not answer or is no solid-state drive.
     bool Identify() {
         ATA_IDENTIFY_DATA identity{};
-        if (EFI_ERROR(Transfer(ATA_IDENTIFY_DEVICE, MutableBytesOf(identity), ATA_READ)) || identity.RotationRate != ATA_IDENTIFY_DATA::kSolidState) {
+        if (EFI_ERROR(Transfer(ATA_IDENTIFY_DEVICE, MutableBytesOf(identity), ATA_READ)) ||
+            identity.RotationRate != ATA_IDENTIFY_DATA::kSolidState) {
             return false;
         }
         security_ = identity.Security;
@@ -99,7 +100,8 @@ public:
 
 private:
     EFI_STATUS Transfer(ATA_COMMAND command, MutableByteSpan data, ATA_DIRECTION direction) {
-        ATA_COMMAND_BLOCK block{.Buffer = data.data(), .ByteCount = static_cast<UINT32>(data.size()), .Command = command};
+        ATA_COMMAND_BLOCK block{
+            .Buffer = data.data(), .ByteCount = static_cast<UINT32>(data.size()), .Command = command};
         return device_.Bus->ExecutePioDataCommand(&device_, &block, direction);
     }
 
@@ -140,7 +142,8 @@ void ScanSataDrives(SecureEraseDrives& drives) {
         return;
     }
     for (EFI_HANDLE handle : LocateHandles(AHCI_BUS_PROTOCOL::kGuid)) {
-        for (AHCI_DEVICE* device = HandleProtocol<AHCI_BUS_PROTOCOL>(handle)->FirstDevice; device; device = device->Next) {
+        for (AHCI_DEVICE* device = HandleProtocol<AHCI_BUS_PROTOCOL>(handle)->FirstDevice; device;
+             device = device->Next) {
             auto drive = std::make_unique<SataDrive>(*device);
             if (device->State == AHCI_DEVICE::kUsable && device->Type == AHCI_DEVICE::kAta && drive->Identify()) {
                 drive->PortName = GetPortName(*device, bridge->Signature);

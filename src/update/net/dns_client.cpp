@@ -1,0 +1,80 @@
+#include "update/net/dns_client.h"
+
+#include "platform/modules/orva_network.h"
+#include "update/net/dns_message.h"
+
+namespace {
+
+constexpr UINT16 kDnsPort = 53;
+constexpr UINT8 kTimeToLive = 64;
+constexpr std::chrono::seconds kTimeout{10};
+
+}  // namespace
+
+DNSptr::DNSptr(EFI_IPv4_ADDRESS station, EFI_IPv4_ADDRESS subnet_mask, EFI_IPv4_ADDRESS server)
+    : config_{.AcceptBroadcast = true,
+              .AllowDuplicatePort = true,
+              .TimeToLive = kTimeToLive,
+              .StationAddress = station,
+              .SubnetMask = subnet_mask,
+              .RemoteAddress = server,
+              .RemotePort = kDnsPort} {}
+
+EFI_STATUS DNSptr::Connect(EFI_HANDLE controller, const EFI_IP4_IPCONFIG_DATA* routes) {
+    EFI_STATUS status = udp_.Open(controller);
+    if (!EFI_ERROR(status)) {
+        status = TraceFailure("UDP Configure", udp_->Configure(udp_.get(), &config_));
+    }
+    if (!EFI_ERROR(status)) {
+        status = udp_.AddRoutes(routes);
+    }
+    if (!EFI_ERROR(status)) {
+        // For the port that was assigned.
+        udp_->GetModeData(udp_.get(), &config_, nullptr, nullptr, nullptr);
+    }
+    return status;
+}
+
+EFI_STATUS DNSptr::Resolve(std::string_view host, EFI_IPv4_ADDRESS& address) {
+    std::optional<Bytes> query = BuildDnsQuery(static_cast<UINT16>(GetTimeRandom()), host);
+    if (!query || !udp_) {
+        return query ? EFI_NOT_STARTED : EFI_INVALID_PARAMETER;
+    }
+    Trace("DNS: asking %a for %a", FormatIpv4(config_.RemoteAddress), host);
+    Bytes response;
+    EFI_STATUS status = Transmit(*query);
+    if (!EFI_ERROR(status)) {
+        status = Receive(response);
+    }
+    if (EFI_ERROR(status)) {
+        return TraceFailure("DNS query", status);
+    }
+    const std::optional<EFI_IPv4_ADDRESS> answer = CheckDnsAnswer(*query, response);
+    if (!answer) {
+        return kDnsUnusableAnswer;
+    }
+    address = *answer;
+    Trace("DNS: %a is %a", host, FormatIpv4(address));
+    return EFI_SUCCESS;
+}
+
+EFI_STATUS DNSptr::Transmit(Bytes& query) {
+    const auto length = static_cast<UINT32>(query.size());
+    EFI_UDP4_SESSION_DATA session{config_.StationAddress, config_.StationPort, config_.RemoteAddress, kDnsPort};
+    EFI_UDP4_TRANSMIT_DATA data{&session, nullptr, length, 1, {length, query.data()}};
+    EFI_UDP4_COMPLETION_TOKEN token{.Packet = {.TxData = &data}};
+    return udp_.Complete(&EFI_UDP4_PROTOCOL::Transmit, token, kTimeout);
+}
+
+EFI_STATUS DNSptr::Receive(Bytes& response) {
+    EFI_UDP4_COMPLETION_TOKEN token{};
+    const EFI_STATUS status = udp_.Complete(&EFI_UDP4_PROTOCOL::Receive, token, kTimeout);
+    if (const EFI_UDP4_RECEIVE_DATA* data = EFI_ERROR(status) ? nullptr : token.Packet.RxData) {
+        if (data->FragmentCount != 0) {
+            response =
+                ToBytes({static_cast<const UINT8*>(data->Fragment.FragmentBuffer), data->Fragment.FragmentLength});
+        }
+        gBS->SignalEvent(data->RecycleSignal);
+    }
+    return status;
+}

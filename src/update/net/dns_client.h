@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "update/net/network_child.h"
+
+// Asks one DNS server, over UDP.
+class DNSptr {
+public:
+    DNSptr(EFI_IPv4_ADDRESS station, EFI_IPv4_ADDRESS subnet_mask, EFI_IPv4_ADDRESS server);
+
+    EFI_STATUS Connect(EFI_HANDLE controller, const EFI_IP4_IPCONFIG_DATA* routes);
+
+    // Sends one query and looks at one datagram. kDnsUnusableAnswer or an error leaves `address` alone.
+    EFI_STATUS Resolve(std::string_view host, EFI_IPv4_ADDRESS& address);
+
+private:
+    EFI_STATUS Transmit(Bytes& query);
+    EFI_STATUS Receive(Bytes& response);
+
+    EFI_UDP4_CONFIG_DATA config_;
+    NetworkChild<EFI_UDP4_PROTOCOL> udp_;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/pool.h"
+#include "update/net/index_file.h"
+#include "update/net/network_child.h"
+
+// One TCP connection to port 80, kept open from request to request.
+class HTTPptr {
+public:
+    HTTPptr(EFI_IPv4_ADDRESS station, EFI_IPv4_ADDRESS subnet_mask) : station_(station), subnet_mask_(subnet_mask) {}
+
+    EFI_STATUS Connect(EFI_HANDLE controller, EFI_IPv4_ADDRESS server, const EFI_IP4_IPCONFIG_DATA* routes);
+    EFI_STATUS Disconnect();
+
+    // A server that stalls or trickles fails the request.
+    EFI_STATUS Get(std::string_view host, std::string_view path, PoolBuffer& body);
+
+    // Of the response being received, for a timer to read; both are 0 between responses.
+    UINT64 total() const { return total_; }
+    UINT64 received() const { return received_; }
+
+    // What the last GET_Idx and the last Download_File brought.
+    FirmwareIndex Index;
+    PoolBuffer Rom;
+
+private:
+    EFI_STATUS SendRequest(std::string& request);
+    EFI_STATUS ReceiveResponse(PoolBuffer& body);
+
+    EFI_IPv4_ADDRESS station_;
+    EFI_IPv4_ADDRESS subnet_mask_;
+    volatile UINT64 total_ = 0;
+    volatile UINT64 received_ = 0;
+    NetworkChild<EFI_TCP4_PROTOCOL> tcp_;
+};

@@ -1,0 +1,89 @@
+// What the clients share in their use of the platform's network drivers.
+#pragma once
+
+#include "platform/services.h"
+#include "platform/status_code.h"
+#include "platform/uefi/network.h"
+#include "update/net/addresses.h"
+
+// Traces a failed step and passes its status on.
+EFI_STATUS TraceFailure(const char* step, EFI_STATUS status);
+
+// Owns one instance of a network protocol. Destroying it cancels its tokens, so declare it after them and their data.
+class NetworkInstance {
+public:
+    NetworkInstance() = default;
+    NetworkInstance(const NetworkInstance&) = delete;
+    NetworkInstance& operator=(const NetworkInstance&) = delete;
+    ~NetworkInstance() { Close(); }
+
+    EFI_STATUS Close();
+    explicit operator bool() const { return interface_ != nullptr; }
+
+protected:
+    EFI_STATUS Open(EFI_HANDLE controller, const EFI_GUID& service_binding, const EFI_GUID& protocol);
+
+    void* interface_ = nullptr;
+
+private:
+    EFI_SERVICE_BINDING_PROTOCOL* binding_ = nullptr;
+    EFI_HANDLE child_ = nullptr;
+    EFI_GUID protocol_{};
+};
+
+template <typename Protocol>
+class NetworkChild : public NetworkInstance {
+public:
+    EFI_STATUS Open(EFI_HANDLE controller) {
+        return NetworkInstance::Open(controller, Protocol::kServiceBindingGuid, Protocol::kGuid);
+    }
+
+    Protocol* get() const { return static_cast<Protocol*>(interface_); }
+    Protocol* operator->() const { return get(); }
+
+    // Adds each route that has a gateway; `config` may be null.
+    EFI_STATUS AddRoutes(const EFI_IP4_IPCONFIG_DATA* config) const {
+        for (UINT32 i = 0; config && i < config->RouteTableSize; ++i) {
+            const EFI_IP4_ROUTE_TABLE& route = config->RouteTable[i];
+            if (route.GatewayAddress == kNoAddress) {
+                continue;
+            }
+            const EFI_STATUS status =
+                get()->Routes(get(), false, &route.SubnetAddress, &route.SubnetMask, &route.GatewayAddress);
+            if (EFI_ERROR(status)) {
+                return TraceFailure("Add route", status);
+            }
+        }
+        return EFI_SUCCESS;
+    }
+
+    // Hands `token` to `operation` and polls until it completes. After EFI_TIMEOUT the instance has been reset, which
+    // takes the token back, and is of no further use.
+    template <typename Token>
+    EFI_STATUS Complete(EFI_STATUS (EFIAPI* Protocol::*operation)(Protocol*, Token*), Token& token,
+                        Event& deadline) const {
+        Event completion = Event::Waitable();
+        if (!completion || !deadline) {
+            return EFI_OUT_OF_RESOURCES;
+        }
+        token.Event = completion.get();
+        token.Status = EFI_NOT_READY;
+        if (const EFI_STATUS status = (get()->*operation)(get(), &token); EFI_ERROR(status)) {
+            return status;
+        }
+        while (!completion.Check()) {
+            if (deadline.Check()) {
+                get()->Configure(get(), nullptr);
+                return EFI_TIMEOUT;
+            }
+            get()->Poll(get());
+        }
+        return token.Status;
+    }
+
+    template <typename Operation, typename Token>
+    EFI_STATUS Complete(Operation operation, Token& token, std::chrono::seconds limit) const {
+        Event deadline = Event::Timeout(limit);
+        return Complete(operation, token, deadline);
+    }
+};

@@ -1,0 +1,83 @@
+#include "update/net/pppoe/ipcp.h"
+
+using enum PppState;
+
+namespace {
+
+constexpr UINT8 NCP_IP_ADDRESS = 0x03;
+constexpr UINT8 NCP_PRIMARY_DNS_ADDRESS = 0x81;
+constexpr UINT8 NCP_SECONDARY_DNS_ADDRESS = 0x83;
+
+}  // namespace
+
+IPCPPtr::IPCPPtr(PppSender& sender, EFI_IPv4_ADDRESS dns1, EFI_IPv4_ADDRESS dns2)
+    : ControlProtocol(sender, PPP_IPCP_PROTOCOL),
+      address_{NCP_IP_ADDRESS},
+      dns1_{NCP_PRIMARY_DNS_ADDRESS, dns1},
+      dns2_{NCP_SECONDARY_DNS_ADDRESS, dns2} {}
+
+Bytes IPCPPtr::OwnOptions() const {
+    ByteWriter options;
+    for (const Setting& setting : {address_, dns1_, dns2_}) {
+        if (setting.Wanted) {
+            PppOption{setting.Type, BytesOf(setting.Value)}.AppendTo(options);
+        }
+    }
+    return options.Take();
+}
+
+void IPCPPtr::CheckPeerOption(const PppOption& option, Objections& objections) {
+    Setting* setting = Find(option);
+    if (setting == &address_) {
+        return;  // That is the peer's own address; ours comes in its Nak.
+    }
+    if (setting && !IsAllZero(option.Value)) {
+        setting->Value = *Load<EFI_IPv4_ADDRESS>(option.Value);
+    } else {
+        option.AppendTo(objections.Reject);
+    }
+}
+
+void IPCPPtr::OnConfigureNak(const LCP_PACKET& packet, const Options& options) {
+    ByteWriter unknown;
+    for (const PppOption& option : options) {
+        if (Setting* setting = Find(option)) {
+            setting->Value = *Load<EFI_IPv4_ADDRESS>(option.Value);
+        } else {
+            option.AppendTo(unknown);
+        }
+    }
+    if (unknown.size() != 0) {
+        Answer(packet, LCP_CONFIGURE_REJECT, unknown.bytes());
+        if (state_ != kOpened) {
+            return;
+        }
+    }
+    if (IsAcknowledged()) {
+        Renegotiate();
+    } else {
+        SendConfigureRequest();
+    }
+}
+
+void IPCPPtr::OnConfigureReject(const Options& options) {
+    for (const PppOption& option : options) {
+        if (Setting* setting = Find(option)) {
+            setting->Wanted = false;
+        }
+    }
+    if (!address_.Wanted) {
+        GiveUp();
+    } else if (state_ == kAckRcvd) {
+        state_ = kReqSent;
+    }
+}
+
+IPCPPtr::Setting* IPCPPtr::Find(const PppOption& option) {
+    for (Setting* setting : {&address_, &dns1_, &dns2_}) {
+        if (setting->Type == option.Type && option.Value.size() == sizeof(setting->Value)) {
+            return setting;
+        }
+    }
+    return nullptr;
+}
