@@ -46,6 +46,7 @@ FakeHandles::FakeHandles(EFI_SYSTEM_TABLE& system_table, EFI_BOOT_SERVICES& serv
     BIND_SERVICE(services, OpenProtocol);
     BIND_SERVICE(services, CloseProtocol);
     BIND_SERVICE(services, OpenProtocolInformation);
+    BIND_SERVICE(services, ProtocolsPerHandle);
     BIND_SERVICE(services, RegisterProtocolNotify);
     BIND_SERVICE(services, LocateHandle);
     BIND_SERVICE(services, LocateHandleBuffer);
@@ -179,9 +180,29 @@ EFI_STATUS FakeHandles::CloseProtocol(EFI_HANDLE handle, const EFI_GUID* guid, E
 
 EFI_STATUS FakeHandles::OpenProtocolInformation(EFI_HANDLE handle, const EFI_GUID* guid,
                                                 EFI_OPEN_PROTOCOL_INFORMATION_ENTRY** entries, UINTN* count) {
-    *entries = nullptr;
-    *count = 0;
-    return Find(handle, *guid) ? EFI_SUCCESS : EFI_NOT_FOUND;
+    if (!Find(handle, *guid)) {
+        return EFI_NOT_FOUND;
+    }
+    std::vector<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> found;
+    for (auto [open, end] = opens.equal_range(handle); open != end; ++open) {
+        found.push_back(open->second);
+    }
+    *entries =
+        reinterpret_cast<EFI_OPEN_PROTOCOL_INFORMATION_ENTRY*>(PoolBuffer::CopyOf(ContentBytes(found)).Release());
+    *count = found.size();
+    return EFI_SUCCESS;
+}
+
+EFI_STATUS FakeHandles::ProtocolsPerHandle(EFI_HANDLE handle, EFI_GUID*** protocols, UINTN* count) {
+    std::vector<EFI_GUID*> found;
+    for (Entry& entry : entries_) {
+        if (entry.handle == handle) {
+            found.push_back(&entry.guid);
+        }
+    }
+    *protocols = reinterpret_cast<EFI_GUID**>(PoolBuffer::CopyOf(ContentBytes(found)).Release());
+    *count = found.size();
+    return found.empty() ? EFI_INVALID_PARAMETER : EFI_SUCCESS;
 }
 
 EFI_STATUS FakeHandles::RegisterProtocolNotify(const EFI_GUID* guid, EFI_EVENT event, void** registration) {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <map>
 #include <vector>
 
 #include "platform/device_path.h"
@@ -28,6 +29,8 @@ public:
     std::vector<EFI_GUID> installed;
     std::vector<EFI_HANDLE> connected;
     std::vector<EFI_HANDLE> disconnected;
+    // What OpenProtocolInformation reports for each protocol of a handle.
+    std::multimap<EFI_HANDLE, EFI_OPEN_PROTOCOL_INFORMATION_ENTRY> opens;
     // Refuses each installation for which it returns true.
     std::function<bool(const EFI_GUID&)> refuse;
 
@@ -59,6 +62,7 @@ private:
     EFI_STATUS CloseProtocol(EFI_HANDLE handle, const EFI_GUID* guid, EFI_HANDLE, EFI_HANDLE);
     EFI_STATUS OpenProtocolInformation(EFI_HANDLE handle, const EFI_GUID* guid,
                                        EFI_OPEN_PROTOCOL_INFORMATION_ENTRY** entries, UINTN* count);
+    EFI_STATUS ProtocolsPerHandle(EFI_HANDLE handle, EFI_GUID*** protocols, UINTN* count);
     EFI_STATUS RegisterProtocolNotify(const EFI_GUID* guid, EFI_EVENT event, void** registration);
     EFI_STATUS LocateHandle(EFI_LOCATE_SEARCH_TYPE type, const EFI_GUID* guid, void* key, UINTN* size,
                             EFI_HANDLE* buffer);

@@ -1,0 +1,66 @@
+#include "engine/hii_strings.h"
+
+#include <algorithm>
+
+#include "engine/languages.h"
+#include "string_ids.h"
+#include "tests/support/firmware_test.h"
+
+namespace {
+
+class HiiStringsTest : public FirmwareTest {
+protected:
+    HiiStringsTest() {
+        gEngineHiiHandle = machine.hii.Add(GeneratedFile("driver_strings.hii"));
+        gLanguages = {{"fr-FR", u"fr-FR"}, {"en-US", u"en-US"}, {"de-DE", u"de-DE"}};
+        machine.nvram.Set(kPlatformLang, ByteWriter().String8("fr-FR").bytes());
+    }
+};
+
+TEST(MatchLanguageTest, PrefersTheExactCodeAndThenDropsSubtags) {
+    EXPECT_EQ(MatchLanguage("en;fr;en-US", "en-us"), "en-US");
+    EXPECT_EQ(MatchLanguage("de-DE;en-US", "en"), "en-US");
+    EXPECT_EQ(MatchLanguage("de-DE;fr", "fr-CA"), "fr");
+    EXPECT_EQ(MatchLanguage("eng;de-DE", "en-US"), "");
+}
+
+TEST_F(HiiStringsTest, FetchesInTheCachedLanguageAndFallsBackToEnglish) {
+    const std::u16string long_text(500, u'x');
+    const EFI_HII_HANDLE english_only = machine.hii.AddStrings({u"One", long_text});
+    EXPECT_EQ(GetHiiString(english_only, 1), u"One");
+    EXPECT_EQ(GetHiiString(english_only, 2), long_text);
+    EXPECT_EQ(GetHiiString(english_only, 3), std::nullopt);
+
+    machine.nvram.Set(kPlatformLang, ByteWriter().String8("de-DE").bytes());
+    EXPECT_EQ(GetEngineString(kStrLanguageName), u"Français");
+    gCachedLanguage.clear();
+    EXPECT_EQ(GetEngineString(kStrLanguageName), u"Deutsch");
+}
+
+TEST_F(HiiStringsTest, AStringIsAddedUnderOneIdInEveryLanguageThatThePackageHas) {
+    const EFI_STRING_ID id = AddStringAllLanguages(kEngineStrings, u"Disk");
+    EXPECT_EQ(SetHiiString(kEngineStrings, id, u"fr", u"Disque"), id);
+    EXPECT_EQ(machine.hii.Text(gEngineHiiHandle, id, "de-DE"), u"Disk");
+    EXPECT_EQ(GetEngineString(id), u"Disque");
+
+    const EFI_HII_HANDLE english_only = machine.hii.AddStrings({u"One"});
+    EXPECT_EQ(SetStringAllLanguages(english_only, kNewString, u"Two"), 2);
+    EXPECT_EQ(SetHiiString(english_only, kNewString, u"fr-FR", u"Trois"), kNoString);
+    EXPECT_EQ(SetStringAllLanguages(nullptr, 1, u"Nowhere"), kNoString);
+}
+
+TEST_F(HiiStringsTest, MeasuresAndRendersWithTheFont) {
+    EXPECT_EQ(GetStringWidth(u"abcde"), 95u);
+    EXPECT_EQ(GetStringWidth(u"a語"), 3 * kWidthPerColumn);
+    const EFI_HII_HANDLE strings = machine.hii.AddStrings({u"ab\r\ncdef\r\ng"});
+    EXPECT_EQ(GetStringMaxLineColumns(strings, 1), 4u);
+    EXPECT_EQ(GetStringColumns(strings, kNoString), 0u);
+
+    StringImage image;
+    ASSERT_EQ(RenderStringImage(u"abc", 0x123456, 0, image), EFI_SUCCESS);
+    EXPECT_EQ(image.Width, 3 * EFI_GLYPH_WIDTH);
+    EXPECT_EQ(image.Pixels.size(), image.Width * EFI_GLYPH_HEIGHT * sizeof(UINT32));
+    EXPECT_GT(std::ranges::count(LoadArray<UINT32>(image.Pixels.span()), 0x123456u), 0);
+}
+
+}  // namespace
