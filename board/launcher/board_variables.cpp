@@ -52,6 +52,8 @@ EFI_STATUS EFIAPI SetVariable(const CHAR16* name, const EFI_GUID* guid, UINT32 a
 void RestoreMirroredVariables() {
     // A board that has never saved a time-out uses its default, not the stock firmware's zero.
     DeleteVariable({u"Timeout", kGlobalVariableGuid});
+    // The stock firmware's "en" is not among the board's languages.
+    WriteVariable({u"PlatformLang", kGlobalVariableGuid}, kPersistentRuntime, BytesOf("en-US"));
     for (const CHAR16* name : kMirrored) {
         if (const std::optional<Bytes> value = ReadVariable({name, kMirrorGuid})) {
             WriteVariable({name, kGlobalVariableGuid}, kPersistentRuntime, *value);
