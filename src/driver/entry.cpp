@@ -48,7 +48,7 @@ EFI_STATUS LoadEngine() {
         return status;
     }
     SetDatabasePointers();
-    gScreenTitleIds = {.Title = 3, .Version = 4, .Extra = kExtraTitleId};
+    gScreenTitleIds = {.Title = kStrSetupTitle, .Version = kStrVersionLine, .Extra = kExtraTitleId};
     if (const EFI_STATUS status = BuildVariableCache(); EFI_ERROR(status)) {
         return status;
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/config_strings.h"
 #include "engine/database/setup_database.h"
 #include "engine/defaults.h"
 #include "engine/exit_actions.h"
@@ -49,24 +50,49 @@ std::optional<UINT32> FindVariable(const USER_DEFAULT_HEADER& header) {
     return std::nullopt;
 }
 
+Bytes BuildSnapshot(std::span<const UINT32> indices) {
+    ByteWriter snapshot;
+    snapshot.U32(static_cast<UINT32>(indices.size()));
+    for (const UINT32 index : indices) {
+        const ByteSpan value = gVariableCache[index];
+        const VARIABLE_INFO& variable = gVariableList[index];
+        CHAR16 name[kVariableNameUnits];
+        CopyToField(name, variable.Name);
+        snapshot.U32(index).U16(static_cast<UINT16>(value.size())).Write(variable.Guid).Write(name).Append(value);
+    }
+    return snapshot.Take();
+}
+
+// False when no variable is left that another driver keeps in storage of its own.
+bool DropLargestDriverVariable(std::vector<UINT32>& indices) {
+    const auto driver_kept_size = [](UINT32 index) {
+        return IsNvramVariable(index, gVariableList[index]) ? 0 : gVariableCache[index].size();
+    };
+    const auto largest = std::ranges::max_element(indices, {}, driver_kept_size);
+    if (largest == indices.end() || driver_kept_size(*largest) == 0) {
+        return false;
+    }
+    indices.erase(largest);
+    return true;
+}
+
 }  // namespace
 
 EFI_STATUS SaveUserDefaults() {
-    ByteWriter snapshot;
-    UINT32 count = 0;
-    snapshot.U32(count);
+    std::vector<UINT32> indices;
     for (UINT32 index = 0; index < gVariableList.size(); ++index) {
         if (IsIncluded(index)) {
-            const ByteSpan value = gVariableCache[index];
-            const VARIABLE_INFO& variable = gVariableList[index];
-            CHAR16 name[kVariableNameUnits];
-            CopyToField(name, variable.Name);
-            snapshot.U32(index).U16(static_cast<UINT16>(value.size())).Write(variable.Guid).Write(name).Append(value);
-            ++count;
+            indices.push_back(index);
         }
     }
-    Store(snapshot.bytes(), 0, count);
-    return WriteVariableByIndex(VARIABLE_INDEX_USER_DEFAULTS, snapshot.bytes());
+    // Other drivers' storage can add up to more than one variable may hold. The board's settings come first.
+    for (;;) {
+        const EFI_STATUS status = WriteVariableByIndex(VARIABLE_INDEX_USER_DEFAULTS, BuildSnapshot(indices));
+        const bool too_large = status == EFI_INVALID_PARAMETER || status == EFI_OUT_OF_RESOURCES;
+        if (!too_large || !DropLargestDriverVariable(indices)) {
+            return status;
+        }
+    }
 }
 
 void RestoreUserDefaults() {

@@ -195,6 +195,28 @@ TEST_F(DefaultsTest, UserDefaultsFollowAVariableToItsNewIndexButLeaveTheBootOrde
     EXPECT_TRUE(gResetOnExit);
 }
 
+TEST_F(DefaultsTest, UserDefaultsThatAreTooLargeGiveUpADriversStorageButNoSetting) {
+    constexpr size_t kLarge = 5000;
+    const UINT32 small = AddVariable(u"Small", 0);
+    const UINT32 large = AddVariable(u"Large", 0);
+    SetStored(0, Bytes(2 * kLarge, 1));
+    OpenSetup();
+    gVariableCache.Set(small, Bytes{1});
+    gVariableCache.Set(large, Bytes(kLarge, 1));
+    static const auto kSetVariable = gRT->SetVariable;
+    gRT->SetVariable = [](const CHAR16* name, const EFI_GUID* guid, UINT32 attributes, UINTN size,
+                          const void* data) EFIAPI {
+        return size > 3 * kLarge ? EFI_INVALID_PARAMETER : kSetVariable(name, guid, attributes, size, data);
+    };
+    ASSERT_EQ(SaveUserDefaults(), EFI_SUCCESS);
+
+    for (const UINT32 index : {0u, small, large}) {
+        Edit<UINT8>(index, 0, 8);
+    }
+    RestoreUserDefaults();
+    EXPECT_EQ((Bytes{Cached(0)[0], Cached(small)[0], Cached(large)[0]}), (Bytes{1, 1, 8}));
+}
+
 TEST_F(DefaultsTest, TruncatedUserDefaultsRestoreOnlyWholeRecords) {
     SetStored(0, {1});
     SetStored(2, {2, 2});
