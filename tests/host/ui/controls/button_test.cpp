@@ -1,0 +1,134 @@
+#include <gmock/gmock.h>
+
+#include "tests/host/ui/controls/control_scene.h"
+#include "ui/controls/action_item.h"
+#include "ui/controls/image_button.h"
+#include "ui/controls/list_button.h"
+#include "ui/controls/slider.h"
+#include "ui/image_cache.h"
+#include "ui/image_ids.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class ButtonTest : public ControlScene {
+protected:
+    static constexpr UI_RECT kPlace = At(0, 0, 200, 30);
+
+    static bool Shows(const CViewNode* node, UINT16 id) {
+        return node->GetDrawBackgroundImage() && node->GetBackgroundImage() == CImageCache::GetInstance().GetImage({id});
+    }
+};
+
+TEST_F(ButtonTest, ReportsFocusHoverAndActivation) {
+    auto* button = Add<CButton>(PageRoot(), kPlace, {{UI_ATTR_REPORT_HOVER, true}});
+    owner.Adopt(button);
+    Focus(button);
+    MoveTo(10, 10);
+    Click(20, 10);
+    EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_FOCUSED, CONTROL_ACTION_HOVER_ENTER,
+                                             CONTROL_ACTION_HOVER_LEAVE, CONTROL_ACTION_ACTIVATE));
+}
+
+TEST_F(ButtonTest, ATabFiresOnFocusAndNotOnTheClickItself) {
+    auto* tab = Add<CButton>(PageRoot(), kPlace, {{UI_ATTR_ACTIVATE_ON_FOCUS, true}});
+    owner.Adopt(tab);
+    Focus(tab);
+    Click(tab->GetNode());
+    EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_ACTIVATE));
+}
+
+TEST_F(ButtonTest, OneThatTakesNoFocusFiresOnlyWhenAskedTo) {
+    for (const bool asked : {false, true}) {
+        Click(Own(Add<CButton>(PageRoot(), kPlace, {{UI_ATTR_FOCUSABLE, false}, {UI_ATTR_FIRE_WHEN_NOT_FOCUSABLE, asked}}))
+                  ->GetNode());
+        EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), asked ? 1 : 0);
+    }
+}
+
+TEST_F(ButtonTest, EveryKindFiresOnEnterAndAClickUnlessDisabled) {
+    CControl* buttons[] = {Add<CButton>(PageRoot(), At(0, 0, 90, 30)),
+                           Add<CListButton>(PageRoot(), At(100, 0, 90, 30)),
+                           Add<CImageButton>(PageRoot(), At(200, 0, 20, 20), {kFocusable})};
+    for (CControl* button : buttons) {
+        Own(button);
+        for (const CONTROL_STATE state : {CONTROL_STATE_NORMAL, CONTROL_STATE_DISABLED}) {
+            button->SetState(state);
+            Press(kEnter);
+            Click(button->GetNode());
+            EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 2);
+        }
+    }
+}
+
+TEST_F(ButtonTest, TheWidthFollowsIconAndLabelWhenTheTextChanges) {
+    auto* button = Add<CButton>(PageRoot(), kPlace,
+                                {{UI_ATTR_ICON_LAYOUT, ICON_BEFORE_LABEL},
+                                 {UI_ATTR_ICON_SIZE, 18},
+                                 {UI_ATTR_EXTRA_IMAGE_ID_1, image::kClockSettings},
+                                 {UI_ATTR_FIT_TO_LABEL, true}});
+    const CViewNode* text = button->GetTextElement().GetNode();
+    const int one_line = ShowText(button, u"Go")->GetTextElement().GetNode()->GetHeight();
+    ShowText(button, u"A translation that is far longer than the label's width");
+    EXPECT_EQ(text->GetHeight(), one_line);
+    EXPECT_EQ(text->GetAbsoluteX(), 18 + 5);
+    EXPECT_EQ(button->GetNode()->GetWidth(), 18 + text->GetWidth() + 9);
+}
+
+TEST_F(ButtonTest, ALabelFollowsItsTextAndAnEmptyValueClearsIt) {
+    auto* label = Own(Add<CLabel>(PageRoot(), {{UI_ATTR_WIDTH, 100},
+                                               {UI_ATTR_AUTO_SIZE_HEIGHT, true},
+                                               {UI_ATTR_MAX_HEIGHT, 30},
+                                               {UI_ATTR_FONT_SIZE, 18}}));
+    EXPECT_EQ(ShowText(label, u"One")->GetNode()->GetHeight(), 30);
+    EXPECT_EQ(ShowText(label, u"One\nTwo")->GetNode()->GetHeight(), 48);
+    Click(label->GetNode());
+    EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_LABEL_CLICK));
+
+    label->SetShownValue({});
+    EXPECT_EQ(label->GetNode()->GetHeight(), 0);
+    EXPECT_EQ(label->GetTextElement().GetText(), u"");
+}
+
+TEST_F(ButtonTest, AnActionItemTellsItsZoneFromItsRow) {
+    Own(Add<CActionItem>(PageRoot(), kPlace));
+    Press(kEnter);
+    Click(177, 10);
+    Click(178, 10, POINTER_CODE_THIRD);
+    EXPECT_THAT(owner.Actions(), ElementsAre());
+
+    Click(178, 10);
+    Press(SCAN_DELETE);
+    Click(177, 10, POINTER_CODE_THIRD);
+    Press(SCAN_F4);
+    EXPECT_THAT(Activations(), ElementsAre(0, 0, 3, 3));
+}
+
+TEST_F(ButtonTest, ASwitchOnlyAsksForTheOtherPosition) {
+    auto* slider = Own(Show(Add<CSlider>(PageRoot(), kPlace, {kFocusable}), UI_VALUE_BOOLEAN, UI_VALUE::FromInteger(1)));
+    Click(50, 10);
+    Click(150, 10);
+    EXPECT_TRUE(slider->IsOn());
+    slider->SetShownValue(UI_VALUE::FromInteger(0));
+    Click(150, 10);
+    Press(kEnter);
+    EXPECT_THAT(Activations(), ElementsAre(0, 1));
+}
+
+TEST_F(ButtonTest, ASwitchKeepsItsPictureInAStateThatHasOnlyOne) {
+    auto* slider = Add<CSlider>(PageRoot(), kPlace,
+                                {{UI_ATTR_SWITCH_IMAGE_ID, image::kRadioSelected},
+                                 {UI_ATTR_SWITCH_DISABLED_IMAGE_ID, image::kRadio}});
+    Show(slider, UI_VALUE_BOOLEAN, UI_VALUE::FromInteger(1))->SetState(CONTROL_STATE_DISABLED);
+    EXPECT_TRUE(Shows(slider->GetContentNode(), image::kRadioSelected));
+}
+
+TEST_F(ButtonTest, ASelectedImageButtonWithTheFocusShowsTheRingOverTheMark) {
+    auto* button = Own(Add<CImageButton>(PageRoot(), At(0, 0, 20, 20), {kFocusable}));
+    button->SetSelected(true);
+    EXPECT_TRUE(Shows(button->GetContentNode(), image::kCheckBoxSelected));
+    EXPECT_TRUE(Shows(button->GetContentNode()->GetNextSibling(), image::kCheckBoxRing));
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gmock/gmock.h>
+
+#include "tests/host/ui/controls/control_scene.h"
+#include "ui/controls/busy_spinner.h"
+#include "ui/controls/clock.h"
+#include "ui/controls/console_window.h"
+#include "ui/controls/cross_fade_picture.h"
+#include "ui/controls/progress_bar.h"
+#include "ui/controls/scale.h"
+#include "ui/controls/separator.h"
+#include "ui/controls/separator_line.h"
+#include "ui/image_ids.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+using IndicatorTest = ControlScene;
+
+TEST_F(IndicatorTest, AProgressBarFillsItsShareAndIsClippedBeyondTheTotal) {
+    auto* bar = Add<CProgressBar>(PageRoot(), At(0, 0, 202, 10));
+    const auto filled = [&](UINT64 value) {
+        bar->SetShownValue(UI_VALUE::FromInteger(value));
+        return CountPixels(0xFFF08040, At(0, 5, 400, 1));
+    };
+    EXPECT_EQ(filled(50), 100);
+    EXPECT_EQ(filled(UINT32_MAX), 201);
+    bar->SetTotal(UINT32_MAX);
+    EXPECT_EQ(filled(UINT32_MAX / 5), 40);
+}
+
+TEST_F(IndicatorTest, TheSpinnerCountsItsFramesDownUntilItsCallbackStopsIt) {
+    auto* spinner = Add<CBusySpinner>(PageRoot(), At(0, 0, 36, 36));
+    spinner->SetStyle(SPINNER_SHORT_SEQUENCE);
+    spinner->SetStepCallback([spinner](UINT64 steps) {
+        if (steps == 7) {
+            spinner->SetStepCallback({});
+            spinner->SetRunning(false);
+        }
+    });
+    spinner->SetRunning(true);
+    std::vector<UINT16> frames;
+    for (int step = 0; step < 9; ++step) {
+        frames.push_back(spinner->GetShownImageId());
+        Animate(33ms);
+    }
+    EXPECT_THAT(frames, ElementsAre(1844, 1843, 1842, 1841, 1840, 1839, 1844, 1843, 1843));
+}
+
+TEST_F(IndicatorTest, TheGaugeNumbersEveryFifthTick) {
+    auto* gauge =
+        Add<CScale>(PageRoot(), At(0, 0, 200, 200), {{UI_ATTR_START_ANGLE, -135}, {UI_ATTR_END_ANGLE, 135}});
+    std::vector<int> numbers;
+    for (const CScale::TICK& tick : gauge->GetTicks()) {
+        if (tick.Number) {
+            numbers.push_back(*tick.Number);
+        }
+    }
+    EXPECT_EQ(gauge->GetTicks().size(), 46);
+    EXPECT_THAT(numbers, ElementsAre(0, 100, 200, 300, 400, 500, 600, 700, 800, 900));
+    EXPECT_EQ(Show(gauge, UI_VALUE_UINT16, UI_VALUE::FromInteger(450))->GetNeedleRotation(), 90);
+
+    gauge->Configure({{UI_ATTR_END_ANGLE, 225}});
+    EXPECT_EQ(gauge->GetTicks().back().Number, std::nullopt);
+}
+
+TEST_F(IndicatorTest, APictureSlidesOrWipesInAndARestartCompletesTheLastRun) {
+    auto* picture = Add<CCrossFadePicture>(PageRoot(), At(0, 0, 200, 200), {{UI_ATTR_IMAGE_ID, image::kGaugeFace}});
+    const CViewNode* incoming = picture->GetNode()->GetFirstChild()->GetFirstChild();
+    picture->StartTransition();
+    Animate(200ms);
+    EXPECT_EQ(incoming->GetX(), 100);
+    EXPECT_EQ(incoming->GetNextSibling()->GetAlpha(), 128);
+
+    picture->SetTransitionMode(TRANSITION_WIPE);
+    picture->StartTransition();
+    Animate(100ms);
+    EXPECT_EQ(incoming->GetBounds(), At(0, 0, 50, 200));
+    Animate(300ms);
+    EXPECT_EQ(incoming->GetBounds(), At(0, 0, 200, 200));
+}
+
+TEST_F(IndicatorTest, SeparatorsAreTwoPixelsThickAndLinesCanFade) {
+    Add<CSeparator>(PageRoot(), At(0, 0, 300, 10));
+    EXPECT_EQ(CountPixels(0xFFFFFFFF, At(0, 5, 300, 2)), 600);
+    EXPECT_EQ(CountPixels(0xFFFFFFFF, At(0, 0, 400, 20)), 600);
+
+    CViewNode* line = CreateElement<CSeparatorLine>(PageRoot(), LINE_FADE_RIGHT)->GetNode();
+    line->SetY(50);
+    line->SetSize(300, 2);
+    line->SetColor(0xFF0000FF);
+    EXPECT_NEAR(Pixel(0, 50) & 0xFF, 0xFF, 4);
+    EXPECT_NEAR(Pixel(150, 50) & 0xFF, 0x80, 4);
+}
+
+TEST_F(IndicatorTest, TheClockTurnsOverAtMidnight) {
+    const EFI_TIME saturday{.Year = 2022, .Month = 12, .Day = 31, .Hour = 23, .Minute = 59, .Second = 59};
+    machine.clock.SetTime(&saturday);
+    auto* clock = Own(Add<CClock>(PageRoot(), At(0, 0, 170, 36)));
+    const auto texts = [&] {
+        std::u16string all;
+        for (const CViewNode* part : clock->GetContentNode()->GetParent()->Children()) {
+            all += part->GetElement() ? static_cast<CTextElement*>(part->GetElement())->GetText() + u" " : u"";
+        }
+        return all;
+    };
+    EXPECT_EQ(texts(), u"12/31/2022 23:59 Saturday ");
+    RunFor(1200ms);
+    EXPECT_EQ(texts(), u"01/01/2023 00:00 Sunday ");
+
+    Click(160, 9);
+    Press(kEnter);
+    EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 2);
+}
+
+TEST_F(IndicatorTest, TheInputPanelsWindowIsDraggedByItsTitleAndStaysOnTheScreen) {
+    UI_POINT panel;
+    auto* window = CreateElement<CConsoleWindow>(PageRoot(), [&](UI_POINT position) { panel = position; });
+    window->SyncWithConsole(At(300, 500, 400, 150), ContentBytes(std::vector<UINT32>(400 * 150, 0x123456)));
+    EXPECT_EQ(window->GetNode()->GetBounds(), At(298, 470, 404, 182));
+    EXPECT_EQ(Pixel(300, 500), 0xFF123456);
+
+    Drag({400, 550}, {450, 560});
+    EXPECT_EQ(panel, (UI_POINT{300, 500}));
+    Drag({400, 480}, {1000, 380});
+    EXPECT_EQ(panel, (UI_POINT{622, 400}));
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include <gmock/gmock.h>
+
+#include "tests/host/ui/controls/control_scene.h"
+#include "ui/controls/drop_down.h"
+#include "ui/controls/list_item.h"
+#include "ui/controls/option_list.h"
+#include "ui/input/input_manager.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+constexpr const CHAR16* kColored = u"[:C,05,FFFF0000,FF000000]Hello world";
+constexpr const CHAR16* kFailed = u"[:S,06,R,,,,]Failed";
+
+class OptionListTest : public ControlScene {
+protected:
+    COptionList* MakeList(std::vector<std::u16string> options, size_t chosen = 0, UI_ATTRIBUTE extra = kFocusable) {
+        list = Own(ShowOptions(Add<COptionList>(PageRoot(), At(0, 0, 200, 0), {kFocusable, extra}), std::move(options),
+                               chosen));
+        return list;
+    }
+
+    bool ChoosePopupRow(size_t index) override {
+        popup_row = index;
+        return popup_runs;
+    }
+
+    COptionList* list = nullptr;
+    bool popup_runs = false;
+    size_t popup_row = 0;
+};
+
+TEST_F(OptionListTest, ShowsTenRowsAndKeepsTheHighlightInView) {
+    MakeList(NumberedOptions(300));
+    EXPECT_EQ(list->GetNode()->GetHeight(), 10 * list->GetRow(0).GetNode()->GetHeight() + 8);
+
+    std::vector<size_t> rows;
+    for (const Key key : {SCAN_UP, SCAN_PAGE_DOWN, SCAN_DOWN, SCAN_PAGE_UP, SCAN_END, SCAN_DOWN, SCAN_HOME}) {
+        Press(key);
+        Animate(100ms);
+        rows.push_back(list->GetHighlightIndex());
+        EXPECT_TRUE(list->GetViewportNode()->GetBounds().Contains(list->GetRow(rows.back()).GetNode()->GetBounds()));
+    }
+    EXPECT_THAT(rows, ElementsAre(0, 19, 20, 1, 299, 299, 0));
+}
+
+TEST_F(OptionListTest, PlusAndMinusWrapPastAHiddenThirdOptionAndEnterStillWorks) {
+    MakeList({u"Off", u"On", kFailed});
+    Type(u"++-\r");
+    Press(SCAN_DOWN);
+    Press(kEnter);
+    EXPECT_THAT(Activations(), ElementsAre(1, 0, 1, 1, 1));
+}
+
+TEST_F(OptionListTest, EscapePutsTheHighlightBackOnTheChosenRow) {
+    MakeList(NumberedOptions(6), 1);
+    Press(SCAN_END);
+    Press(SCAN_ESC);
+    Press(kEnter);
+    EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_CLOSE, CONTROL_ACTION_ACTIVATE));
+    EXPECT_THAT(Activations(), ElementsAre(1));
+}
+
+TEST_F(OptionListTest, FewerOptionsLeaveNoSurplusRows) {
+    MakeList(NumberedOptions(20), 19);
+    list->SetData(UI_DATA_OPTIONS{NumberedOptions(2), {}});
+    Press(kEnter);
+    Click(50, 100);
+    Click(list->GetRow(0).GetNode());
+    EXPECT_THAT(Activations(), ElementsAre(1, 0));
+
+    list->SetData(UI_DATA_OPTIONS{});
+    for (const Key key : {Key(SCAN_HOME), Key(SCAN_END), Key(SCAN_UP), Key(SCAN_PAGE_UP), Key(u'+'), kEnter}) {
+        Press(key);
+    }
+    EXPECT_THAT(Activations(), ElementsAre(1, 0));
+}
+
+TEST_F(OptionListTest, APrefixColoursItsRowUntilTheTextTurnsPlain) {
+    MakeList({u"[:C", kColored, u"[:C,FF,FFFF0000,FF000000]Hi", u"[:c,02,FFFF0000,FF000000]Hi"});
+    const auto text = [&](size_t row) -> CTextElement& { return list->GetRow(row).GetTextElement(); };
+    EXPECT_EQ(text(0).GetText(), u"[:C");
+    EXPECT_EQ(text(1).GetText(), u"Hello");
+    EXPECT_EQ(text(1).GetNode()->GetColor(), 0xFFFF0000);
+    EXPECT_EQ(list->GetRow(1).GetNode()->GetBackgroundColor(), 0xFF000000);
+    EXPECT_EQ(text(2).GetText(), u"Hi");
+    EXPECT_TRUE(text(3).GetText().starts_with(u"[:c"));
+
+    ShowOptions(list, NumberedOptions(2));
+    EXPECT_EQ(text(1).GetNode()->GetColor(), theme::kText);
+    EXPECT_EQ(list->GetRow(1).GetNode()->GetBackgroundColor(), 0);
+}
+
+TEST_F(OptionListTest, APopupDialogTakesTheChoiceInPlaceOfTheOwner) {
+    MakeList(NumberedOptions(4), 0, {UI_ATTR_CLOSE_ON_CLICK_ELSEWHERE, true});
+    popup_runs = true;
+    Click(list->GetRow(2).GetNode());
+    EXPECT_EQ(popup_row, 2);
+    EXPECT_THAT(owner.Actions(), ElementsAre());
+    Click(600, 600);
+    EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_CLOSE));
+}
+
+// Ten rows, each a panel with a drop-down, as on a page of questions.
+class DropDownTest : public ControlScene {
+protected:
+    DropDownTest() {
+        for (int row = 0; row < 10; ++row) {
+            auto* panel = Add<CPanelContainer>(page->GetContentNode(), At(0, 0, 400, 40));
+            boxes.push_back(
+                ShowOptions(Add<CDropDown>(panel->GetContentNode(), At(0, 0, 200, 28), {kFocusable}), NumberedOptions(4)));
+        }
+    }
+
+    CVerticalListContainer* page = Add<CVerticalListContainer>(PageRoot(), At(0, 100, 420, 400));
+    std::vector<CDropDown*> boxes;
+};
+
+TEST_F(DropDownTest, AClickOnAListThatCoversOtherRowsChoosesAndLeavesTheRowsInOrder) {
+    CDropDown* box = boxes[1];
+    owner.Adopt(box);
+    Click(box->GetNode());
+    EXPECT_FALSE(gRefreshAllowed);
+    EXPECT_EQ(box->GetNode()->GetAbsoluteY(), 140);
+
+    Click(box->GetList().GetRow(2).GetNode());
+    EXPECT_THAT(Activations(), ElementsAre(2));
+    EXPECT_FALSE(box->IsOpen());
+    EXPECT_TRUE(gRefreshAllowed);
+    Press(SCAN_DOWN);
+    EXPECT_EQ(Focused(), boxes[2]->GetNode());
+}
+
+TEST_F(DropDownTest, ClosesWithoutAChoice) {
+    const std::function<void()> ways[] = {[&] { Press(SCAN_ESC); },
+                                          [&] { Press(SCAN_LEFT); },
+                                          [&] { Click(600, 600); },
+                                          [&] { Click(boxes[0]->GetNode()); },
+                                          [&] { Focus(boxes[9]); },
+                                          [&] { boxes[0]->SetState(CONTROL_STATE_DISABLED); }};
+    for (const auto& close : ways) {
+        SCOPED_TRACE(&close - ways);
+        Own(boxes[0]);
+        Press(kEnter);
+        Press(SCAN_DOWN);
+        ASSERT_TRUE(boxes[0]->IsOpen());
+        close();
+        EXPECT_FALSE(boxes[0]->IsOpen());
+        EXPECT_TRUE(gRefreshAllowed);
+        EXPECT_THAT(owner.Actions(), ElementsAre());
+    }
+}
+
+TEST_F(DropDownTest, PlusStepsFromTheShownOptionAfterAnAbandonedList) {
+    Own(boxes[0]);
+    Press(kEnter);
+    Press(SCAN_END);
+    Press(SCAN_LEFT);
+    Type(u"+");
+    EXPECT_THAT(Activations(), ElementsAre(1));
+}
+
+TEST_F(DropDownTest, TheListOpensWhereItFitsAndShowsTheChosenOption) {
+    for (CDropDown* box : boxes) {
+        Own(ShowOptions(box, NumberedOptions(30), 25));
+        Press(kEnter);
+        const UI_RECT list = box->GetList().GetNode()->GetBounds();
+        EXPECT_TRUE(page->GetNode()->GetBounds().Contains(list));
+        EXPECT_TRUE(list.Contains(box->GetList().GetRow(25).GetNode()->GetBounds()));
+    }
+    EXPECT_EQ(boxes.back()->GetList().GetNode()->GetBounds().Bottom, boxes.back()->GetNode()->GetAbsoluteY() - 6);
+}
+
+TEST_F(DropDownTest, PrefixesStyleTheBoxUntilTheTextTurnsPlain) {
+    CDropDown* box = boxes[0];
+    const CTextElement& text = box->GetTextElement();
+    ShowOptions(box, {u"Off", u"On", kFailed});
+    EXPECT_EQ(text.GetText(), u"Failed");
+    EXPECT_EQ(text.GetNode()->GetColor(), 0xFFFF0037);
+    EXPECT_FALSE(box->GetNode()->GetDrawBorder());
+
+    ShowOptions(box, {kColored});
+    EXPECT_EQ(text.GetText(), u"Hello");
+    EXPECT_EQ(box->GetFillColor(), 0xFF000000);
+
+    ShowOptions(box, {u"Off", u"On", u"[:N,06,R,,,,]Failed"}, 1);
+    EXPECT_EQ(text.GetText(), u"On");
+    EXPECT_EQ(text.GetNode()->GetColor(), theme::kText);
+    EXPECT_EQ(box->GetFillColor(), theme::kField);
+    EXPECT_TRUE(box->GetNode()->GetDrawBorder());
+}
+
+TEST_F(DropDownTest, TheOwnerMayReleaseThePageFromItsCallback) {
+    Focus(boxes[0]);
+    boxes[0]->SetCallback([this](CONTROL_CONTEXT*, CONTROL_EVENT&) { page->GetNode()->RemoveFromParent(); });
+    Type(u"+");
+    EXPECT_EQ(PageRoot()->GetFirstChild(), nullptr);
+    EXPECT_EQ(Focused(), nullptr);
+}
+
+TEST_F(DropDownTest, ReleasingAnOpenOneLetsRefreshesGoOn) {
+    Click(boxes[0]->GetNode());
+    page->GetNode()->RemoveFromParent();
+    EXPECT_TRUE(gRefreshAllowed);
+}
+
+}  // namespace

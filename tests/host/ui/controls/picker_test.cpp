@@ -1,0 +1,79 @@
+#include <gmock/gmock.h>
+
+#include "tests/host/ui/controls/control_scene.h"
+#include "ui/controls/date_picker.h"
+#include "ui/controls/time_picker.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class PickerTest : public ControlScene {
+protected:
+    template <typename T = CDatePicker>
+    void Open(const EFI_TIME& time, UI_VALUE_KIND kind = UI_VALUE_DATE) {
+        picker = Own(Show(Add<T>(PageRoot(), At(0, 0, 200, 28), {kFocusable}), kind, UI_VALUE::FromTime(time)));
+        Press(kEnter);
+    }
+
+    // One letter for each arrow key.
+    std::u16string StepAndSet(std::string_view arrows) {
+        for (const char arrow : arrows) {
+            Press(arrow == 'U' ? SCAN_UP : arrow == 'D' ? SCAN_DOWN : arrow == 'L' ? SCAN_LEFT : SCAN_RIGHT);
+        }
+        Press(kEnter);
+        return ValueToText(owner.LastValue(CONTROL_ACTION_ACTIVATE), picker->GetValueKind()).value_or(u"");
+    }
+
+    CPicker* picker = nullptr;
+};
+
+TEST_F(PickerTest, FieldsWrapAndTheDayStaysInsideItsMonth) {
+    const struct {
+        UINT16 year;
+        UINT8 month;
+        UINT8 day;
+        std::string_view arrows;
+        std::u16string_view result;
+    } cases[] = {
+        {2000, 2, 28, "U", u"02/29/2000"},  {2000, 2, 28, "UU", u"02/01/2000"}, {2100, 2, 28, "U", u"02/01/2100"},
+        {2023, 2, 1, "D", u"02/28/2023"},   {2023, 1, 31, "RU", u"02/28/2023"}, {2024, 2, 29, "LU", u"02/28/2025"},
+        {2100, 5, 5, "RRU", u"05/05/1990"}, {1970, 5, 5, "LD", u"05/05/2100"},
+    };
+    for (const auto& test : cases) {
+        Open({.Year = test.year, .Month = test.month, .Day = test.day});
+        EXPECT_EQ(StepAndSet(test.arrows), test.result);
+    }
+    Open<CTimePicker>({.Hour = 23}, UI_VALUE_TIME);
+    EXPECT_EQ(StepAndSet("URD"), u"00:59:00");
+}
+
+TEST_F(PickerTest, SetReportsTheValueAndThenTheClosing) {
+    Open({.Year = 2000, .Month = 2, .Day = 28});
+    EXPECT_TRUE(owner.LastValue(CONTROL_ACTION_TIMER).IsInteger(PICKER_OPENED));
+    Press(kEnter);
+    EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_TIMER, CONTROL_ACTION_ACTIVATE, CONTROL_ACTION_TIMER));
+    EXPECT_TRUE(owner.LastValue(CONTROL_ACTION_TIMER).IsInteger(PICKER_CLOSED));
+    EXPECT_EQ(Focused(), picker->GetNode());
+    EXPECT_EQ(picker->GetNode()->GetHeight(), 28);
+}
+
+TEST_F(PickerTest, ThePointerStepsSetsCancelsAndDismisses) {
+    Open({.Year = 2000, .Month = 2, .Day = 28});
+    Click(100, 10);
+    Click(50, 100);
+    EXPECT_EQ(owner.LastValue(CONTROL_ACTION_ACTIVATE).AsTime()->Month, 3);
+
+    Press(kEnter);
+    Click(100, 10);
+    Click(150, 100);
+    EXPECT_TRUE(owner.LastValue(CONTROL_ACTION_ACTIVATE).IsEmpty());
+    EXPECT_EQ(picker->GetShownValue().AsTime()->Month, 3);
+
+    Press(kEnter);
+    Click(600, 600);
+    EXPECT_FALSE(picker->IsOpen());
+    EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 2);
+}
+
+}  // namespace
