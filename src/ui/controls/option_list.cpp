@@ -290,6 +290,6 @@ void COptionList::OnFocusGained() {
 
 void COptionList::OnFocusLost() {
     CControl::OnFocusLost();
-    HideSelection();
+    SetHighlight(highlight_index_, false);
     UpdateVisualState();
 }

@@ -19,7 +19,7 @@ public:
 
     // For the owner of a list that never has the focus itself: lights the chosen row and scrolls it into view.
     void ShowSelection();
-    void HideSelection() { SetHighlight(highlight_index_, false); }
+    void HideSelection() { SetHighlight(selected_index_, false); }
     // The height that shows up to ten rows, or as many whole rows as fit into `limit`.
     int GetPreferredHeight(std::optional<int> limit = std::nullopt) const;
 
