@@ -1,0 +1,56 @@
+"""The art generator, run on a small tree of its own."""
+
+import io
+import struct
+import subprocess
+import sys
+from pathlib import Path
+
+import pytest
+from PIL import Image
+
+GENERATOR = Path(__file__).parents[2] / "scripts/build_art.py"
+PACKAGE = "CC5840D2-D8EA-459E-BAF4-349AC710EBBE"
+LOGO = "11111111-2222-3333-4444-555555555555"
+
+
+def generate(root, manifest):
+    files = {
+        "src/ui/theme.h": "constexpr Color kIcon = 0xFF0000FF;\nconstexpr Color kAccent = 0xFFF2B700;\n",
+        "src/ui/image_ids.h": "enum Image : uint16_t {\n    kFirst = 2385,  // 4 x 4, a section\n    kSecond,\n};\n",
+        "board/art/square.svg": '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1">'
+        '<rect width="1" height="1" fill="currentColor"/></svg>',
+        "board/art/test.art": manifest,
+    }
+    for name, text in files.items():
+        (root / name).parent.mkdir(parents=True, exist_ok=True)
+        (root / name).write_text(text)
+    command = [sys.executable, GENERATOR, root / "out", "--root", root]
+    return subprocess.run(command, capture_output=True, text=True, check=False)
+
+
+def test_one_drawing_serves_tinted_pictures_in_the_package_and_as_files(tmp_path):
+    manifest = f"kFirst square.svg 4x4\nkSecond square.svg 6x6 tint=kAccent pad=1\n{LOGO} square.svg 2x2 format=bmp\n"
+    assert generate(tmp_path, manifest).stderr == ""
+
+    package = (tmp_path / f"out/files/{PACKAGE}.raw").read_bytes()
+    image_id, section, index, offset, size = struct.unpack_from("<HBBII", package, 8 + 12)
+    assert (image_id, section, index) == (2386, 0x1C, 1)
+    picture = Image.open(io.BytesIO(package[offset : offset + size]))
+    assert [picture.getpixel((x, 3)) for x in (0, 1)] == [(0, 0, 0, 0), (0xF2, 0xB7, 0, 0xFF)]
+    logo = Image.open(tmp_path / f"out/files/{LOGO}.raw")
+    assert (logo.format, logo.getpixel((0, 0))) == ("BMP", (0, 0, 0xFF))
+
+
+@pytest.mark.parametrize(
+    "row, message",
+    [
+        ("", "no manifest draws kSecond"),
+        ("kFirst+0 square.svg 4x4", "test.art:2: picture 2385 has a drawing already"),
+        ("kThird square.svg 4x4", "test.art:2: kThird is neither"),
+        ("kSecond square.svg 4x4 tint=kPink", "test.art:2: the theme has no colour kPink"),
+    ],
+)
+def test_a_mistake_in_a_manifest_stops_the_build(tmp_path, row, message):
+    result = generate(tmp_path, f"kFirst square.svg 4x4\n{row}\n")
+    assert result.returncode != 0 and message in result.stderr
