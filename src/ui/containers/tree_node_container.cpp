@@ -5,16 +5,13 @@
 #include "ui/image_cache.h"
 #include "ui/scale.h"
 #include "ui/text/text_element.h"
+#include "ui/theme.h"
 
 namespace {
 
 constexpr int kIndent = 20;  // Also the width of the arrow's click zone.
 constexpr int kRightGap = 20;
 constexpr int kActionIconMargin = 5;
-constexpr int kDefaultFontSize = 20;
-constexpr UINT32 kTitleColor = 0xFFFFFFFF;
-constexpr UINT32 kFocusedBar = 0x55FFFFFF;
-constexpr UINT32 kHoveredBar = 0x33FFFFFF;
 
 // Measured from the right edge of the content.
 constexpr UI_RECT kActionHoverZone{-14, 7, -4, 22};
@@ -68,9 +65,9 @@ CTreeNodeContainer::CTreeNodeContainer(CViewNode* parent)
       children_node_(CViewNode::Create(content_node_)),
       title_(CreateElement<CTextElement>(children_node_)),
       layout_(children_node_->SetLayout<CTreeLayout>()) {
-    title_->SetFontSize(ScaleY(kDefaultFontSize));
+    title_->SetFontSize(ScaleY(theme::kFontBody));
     title_->SetHorizontalAlignment(UI_ALIGN_CENTER);
-    title_->GetNode()->SetColor(kTitleColor);
+    title_->GetNode()->SetColor(theme::kText);
     title_->GetNode()->SetAutoWidth(true);
     title_->GetNode()->SetHeight(kTitleHeight);
     children_node_->AddListener(UI_EVENT_RELAYOUT, [this] { FitToItems(); });
@@ -167,7 +164,7 @@ void CTreeNodeContainer::FitToItems() {
 void CTreeNodeContainer::Draw(COffscreenCanvas& canvas) {
     CControl::Draw(canvas);
     if (focused_ || hovered_) {
-        canvas.FillRect({0, 0, content_node_->GetWidth(), kTitleHeight}, focused_ ? kFocusedBar : kHoveredBar);
+        canvas.FillRect({0, 0, content_node_->GetWidth(), kTitleHeight}, focused_ ? theme::kAccentWash : theme::kHoverWash);
     }
     if (hovered_ && action_image_ != 0 && action_hot_image_ != 0) {
         DrawIcon(canvas, action_hot_ ? action_hot_image_ : action_image_, UI_ALIGN_END);

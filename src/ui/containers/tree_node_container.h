@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/control.h"
+#include "ui/image_ids.h"
 
 class CTreeLayout;
 
@@ -53,8 +54,8 @@ private:
     CViewNode* children_node_;
     CTextElement* title_;
     CTreeLayout* layout_;
-    UINT16 expanded_image_ = 0;
-    UINT16 collapsed_image_ = 0;
+    UINT16 expanded_image_ = image::kTreeExpanded;
+    UINT16 collapsed_image_ = image::kTreeCollapsed;
     UINT16 action_image_ = 0;
     UINT16 action_hot_image_ = 0;
     bool expandable_ = false;

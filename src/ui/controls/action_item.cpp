@@ -3,13 +3,13 @@
 #include "platform/uefi/console.h"
 #include "ui/controls/look.h"
 #include "ui/text/text_element.h"
+#include "ui/theme.h"
 
 namespace {
 
 constexpr int kActionZoneWidth = 23;
 constexpr int kIndicatorSize = 10;
 constexpr int kIndicatorMargin = 5;
-constexpr UINT8 kOpaque = 255;
 constexpr UINT8 kHighlightedLabelAlpha = 100;
 constexpr size_t kHoverIcon = 2;
 
@@ -53,7 +53,7 @@ void CActionItem::UpdateVisualState() {
         ShowLook(state);
         ShowIcon(hovered ? VISUAL_HOVER : state);
     }
-    label_node_->SetAlpha(highlighted ? kHighlightedLabelAlpha : kOpaque);
+    label_node_->SetAlpha(highlighted ? kHighlightedLabelAlpha : theme::kOpaque);
 
     const IMAGE_REF indicator{indicator_hot_ ? hot_indicator_id_ : indicator_id_, extra_images_[kHoverIcon].Package};
     const bool shown = hovered && indicator_id_ != 0 && hot_indicator_id_ != 0;

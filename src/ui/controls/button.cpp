@@ -1,6 +1,5 @@
 #include "ui/controls/button.h"
 
-#include "ui/text/text_element.h"
 #include "ui/theme.h"
 
 void CButton::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
@@ -35,7 +34,7 @@ void CButton::UseBoxedLook() {
     SetInset(0);
     SetCornerRadius(theme::kCornerRadius);
     GetNode()->SetDrawBorder(true);
-    text_->GetNode()->SetHorizontalAlignment(UI_ALIGN_CENTER);
+    AlignText(UI_ALIGN_CENTER);
 }
 
 void CButton::SetTextColor(UINT32 color) {

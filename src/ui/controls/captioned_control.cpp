@@ -45,7 +45,7 @@ void CCaptionedControl::ApplyLabelAttribute(const UI_ATTRIBUTE& attribute) {
     CViewNode* text_node = text_->GetNode();
     switch (attribute.Id) {
     case UI_ATTR_TEXT_ALIGN:
-        text_node->SetHorizontalAlignment(attribute.Alignment());
+        AlignText(attribute.Alignment());
         break;
     case UI_ATTR_TEXT_VERTICAL_ALIGN:
         text_node->SetVerticalAlignment(attribute.Alignment());
@@ -84,6 +84,12 @@ void CCaptionedControl::ApplyLabelAttribute(const UI_ATTRIBUTE& attribute) {
     default:
         break;
     }
+}
+
+// The node is aligned for a text of one line, the lines inside it for one that wraps.
+void CCaptionedControl::AlignText(UI_ALIGNMENT alignment) {
+    text_->GetNode()->SetHorizontalAlignment(alignment);
+    text_->SetHorizontalAlignment(alignment == UI_ALIGN_NONE ? UI_ALIGN_START : alignment);
 }
 
 void CCaptionedControl::SetShownValue(UI_VALUE value) {
@@ -162,8 +168,7 @@ void CCaptionedControl::LayOutBelowIcon(std::u16string_view text) {
     icon_node_->SetPosition({(label_width_ - icon_node_->GetWidth()) / 2, 0});
     label_node_->SetPosition({0, icon_node_->GetHeight()});
     label_node_->SetHeight(text_node->GetHeight());
-    text_node->SetHorizontalAlignment(UI_ALIGN_CENTER);
-    text_->SetHorizontalAlignment(UI_ALIGN_CENTER);
+    AlignText(UI_ALIGN_CENTER);
 }
 
 void CCaptionedControl::ShowLook(VISUAL_STATE state) {
@@ -200,11 +205,13 @@ void CCaptionedControl::ShowIcon(VISUAL_STATE state) {
     if (icon_layout_ == ICON_NONE) {
         return;
     }
-    if (const auto icon = GetStateIcon(state)) {
-        ShowImage(icon_node_, icon);
-    } else if (!icon_node_->GetDrawBackgroundImage()) {
-        ShowImage(icon_node_, GetStateIcon(VISUAL_NORMAL));
+    const std::optional<IMAGE_REF> icon = GetStateIcon(state);
+    // A state without an icon keeps the last one, except that a disabled control has the normal one, dimmed.
+    const bool dimmed = !icon && state == VISUAL_DISABLED;
+    if (icon || dimmed || !icon_node_->GetDrawBackgroundImage()) {
+        ShowImage(icon_node_, icon ? icon : GetStateIcon(VISUAL_NORMAL));
     }
+    icon_node_->SetAlpha(dimmed ? theme::kDisabledAlpha : theme::kOpaque);
 }
 
 void CCaptionedControl::OnHighlightChanged() {

@@ -25,6 +25,7 @@ protected:
 
     // The control is its container's focused child while the focus is elsewhere.
     bool HasHighlightedLook(VISUAL_STATE state) const { return state == VISUAL_NORMAL && highlighted_; }
+    void AlignText(UI_ALIGNMENT alignment);
     void ShowLook(VISUAL_STATE state);
     void ShowHighlightedLook(UINT32 text_color);
     void ShowIcon(VISUAL_STATE state);

@@ -20,6 +20,7 @@ constexpr int kTimeWidth = 82;
 constexpr int kTimeHeight = 36;
 constexpr int kDateDrop = 4;
 constexpr int kTimeLift = 2;
+constexpr int kTimeMargin = 3;
 
 void Place(CTextElement& label, int x, int center_y, int width, int height) {
     label.GetNode()->SetSize(ScaleX(width), ScaleY(height));
@@ -40,12 +41,11 @@ CClock::CClock(CViewNode* parent)
       time_label_(CreateTextLine(content_node_)),
       weekday_label_(CreateTextLine(content_node_)),
       icon_node_(CViewNode::Create(content_node_)) {
-    text_colors_[VISUAL_FOCUSED] = theme::kAccent;
-    text_colors_[VISUAL_HOVER] = theme::kAccentBright;
+    UseFlatLook();
     date_label_->SetFontSize(ScaleY(theme::kFontSmall));
     weekday_label_->SetFontSize(ScaleY(theme::kFontSmall));
-    time_label_->SetFontSize(ScaleY(theme::kFontDisplay));
     time_label_->SetFont(kDisplayFontGuid);
+    time_label_->SetHorizontalAlignment(UI_ALIGN_CENTER);
     icon_node_->SetX(ScaleX(kSmallWidth + kTimeWidth));
     icon_node_->SetSize(ScaleX(theme::kIconSize), ScaleY(theme::kIconSize));
     ShowImage(icon_node_, IMAGE_REF{image::kClockSettings});
@@ -96,6 +96,12 @@ void CClock::PlaceLabels() {
     Place(*date_label_, 0, height / 4 + kDateDrop, kSmallWidth, kSmallHeight);
     Place(*weekday_label_, 0, height / 4 + height / 2, kSmallWidth, kSmallHeight);
     Place(*time_label_, kSmallWidth, height / 2 - kTimeLift, kTimeWidth, kTimeHeight);
+
+    // As large as the font's widest digits allow.
+    int size = ScaleY(theme::kFontDisplay);
+    do {
+        time_label_->SetFontSize(size);
+    } while (time_label_->MeasureWidth(u"00:00") > ScaleX(kTimeWidth - 2 * kTimeMargin) && --size > 0);
 }
 
 void CClock::OnTimer() {
@@ -112,8 +118,9 @@ void CClock::OnTimer() {
 void CClock::UpdateVisualState() {
     const VISUAL_STATE state = GetVisualState();
     for (CTextElement* label : {date_label_, time_label_, weekday_label_}) {
-        ApplyColor(label->GetNode(), text_colors_[state == VISUAL_HOVER_FOCUSED ? VISUAL_HOVER : state]);
+        ApplyColor(label->GetNode(), text_colors_[state]);
     }
+    ApplyStateBackground(state);
 }
 
 void CClock::OnClick(const UI_POINTER_EVENT&) {

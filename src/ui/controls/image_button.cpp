@@ -2,6 +2,7 @@
 
 #include "ui/controls/look.h"
 #include "ui/image_ids.h"
+#include "ui/theme.h"
 
 namespace {
 
@@ -11,8 +12,6 @@ constexpr VISUAL_STATE kRing = VISUAL_FOCUSED;
 constexpr VISUAL_STATE kSelected = VISUAL_HOVER;
 constexpr VISUAL_STATE kSelectedHover = VISUAL_HOVER_FOCUSED;
 
-constexpr UINT8 kOpaque = 255;
-constexpr UINT8 kDisabledAlpha = 96;
 
 }  // namespace
 
@@ -57,7 +56,7 @@ void CImageButton::UpdateVisualState() {
         ShowImage(image_node_, picture);
     }
     ShowImage(overlay_node_, state == VISUAL_FOCUSED && selected_ ? PictureOf(kRing) : std::nullopt);
-    image_node_->SetAlpha(state == VISUAL_DISABLED ? kDisabledAlpha : kOpaque);
+    image_node_->SetAlpha(state == VISUAL_DISABLED ? theme::kDisabledAlpha : theme::kOpaque);
 }
 
 void CImageButton::OnClick(const UI_POINTER_EVENT&) {

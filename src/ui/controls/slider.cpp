@@ -3,10 +3,10 @@
 #include "ui/controls/look.h"
 #include "ui/image_ids.h"
 #include "ui/text/text_element.h"
+#include "ui/theme.h"
 
 namespace {
 
-constexpr UINT8 kOpaque = 255;
 constexpr UINT8 kOtherLabelAlpha = 150;
 
 // All of the on position; the off position has the next id.
@@ -122,7 +122,7 @@ void CSlider::UpdateVisualState() {
     for (CTextElement* label : labels_) {
         const bool chosen = label == labels_[on_ ? POSITION_ON : POSITION_OFF];
         ApplyColor(label->GetNode(), text_colors_[state]);
-        label->GetNode()->SetAlpha(chosen ? kOpaque : kOtherLabelAlpha);
+        label->GetNode()->SetAlpha(chosen ? theme::kOpaque : kOtherLabelAlpha);
     }
 }
 

@@ -134,7 +134,15 @@ TEST_F(GalleryTest, HoverFocusAndDisabledAllLookDifferent) {
              box->SetSelected(true);
              return box;
          }},
-        {u"Tree row", [&](int x, int y) { return ShowText(Add<CTreeNodeContainer>(PageRoot(), At(x, y, 160, 23), {{UI_ATTR_EXPANDABLE, true}}), u"Advanced"); }},
+        {u"Tree row",
+         [&](int x, int y) {
+             CViewNode* column = Add<CPanelContainer>(PageRoot(), At(x, y, 180, 23))->GetContentNode();
+             return ShowText(Add<CTreeNodeContainer>(column, At(0, 0, 180, 23),
+                                                     {{UI_ATTR_EXPANDABLE, true},
+                                                      {UI_ATTR_ACTION_IMAGE_ID, image::kTreeAdd},
+                                                      {UI_ATTR_ACTION_HOT_IMAGE_ID, image::kTreeAddHot}}),
+                             u"Advanced");
+         }},
         {u"Clock", [&](int x, int y) { return Add<CClock>(PageRoot(), At(x, y, 170, 36)); }},
     };
     const CHAR16* const state_names[] = {u"Normal", u"Focused", u"Disabled", u"Hovered", u"Hovered and focused"};
@@ -160,7 +168,8 @@ TEST_F(GalleryTest, HoverFocusAndDisabledAllLookDifferent) {
                 looks.insert(PixelsOf(control->GetNode()->GetBounds()));
             }
         }
-        EXPECT_GE(looks.size(), 3) << testing::PrintToString(std::u16string(name));
+        // An image button has one picture for hover and focus.
+        EXPECT_GE(looks.size(), std::u16string_view(name).starts_with(u"Check") ? 3 : 4) << "in the row at y = " << y;
         y += 47;
     }
     SavePicture("gallery_states");
@@ -180,11 +189,10 @@ TEST_F(GalleryTest, ListsAndPopups) {
         auto* box = ShowOptions(Add<CDropDown>(row->GetContentNode(), At(0, 0, 200, 28), {kFocusable}), NumberedOptions(14), 2);
         opened = opened ? opened : box;
     }
-    ShowOptions(Exhibit<COptionList>(u"Option list", At(560, 40, 220, 0)),
+    ShowOptions(Exhibit<COptionList>(u"Option list", At(560, 40, 220, 100)),
                 {u"All On", u"[:C,07,FFFF7080,FF000000]Stealth", u"A name too long for a single line of the list"})
         ->GetNode()
         ->OnFocusGained();
-    places.back().Bottom += 100;
     ShowOptions(Exhibit<CDropDown>(u"Status", At(800, 40, 200, 28)), {u"Off", u"On", u"[:S,06,R,,,,]Failed"});
     Show(Exhibit<CTimePicker>(u"Time picker", At(800, 110, 200, 28)), UI_VALUE_TIME, UI_VALUE::FromTime(kSomeTime));
     Focus(Show(Exhibit<CDatePicker>(u"Date picker", At(800, 200, 200, 28), {kFocusable}), UI_VALUE_DATE,
@@ -192,7 +200,7 @@ TEST_F(GalleryTest, ListsAndPopups) {
     Press(kEnter);
 
     auto* tree = Exhibit<CVerticalListContainer>(u"Tree", At(560, 200, 220, 220), {kCard});
-    auto* branch = ShowText(Add<CTreeNodeContainer>(tree->GetContentNode(), At(0, 0, 220, 23), {{UI_ATTR_EXPANDABLE, true}}), u"Advanced");
+    auto* branch = ShowText(Add<CTreeNodeContainer>(tree->GetContentNode(), At(0, 0, 220, 23), {{UI_ATTR_EXPANDABLE, true}, {UI_ATTR_AUTO_SIZE_HEIGHT, true}}), u"Advanced");
     for (const CHAR16* name : {u"CPU", u"Storage"}) {
         ShowText(Add<CTreeNodeContainer>(branch->GetContentNode(), At(0, 0, 200, 23)), name);
     }
