@@ -60,9 +60,6 @@ inline constexpr Color kTrack = 0xFF44474D;
 inline constexpr Color kProgress = 0xFFF08040;
 inline constexpr Color kScrollThumb = 0xFFFFFFFF;
 
-inline constexpr uint8_t kOpaque = 255;
-inline constexpr uint8_t kDisabledAlpha = 96;  // for a picture that has no disabled version
-
 inline constexpr int kGrid = 8;
 inline constexpr int kCornerRadius = 4;
 inline constexpr int kCardRadius = 8;

@@ -11,6 +11,22 @@ namespace {
 // The shadow's blur ends this far short of the node's edge.
 constexpr int kShadowClearance = 2;
 
+// An auto-sized widget must not follow the content node back: with a margin between them the two would never settle.
+void SizeContent(CViewNode& content, UI_AXIS axis, int padding) {
+    CViewNode& widget = *content.GetParent();
+    const auto set_auto_sizing = [&widget](bool both, bool width, bool height) {
+        widget.SetAutoSize(both);
+        widget.SetAutoWidth(width);
+        widget.SetAutoHeight(height);
+    };
+    const bool both = widget.GetAutoSize();
+    const bool width = widget.GetAutoWidth();
+    const bool height = widget.GetAutoHeight();
+    set_auto_sizing(false, false, false);
+    content.SetLength(axis, widget.GetLength(axis) - 2 * padding);
+    set_auto_sizing(both, width, height);
+}
+
 }  // namespace
 
 CWidget::CWidget(CViewNode* parent)
@@ -88,11 +104,11 @@ void CWidget::OnPointerUp(const UI_POINTER_EVENT& event) {
 }
 
 void CWidget::OnWidthChanged() {
-    content_node_->SetWidth(GetNode()->GetWidth() - 2 * padding_x_);
+    SizeContent(*content_node_, UI_AXIS_HORIZONTAL, padding_x_);
 }
 
 void CWidget::OnHeightChanged() {
-    content_node_->SetHeight(GetNode()->GetHeight() - 2 * padding_y_);
+    SizeContent(*content_node_, UI_AXIS_VERTICAL, padding_y_);
 }
 
 void CWidget::OnRemoved() {

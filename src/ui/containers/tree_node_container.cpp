@@ -164,7 +164,8 @@ void CTreeNodeContainer::FitToItems() {
 void CTreeNodeContainer::Draw(COffscreenCanvas& canvas) {
     CControl::Draw(canvas);
     if (focused_ || hovered_) {
-        canvas.FillRect({0, 0, content_node_->GetWidth(), kTitleHeight}, focused_ ? theme::kAccentWash : theme::kHoverWash);
+        canvas.FillRect({0, 0, content_node_->GetWidth(), kTitleHeight},
+                        focused_ ? theme::kAccentWash : theme::kHoverWash);
     }
     if (hovered_ && action_image_ != 0 && action_hot_image_ != 0) {
         DrawIcon(canvas, action_hot_ ? action_hot_image_ : action_image_, UI_ALIGN_END);

@@ -3,7 +3,6 @@
 #include "platform/uefi/console.h"
 #include "ui/controls/look.h"
 #include "ui/text/text_element.h"
-#include "ui/theme.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ void CActionItem::UpdateVisualState() {
         ShowLook(state);
         ShowIcon(hovered ? VISUAL_HOVER : state);
     }
-    label_node_->SetAlpha(highlighted ? kHighlightedLabelAlpha : theme::kOpaque);
+    label_node_->SetAlpha(highlighted ? kHighlightedLabelAlpha : kOpaque);
 
     const IMAGE_REF indicator{indicator_hot_ ? hot_indicator_id_ : indicator_id_, extra_images_[kHoverIcon].Package};
     const bool shown = hovered && indicator_id_ != 0 && hot_indicator_id_ != 0;

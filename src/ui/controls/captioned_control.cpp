@@ -211,7 +211,7 @@ void CCaptionedControl::ShowIcon(VISUAL_STATE state) {
     if (icon || dimmed || !icon_node_->GetDrawBackgroundImage()) {
         ShowImage(icon_node_, icon ? icon : GetStateIcon(VISUAL_NORMAL));
     }
-    icon_node_->SetAlpha(dimmed ? theme::kDisabledAlpha : theme::kOpaque);
+    icon_node_->SetAlpha(dimmed ? kDisabledAlpha : kOpaque);
 }
 
 void CCaptionedControl::OnHighlightChanged() {

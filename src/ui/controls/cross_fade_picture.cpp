@@ -1,7 +1,6 @@
 #include "ui/controls/cross_fade_picture.h"
 
 #include "ui/controls/look.h"
-#include "ui/theme.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ void CCrossFadePicture::OnStep(double progress) {
     const int width = content_node_->GetWidth();
     if (mode_ == TRANSITION_SLIDE_AND_FADE) {
         image_node_->SetPosition(Interpolate({width, 0}, {0, 0}, progress));
-        overlay_node_->SetAlpha(static_cast<UINT8>(theme::kOpaque - static_cast<int>(theme::kOpaque * progress)));
+        overlay_node_->SetAlpha(static_cast<UINT8>(kOpaque - static_cast<int>(kOpaque * progress)));
     } else {
         image_node_->SetWidth(static_cast<int>(width * progress));
     }

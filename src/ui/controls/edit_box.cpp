@@ -300,7 +300,7 @@ void CEditBox::CommitValue(UINT64 number) {
 }
 
 void CEditBox::CommitPendingEdit() {
-    if (commit_when_leaving_ && edited_) {
+    if (commit_when_leaving_ && edited_ && IsOperable()) {
         Commit();
     }
 }

@@ -2,7 +2,6 @@
 
 #include "ui/controls/look.h"
 #include "ui/image_ids.h"
-#include "ui/theme.h"
 
 namespace {
 
@@ -11,7 +10,6 @@ constexpr VISUAL_STATE kPlain = VISUAL_NORMAL;
 constexpr VISUAL_STATE kRing = VISUAL_FOCUSED;
 constexpr VISUAL_STATE kSelected = VISUAL_HOVER;
 constexpr VISUAL_STATE kSelectedHover = VISUAL_HOVER_FOCUSED;
-
 
 }  // namespace
 
@@ -56,7 +54,7 @@ void CImageButton::UpdateVisualState() {
         ShowImage(image_node_, picture);
     }
     ShowImage(overlay_node_, state == VISUAL_FOCUSED && selected_ ? PictureOf(kRing) : std::nullopt);
-    image_node_->SetAlpha(state == VISUAL_DISABLED ? theme::kDisabledAlpha : theme::kOpaque);
+    image_node_->SetAlpha(state == VISUAL_DISABLED ? kDisabledAlpha : kOpaque);
 }
 
 void CImageButton::OnClick(const UI_POINTER_EVENT&) {

@@ -8,6 +8,10 @@
 class CTextElement;
 class CViewNode;
 
+inline constexpr UINT8 kOpaque = 255;
+// For a picture that has no disabled version.
+inline constexpr UINT8 kDisabledAlpha = 96;
+
 // Makes the node draw the picture as its background, or none.
 void ShowImage(CViewNode* node, const std::optional<IMAGE_REF>& picture);
 

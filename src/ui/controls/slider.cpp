@@ -3,7 +3,6 @@
 #include "ui/controls/look.h"
 #include "ui/image_ids.h"
 #include "ui/text/text_element.h"
-#include "ui/theme.h"
 
 namespace {
 
@@ -122,7 +121,7 @@ void CSlider::UpdateVisualState() {
     for (CTextElement* label : labels_) {
         const bool chosen = label == labels_[on_ ? POSITION_ON : POSITION_OFF];
         ApplyColor(label->GetNode(), text_colors_[state]);
-        label->GetNode()->SetAlpha(chosen ? theme::kOpaque : kOtherLabelAlpha);
+        label->GetNode()->SetAlpha(chosen ? kOpaque : kOtherLabelAlpha);
     }
 }
 

@@ -17,7 +17,8 @@ protected:
     static constexpr UI_RECT kPlace = At(0, 0, 200, 30);
 
     static bool Shows(const CViewNode* node, UINT16 id) {
-        return node->GetDrawBackgroundImage() && node->GetBackgroundImage() == CImageCache::GetInstance().GetImage({id});
+        return node->GetDrawBackgroundImage() &&
+               node->GetBackgroundImage() == CImageCache::GetInstance().GetImage({id});
     }
 };
 
@@ -41,15 +42,15 @@ TEST_F(ButtonTest, ATabFiresOnFocusAndNotOnTheClickItself) {
 
 TEST_F(ButtonTest, OneThatTakesNoFocusFiresOnlyWhenAskedTo) {
     for (const bool asked : {false, true}) {
-        Click(Own(Add<CButton>(PageRoot(), kPlace, {{UI_ATTR_FOCUSABLE, false}, {UI_ATTR_FIRE_WHEN_NOT_FOCUSABLE, asked}}))
+        Click(Own(Add<CButton>(PageRoot(), kPlace,
+                               {{UI_ATTR_FOCUSABLE, false}, {UI_ATTR_FIRE_WHEN_NOT_FOCUSABLE, asked}}))
                   ->GetNode());
         EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), asked ? 1 : 0);
     }
 }
 
 TEST_F(ButtonTest, EveryKindFiresOnEnterAndAClickUnlessDisabled) {
-    CControl* buttons[] = {Add<CButton>(PageRoot(), At(0, 0, 90, 30)),
-                           Add<CListButton>(PageRoot(), At(100, 0, 90, 30)),
+    CControl* buttons[] = {Add<CButton>(PageRoot(), At(0, 0, 90, 30)), Add<CListButton>(PageRoot(), At(100, 0, 90, 30)),
                            Add<CImageButton>(PageRoot(), At(200, 0, 20, 20), {kFocusable})};
     for (CControl* button : buttons) {
         Own(button);
@@ -79,6 +80,7 @@ TEST_F(ButtonTest, TheWidthFollowsIconAndLabelWhenTheTextChanges) {
 TEST_F(ButtonTest, ALabelFollowsItsTextAndAnEmptyValueClearsIt) {
     auto* label = Own(Add<CLabel>(PageRoot(), {{UI_ATTR_WIDTH, 100},
                                                {UI_ATTR_AUTO_SIZE_HEIGHT, true},
+                                               {UI_ATTR_CONTENT_Y, 4},
                                                {UI_ATTR_MAX_HEIGHT, 30},
                                                {UI_ATTR_FONT_SIZE, 18}}));
     EXPECT_EQ(ShowText(label, u"One")->GetNode()->GetHeight(), 30);
@@ -106,7 +108,8 @@ TEST_F(ButtonTest, AnActionItemTellsItsZoneFromItsRow) {
 }
 
 TEST_F(ButtonTest, ASwitchOnlyAsksForTheOtherPosition) {
-    auto* slider = Own(Show(Add<CSlider>(PageRoot(), kPlace, {kFocusable}), UI_VALUE_BOOLEAN, UI_VALUE::FromInteger(1)));
+    auto* slider =
+        Own(Show(Add<CSlider>(PageRoot(), kPlace, {kFocusable}), UI_VALUE_BOOLEAN, UI_VALUE::FromInteger(1)));
     Click(50, 10);
     Click(150, 10);
     EXPECT_TRUE(slider->IsOn());
@@ -117,9 +120,9 @@ TEST_F(ButtonTest, ASwitchOnlyAsksForTheOtherPosition) {
 }
 
 TEST_F(ButtonTest, ASwitchKeepsItsPictureInAStateThatHasOnlyOne) {
-    auto* slider = Add<CSlider>(PageRoot(), kPlace,
-                                {{UI_ATTR_SWITCH_IMAGE_ID, image::kRadioSelected},
-                                 {UI_ATTR_SWITCH_DISABLED_IMAGE_ID, image::kRadio}});
+    auto* slider = Add<CSlider>(
+        PageRoot(), kPlace,
+        {{UI_ATTR_SWITCH_IMAGE_ID, image::kRadioSelected}, {UI_ATTR_SWITCH_DISABLED_IMAGE_ID, image::kRadio}});
     Show(slider, UI_VALUE_BOOLEAN, UI_VALUE::FromInteger(1))->SetState(CONTROL_STATE_DISABLED);
     EXPECT_TRUE(Shows(slider->GetContentNode(), image::kRadioSelected));
 }

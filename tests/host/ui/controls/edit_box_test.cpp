@@ -53,7 +53,11 @@ TEST_F(EditBoxTest, EnterCommitsANumberOrRefusesIt) {
         {UI_VALUE_INT8, {kMinus100, 100, 1, UI_BASE_SIGNED}, u"5", u"5", 5},
         {UI_VALUE_INT8, {kMinus100, 100, 7, UI_BASE_SIGNED}, u"3", u"-2", static_cast<UINT64>(-2)},
         {UI_VALUE_UINT8, {0, 0, 0, UI_BASE_UNSIGNED}, u"00", u"0", 0},
-        {UI_VALUE_UINT64, {0, UINT64_MAX, 1, UI_BASE_UNSIGNED}, u"18446744073709551615", u"18446744073709551615", UINT64_MAX},
+        {UI_VALUE_UINT64,
+         {0, UINT64_MAX, 1, UI_BASE_UNSIGNED},
+         u"18446744073709551615",
+         u"18446744073709551615",
+         UINT64_MAX},
         {UI_VALUE_UINT64, {0, UINT64_MAX, 1, UI_BASE_UNSIGNED}, u"18446744073709551616", u"20", {}},
     };
     for (const auto& test : cases) {
@@ -64,7 +68,8 @@ TEST_F(EditBoxTest, EnterCommitsANumberOrRefusesIt) {
         Press(kEnter);
         EXPECT_EQ(Shown(), test.shown);
         EXPECT_EQ(refusals, test.committed ? 0 : 1);
-        EXPECT_EQ(Activations(), test.committed ? std::vector{static_cast<INT64>(*test.committed)} : std::vector<INT64>{});
+        EXPECT_EQ(Activations(),
+                  test.committed ? std::vector{static_cast<INT64>(*test.committed)} : std::vector<INT64>{});
     }
 }
 
@@ -138,7 +143,8 @@ TEST_F(EditBoxTest, TheOwnerMayReplaceOrRefuseAPasswordCharacter) {
 }
 
 TEST_F(EditBoxTest, ALongTextShowsItsEndWhileEditedAndItsStartOtherwise) {
-    MakeBox(UI_VALUE_STRING, UI_VALUE::FromText(u"start" + std::u16string(80, u'w') + u"end"), UI_DATA_TEXT_LIMITS{0, 99});
+    MakeBox(UI_VALUE_STRING, UI_VALUE::FromText(u"start" + std::u16string(80, u'w') + u"end"),
+            UI_DATA_TEXT_LIMITS{0, 99});
     EXPECT_TRUE(Shown().ends_with(u"wend") && Shown().starts_with(u"w"));
     Leave();
     EXPECT_TRUE(Shown().starts_with(u"startw") && Shown().ends_with(u"..."));

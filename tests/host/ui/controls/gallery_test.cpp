@@ -94,8 +94,10 @@ TEST_F(GalleryTest, HoverFocusAndDisabledAllLookDifferent) {
                     UI_VALUE::FromInteger(on));
     };
     const std::pair<const CHAR16*, std::function<CControl*(int, int)>> kinds[] = {
-        {u"Boxed button", [&](int x, int y) { return ShowText(Add<CButton>(PageRoot(), At(x, y, 130, 35), {kBoxed}), u"Cancel"); }},
-        {u"Flat button", [&](int x, int y) { return ShowText(Add<CButton>(PageRoot(), field(x, y), {kPadded}), u"Last Modified"); }},
+        {u"Boxed button",
+         [&](int x, int y) { return ShowText(Add<CButton>(PageRoot(), At(x, y, 130, 35), {kBoxed}), u"Cancel"); }},
+        {u"Flat button",
+         [&](int x, int y) { return ShowText(Add<CButton>(PageRoot(), field(x, y), {kPadded}), u"Last Modified"); }},
         {u"Icon button",
          [&](int x, int y) {
              return ShowText(Add<CButton>(PageRoot(), field(x, y),
@@ -104,7 +106,8 @@ TEST_F(GalleryTest, HoverFocusAndDisabledAllLookDifferent) {
                                            {UI_ATTR_FIT_TO_LABEL, true}}),
                              u"Settings");
          }},
-        {u"List button", [&](int x, int y) { return ShowText(Add<CListButton>(PageRoot(), field(x, y)), u"SATA port 1"); }},
+        {u"List button",
+         [&](int x, int y) { return ShowText(Add<CListButton>(PageRoot(), field(x, y)), u"SATA port 1"); }},
         {u"Action item",
          [&](int x, int y) {
              return ShowText(Add<CActionItem>(PageRoot(), field(x, y),
@@ -123,7 +126,10 @@ TEST_F(GalleryTest, HoverFocusAndDisabledAllLookDifferent) {
              return Show(Add<CEditBox>(PageRoot(), field(x, y), {{UI_ATTR_TEXT_ALIGN, UI_ALIGN_CENTER}}),
                          UI_VALUE_PASSWORD, UI_VALUE::FromText(u"secret"), UI_DATA_TEXT_LIMITS{0, 20});
          }},
-        {u"Drop-down", [&](int x, int y) { return ShowOptions(Add<CDropDown>(PageRoot(), field(x, y)), {u"Keep Current Settings"}); }},
+        {u"Drop-down",
+         [&](int x, int y) {
+             return ShowOptions(Add<CDropDown>(PageRoot(), field(x, y)), {u"Keep Current Settings"});
+         }},
         {u"Switch", [&](int x, int y) { return make_switch(At(x, y, 96, 28), SWITCH_LABELS_ON_OFF, true); }},
         {u"Fan switch", [&](int x, int y) { return make_switch(At(x, y, 96, 28), SWITCH_LABELS_PWM_DC, false); }},
         {u"Toggle", [&](int x, int y) { return make_switch(At(x, y, 44, 24), SWITCH_LABELS_NONE, true); }},
@@ -178,15 +184,18 @@ TEST_F(GalleryTest, HoverFocusAndDisabledAllLookDifferent) {
 TEST_F(GalleryTest, ListsAndPopups) {
     auto* page = Exhibit<CVerticalListContainer>(u"Vertical list", At(16, 40, 520, 380), {kCard});
     CDropDown* opened = nullptr;
-    for (const CHAR16* prompt : {u"Memory Frequency", u"Core Ratio", u"Fast Boot", u"Boot Logo", u"Wait for F1", u"NumLock",
-                                 u"Setup Mode", u"Network Stack", u"SATA Mode", u"Wake on LAN", u"Audio", u"Serial Port"}) {
+    for (const CHAR16* prompt :
+         {u"Memory Frequency", u"Core Ratio", u"Fast Boot", u"Boot Logo", u"Wait for F1", u"NumLock", u"Setup Mode",
+          u"Network Stack", u"SATA Mode", u"Wake on LAN", u"Audio", u"Serial Port"}) {
         auto* row = Add<CPanelContainer>(page->GetContentNode(), At(0, 0, 504, 38),
                                          {{UI_ATTR_BACKGROUND_FOCUSED, theme::kAccentWash},
                                           {UI_ATTR_LAYOUT_MARGIN_X, 16},
                                           {UI_ATTR_LAYOUT_MARGIN_Y, 5}});
-        ShowText(Add<CLabel>(row->GetContentNode(), At(0, 0, 280, 28), {{UI_ATTR_TEXT_VERTICAL_ALIGN, UI_ALIGN_CENTER}}),
-                 prompt);
-        auto* box = ShowOptions(Add<CDropDown>(row->GetContentNode(), At(0, 0, 200, 28), {kFocusable}), NumberedOptions(14), 2);
+        ShowText(
+            Add<CLabel>(row->GetContentNode(), At(0, 0, 280, 28), {{UI_ATTR_TEXT_VERTICAL_ALIGN, UI_ALIGN_CENTER}}),
+            prompt);
+        auto* box =
+            ShowOptions(Add<CDropDown>(row->GetContentNode(), At(0, 0, 200, 28), {kFocusable}), NumberedOptions(14), 2);
         opened = opened ? opened : box;
     }
     ShowOptions(Exhibit<COptionList>(u"Option list", At(560, 40, 220, 100)),
@@ -200,7 +209,9 @@ TEST_F(GalleryTest, ListsAndPopups) {
     Press(kEnter);
 
     auto* tree = Exhibit<CVerticalListContainer>(u"Tree", At(560, 200, 220, 220), {kCard});
-    auto* branch = ShowText(Add<CTreeNodeContainer>(tree->GetContentNode(), At(0, 0, 220, 23), {{UI_ATTR_EXPANDABLE, true}, {UI_ATTR_AUTO_SIZE_HEIGHT, true}}), u"Advanced");
+    auto* branch = ShowText(Add<CTreeNodeContainer>(tree->GetContentNode(), At(0, 0, 220, 23),
+                                                    {{UI_ATTR_EXPANDABLE, true}, {UI_ATTR_AUTO_SIZE_HEIGHT, true}}),
+                            u"Advanced");
     for (const CHAR16* name : {u"CPU", u"Storage"}) {
         ShowText(Add<CTreeNodeContainer>(branch->GetContentNode(), At(0, 0, 200, 23)), name);
     }
@@ -208,17 +219,19 @@ TEST_F(GalleryTest, ListsAndPopups) {
 
     AddTiles(Exhibit<CHorizontalListContainer>(u"Horizontal list", At(16, 460, 520, 32), {{UI_ATTR_ITEM_SPACING, 8}}),
              At(0, 0, 112, 32), {u"Main", u"Advanced", u"Monitor", u"Boot", u"Exit"});
-    AddTiles(Exhibit<CGridContainer>(u"Grid", At(16, 536, 250, 200), {kCard, {UI_ATTR_ORIENTATION, UI_AXIS_VERTICAL}, {UI_ATTR_ITEM_SPACING, 8}}),
+    AddTiles(Exhibit<CGridContainer>(u"Grid", At(16, 536, 250, 200),
+                                     {kCard, {UI_ATTR_ORIENTATION, UI_AXIS_VERTICAL}, {UI_ATTR_ITEM_SPACING, 8}}),
              At(0, 0, 232, 48), {u"Disk", u"USB drive", u"Optical drive", u"Network", u"Shell"});
-    AddTiles(Exhibit<CFlowContainer>(u"Flow", At(286, 536, 250, 200), {kCard, {UI_ATTR_LAYOUT_SPACING_X, 8}, {UI_ATTR_LAYOUT_SPACING_Y, 8}}),
+    AddTiles(Exhibit<CFlowContainer>(u"Flow", At(286, 536, 250, 200),
+                                     {kCard, {UI_ATTR_LAYOUT_SPACING_X, 8}, {UI_ATTR_LAYOUT_SPACING_Y, 8}}),
              At(0, 0, 72, 72), {u"A", u"B", u"C", u"D", u"E"});
-    auto* drawer = Exhibit<CSlidingPanelContainer>(u"Sliding panel", At(560, 460, 440, 120),
-                                                   {{UI_ATTR_ORIENTATION, UI_AXIS_VERTICAL}, {UI_ATTR_ITEM_SPACING, 8}});
+    auto* drawer = Exhibit<CSlidingPanelContainer>(
+        u"Sliding panel", At(560, 460, 440, 120), {{UI_ATTR_ORIENTATION, UI_AXIS_VERTICAL}, {UI_ATTR_ITEM_SPACING, 8}});
     AddTiles(drawer, At(0, 0, 112, 32), {u"Search", u"Help"});
     drawer->GetNode()->OnPointerOver({.X = 439, .Y = 1});
     RunFor(800ms);
-    CreateElement<CConsoleWindow>(PageRoot(), [](UI_POINT) {})
-        ->SyncWithConsole(At(562, 640, 300, 90), ContentBytes(std::vector<UINT32>(300 * 90, theme::kCard)));
+    CreateElement<CConsoleWindow>(PageRoot(), [](UI_POINT) {
+    })->SyncWithConsole(At(562, 640, 300, 90), ContentBytes(std::vector<UINT32>(300 * 90, theme::kCard)));
 
     Focus(opened);
     Press(kEnter);
@@ -239,7 +252,8 @@ TEST_F(GalleryTest, Indicators) {
     busy->SetRunning(true);
     Exhibit<CPicture>(u"Picture", At(590, 40, 36, 36), {{UI_ATTR_IMAGE_ID, image::kPump}});
     ShowText(Exhibit<CLabelledPicture>(u"Labelled", At(670, 40, 50, 28), {kCard, {UI_ATTR_FONT_SIZE, 12}}), u"16");
-    auto* fade = Exhibit<CCrossFadePicture>(u"Cross-fade", At(590, 140, 96, 96), {{UI_ATTR_IMAGE_ID, image::kGaugeFace}});
+    auto* fade =
+        Exhibit<CCrossFadePicture>(u"Cross-fade", At(590, 140, 96, 96), {{UI_ATTR_IMAGE_ID, image::kGaugeFace}});
     fade->SetImageId(image::kBusyRing);
     fade->StartTransition();
     ShowText(Exhibit<CButton>(u"Icon above", At(780, 40, 100, 40),
@@ -250,11 +264,13 @@ TEST_F(GalleryTest, Indicators) {
              u"Water pump");
     ShowText(Exhibit<CButton>(u"Long caption", At(780, 140, 130, 44), {kBoxed}), u"Save changes and start again");
 
-    auto* history = Exhibit<CChart>(u"History", At(590, 300, 236, 100), {kCard, {UI_ATTR_CHART_MODE, CHART_MODE{false, 100}}});
+    auto* history =
+        Exhibit<CChart>(u"History", At(590, 300, 236, 100), {kCard, {UI_ATTR_CHART_MODE, CHART_MODE{false, 100}}});
     for (int sample = 0; sample < 236; ++sample) {
         history->AppendSample(static_cast<UINT16>(50 + 20 * std::sin(sample / 25.0)));
     }
-    const FAN_PROFILE_RECORD record{.Mode = FAN_PROFILE_MANUAL, .Manual = {{0, 148, 250, 350, 495}, {197, 197, 140, 40, 0}}};
+    const FAN_PROFILE_RECORD record{.Mode = FAN_PROFILE_MANUAL,
+                                    .Manual = {{0, 148, 250, 350, 495}, {197, 197, 140, 40, 0}}};
     auto* editor = Exhibit<CFanCurveContainer>(
         u"Fan curve", At(16, 300, 515, 266),
         {kCard, {UI_ATTR_FAN_PROFILE, &record}, {UI_ATTR_CURVE_OFFSET_X, 10}, {UI_ATTR_CURVE_OFFSET_Y, 10}});

@@ -48,8 +48,7 @@ TEST_F(IndicatorTest, TheSpinnerCountsItsFramesDownUntilItsCallbackStopsIt) {
 }
 
 TEST_F(IndicatorTest, TheGaugeNumbersEveryFifthTick) {
-    auto* gauge =
-        Add<CScale>(PageRoot(), At(0, 0, 200, 200), {{UI_ATTR_START_ANGLE, -135}, {UI_ATTR_END_ANGLE, 135}});
+    auto* gauge = Add<CScale>(PageRoot(), At(0, 0, 200, 200), {{UI_ATTR_START_ANGLE, -135}, {UI_ATTR_END_ANGLE, 135}});
     std::vector<int> numbers;
     for (const CScale::TICK& tick : gauge->GetTicks()) {
         if (tick.Number) {

@@ -108,8 +108,8 @@ protected:
     DropDownTest() {
         for (int row = 0; row < 10; ++row) {
             auto* panel = Add<CPanelContainer>(page->GetContentNode(), At(0, 0, 400, 40));
-            boxes.push_back(
-                ShowOptions(Add<CDropDown>(panel->GetContentNode(), At(0, 0, 200, 28), {kFocusable}), NumberedOptions(4)));
+            boxes.push_back(ShowOptions(Add<CDropDown>(panel->GetContentNode(), At(0, 0, 200, 28), {kFocusable}),
+                                        NumberedOptions(4)));
         }
     }
 
@@ -133,12 +133,10 @@ TEST_F(DropDownTest, AClickOnAListThatCoversOtherRowsChoosesAndLeavesTheRowsInOr
 }
 
 TEST_F(DropDownTest, ClosesWithoutAChoice) {
-    const std::function<void()> ways[] = {[&] { Press(SCAN_ESC); },
-                                          [&] { Press(SCAN_LEFT); },
-                                          [&] { Click(600, 600); },
-                                          [&] { Click(boxes[0]->GetNode()); },
-                                          [&] { Focus(boxes[9]); },
-                                          [&] { boxes[0]->SetState(CONTROL_STATE_DISABLED); }};
+    const std::function<void()> ways[] = {
+        [&] { Press(SCAN_ESC); }, [&] { Press(SCAN_LEFT); },
+        [&] { Click(600, 600); }, [&] { Click(boxes[0]->GetNode()); },
+        [&] { Focus(boxes[9]); }, [&] { boxes[0]->SetState(CONTROL_STATE_DISABLED); }};
     for (const auto& close : ways) {
         SCOPED_TRACE(&close - ways);
         Own(boxes[0]);
