@@ -41,7 +41,7 @@ CClock::CClock(CViewNode* parent)
       time_label_(CreateTextLine(content_node_)),
       weekday_label_(CreateTextLine(content_node_)),
       icon_node_(CViewNode::Create(content_node_)) {
-    UseFlatLook();
+    text_colors_ = {theme::kText, theme::kAccent, theme::kTextDisabled, theme::kAccentBright, theme::kAccentBright};
     date_label_->SetFontSize(ScaleY(theme::kFontSmall));
     weekday_label_->SetFontSize(ScaleY(theme::kFontSmall));
     time_label_->SetFont(kDisplayFontGuid);
@@ -120,7 +120,7 @@ void CClock::UpdateVisualState() {
     for (CTextElement* label : {date_label_, time_label_, weekday_label_}) {
         ApplyColor(label->GetNode(), text_colors_[state]);
     }
-    ApplyStateBackground(state);
+    icon_node_->SetAlpha(state == VISUAL_DISABLED ? kDisabledAlpha : kOpaque);
 }
 
 void CClock::OnClick(const UI_POINTER_EVENT&) {

@@ -7,7 +7,7 @@
 CListButton::CListButton(CViewNode* parent) : CListItem(parent, parent->GetWidth()) {
     text_->SetInset(ScaleX(theme::kGrid), 0);
     text_->SetWidthReduction(0);
-    text_->GetNode()->SetVerticalAlignment(UI_ALIGN_CENTER);
+    Configure({{UI_ATTR_TEXT_VERTICAL_ALIGN, UI_ALIGN_CENTER}});
     SetDelegate([this](size_t) { ReportIfActionable(CONTROL_ACTION_ACTIVATE); }, 0);
 }
 
