@@ -16,6 +16,12 @@ UINT64 gTscFrequency = 0;
 
 const StateReset kReset([] { gTscFrequency = 0; });
 
+UINT64 TicksInOneStall() {
+    const UINT64 start = ReadTimeStampCounter();
+    Stall(std::chrono::milliseconds(1));
+    return ReadTimeStampCounter() - start;
+}
+
 UINT64 TscToUnits(UINT64 tsc, UINT64 units_per_second) {
     // The remainder is cut to this many bits, so that its product with the unit cannot overflow.
     constexpr int kRemainderBits = 33;
@@ -29,9 +35,9 @@ UINT64 TscToUnits(UINT64 tsc, UINT64 units_per_second) {
 
 UINT64 GetTscFrequency() {
     if (gTscFrequency == 0) {
-        const UINT64 start = ReadTimeStampCounter();
-        Stall(std::chrono::milliseconds(1));
-        gTscFrequency = std::max<UINT64>(ReadTimeStampCounter() - start, 1) * kMillisecondsPerSecond;
+        // A stall that is interrupted lasts too long, and would slow every timer down for good.
+        const UINT64 ticks = std::min({TicksInOneStall(), TicksInOneStall(), TicksInOneStall()});
+        gTscFrequency = std::max<UINT64>(ticks, 1) * kMillisecondsPerSecond;
     }
     return gTscFrequency;
 }

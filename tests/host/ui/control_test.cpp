@@ -1,0 +1,71 @@
+#include <gmock/gmock.h>
+
+#include "tests/support/scene.h"
+#include "ui/image_cache.h"
+#include "ui/image_ids.h"
+#include "ui/input/input_manager.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+constexpr UINT32 kBlack = 0xFF000000;
+constexpr UI_RECT kPlace{0, 0, 100, 60};
+
+struct MessageSink : CElement {
+    using CElement::CElement;
+    void OnMessage(UI_MESSAGE message) override { messages.push_back(message); }
+
+    std::vector<UI_MESSAGE> messages;
+};
+
+using ControlTest = SceneTest;
+
+TEST_F(ControlTest, AWidgetDrawsItsBoxAndABareControlNothing) {
+    Add(PageRoot(), kPlace);
+    EXPECT_EQ(CountPixels(kBlack, kPlace), 6000u);
+
+    CreateElement<CWidget>(PageRoot())->GetNode()->SetSize(100, 60);
+    EXPECT_EQ(Pixel(50, 9), kBlack);
+    EXPECT_EQ(Pixel(50, 10), 0xFF404040);
+    EXPECT_EQ(Pixel(50, 11), 0xFF808080);
+    EXPECT_EQ(Pixel(10, 10), kBlack) << "the corner is round";
+}
+
+TEST_F(ControlTest, AStateWithoutAColourKeepsTheLastOne) {
+    CControl* control = Add(PageRoot(), kPlace, {{UI_ATTR_FOCUSABLE, true}, {UI_ATTR_FILL_COLOR_FOCUSED, 0xFF112233}});
+    CInputManager::GetInstance().SetFocus(control->GetNode());
+    control->UpdateVisualState();
+    EXPECT_EQ(control->GetFillColor(), 0xFF112233);
+    control->SetState(CONTROL_STATE_DISABLED);
+    control->UpdateVisualState();
+    EXPECT_EQ(control->GetFillColor(), 0x0CFFFFFFu);
+    EXPECT_EQ(control->GetBorderColor(), 0xFFF2B700);
+}
+
+TEST_F(ControlTest, TheLastImageAttributeIsShownFirst) {
+    constexpr auto kDisabledImageId = static_cast<UI_ATTR_ID>(374);
+    CControl* control = Add(PageRoot(), {{UI_ATTR_IMAGE_PACKAGE, gImagePackageGuid}});
+    EXPECT_EQ(control->GetNode()->GetBackgroundImage(), nullptr);
+    control->Configure({{UI_ATTR_IMAGE_ID, image::kFanPoint},
+                        {UI_ATTR_HOVER_IMAGE_ID, image::kFanPointHover},
+                        {kDisabledImageId, image::kFanPointFocused}});
+    EXPECT_EQ(control->GetNode()->GetBackgroundImage(), CImageCache::GetInstance().GetImage({image::kFanPointHover}));
+}
+
+TEST_F(ControlTest, HoverAndKeysBecomeMessagesForTheNearestElement) {
+    MessageSink* sink = CreateElement<MessageSink>(PageRoot());
+    CControl* control = Add(CViewNode::Create(sink->GetNode()), kPlace);
+    MoveTo(10, 10);
+    MoveTo(20, 10);
+    MoveTo(200, 10);
+    EXPECT_TRUE(control->OnKey(SETUP_ACTION_TAB));
+    EXPECT_FALSE(control->OnKey(SETUP_ACTION_SELECT));
+    EXPECT_THAT(sink->messages, ElementsAre(UI_MSG_HOVER_ENTER, UI_MSG_HOVER_LEAVE, UI_MSG_NEXT));
+
+    MoveTo(10, 10);
+    CInputManager::GetInstance().ResetPointerHover();
+    EXPECT_FALSE(control->IsHovered());
+}
+
+}  // namespace
