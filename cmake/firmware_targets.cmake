@@ -1,6 +1,7 @@
 option(ALLOW_UNDEFINED "Link images although symbols are missing" ON)
 
 set(BOARD_FILE_GUID B0A4D6E2-1C57-4B39-9F08-7E3A5D21C6B4)
+set(SHELL_FILE_GUID C57AD6B7-0515-40A8-9D21-551652854E37)
 set(CONSOLE_CONTROL_GUID F42F7782-012E-4C12-9956-49F94304F721)
 
 set(linker_script ${CMAKE_SOURCE_DIR}/cmake/image.ld)
@@ -30,6 +31,7 @@ function(add_image name kind)
 endfunction()
 
 add_library(image_entry OBJECT src/platform/firmware/image_entry.cpp)
+add_image(shell application SOURCES board/shell/main.cpp)
 
 # add_firmware(<prefix> <build settings>): the board's firmware volume, <prefix>board.fv, and the images in it.
 function(add_firmware prefix settings)
@@ -41,6 +43,7 @@ function(add_firmware prefix settings)
         ${BOARD_FILE_GUID}:driver:${CMAKE_BINARY_DIR}/${prefix}board_modules.efi
         ${SETUP_FILE_GUID}:needs:${CONSOLE_CONTROL_GUID}
         ${SETUP_FILE_GUID}:driver:${CMAKE_BINARY_DIR}/${prefix}setup.efi
+        ${SHELL_FILE_GUID}:application:${CMAKE_BINARY_DIR}/shell.efi
         ${resource_parts})
 endfunction()
 

@@ -7,6 +7,7 @@ from pathlib import Path
 
 from emulator import FIRMWARE_DIR
 from emulator.machine import Machine
+from emulator.os_loader import system_disk_files
 
 FIRST_VNC_PORT = 5900
 
@@ -34,6 +35,8 @@ def main():
     if machine.flash.stat().st_mtime < (FIRMWARE_DIR / "board.efi").stat().st_mtime:
         machine.write_flash(b"")
     stick = machine.add_usb_stick({path.name: path.read_bytes() for path in FIRMWARE_DIR.glob("*.CAP")})
+    machine.add_sata_disk(system_disk_files(), port=0, model="System SSD", label="SYSTEM", active=True)
+    machine.add_sata_disk(port=1, model="Data HDD", label="DATA", active=True)
     machine.add_network("user")
     accelerators = ["-accel", "kvm"] if os.access("/dev/kvm", os.W_OK) else []
     command = machine.command() + accelerators + ["-accel", "tcg", "-name", "Virtual board"] + display_arguments()

@@ -1,7 +1,11 @@
 #include "board/modules/install.h"
 
+#include "board/modules/boot_notification.h"
 #include "board/modules/console_control.h"
 #include "board/modules/flash_driver.h"
+#include "board/modules/digest_service.h"
+#include "board/modules/legacy_bios/legacy_bios.h"
+#include "board/modules/tpm_info.h"
 #include "board/modules/forms/forms_driver.h"
 #include "board/modules/hardware/hardware_model.h"
 #include "board/modules/image_resources.h"
@@ -11,9 +15,13 @@
 void InstallBoardModules() {
     InstallBoardForms();
     InstallHardwareModel();
+    InstallBootNotification();
     InstallConsoleControl();
     InstallFlashDriver();
     InstallPointerDevice();
+    InstallDigestService();
+    InstallLegacyBios();
+    InstallTpmInfo();
     InstallImageResources();
     InstallOemBadging();
 }

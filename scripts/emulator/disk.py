@@ -4,23 +4,28 @@ import struct
 import subprocess
 from pathlib import Path, PurePosixPath
 
+DISK_SIGNATURE = 0x5E7B0C1A
+
 _SECTOR_SIZE = 512
 _FIRST_SECTOR = 2048
 _PARTITION_TYPE_FAT16 = 0x0E
+_PARTITION_ACTIVE = 0x80
 
 
 class FatDisk:
     """One FAT partition behind a master boot record. Paths on it use forward slashes."""
 
-    def __init__(self, path, megabytes=64, label="STICK"):
+    def __init__(self, path, megabytes=64, label="STICK", active=False):
+        """An active partition makes the disk a legacy boot device."""
         self.path = Path(path)
         if not self.path.exists():
-            self._format((megabytes << 20) // _SECTOR_SIZE, label)
+            self._format((megabytes << 20) // _SECTOR_SIZE, label, active)
 
-    def _format(self, sectors, label):
-        partition = struct.pack("<4xB3xII", _PARTITION_TYPE_FAT16, _FIRST_SECTOR, sectors - _FIRST_SECTOR)
+    def _format(self, sectors, label, active):
+        status = _PARTITION_ACTIVE if active else 0
+        partition = struct.pack("<B3xB3xII", status, _PARTITION_TYPE_FAT16, _FIRST_SECTOR, sectors - _FIRST_SECTOR)
         with self.path.open("wb") as image:
-            image.write(struct.pack("<440xI2x64s2s", 0x5E7B0C1A, partition, b"\x55\xaa"))
+            image.write(struct.pack("<440xI2x64s2s", DISK_SIGNATURE, partition, b"\x55\xaa"))
             image.truncate(sectors * _SECTOR_SIZE)
         self._run("mformat", "-T", str(sectors - _FIRST_SECTOR), "-v", label, "::")
 

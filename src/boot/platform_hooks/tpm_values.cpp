@@ -8,14 +8,9 @@
 
 namespace {
 
-constexpr VariableId kPcrBitmapVariable{u"PCRBitmap", Guid("70FFF0FF-A543-45B9-8BE3-1BDB90412080")};
-
-// The TPM page's bytes of "Setup".
-constexpr size_t kSetupTpmAbsent = 52;
-constexpr size_t kSetupActivePcrBanks = 62;
-constexpr size_t kSetupSupportedPcrBanks = 67;
 constexpr size_t kPcrBankCount = 5;
 
+// The bytes of "Setup" that mirror the record.
 constexpr std::pair<size_t, UINT8 TPM_INFO_PROTOCOL::*> kCopiedFields[] = {
     {54, &TPM_INFO_PROTOCOL::DeviceVersion},
     {51, &TPM_INFO_PROTOCOL::Support},

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "platform/uefi/types.h"
+#include "platform/variables.h"
+
+// The active PCR banks, one bit each in the first byte.
+inline constexpr VariableId kPcrBitmapVariable{u"PCRBitmap", Guid("70FFF0FF-A543-45B9-8BE3-1BDB90412080")};
 
 // The TPM module's record of the device's state, from which the TPM page is filled.
 struct TPM_INFO_PROTOCOL {

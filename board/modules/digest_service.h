@@ -1,0 +1,4 @@
+#pragma once
+
+// Offers SHA-256.
+void InstallDigestService();
