@@ -56,7 +56,7 @@ FakeLegacyBios::FakeLegacyBios(size_t entry_count) : EFI_LEGACY_BIOS_PROTOCOL{} 
 Numbers FakeLegacyBios::Priorities() const {
     Numbers priorities;
     for (const BBS_TABLE& entry : table) {
-        priorities.push_back(entry.BootPriority);
+        priorities.push_back(UINT16{entry.BootPriority});
     }
     return priorities;
 }
