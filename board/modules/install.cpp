@@ -2,15 +2,15 @@
 
 #include "board/modules/boot_notification.h"
 #include "board/modules/console_control.h"
-#include "board/modules/flash_driver.h"
 #include "board/modules/digest_service.h"
-#include "board/modules/legacy_bios/legacy_bios.h"
-#include "board/modules/tpm_info.h"
+#include "board/modules/flash_driver.h"
 #include "board/modules/forms/forms_driver.h"
 #include "board/modules/hardware/hardware_model.h"
 #include "board/modules/image_resources.h"
+#include "board/modules/legacy_bios/legacy_bios.h"
 #include "board/modules/oem_badging.h"
 #include "board/modules/pointer_device.h"
+#include "board/modules/tpm_info.h"
 
 void InstallBoardModules() {
     InstallBoardForms();

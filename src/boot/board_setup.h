@@ -7,7 +7,7 @@
 #include "engine/engine_state.h"
 
 inline constexpr size_t kSetupTpmAbsent = 52;
-inline constexpr size_t kSetupActivePcrBanks = 62;  // Five bytes.
+inline constexpr size_t kSetupActivePcrBanks = 62;     // Five bytes.
 inline constexpr size_t kSetupSupportedPcrBanks = 67;  // Five bytes.
 inline constexpr size_t kSetupTpmProbeEnabled = 74;
 inline constexpr size_t kSetupSataMode = 246;

@@ -28,9 +28,8 @@ EFI_STATUS EFIAPI GetBbsInfo(EFI_LEGACY_BIOS_PROTOCOL*, UINT16* hdd_count, HDD_I
 }
 
 EFI_STATUS EFIAPI LegacyBoot(EFI_LEGACY_BIOS_PROTOCOL*, const EFI_DEVICE_PATH_PROTOCOL*, UINT32, void*) {
-    const auto next = std::ranges::min_element(gDevices.Table, {}, [](const BBS_TABLE& entry) -> UINT16 {
-        return entry.BootPriority;
-    });
+    const auto next = std::ranges::min_element(gDevices.Table, {},
+                                               [](const BBS_TABLE& entry) -> UINT16 { return entry.BootPriority; });
     if (next == gDevices.Table.end() || next->BootPriority >= BBS_DO_NOT_BOOT_FROM) {
         return EFI_NOT_FOUND;
     }

@@ -2,16 +2,13 @@
 
 #include "boot/processor/cpu_type.h"
 #include "platform/hardware.h"
+#include "platform/modules/board_gpio.h"
 #include "platform/print.h"
 #include "platform/services.h"
 #include "platform/uefi/disk.h"
 #include "platform/uefi/legacy_bios.h"
 
 namespace {
-
-// The GPIO pin that a SATA module in the first M.2 slot pulls low.
-constexpr UINT64 kM2PresencePinRegister = 0xFED816D0;
-constexpr UINT32 kPinLevel = 1 << 16;
 
 struct M2Route {
     CPU_TYPE_CODE Cpu;
@@ -37,7 +34,7 @@ void MarkM2Slot(const PCI_DEVICE_PATH& node, BootDeviceSuffix& suffix) {
     const CPU_TYPE_CODE cpu = GetCpuTypeCode();
     for (const M2Route& route : kM2Routes) {
         if (route.Cpu == cpu && route.Device == node.Device && route.Function == node.Function &&
-            (!route.NeedsSataModule || (ReadMmio<UINT32>(kM2PresencePinRegister) & kPinLevel) == 0)) {
+            (!route.NeedsSataModule || (ReadMmio<UINT32>(FchGpioRegister(kM2PresencePin)) & kFchGpioLevel) == 0)) {
             suffix.*route.Slot = true;
         }
     }

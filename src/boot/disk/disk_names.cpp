@@ -8,6 +8,7 @@
 #include "boot/legacy/legacy_bios.h"
 #include "boot/processor/cpu_type.h"
 #include "platform/hardware.h"
+#include "platform/modules/board_gpio.h"
 #include "platform/print.h"
 #include "platform/uefi/disk.h"
 #include "platform/uefi/file_system.h"
@@ -37,9 +38,7 @@ std::u16string GetDriveModel(EFI_HANDLE disk) {
 
 // A GPIO pin tells whether the port that the first M.2 slot shares goes to its cable connector.
 bool IsSharedPortOnConnector() {
-    constexpr UINT64 kPortSelectPinRegister = 0xFED81618;
-    constexpr UINT32 kPinLevel = 1 << 16;
-    return GetCpuTypeCode() != CPU_TYPE_UNKNOWN && (ReadMmio<UINT32>(kPortSelectPinRegister) & kPinLevel) != 0;
+    return GetCpuTypeCode() != CPU_TYPE_UNKNOWN && (ReadMmio<UINT32>(FchGpioRegister(kM2SataPin)) & kFchGpioLevel) != 0;
 }
 
 // A RAID volume has no port of its own.

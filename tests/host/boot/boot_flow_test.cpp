@@ -89,14 +89,14 @@ TEST_F(BootFlowTest, AnotherModulesImageIsDrawnWhereItAsks) {
             .Write(BMP_HEADER{.FileSize = 58, .PixelOffset = 54, .Width = 1, .Height = 1, .BitsPerPixel = 24})
             .U32(0xFF0000)
             .Take();
-    OEM_BOOT_FLOW_IMAGE_PROTOCOL provider{
-        [](OEM_BOOT_FLOW_IMAGE_PROTOCOL*, INTN* x, INTN* y, const UINT8** image) EFIAPI {
-            *x = 30;
-            *y = 40;
-            *image = kRedDot.data();
-            return EFI_SUCCESS;
-        },
-        [](OEM_BOOT_FLOW_IMAGE_PROTOCOL*) EFIAPI { return EFI_ALREADY_STARTED; }};
+    OEM_BOOT_FLOW_IMAGE_PROTOCOL provider{[](OEM_BOOT_FLOW_IMAGE_PROTOCOL*, INTN* x, INTN* y, const UINT8** image)
+                                              EFIAPI {
+                                                  *x = 30;
+                                                  *y = 40;
+                                                  *image = kRedDot.data();
+                                                  return EFI_SUCCESS;
+                                              },
+                                          [](OEM_BOOT_FLOW_IMAGE_PROTOCOL*) EFIAPI { return EFI_ALREADY_STARTED; }};
     InstallProtocol(&provider);
     EXPECT_EQ(Process(BOOT_FLOW_OEM_IMAGE), EFI_ALREADY_STARTED);
     EXPECT_EQ(machine.display.Pixel(30, 40), 0xFF0000u);

@@ -50,8 +50,8 @@ struct Drive : EFI_PCI_IO_PROTOCOL, EFI_DISK_INFO_PROTOCOL, EFI_COMPONENT_NAME2_
         InstallProtocol<EFI_PCI_IO_PROTOCOL>(this, &controller);
         InstallProtocol<EFI_DISK_INFO_PROTOCOL>(this, &disk);
         InstallProtocol<EFI_COMPONENT_NAME2_PROTOCOL>(this, &driver);
-        gMachine->handles.openers[{controller, EFI_PCI_IO_PROTOCOL::kGuid}] = {
-            {driver, controller, EFI_OPEN_PROTOCOL_BY_DRIVER}, {driver, disk, EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER}};
+        gMachine->handles.opens.insert({{controller, {driver, controller, EFI_OPEN_PROTOCOL_BY_DRIVER}},
+                                        {controller, {driver, disk, EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER}}});
     }
 
     UINT32 id;

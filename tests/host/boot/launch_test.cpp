@@ -134,12 +134,12 @@ TEST_F(LaunchTest, UsbOptionsFindTheirStickByClassOrSerialNumber) {
     stick.AddFile(kRemovableMediaFile, Program("stick"));
     const EFI_HANDLE device = machine.handles.Install(EFI_USB_IO_PROTOCOL::kGuid, &usb);
     machine.handles.Install(EFI_DISK_IO_PROTOCOL::kGuid, nullptr, device);
-    machine.handles.openers[{device, EFI_DISK_IO_PROTOCOL::kGuid}] = {{.ControllerHandle = device},
-                                                                      {.ControllerHandle = stick.handle}};
+    machine.handles.opens = {{device, {.ControllerHandle = device}}, {device, {.ControllerHandle = stick.handle}}};
     const auto by_serial = [](std::u16string_view serial) {
         ByteWriter node;
         node.U16(0).U16(0x1234).U16(0x5678).Append(ContentBytes(serial));
-        return LaunchBootOption(DevicePath().AppendNode(MESSAGING_DEVICE_PATH, MSG_USB_WWID_DP, node.bytes()), {}, false);
+        return LaunchBootOption(DevicePath().AppendNode(MESSAGING_DEVICE_PATH, MSG_USB_WWID_DP, node.bytes()), {},
+                                false);
     };
     const auto by_class = [](UINT8 device_class) {
         const USB_CLASS_DEVICE_PATH node{.VendorId = 0xFFFF, .ProductId = 0x5678, .DeviceClass = device_class};
@@ -235,7 +235,8 @@ TEST_F(LaunchTest, ThePlainMenuScrollsAndShortensOnlyWhatItShows) {
 }
 
 TEST_F(LaunchTest, TheShellLinkTriesItsFileThenEachPathOnEachVolume) {
-    CONTROL_INFO link = SpecialLink([](const CONDITION_VARIABLE& variable) { return variable.Has(kSpecialLaunchPaths); });
+    CONTROL_INFO link =
+        SpecialLink([](const CONDITION_VARIABLE& variable) { return variable.Has(kSpecialLaunchPaths); });
     machine.AddUsbDrive();
     FakeFileSystem& second = machine.AddUsbDrive();
     machine.processor.Start([&] { EXPECT_FALSE(RunSpecialControlAction(link).CarriedOut); });

@@ -133,9 +133,12 @@ TEST(OrderSlots, KeepEachValueOnceAndTheDisabledSlotsLast) {
         UINT16 value;
         Numbers after;
     } kCases[] = {
-        {{1, 2, 3, kOff}, 0, kOff, {2, 3, kOff, kOff}}, {{2, 3, kOff, kOff}, 3, 1, {2, 3, 1, kOff}},
-        {{1, 2, 3, kOff}, 0, 3, {3, 2, 1, kOff}},       {{1, 2, 3, kOff}, 3, 1, {2, 3, 1, kOff}},
-        {{1, 2, kOff}, 1, 4, {1, 4, kOff}},             {{kOff, 1, 2}, 0, 1, {kOff, 1, 2}},
+        {{1, 2, 3, kOff}, 0, kOff, {2, 3, kOff, kOff}},
+        {{2, 3, kOff, kOff}, 3, 1, {2, 3, 1, kOff}},
+        {{1, 2, 3, kOff}, 0, 3, {3, 2, 1, kOff}},
+        {{1, 2, 3, kOff}, 3, 1, {2, 3, 1, kOff}},
+        {{1, 2, kOff}, 1, 4, {1, 4, kOff}},
+        {{kOff, 1, 2}, 0, 1, {kOff, 1, 2}},
     };
     for (auto [order, slot, value, expected] : kCases) {
         AssignOrderSlot(order, slot, value, kOff);

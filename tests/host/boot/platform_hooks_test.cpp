@@ -3,13 +3,13 @@
 #include "boot/platform_hooks/post_hooks.h"
 #include "boot/platform_hooks/setup_hooks.h"
 #include "boot/processor/cpu_type.h"
-#include "engine/hooks.h"
 #include "boot/services/setup_services.h"
 #include "engine/database/setup_database.h"
 #include "engine/defaults.h"
 #include "engine/engine_lifetime.h"
 #include "engine/exit_actions.h"
 #include "engine/hii_strings.h"
+#include "engine/hooks.h"
 #include "platform/hardware.h"
 #include "platform/modules/boot_notifications.h"
 #include "platform/modules/legacy_region.h"
@@ -63,11 +63,11 @@ TEST_F(PostHooksTest, TheRsdpIsCopiedAtItsRealLengthAndWipedForALegacyBoot) {
     static constexpr UINT64 kCopy = 0xF0000;
     static std::vector<UINTN> sizes;
     sizes.clear();
-    LEGACY_REGION_PLACEMENT_PROTOCOL region{
-        .Insert = [](const void*, UINTN, UINTN size, LEGACY_REGION_RANGE* placed) EFIAPI {
-            *placed = {kCopy, sizes.emplace_back(size)};
-            return EFI_SUCCESS;
-        }};
+    LEGACY_REGION_PLACEMENT_PROTOCOL region{.Insert = [](const void*, UINTN, UINTN size, LEGACY_REGION_RANGE* placed)
+                                                          EFIAPI {
+                                                              *placed = {kCopy, sizes.emplace_back(size)};
+                                                              return EFI_SUCCESS;
+                                                          }};
     Bytes acpi1_rsdp(20);
     gBS->InstallConfigurationTable(&kAcpi1TableGuid, acpi1_rsdp.data());
     EXPECT_EQ(CopyLegacyFSegmentTables(), EFI_NOT_FOUND);
