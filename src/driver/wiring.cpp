@@ -7,4 +7,5 @@ void WireLayers() {
     WireBoardInfo();
     WireTextScreen();
     WireFirmwareUpdate();
+    WireTextForms();
 }

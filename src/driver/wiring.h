@@ -10,3 +10,4 @@ void WireGraphicalSetup();
 void WireBoardInfo();
 void WireHooks();
 void WireTextScreen();
+void WireTextForms();

@@ -1,6 +1,7 @@
 #include "setup/questions/question_rows.h"
 
 #include "engine/forms/conditions.h"
+#include "engine/forms/separator.h"
 #include "platform/text.h"
 #include "setup/board_info.h"
 #include "setup/image_ids.h"
@@ -16,8 +17,6 @@
 #include "setup/style.h"
 
 namespace {
-
-constexpr std::u16string_view kSeparatorPrompt = u":--:";
 
 constexpr int kRowMargin = 4;
 constexpr int kPromptX = 16;

@@ -117,7 +117,7 @@ UINTN MESSAGE_BOX::ButtonRowWidth() const {
         for (const EFI_STRING_ID id : custom_buttons_) {
             widest = std::max(widest, GetStringColumns(kEngineStrings, id));
         }
-        return (widest + 2) * custom_buttons_.size();
+        return (widest + 4) * custom_buttons_.size();
     }
     default:
         return 2 * (columns(kStrOk) + 1);

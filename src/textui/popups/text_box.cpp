@@ -166,18 +166,6 @@ private:
     std::optional<bool> accepted_;
 };
 
-// Timer and input events must be delivered whatever the caller's priority is.
-class AtApplicationTpl {
-public:
-    AtApplicationTpl() : callers_(gBS->RaiseTPL(TPL_HIGH_LEVEL)) { gBS->RestoreTPL(TPL_APPLICATION); }
-    AtApplicationTpl(const AtApplicationTpl&) = delete;
-    AtApplicationTpl& operator=(const AtApplicationTpl&) = delete;
-    ~AtApplicationTpl() { gBS->RaiseTPL(callers_); }
-
-private:
-    EFI_TPL callers_;
-};
-
 }  // namespace
 
 EFI_STATUS ShowTextBox(EFI_HII_HANDLE handle, UINT16 title_id, TEXT_BOX_FIELD* fields, UINT16 count,
@@ -196,7 +184,7 @@ EFI_STATUS ShowTextBox(EFI_HII_HANDLE handle, UINT16 title_id, TEXT_BOX_FIELD* f
         return EFI_UNSUPPORTED;
     }
 
-    const AtApplicationTpl tpl;
+    const ApplicationTplScope tpl;
     SavedScreen covered = SaveScreen();
     const bool accepted = box.RunTextBox();
     RestoreScreen(std::move(covered));

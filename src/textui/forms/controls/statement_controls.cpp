@@ -3,6 +3,7 @@
 #include "engine/forms/driver_callback.h"
 #include "engine/forms/question.h"
 #include "engine/forms/question_value.h"
+#include "engine/forms/separator.h"
 #include "platform/uefi/console.h"
 #include "textui/drawing.h"
 #include "textui/forms/application.h"
@@ -11,7 +12,12 @@
 #include "textui/text_layout.h"
 
 void SUBTITLE_CONTROL::DrawShown() {
-    DrawPrompt((grayed_ ? EFI_DARKGRAY : EFI_BLACK) | colors_.TextBackground);
+    const UINT8 attribute = (grayed_ ? EFI_DARKGRAY : EFI_BLACK) | colors_.TextBackground;
+    if (Prompt() == kSeparatorPrompt) {
+        DrawRepeated(Column, Row, glyph::kHorizontal, Width, attribute);
+    } else {
+        DrawPrompt(attribute);
+    }
 }
 
 UINTN STATIC_TEXT_CONTROL::GetControlHeight() {

@@ -1,0 +1,294 @@
+#include <numeric>
+
+#include "boot/options/boot_options.h"
+#include "engine/database/setup_database.h"
+#include "engine/defaults.h"
+#include "engine/exit_actions.h"
+#include "engine/forms/question.h"
+#include "engine/forms/question_value.h"
+#include "engine/password.h"
+#include "engine/variable_cache.h"
+#include "tests/host/textui/text_forms_fixture.h"
+#include "textui/forms/refresh_handlers.h"
+#include "textui/forms/text_forms_host.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class FormControlsTest : public TextFormsTest {
+protected:
+    testing::AssertionResult ShowsValue(std::u16string_view text) { return Shows(kValueColumn, kFirstRow, text); }
+
+    testing::AssertionResult DismissMessage(std::u16string_view text) {
+        const std::u16string screen = machine.console.Text();
+        Press({kEnter});
+        return screen.find(text) != std::u16string::npos ? testing::AssertionSuccess()
+                                                         : testing::AssertionFailure() << Narrow(screen);
+    }
+
+    CONTROL_INFO& AddOrderedList(UINT8 containers, const std::vector<UINT64>& items) {
+        return AddQuestion(CONTROL_TYPE_ORDERED_LIST, EFI_IFR_ORDERED_LIST_OP, u"Order", {containers, 0}, items);
+    }
+
+    CONTROL_INFO& AddDate(UINT8 storage) { return AddQuestion(CONTROL_TYPE_DATE, EFI_IFR_DATE_OP, u"Date", {storage}); }
+
+    void SetClock(UINT16 year, UINT8 month, UINT8 day) {
+        const EFI_TIME time{.Year = year, .Month = month, .Day = day, .Hour = 23, .Minute = 5};
+        ASSERT_EQ(machine.clock.SetTime(&time), EFI_SUCCESS);
+    }
+
+    static Bytes Encoded(std::u16string_view password) { return ToBytes(ContentBytes(EncodePassword(password, 40))); }
+    static Bytes UserPassword() { return ToBytes(CopyCachedVariable(VARIABLE_INDEX_QORVYN_SETUP, 40).span()); }
+};
+
+TEST_F(FormControlsTest, OneOfStepsWithWrapAround) {
+    CONTROL_INFO& control = AddOneOf(u"Choice", {5, 7, 9});
+    control.Flags |= kControlResetRequired;
+    SetControlNumber(control, 9);
+    ShowTestPage();
+    Type(u"+");
+    EXPECT_TRUE(ShowsValue(u"[Option 5]"));
+    Type(u"--");
+    EXPECT_EQ(GetControlNumber(control), 7U);
+    EXPECT_TRUE(gResetOnExit);
+}
+
+TEST_F(FormControlsTest, TheOptionPopupPagesAndOnlyEnterChooses) {
+    std::vector<UINT64> values(40);
+    std::iota(values.begin(), values.end(), 0);
+    const CONTROL_INFO& control = AddOneOf(u"Choice", values);
+    SetControlNumber(control, 0);
+    ShowTestPage();
+    Press({kEnter});
+    EXPECT_TRUE(Shows(41, 5, u"┌"));
+    EXPECT_TRUE(Shows(41, 25, u"└"));
+    Press({SCAN_PAGE_DOWN, SCAN_ESC});
+    EXPECT_EQ(GetControlNumber(control), 0U);
+    Press({kEnter, SCAN_PAGE_DOWN, SCAN_PAGE_DOWN, SCAN_PAGE_UP, kEnter});
+    EXPECT_EQ(GetControlNumber(control), 18U);
+}
+
+TEST_F(FormControlsTest, AValueThatIsNoOptionBecomesTheDefaultElseTheSmallest) {
+    const CONTROL_INFO& with_default = AddOneOf(u"A", {0x30001, 0x20001}, EFI_IFR_TYPE_NUM_SIZE_32);
+    const CONTROL_INFO& without = AddOneOf(u"B", {0x500000000, 0x400000000}, EFI_IFR_TYPE_NUM_SIZE_64);
+    const UINT32 standard = 0x30001;
+    WriteCacheEntry(gStdDefaults, VARIABLE_INDEX_SETUP, with_default.VarOffset, sizeof(standard), &standard);
+    SetControlNumber(with_default, 0x10001);
+    SetControlNumber(without, UINT64_MAX);
+    ShowTestPage();
+    EXPECT_EQ(GetControlNumber(with_default), standard);
+    EXPECT_EQ(GetControlNumber(without), 0x400000000U);
+}
+
+TEST_F(FormControlsTest, EmptyListsAndReadOnlyQuestionsWriteNothing) {
+    AddOneOf(u"Empty", {});
+    AddOrderedList(4, {});
+    CONTROL_INFO& locked = AddNumeric(EFI_IFR_DISPLAY_UINT_DEC, 0, 255);
+    locked.Flags |= kControlReadOnly;
+    const Bytes before = ToBytes(CopyCachedVariable(VARIABLE_INDEX_SETUP).span());
+    ShowTestPage();
+    for (int control = 0; control < 3; ++control) {
+        Press({u'+', kEnter, SCAN_PAGE_DOWN, u'-', u'7', kEnter, SCAN_HOME});
+        MoveFocusTo(control == 0 ? u"Order" : u"Number");
+    }
+    EXPECT_EQ(ToBytes(CopyCachedVariable(VARIABLE_INDEX_SETUP).span()), before);
+}
+
+TEST_F(FormControlsTest, AnOrderedListIsRearrangedByKeysAndByDragging) {
+    const CONTROL_INFO& control = AddOrderedList(4, {1, 2, 3});
+    SetControlValue(control, Bytes{3, 1, 2, 9});
+    ShowTestPage();
+    EXPECT_TRUE(ShowsValue(u"[Option 3]"));
+    Press({kEnter, SCAN_DOWN, u'+', u'+', SCAN_ESC});
+    EXPECT_THAT(*GetControlValue(control), ElementsAre(1, 3, 2, 0));
+
+    Press({kEnter});
+    for (const UINT32 row : {16, 14, 16, 16}) {
+        PointAtControl(50, row, POINTER_EVENT_HELD);
+    }
+    PointAtControl(50, 16, POINTER_EVENT_RELEASED);
+    PointAtControl(50, 14, POINTER_EVENT_HELD);
+    Press({kEnter});
+    EXPECT_THAT(*GetControlValue(control), ElementsAre(3, 2, 1, 0));
+}
+
+TEST_F(FormControlsTest, AnOrderedListStaysWithinItsContainers) {
+    const CONTROL_INFO& control = AddOrderedList(2, {1, 2, 3});
+    const Bytes stored = {1, 2, 0xEE};
+    SetCachedValue(VARIABLE_INDEX_SETUP, control.VarOffset, stored.size(), stored.data());
+    ShowTestPage();
+    Press({kEnter, u'-', kEnter});
+    EXPECT_THAT(ToBytes(CopyCachedVariable(VARIABLE_INDEX_SETUP).span().subspan(control.VarOffset, 3)),
+                ElementsAre(2, 1, 0xEE));
+}
+
+TEST_F(FormControlsTest, ASlotOfTheBootOrderMovesItsOption) {
+    CONTROL_INFO& slot = AddOneOf(u"Second", {1, 2, 3}, EFI_IFR_TYPE_NUM_SIZE_16);
+    slot.VariableIndex = VARIABLE_INDEX_BOOT_ORDER;
+    slot.VarOffset = 2;
+    for (const UINT16 number : {1, 2, 3}) {
+        AddBootOption(number, u"Disk");
+    }
+    SetBootOrder({1, 2, 3});
+    ASSERT_EQ(LoadBootOptions(), EFI_SUCCESS);
+    ASSERT_EQ(BuildVariableCache(), EFI_SUCCESS);
+    ShowTestPage();
+    Type(u"+");
+    EXPECT_THAT(LoadArray<UINT16>(CopyCachedVariable(VARIABLE_INDEX_BOOT_ORDER).span()), ElementsAre(2, 1, 3));
+
+    slot.VarOffset = 6;
+    EXPECT_EQ(gTextFormsHost->GetOrderNeighbourValue(slot, true), std::nullopt);
+}
+
+TEST_F(FormControlsTest, ASignedByteIsCheckedAtFullWidth) {
+    const CONTROL_INFO& control = AddNumeric(EFI_IFR_DISPLAY_INT_DEC, 0xF6, 10, 5);
+    SetControlNumber(control, 0xF6);
+    ShowTestPage();
+    EXPECT_TRUE(ShowsValue(u"-10"));
+    Type(u"266\r");
+    EXPECT_TRUE(DismissMessage(u"Invalid Input Range"));
+    Type(u"-");
+    EXPECT_EQ(GetControlNumber(control), 0xF6U);
+
+    Type(u"1\b-2\r++++");
+    EXPECT_TRUE(ShowsValue(u"8 "));
+    Type(u"\b\r");
+    EXPECT_TRUE(ShowsValue(u"-10"));
+}
+
+TEST_F(FormControlsTest, SixtyFourBitNumbersNeitherWrapNorTurnNegative) {
+    const CONTROL_INFO& control = AddNumeric(EFI_IFR_DISPLAY_UINT_DEC | EFI_IFR_TYPE_NUM_SIZE_64, 0, UINT64_MAX);
+    SetControlNumber(control, UINT64_MAX - 1);
+    ShowTestPage();
+    Type(u"++\r");
+    EXPECT_TRUE(ShowsValue(u"18446744073709551615"));
+    Type(u"18446744073709551616\r");
+    EXPECT_TRUE(DismissMessage(u"Invalid Input Range"));
+    EXPECT_EQ(GetControlNumber(control), UINT64_MAX);
+}
+
+TEST_F(FormControlsTest, LeavingAHexadecimalFieldCommitsIt) {
+    const CONTROL_INFO& control = AddNumeric(EFI_IFR_DISPLAY_UINT_HEX, 0, 255);
+    AddOneOf(u"Next");
+    ShowTestPage();
+    Press({u'g', u'F', u'e', SCAN_ESC});
+    EXPECT_TRUE(ShowsValue(u"fe"));
+    Press({u'0', u'0', u'0', u'7', u'7', SCAN_DOWN});
+    EXPECT_EQ(GetControlNumber(control), 7U);
+    EXPECT_EQ(FocusedPrompt(), u"Next");
+}
+
+TEST_F(FormControlsTest, ARefreshTakesOverAStoredValue) {
+    CONTROL_INFO& control = AddNumeric(EFI_IFR_DISPLAY_UINT_DEC, 0, 255);
+    control.RefreshInterval = 3;
+    ShowTestPage();
+    Bytes stored = *ReadVariable(kSetupVariable);
+    stored[control.VarOffset] = 77;
+    WriteVariable(kSetupVariable, gVariableList[VARIABLE_INDEX_SETUP].Attributes, stored);
+    machine.processor.RunFor(1s);
+    EXPECT_TRUE(ShowsValue(u"77"));
+}
+
+TEST_F(FormControlsTest, SteppingTheClocksDateFindsADayThatExists) {
+    SetClock(2024, 1, 31);
+    AddDate(QF_STORAGE_TIME);
+    ShowTestPage();
+    EXPECT_TRUE(ShowsValue(u"[Wednesday 01/31/2024]"));
+    Type(u"+");
+    EXPECT_TRUE(ShowsValue(u"[Thursday 02/01/2024] "));
+    Type(u"-");
+    EXPECT_TRUE(ShowsValue(u"[Monday 01/01/2024] "));
+    Type(u"\r-\r\r++");
+    EXPECT_TRUE(ShowsValue(u"[Friday 03/01/2024] "));
+    Type(u"\r-\r\r-");
+    EXPECT_TRUE(ShowsValue(u"[Thursday 02/29/2024]"));
+}
+
+TEST_F(FormControlsTest, DateDigitsShiftInAndEscapeDropsThem) {
+    const CONTROL_INFO& control = AddDate(QF_STORAGE_NORMAL);
+    SetControlValue(control, Bytes{0xFF, 0xFF, 0xFF, 0xFF});
+    ShowTestPage();
+    Type(u"02\r31\r1999\r\r\r20");
+    EXPECT_TRUE(machine.console.Shows(u" 02/31/9920]"));
+    Press({SCAN_ESC});
+    EXPECT_THAT(*GetControlValue(control), ElementsAre(1999 % 256, 1999 / 256, 2, 31));
+}
+
+TEST_F(FormControlsTest, TimeFields) {
+    SetClock(2024, 1, 1);
+    AddQuestion(CONTROL_TYPE_TIME, EFI_IFR_TIME_OP, u"Time", {QF_STORAGE_TIME});
+    ShowTestPage();
+    Press({u'+', CHAR_TAB, u'4', u'2', {CHAR_TAB, EFI_LEFT_SHIFT_PRESSED}});
+    EXPECT_TRUE(ShowsValue(u"[00:42:"));
+    EXPECT_TRUE(Shows(kValueColumn + 1, kFirstRow, u"00", 0x7F));
+    EXPECT_EQ(machine.clock.Now().Minute, 42);
+}
+
+TEST_F(FormControlsTest, TheRefreshHandlersHideDatesAndNumbers) {
+    SetClock(2024, 1, 1);
+    AddDate(QF_STORAGE_TIME);
+    AddNumeric(EFI_IFR_DISPLAY_UINT_DEC, 0, 255);
+    AddOneOf(u"Third");
+    InstallRefreshHandlers();
+    ShowTestPage();
+    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow, u"    "));
+    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow + 1, u"    "));
+    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow + 2, u"Third"));
+    Type(u"05\r");
+    EXPECT_EQ(machine.clock.Now().Month, 1);
+}
+
+TEST_F(FormControlsTest, ALongStringSurvivesAndAShortOneIsRefused) {
+    const CONTROL_INFO& control = AddQuestion(CONTROL_TYPE_STRING, EFI_IFR_STRING_OP, u"Name", {2, 40, 0});
+    const std::u16string text(38, u'x');
+    SetControlValue(control, ContentBytes(text + std::u16string(2, 0)));
+    ShowTestPage();
+    Press({kEnter, CHAR_BACKSPACE, SCAN_ESC});
+    EXPECT_EQ(LoadString16(*GetControlValue(control)), text);
+    Type(u"\rabc\r");
+    EXPECT_EQ(LoadString16(*GetControlValue(control)), text + u"ab");
+
+    Type(u'\r' + std::u16string(39, u'\b') + u'\r');
+    EXPECT_TRUE(DismissMessage(u"Invalid Input Range"));
+    Type(u'\r' + std::u16string(38, u'\b') + u'\r');
+    EXPECT_EQ(GetControlValue(control), ToBytes(ContentBytes(u"xx" + std::u16string(38, 0))));
+}
+
+TEST_F(FormControlsTest, APasswordIsSetGuardedAndCleared) {
+    ShowBoardPage(u"Security");
+    MoveFocusTo(u"User Password");
+    Type(u"\rab\r");
+    EXPECT_TRUE(DismissMessage(u"Invalid Input Range"));
+    Type(u"\rabc\rabd\r");
+    EXPECT_TRUE(DismissMessage(u"Invalid Password"));
+    Type(u"\rabc\rABC");
+    EXPECT_TRUE(machine.console.Shows(u"│*** "));
+    Press({kEnter});
+    EXPECT_EQ(UserPassword(), Encoded(u"ABC"));
+
+    Type(u"\rxyz\r");
+    EXPECT_TRUE(DismissMessage(u"Invalid Password"));
+    Press({kEnter, u'a', u'b', u'c', kEnter, kEnter, SCAN_ESC});
+    EXPECT_TRUE(machine.console.Shows(u"Create New Password"));
+    EXPECT_EQ(UserPassword(), Encoded(u"ABC"));
+    Press({kEnter});
+    EXPECT_TRUE(DismissMessage(u"Clear Old Password. Continue?"));
+    EXPECT_EQ(UserPassword(), Bytes(40));
+}
+
+TEST_F(FormControlsTest, TheResetButtonLoadsItsPagesDefaults) {
+    constexpr size_t kBurnInOffset = 400;
+    const UINT8 enabled = 1;
+    SetCachedValue(VARIABLE_INDEX_SETUP, kBurnInOffset, sizeof(enabled), &enabled);
+    ShowBoardPage(u"Service");
+    MoveFocusTo(u"End Time");
+    const CONTROL_INFO control = gTextApplication->CurrentPage()->Frame().FocusedControl()->Record();
+    Type(u"+");
+    EXPECT_THAT(*GetControlValue(control), ElementsAre(7, 0, 0));
+    MoveFocusTo(u"Read the Sensors Again");
+    Press({kEnter, SCAN_DOWN, kEnter});
+    EXPECT_THAT(*GetControlValue(control), ElementsAre(6, 0, 0));
+}
+
+}  // namespace

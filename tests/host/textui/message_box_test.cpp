@@ -1,0 +1,173 @@
+#include "textui/popups/message_box.h"
+
+#include "tests/host/textui/text_screen_fixture.h"
+#include "textui/popups/post_popups.h"
+
+namespace {
+
+constexpr UINT8 kUntouched = 0xAA;
+
+class MessageBoxTest : public TextScreenTest {
+protected:
+    void StartYesNo(const CHAR16* message = u"Continue?") {
+        Start([=, this] { status = PostManager().DisplayMsgBox(u"Test", message, MSGBOX_TYPE_YES_NO, &button); });
+    }
+
+    EFI_STATUS ShowEx(UINT8 type, std::vector<UINT16> buttons = {}, std::vector<POPUP_HOT_KEY> hot_keys = {},
+                      UINT32 category = 0) {
+        button = kUntouched;
+        return PostManager().DisplayMsgBoxEx(u"Title", u"Message", u"Legend", category, type, buttons.data(),
+                                             static_cast<UINT16>(buttons.size()), hot_keys.data(),
+                                             static_cast<UINT16>(hot_keys.size()), &button, &key);
+    }
+
+    EFI_STATUS status = EFI_NOT_STARTED;
+    UINT8 button = kUntouched;
+    POPUP_HOT_KEY key{};
+};
+
+TEST_F(MessageBoxTest, Layout) {
+    StartYesNo();
+    EXPECT_TRUE(Shows(43, 12, u"┌─── Test ──┐", 0x1F));
+    EXPECT_TRUE(Shows(43, 14, u"│ Continue? │"));
+    EXPECT_TRUE(Shows(43, 16, u"├───────────┤"));
+    EXPECT_TRUE(Shows(45, 17, u"Yes", 0x0F));
+    EXPECT_TRUE(Shows(49, 17, u"No", 0x1F));
+    EXPECT_TRUE(Shows(43, 18, u"└───────────┘"));
+    EXPECT_TRUE(Shows(57, 19, u" ", 0x00));
+    Press({kEnter});
+    EXPECT_EQ(status, EFI_SUCCESS);
+}
+
+TEST_F(MessageBoxTest, Answers) {
+    const std::pair<std::vector<Key>, UINT8> cases[] = {{{kEnter}, 0},
+                                                        {{SCAN_RIGHT, SCAN_RIGHT, kEnter}, 1},
+                                                        {{SCAN_RIGHT, SCAN_LEFT, SCAN_LEFT, u'x', kEnter}, 0},
+                                                        {{SCAN_ESC}, 1}};
+    for (const auto& [keys, answer] : cases) {
+        std::ranges::for_each(keys, [this](Key stroke) { machine.keyboard.Press(stroke); });
+        EXPECT_EQ(PostManager().DisplayMsgBox(u"Test", u"Continue?", MSGBOX_TYPE_YES_NO, &button), EFI_SUCCESS);
+        EXPECT_EQ(button, answer);
+    }
+}
+
+TEST_F(MessageBoxTest, TheSameBoxIsVisibleAgainAfterTheScreenWasCleared) {
+    for (const POST_STATE state : {POST_STATE_BOOTING, POST_STATE_BOOTING}) {
+        gPostState = state;
+        StartYesNo();
+        EXPECT_TRUE(Shows(45, 14, u"Continue?"));
+        Press({kEnter});
+    }
+}
+
+TEST_F(MessageBoxTest, OnlySetupGetsItsScreenBack) {
+    for (const POST_STATE state : {POST_STATE_GRAPHICAL_SETUP, POST_STATE_BOOT_MANAGER}) {
+        gPostState = state;
+        machine.keyboard.Type({kEnter});
+        RunMessageBox(kInvalidPasswordMessage, MSGBOX_TYPE_OK);
+        EXPECT_EQ(machine.console.Shows(u"Invalid Password"), state == POST_STATE_BOOT_MANAGER);
+    }
+}
+
+TEST_F(MessageBoxTest, AMessageTallerThanTheScreenKeepsItsTitleAndButtons) {
+    const std::u16string message(5000, u'w');
+    StartYesNo(message.c_str());
+    EXPECT_TRUE(Shows(47, 0, u" Test "));
+    EXPECT_TRUE(Shows(27, 27, u"├───"));
+    EXPECT_TRUE(Shows(40, 28, u"Yes"));
+    Press({kEnter});
+}
+
+TEST_F(MessageBoxTest, CustomButtonsAreAllReadableAndDoNotWrap) {
+    Start([this] { ShowEx(MSGBOX_TYPE_CUSTOM, {kStrYes, kStrNo, kStrOk, kStrCancel}, {}, kMsgBoxClearScreen | 3); });
+    EXPECT_TRUE(Shows(30, 17, u"│  Yes        No        Ok      Cancel │", 0x2F));
+    Press({SCAN_RIGHT, SCAN_RIGHT, SCAN_RIGHT, SCAN_RIGHT, kEnter});
+    EXPECT_EQ(button, 3);
+}
+
+TEST_F(MessageBoxTest, BadArgumentsDrawNothing) {
+    machine.console.calls = 0;
+    EXPECT_EQ(PostManager().DisplayMsgBox(u"T", u"M", MSGBOX_TYPE_CUSTOM, &button), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(button, kNoButton);
+    EXPECT_EQ(ShowEx(MSGBOX_TYPE_CUSTOM), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(ShowEx(MSGBOX_TYPE_CUSTOM, std::vector<UINT16>(5, kStrOk)), EFI_UNSUPPORTED);
+    EXPECT_EQ(machine.console.calls, 0U);
+}
+
+TEST_F(MessageBoxTest, HotKeysAndAnyKeyEndTheBoxWithoutAButton) {
+    const std::vector<POPUP_HOT_KEY> hot_keys = {{SCAN_F1, 0, 0}, {SCAN_F2, 0, 0}, {SCAN_ESC, 0, 0}};
+    machine.keyboard.Type({u'x', {SCAN_F1, EFI_LEFT_ALT_PRESSED}, SCAN_F2});
+    EXPECT_EQ(ShowEx(MSGBOX_TYPE_OK, {}, hot_keys), EFI_SUCCESS);
+    EXPECT_EQ(key.ScanCode, SCAN_F2);
+    EXPECT_EQ(button, kUntouched);
+
+    machine.keyboard.Type({SCAN_ESC});
+    ShowEx(MSGBOX_TYPE_OK, {}, hot_keys);
+    EXPECT_EQ(key.ScanCode, SCAN_F2);
+    EXPECT_EQ(button, kSecondButton);
+
+    machine.keyboard.Type(u"x");
+    EXPECT_EQ(ShowEx(MSGBOX_TYPE_NONE), EFI_SUCCESS);
+    EXPECT_EQ(button, kUntouched);
+    EXPECT_TRUE(machine.console.Shows(u"└─ Legend ┘"));
+}
+
+TEST_F(MessageBoxTest, Progress) {
+    const std::u16string message(41, u'm');
+    void* box = nullptr;
+    const auto run = [&](UINT8 action, UINTN percent, const CHAR16* text) {
+        return PostManager().DisplayProgress(action, u"Copy", text, u"Wait", percent, &box, &key);
+    };
+    ASSERT_EQ(run(PROGRESS_BOX_OPEN, 0, message.c_str()), EFI_SUCCESS);
+    const EFI_STRING_ID last_string = machine.hii.LastStringId(gEngineHiiHandle);
+
+    run(PROGRESS_BOX_UPDATE, 37, u"second");
+    EXPECT_TRUE(Shows(27, 12, u"┌"));
+    EXPECT_TRUE(Shows(71, 12, u"┐"));
+    EXPECT_TRUE(Shows(45, 14, u" second "));
+    EXPECT_TRUE(Shows(28, 17, std::u16string(13, u'█') + u' ', 0x13));
+    EXPECT_TRUE(Shows(48, 16, u"37%"));
+    EXPECT_TRUE(Shows(47, 18, u" Wait "));
+    EXPECT_EQ(key.ScanCode, SCAN_NULL);
+
+    machine.keyboard.Press(SCAN_ESC);
+    run(PROGRESS_BOX_UPDATE, 250, u"third");
+    EXPECT_TRUE(Shows(28, 17, std::u16string(43, u'█') + u'│'));
+    EXPECT_EQ(key.ScanCode, SCAN_ESC);
+    EXPECT_EQ(machine.hii.LastStringId(gEngineHiiHandle), last_string);
+
+    EXPECT_EQ(run(PROGRESS_BOX_CLOSE, 0, nullptr), EFI_SUCCESS);
+    EXPECT_NE(box, nullptr);
+    EXPECT_EQ(run(PROGRESS_BOX_UPDATE, 1, nullptr), EFI_UNSUPPORTED);
+}
+
+TEST_F(MessageBoxTest, EachInformationBoxIsClosedByItsOwnTimer) {
+    gPostState = POST_STATE_GRAPHICAL_SETUP;
+    const std::u16string before = machine.console.Text();
+    const size_t events = machine.events.open_events();
+    EFI_EVENT event = nullptr;
+    ASSERT_EQ(PostManager().DisplayInfoBox(u"One", u"a long first message", 1, &event), EFI_SUCCESS);
+    ASSERT_EQ(PostManager().DisplayInfoBox(u"Two", u"second", 3, &event), EFI_SUCCESS);
+
+    machine.events.Advance(2s);
+    EXPECT_TRUE(machine.console.Shows(u"second"));
+    EXPECT_FALSE(machine.console.Shows(u"a lo"));
+    machine.events.Advance(2s);
+    EXPECT_EQ(machine.console.Text(), before);
+    EXPECT_EQ(machine.events.open_events(), events);
+}
+
+TEST_F(MessageBoxTest, ABoxCanBeShownFromATimerWhileAnotherWaits) {
+    UINT8 inner = kUntouched;
+    const Event timer =
+        Event::After(1s, [&] { PostManager().DisplayMsgBox(u"Inner", u"Other", MSGBOX_TYPE_OK, &inner); });
+    StartYesNo();
+    machine.processor.RunFor(1s);
+    Press({SCAN_ESC});
+    EXPECT_EQ(inner, kSecondButton);
+    EXPECT_TRUE(Shows(45, 14, u"Continue?"));
+    Press({kEnter});
+    EXPECT_EQ(button, kFirstButton);
+}
+
+}  // namespace

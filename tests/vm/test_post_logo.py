@@ -1,0 +1,50 @@
+"""The logo screen on the stock firmware's display and ACPI tables."""
+
+import struct
+
+from emulator import nvram
+
+KEY_LINE = "Please press DEL or F2 to enter UEFI BIOS setting"
+WHITE = (255, 255, 255)
+
+
+def power_on_with_logo(board, quiet_boot):
+    board.nvram.set("QORVYNSetup", "C811FA38-42C8-4579-A9BB-60E94EDDFB34", bytes(80) + bytes([quiet_boot]),
+                    nvram.NON_VOLATILE_BOOT_ONLY)
+    board.nvram.set("Timeout", nvram.GLOBAL, struct.pack("<H", 0xFFFF))
+    board.add_test_driver("wide_monitor")
+    board.power_on()
+    board.wait_for_boot_flow()
+    return board.wait_for_text(KEY_LINE)
+
+
+def next_bgrt(board):
+    return map(bytes.fromhex, board.wait_for_serial(r"bgrt (\w+) (\w+)\.").groups())
+
+
+def test_the_scaled_logo_is_published_until_tab_replaces_it(board):
+    power_on_with_logo(board, 2)
+    screen = board.screen()
+    assert screen.image.size == (1920, 1080)
+    assert screen.pixel(960, 331) == WHITE
+
+    table, image = next_bgrt(board)
+    assert (len(table), sum(table) % 256, table[38]) == (56, 0, 1)
+    assert struct.unpack_from("<II", table, 48) == (672, 196)
+    assert struct.unpack_from("<2s16xII2xH", image) == (b"BM", 576, 432, 24)
+
+    board.press("tab")
+    table, _ = next_bgrt(board)
+    assert (sum(table) % 256, table[38]) == (0, 0)
+    board.wait_for_text_gone(KEY_LINE)
+
+
+def test_the_plain_logo_keeps_the_mode_and_is_not_published(board):
+    line = power_on_with_logo(board, 1)
+    screen = board.screen()
+    assert screen.image.size == (1024, 768)
+    # The die in the middle of the mark, which the drawing has at (185, 79).
+    blue = screen.image.crop((312, 143, 712, 300)).getchannel("B")
+    assert blue.point(lambda level: level == 255).getbbox() == (185, 79, 215, 109)
+    assert {color for _, color in screen.image.crop(line).getcolors()} == {(0, 0, 0), (0x98, 0x98, 0x98)}
+    assert "bgrt" not in board.serial()
