@@ -10,6 +10,8 @@
 #include "platform/modules/post_manager.h"
 #include "platform/services.h"
 #include "platform/status_code.h"
+#include "platform/uefi/acpi_sdt.h"
+#include "platform/uefi/acpi_table.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/dxe_services.h"
 
@@ -20,6 +22,21 @@ namespace {
 void ConnectAllControllers() {
     for (EFI_HANDLE handle : LocateAllHandles()) {
         gBS->ConnectController(handle, nullptr, nullptr, true);
+    }
+}
+
+// The stock firmware has published its own logo, and an operating system would take that table for ours.
+void WithdrawStockBgrt() {
+    auto* list = LocateProtocol<EFI_ACPI_SDT_PROTOCOL>();
+    auto* tables = LocateProtocol<EFI_ACPI_TABLE_PROTOCOL>();
+    const CHAR8* table = nullptr;
+    UINT32 version = 0;
+    UINTN key = 0;
+    for (UINTN index = 0; list && tables && !EFI_ERROR(list->GetAcpiTable(index, &table, &version, &key)); ++index) {
+        if (std::string_view(table, 4) == "BGRT") {
+            tables->UninstallAcpiTable(tables, key);
+            return;
+        }
     }
 }
 
@@ -42,6 +59,7 @@ EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     gST->ConOut->ClearScreen(gST->ConOut);
     ConnectAllControllers();
     StartSerialLog();
+    WithdrawStockBgrt();
     TakeOverBoardVariables();
     RefreshBootOptions();
     const BOARD_IDENTITY_PROTOCOL identity{gBuildSettings.Model};

@@ -37,6 +37,7 @@ def test_the_scaled_logo_is_published_until_tab_replaces_it(board):
     table, _ = next_bgrt(board)
     assert (sum(table) % 256, table[38]) == (0, 0)
     board.wait_for_text_gone(KEY_LINE)
+    assert board.serial().count("bgrt") == 2
 
 
 def test_the_plain_logo_keeps_the_mode_and_is_not_published(board):
@@ -47,4 +48,5 @@ def test_the_plain_logo_keeps_the_mode_and_is_not_published(board):
     blue = screen.image.crop((312, 143, 712, 300)).getchannel("B")
     assert blue.point(lambda level: level == 255).getbbox() == (185, 79, 215, 109)
     assert {color for _, color in screen.image.crop(line).getcolors()} == {(0, 0, 0), (0x98, 0x98, 0x98)}
+    board.wait_for_serial("tables read")
     assert "bgrt" not in board.serial()

@@ -11,6 +11,7 @@
 #include "boot/post/bgrt.h"
 #include "engine/consoles.h"
 #include "platform/modules/oc_settings.h"
+#include "platform/modules/pcd_tokens.h"
 #include "platform/modules/platform_register.h"
 #include "platform/uefi/acpi_table.h"
 #include "tests/support/driver_test.h"
@@ -237,7 +238,7 @@ protected:
 
     static void AllowBadge(bool allowed) {
         Bytes settings(kOcSettingsSize);
-        settings[kOcSettingsBadgeOffset] = allowed;
+        settings[kOcOptimalOffset] = allowed;
         WriteVariable(kOcSettingsVariable, kPersistentBootOnly, settings);
     }
 

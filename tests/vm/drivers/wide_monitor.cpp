@@ -46,6 +46,7 @@ void ReportChangedBgrt() {
             Trace("bgrt %a %a.", Hex(table), Hex(MemoryAt(*Load<UINT64>(table, kImageAddressOffset), kBmpHeaderSize)));
         }
     }
+    Trace("tables read");
 }
 
 }  // namespace
