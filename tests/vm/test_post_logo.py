@@ -6,6 +6,7 @@ from emulator import nvram
 
 KEY_LINE = "Please press DEL or F2 to enter UEFI BIOS setting"
 WHITE = (255, 255, 255)
+AMBER = (0xF2, 0xB7, 0x00)
 
 
 def power_on_with_logo(board, quiet_boot):
@@ -50,3 +51,13 @@ def test_the_plain_logo_keeps_the_mode_and_is_not_published(board):
     assert {color for _, color in screen.image.crop(line).getcolors()} == {(0, 0, 0), (0x98, 0x98, 0x98)}
     board.wait_for_serial("tables read")
     assert "bgrt" not in board.serial()
+
+
+def test_an_overclocked_board_wears_the_badge(board):
+    settings = bytearray(6772)
+    settings[100] = 1
+    board.nvram.set("OcSettings", "C05FBA7D-7A92-49E0-BCEE-233B14DCA803", settings, nvram.NON_VOLATILE_BOOT_ONLY)
+    power_on_with_logo(board, 1)
+    screen = board.screen()
+    # The plate's upper edge runs through all four pictures.
+    assert {screen.pixel(x, 434) for x in range(380, 654)} == {AMBER}
