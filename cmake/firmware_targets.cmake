@@ -57,6 +57,11 @@ add_image(update/flash_driver driver SOURCES board/flash_driver/main.cpp LIBRARI
 set(capsule_inputs ${GENERATED_DIR}/update/board.fv ${CMAKE_BINARY_DIR}/update/flash_driver.efi)
 add_generator(make_capsule.py OUTPUTS ../update.CAP ARGS ${capsule_inputs} ../update.CAP DEPENDS ${capsule_inputs})
 
+# For the network tests, whose name server is on a network of their own.
+add_build_settings(test_network_settings FALLBACK_RESOLVER=192.0.2.1)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test_network ${GENERATED_DIR}/test_network)
+add_firmware(test_network/ test_network_settings)
+
 find_sources(launcher_sources board/launcher)
 add_image(board application SOURCES ${launcher_sources} LIBRARIES board build_settings)
 embed_file(board_elf kBuiltInVolume board.fv)

@@ -8,6 +8,7 @@
 #include "board/modules/hardware/hardware_model.h"
 #include "board/modules/image_resources.h"
 #include "board/modules/legacy_bios/legacy_bios.h"
+#include "board/modules/network.h"
 #include "board/modules/oem_badging.h"
 #include "board/modules/pointer_device.h"
 #include "board/modules/tpm_info.h"
@@ -23,5 +24,6 @@ void InstallBoardModules() {
     InstallLegacyBios();
     InstallTpmInfo();
     InstallImageResources();
+    InstallNetworkModules();
     InstallOemBadging();
 }

@@ -44,6 +44,7 @@ class Machine:
         self.resolution = DESIGN_RESOLUTION
         self.has_pointer = True
         self.qemu_arguments = []
+        self.run_under = []  # A command that starts the emulator, such as one that enters a network namespace.
         self.letterings = []
         self._disks = 0
         self._test_files = []
@@ -87,6 +88,7 @@ class Machine:
     def add_network(self, netdev="user,restrict=on"):
         name = f"net{len(self.qemu_arguments)}"
         self.qemu_arguments += ["-netdev", f"{netdev},id={name}", "-device", f"virtio-net-pci,netdev={name},romfile="]
+        return name
 
     def add_test_driver(self, name, *sections):
         """Adds tests/vm/drivers/<name>.cpp to the volume. It runs after the board's modules and before setup.efi."""
@@ -126,8 +128,9 @@ class Machine:
         (self.folder / "serial.log").write_bytes(b"")
         self._serial_seen = 0
         with (self.folder / "qemu.log").open("w") as log:
-            self._process = subprocess.Popen(["timeout", str(lifetime), *self.command(), "-display", "none"],
-                                             cwd=self.folder, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+            self._process = subprocess.Popen(
+                [*self.run_under, "timeout", str(lifetime), *self.command(), "-display", "none"],
+                cwd=self.folder, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         self.wait_until(self.connect, "the emulator to start")
 
     def connect(self):

@@ -5,6 +5,7 @@ void WireLayers() {
     WireHooks();
     WireGraphicalSetup();
     WireBoardInfo();
+    WireInternetUpdate();
     WireTextScreen();
     WireFirmwareUpdate();
     WireTextForms();

@@ -9,5 +9,6 @@ void WireFirmwareUpdate();
 void WireGraphicalSetup();
 void WireBoardInfo();
 void WireHooks();
+void WireInternetUpdate();
 void WireTextScreen();
 void WireTextForms();

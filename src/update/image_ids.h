@@ -22,6 +22,14 @@ enum UpdateImage : uint16_t {
     kMethodStorage,
     kMethodInternet,
     kMethodSelected,
+
+    // The network pages, 56 x 56.
+    kConnectionDhcp,
+    kConnectionPppoe,
+    kConnectionFixedIp,
+    kNetworkDownload,
+    kNetworkUpToDate,
+    kNetworkFailure,
 };
 
 }  // namespace image

@@ -3,6 +3,7 @@
 #include "setup/page_display.h"
 #include "setup/style.h"
 #include "string_ids.h"
+#include "update/flash/choice_tile.h"
 #include "update/flash/flash_page.h"
 #include "update/flash/internet_update.h"
 #include "update/image_ids.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int kTileWidth = 276;
-constexpr int kTileHeight = 148;
 
 enum class Method { kNone, kStorage, kInternet };
 
@@ -40,16 +40,7 @@ void OnMethodButton(Method method) {
 }
 
 PAGE_ELEMENT Tile(Method method, UINT16 icon, UINT16 text, int left) {
-    return style::Group()
-        .At(left, 352, kTileWidth, kTileHeight)
-        .Add({
-            style::Button(u"", [method] { OnMethodButton(method); }).At(0, 0, kTileWidth, kTileHeight),
-            style::Picture(icon).At((kTileWidth - 56) / 2, 26, 56, 56),
-            style::Text(text).At(8, 98, kTileWidth - 16, 28).Align(UI_ALIGN_CENTER),
-            style::Picture(image::kMethodSelected).At(kTileWidth - 34, 12, 22, 22).VisibleIf([method] {
-                return Choice() == method;
-            }),
-        });
+    return ChoiceTile(kTileWidth, icon, text, [method] { return Choice() == method; }, [method] { OnMethodButton(method); }).At(left, 352);
 }
 
 ItemRef BuildUpdateMethodPage() {

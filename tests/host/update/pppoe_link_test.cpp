@@ -1,0 +1,153 @@
+#include "update/net/pppoe/pppoe_link.h"
+
+#include "platform/print.h"
+#include "platform/text.h"
+#include "tests/support/firmware_test.h"
+
+namespace {
+
+constexpr MacAddress kClient{2, 0, 0, 0, 0, 1};
+constexpr MacAddress kServer{2, 0, 0, 0, 0, 2};
+constexpr MacAddress kStranger{2, 0, 0, 0, 0, 3};
+constexpr UINT16 kSession = 0x0102;
+
+const std::string kService = "0101 0004 42494F53";
+const std::string kOffer = kService + "0102 0002 4143 0104 0002 C00C";
+
+Bytes FromHex(std::string digits) {
+    std::erase(digits, ' ');
+    Bytes bytes;
+    for (size_t i = 0; i < digits.size(); i += 2) {
+        bytes.push_back(static_cast<UINT8>(ParseUnsigned(digits.substr(i, 2), 16).value()));
+    }
+    return bytes;
+}
+
+std::string HostUniq(int count) {
+    return Format("0103 0004 %02x000000", count);
+}
+
+class Pppoe : public FirmwareTest {
+protected:
+    void Discovery(PPPOE_CODE code, const std::string& tags, MacAddress source = kServer) {
+        link.Receive(PppoeFrame{kClient, source, kEtherTypeDiscovery, code, code == PPPOE_PADO ? UINT16{0} : kSession, FromHex(tags)}.Serialize());
+    }
+
+    // Returns the PPP packets that the client sends in turn.
+    std::vector<Bytes> Ppp(const std::string& packet) {
+        sent.clear();
+        link.Receive(PppoeFrame{kClient, kServer, kEtherTypeSession, PPPOE_SESSION_DATA, kSession, FromHex(packet)}.Serialize());
+        status = link.ppp().Advance();
+        std::vector<Bytes> packets;
+        for (const Bytes& frame : sent) {
+            packets.push_back(ToBytes(PppoeFrame::Parse(frame).value().Payload));
+        }
+        return packets;
+    }
+
+    void Expect(const std::string& packet, const std::vector<std::string>& answers) {
+        std::vector<Bytes> expected;
+        std::ranges::transform(answers, std::back_inserter(expected), FromHex);
+        EXPECT_EQ(Ppp(packet), expected) << "after " << packet;
+    }
+
+    PppoeFrame Last() const { return PppoeFrame::Parse(sent.back()).value(); }
+
+    void OpenSession() {
+        link.StartDiscovery();
+        Discovery(PPPOE_PADO, kOffer + HostUniq(1));
+        Discovery(PPPOE_PADS, kService + HostUniq(2));
+        link.ppp().Advance();
+        ASSERT_EQ(ToBytes(Last().Payload.first(12)), FromHex("C021 0101 000E 0104 05D4 0506"));
+        magic = Format("%08x", ByteReader(Last().Payload.last(4)).U32BigEndian());
+    }
+
+    std::vector<Bytes> sent;
+    EFI_STATUS status = EFI_NOT_READY;
+    std::string magic;
+    PppoeLink link{kClient, {.Login_Name = "me", .Login_Password = "secret"}, {[this](Bytes frame) { sent.push_back(std::move(frame)); }, [] {}}};
+};
+
+TEST_F(Pppoe, GivesUpAfterSixPadisWhateverUselessOffersArrive) {
+    link.StartDiscovery();
+    for (int count = 1; count <= 6; ++count) {
+        EXPECT_EQ(Last().Destination, kBroadcastMac);
+        EXPECT_EQ(ToBytes(Last().Payload), FromHex(kService + HostUniq(count)));
+        Discovery(PPPOE_PADO, kOffer + HostUniq(count) + "0203 0000");
+        Discovery(PPPOE_PADO, kOffer + HostUniq(count - 1));
+        Discovery(PPPOE_PADO, "0101 0001 58 0102 0002 4143" + HostUniq(count));
+        Discovery(PPPOE_PADO, kOffer + HostUniq(count) + "0105 FFFF");
+        link.Tick();
+    }
+    EXPECT_EQ(sent.size(), 6u);
+    EXPECT_EQ(link.state(), PppoeLink::State::kIdle);
+}
+
+TEST_F(Pppoe, EchoesTheCookieAndListensToTheChosenConcentratorOnly) {
+    link.StartDiscovery();
+    Discovery(PPPOE_PADO, kOffer + HostUniq(1));
+    EXPECT_EQ(ToBytes(Last().Payload), FromHex(kService + HostUniq(2) + "0104 0002 C00C"));
+    Discovery(PPPOE_PADS, kService + HostUniq(2), kStranger);
+    EXPECT_EQ(link.state(), PppoeLink::State::kPadrSent);
+    Discovery(PPPOE_PADS, kService + HostUniq(2));
+    Discovery(PPPOE_PADT, "", kStranger);
+    EXPECT_EQ(link.state(), PppoeLink::State::kSession);
+    EXPECT_EQ(ToBytes(BytesOf(link.DescribeSession())), FromHex("01 020000000001 020000000002 00 6488 11 00 0102 2100"));
+    link.Terminate();
+    EXPECT_EQ(std::pair(Last().Code, Last().SessionId), std::pair(PPPOE_PADT, kSession));
+}
+
+TEST_F(Pppoe, ChapLoginEndsWithTheAddressFromTheNak) {
+    OpenSession();
+    Expect("C021 0109 0009 0305 C22305", {"C021 0209 0009 0305 C22305"});
+    Expect("C223 0107 0015 10 000102030405060708090A0B0C0D0E0F", {});
+    Expect("C021 0201 0004", {});
+    Expect("C223 0107 0015 10 000102030405060708090A0B0C0D0E0F", {"C223 0207 0017 10 821643665b430359e52ac524d29c8f95 6D65"});
+    Expect("C223 0307 0004", {});
+    Expect("8021 0101 000A 0306 0A000001", {"8021 0201 000A 0306 0A000001", "8021 0102 0016 0306 00000000 8106 00000000 8306 00000000"});
+    Expect("8021 0302 0010 0306 0A000064 8106 0A000002", {"8021 0103 0016 0306 0A000064 8106 0A000002 8306 00000000"});
+    Expect("8021 0102 000A 0306 0A000001", {"8021 0202 000A 0306 0A000001"});
+    EXPECT_EQ(status, EFI_NOT_READY);
+    Expect("8021 0203 0004", {});
+    EXPECT_EQ(status, EFI_SUCCESS);
+    EXPECT_EQ(link.ppp().ipcp().address(), (EFI_IPv4_ADDRESS{10, 0, 0, 100}));
+    EXPECT_EQ(link.ppp().ipcp().dns_server(), (EFI_IPv4_ADDRESS{10, 0, 0, 2}));
+}
+
+TEST_F(Pppoe, RefusedPapLoginFailsWithoutTracingThePassword) {
+    OpenSession();
+    Expect("C021 0201 0004", {});
+    Expect("C021 0109 0008 0304 C023", {"C021 0209 0008 0304 C023", "C023 0102 000E 02 6D65 06 736563726574"});
+    Expect("C023 0302 0004", {});
+    EXPECT_EQ(status, EFI_INVALID_PARAMETER);
+    EXPECT_EQ(machine.status_codes.trace.find("secret"), std::string::npos);
+}
+
+TEST_F(Pppoe, NegotiatesWithoutALoginAndFailsWhenTheAddressIsRejected) {
+    OpenSession();
+    Expect("C021 0201 0004", {});
+    EXPECT_EQ(Ppp("C021 0109 0004").size(), 2u);
+    Expect("8021 0402 000A 8306 00000000", {});
+    EXPECT_EQ(status, EFI_NOT_READY);
+    Expect("8021 0402 000A 0306 00000000", {});
+    EXPECT_EQ(status, EFI_UNSUPPORTED);
+}
+
+TEST_F(Pppoe, AnswersLinkControlAndDropsWhatIsMalformed) {
+    OpenSession();
+    Expect("C021 0101 0007 0D03 06", {"C021 0401 0007 0D03 06"});
+    Expect("C021 0102 000B 0D03 06 0304 C027", {"C021 0302 0008 0304 C023"});
+    Expect("C021 0903 000A 00000000 BEEF", {"C021 0A03 000A" + magic + "BEEF"});
+    Expect("C021 0C04 0004", {"C021 0704 0008 0C04 0004"});
+    Expect("0057 0105 FFFF", {"C021 0805 000A 0057 0105 FFFF"});
+    const Bytes nak = Ppp("C021 0106 000A 0506" + magic).at(0);
+    EXPECT_EQ(ToBytes(ByteSpan(nak).first(8)), FromHex("C021 0306 000A 0506"));
+    EXPECT_NE(ToBytes(ByteSpan(nak).last(4)), FromHex(magic));
+    for (const char* dropped : {"0021 4500", "C021 0907 FFFF 00000000", "C021 0108 0006 0100", "C021 0109 0006 0104", "C021 010A 0003", "C0"}) {
+        Expect(dropped, {});
+    }
+    Expect("C021 070B 0004", {});
+    EXPECT_EQ(status, EFI_UNSUPPORTED);
+}
+
+}  // namespace
