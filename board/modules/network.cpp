@@ -31,7 +31,12 @@ struct PACKED ArpPacket {
 };
 
 Bytes EthernetFrameFromServer(const OrvaPppoeData& session, UINT16 ether_type, ByteSpan payload) {
-    return ByteWriter().Write(session.ClientAddress).Write(session.ServerAddress).U16BigEndian(ether_type).Append(payload).Take();
+    return ByteWriter()
+        .Write(session.ClientAddress)
+        .Write(session.ServerAddress)
+        .U16BigEndian(ether_type)
+        .Append(payload)
+        .Take();
 }
 
 // Sits between one controller and the IP driver above it, which goes on believing in plain Ethernet.
@@ -39,8 +44,10 @@ class PppoeCarrier {
 public:
     PppoeCarrier(Snp& snp, const OrvaPppoeData& session) : snp_(snp), original_(snp), session_(session) {}
 
-    EFI_STATUS Transmit(UINTN header_size, MutableByteSpan frame, EFI_MAC_ADDRESS* source, EFI_MAC_ADDRESS* destination, UINT16* protocol) {
-        const UINT16 ether_type = header_size != 0 && protocol ? *protocol : ByteReader(Tail(frame, kEtherTypeOffset)).U16BigEndian();
+    EFI_STATUS Transmit(UINTN header_size, MutableByteSpan frame, EFI_MAC_ADDRESS* source, EFI_MAC_ADDRESS* destination,
+                        UINT16* protocol) {
+        const UINT16 ether_type =
+            header_size != 0 && protocol ? *protocol : ByteReader(Tail(frame, kEtherTypeOffset)).U16BigEndian();
         if (!InSession() || (ether_type != kEtherTypeIpv4 && ether_type != kEtherTypeArp)) {
             return original_.Transmit(&snp_, header_size, frame.size(), frame.data(), source, destination, protocol);
         }
@@ -59,7 +66,8 @@ public:
 
     EFI_STATUS GetStatus(UINT32* interrupts, void** buffer) {
         EFI_STATUS status = original_.GetStatus(&snp_, interrupts, buffer);
-        while (buffer && !EFI_ERROR(status) && sending_.remove_if([&](const Bytes& frame) { return frame.data() == *buffer; })) {
+        while (buffer && !EFI_ERROR(status) &&
+               sending_.remove_if([&](const Bytes& frame) { return frame.data() == *buffer; })) {
             status = original_.GetStatus(&snp_, nullptr, buffer);
         }
         if (buffer && !EFI_ERROR(status) && !*buffer && !finished_.empty()) {
@@ -69,11 +77,13 @@ public:
         return status;
     }
 
-    EFI_STATUS Receive(UINTN* header_size, UINTN& size, UINT8* buffer, EFI_MAC_ADDRESS* source, EFI_MAC_ADDRESS* destination, UINT16* protocol) {
+    EFI_STATUS Receive(UINTN* header_size, UINTN& size, UINT8* buffer, EFI_MAC_ADDRESS* source,
+                       EFI_MAC_ADDRESS* destination, UINT16* protocol) {
         const MutableByteSpan room(buffer, size);
         Bytes frame = std::exchange(arp_reply_, {});
         if (frame.empty()) {
-            const EFI_STATUS status = original_.Receive(&snp_, header_size, &size, buffer, source, destination, protocol);
+            const EFI_STATUS status =
+                original_.Receive(&snp_, header_size, &size, buffer, source, destination, protocol);
             if (EFI_ERROR(status) || (frame = TakeOutOfSession(room.first(size))).empty()) {
                 return status;
             }
@@ -89,7 +99,9 @@ public:
     }
 
 private:
-    bool InSession() const { return session_.Valid && Load<MacAddress>(snp_.Mode->CurrentAddress.Addr) == session_.ClientAddress; }
+    bool InSession() const {
+        return session_.Valid && Load<MacAddress>(snp_.Mode->CurrentAddress.Addr) == session_.ClientAddress;
+    }
     UINT16 SessionId() const { return __builtin_bswap16(session_.SessionId); }
 
     // On a point-to-point link every other address is the concentrator's.
@@ -105,8 +117,9 @@ private:
 
     EFI_STATUS SendInSession(ByteSpan datagram) {
         const Bytes packet = ByteWriter().U16BigEndian(session_.PppProtocol).Append(datagram).Take();
-        Bytes& frame = sending_.emplace_back(
-            PppoeFrame{session_.ServerAddress, session_.ClientAddress, session_.EtherType, PPPOE_SESSION_DATA, SessionId(), packet}.Serialize());
+        Bytes& frame = sending_.emplace_back(PppoeFrame{session_.ServerAddress, session_.ClientAddress,
+                                                        session_.EtherType, PPPOE_SESSION_DATA, SessionId(), packet}
+                                                 .Serialize());
         const EFI_STATUS status = original_.Transmit(&snp_, 0, frame.size(), frame.data(), nullptr, nullptr, nullptr);
         if (EFI_ERROR(status)) {
             sending_.pop_back();
@@ -117,11 +130,14 @@ private:
     // Empty for a frame that is not IPv4 in our session.
     Bytes TakeOutOfSession(ByteSpan bytes) const {
         const std::optional<PppoeFrame> frame = InSession() ? PppoeFrame::Parse(bytes) : std::nullopt;
-        if (!frame || frame->EtherType != session_.EtherType || frame->Source != session_.ServerAddress || frame->SessionId != SessionId()) {
+        if (!frame || frame->EtherType != session_.EtherType || frame->Source != session_.ServerAddress ||
+            frame->SessionId != SessionId()) {
             return {};
         }
         ByteReader packet(frame->Payload);
-        return packet.U16BigEndian() == session_.PppProtocol ? EthernetFrameFromServer(session_, kEtherTypeIpv4, packet.rest()) : Bytes();
+        return packet.U16BigEndian() == session_.PppProtocol
+                   ? EthernetFrameFromServer(session_, kEtherTypeIpv4, packet.rest())
+                   : Bytes();
     }
 
     Snp& snp_;
@@ -144,11 +160,13 @@ EFI_STATUS EFIAPI GetStatus(Snp* snp, UINT32* interrupts, void** buffer) {
     return gCarriers.at(snp).GetStatus(interrupts, buffer);
 }
 
-EFI_STATUS EFIAPI Transmit(Snp* snp, UINTN header_size, UINTN size, void* buffer, EFI_MAC_ADDRESS* source, EFI_MAC_ADDRESS* destination, UINT16* protocol) {
+EFI_STATUS EFIAPI Transmit(Snp* snp, UINTN header_size, UINTN size, void* buffer, EFI_MAC_ADDRESS* source,
+                           EFI_MAC_ADDRESS* destination, UINT16* protocol) {
     return gCarriers.at(snp).Transmit(header_size, {static_cast<UINT8*>(buffer), size}, source, destination, protocol);
 }
 
-EFI_STATUS EFIAPI Receive(Snp* snp, UINTN* header_size, UINTN* size, void* buffer, EFI_MAC_ADDRESS* source, EFI_MAC_ADDRESS* destination, UINT16* protocol) {
+EFI_STATUS EFIAPI Receive(Snp* snp, UINTN* header_size, UINTN* size, void* buffer, EFI_MAC_ADDRESS* source,
+                          EFI_MAC_ADDRESS* destination, UINT16* protocol) {
     return gCarriers.at(snp).Receive(header_size, *size, static_cast<UINT8*>(buffer), source, destination, protocol);
 }
 

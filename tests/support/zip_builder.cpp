@@ -14,5 +14,9 @@ Bytes BuildZip(std::string_view name, ByteSpan content) {
     ByteWriter archive;
     archive.U32(Signature("PK\3\4")).U16(kVersion).U16(0).U16(kDeflate).U32(0).U32(Crc32(content));
     archive.U32(static_cast<UINT32>(packed.size())).U32(static_cast<UINT32>(content.size()));
-    return archive.U16(static_cast<UINT16>(name.size())).U16(0).Append(ContentBytes(name)).Append(packed.bytes()).Take();
+    return archive.U16(static_cast<UINT16>(name.size()))
+        .U16(0)
+        .Append(ContentBytes(name))
+        .Append(packed.bytes())
+        .Take();
 }

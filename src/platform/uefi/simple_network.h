@@ -11,8 +11,10 @@ struct EFI_SIMPLE_NETWORK_PROTOCOL {
     // A transmitted buffer is the driver's until it comes back through `TxBuf`.
     EFI_STATUS(EFIAPI* GetStatus)(Self*, UINT32* InterruptStatus, void** TxBuf);
     // With a HeaderSize the driver fills the buffer's header in from the last three arguments.
-    EFI_STATUS(EFIAPI* Transmit)(Self*, UINTN HeaderSize, UINTN BufferSize, void* Buffer, EFI_MAC_ADDRESS* Source, EFI_MAC_ADDRESS* Destination, UINT16* Protocol);
-    EFI_STATUS(EFIAPI* Receive)(Self*, UINTN* HeaderSize, UINTN* BufferSize, void* Buffer, EFI_MAC_ADDRESS* Source, EFI_MAC_ADDRESS* Destination, UINT16* Protocol);
+    EFI_STATUS(EFIAPI* Transmit)(Self*, UINTN HeaderSize, UINTN BufferSize, void* Buffer, EFI_MAC_ADDRESS* Source,
+                                 EFI_MAC_ADDRESS* Destination, UINT16* Protocol);
+    EFI_STATUS(EFIAPI* Receive)(Self*, UINTN* HeaderSize, UINTN* BufferSize, void* Buffer, EFI_MAC_ADDRESS* Source,
+                                EFI_MAC_ADDRESS* Destination, UINT16* Protocol);
     EFI_EVENT WaitForPacket;
     EFI_SIMPLE_NETWORK_MODE* Mode;
 };

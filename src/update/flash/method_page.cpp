@@ -40,7 +40,9 @@ void OnMethodButton(Method method) {
 }
 
 PAGE_ELEMENT Tile(Method method, UINT16 icon, UINT16 text, int left) {
-    return ChoiceTile(kTileWidth, icon, text, [method] { return Choice() == method; }, [method] { OnMethodButton(method); }).At(left, 352);
+    return ChoiceTile(
+               kTileWidth, icon, text, [method] { return Choice() == method; }, [method] { OnMethodButton(method); })
+        .At(left, 352);
 }
 
 ItemRef BuildUpdateMethodPage() {

@@ -57,10 +57,11 @@ void Connect(const std::function<bool(UpdateServer&)>& attempt) {
 void ShowTypePanel();
 
 PAGE_ELEMENT& AddBackAndOk(PAGE_ELEMENT& panel, Action ok) {
-    return panel.OnEscape(ShowTypePanel).Add({
-        style::Button(kStrNetworkBack, ShowTypePanel).At(kLeftButton, kButtonsTop),
-        style::PrimaryButton(kStrNetworkOk, std::move(ok)).At(kRightButton, kButtonsTop),
-    });
+    return panel.OnEscape(ShowTypePanel)
+        .Add({
+            style::Button(kStrNetworkBack, ShowTypePanel).At(kLeftButton, kButtonsTop),
+            style::PrimaryButton(kStrNetworkOk, std::move(ok)).At(kRightButton, kButtonsTop),
+        });
 }
 
 PAGE_ELEMENT RowLabel(UINT16 text, int row) {
@@ -71,12 +72,14 @@ void ShowPppoePanel() {
     const PAGE_ELEMENT password = style::PasswordField(ConfigData::kMaxLoginLength)
                                       .With({{UI_ATTR_COMMIT_WHEN_LEAVING, true}})
                                       .At(kFieldLeft, kFirstRowTop + kRowPitch, kFieldWidth, theme::kFieldHeight);
-    PAGE_ELEMENT panel = Panel(kStrPppoe, kStrEnterPppoeLogin).Add({
-        RowLabel(kStrAccount, 0),
-        style::TextField(State().Account, ConfigData::kMaxLoginLength).At(kFieldLeft, kFirstRowTop, kFieldWidth, theme::kFieldHeight),
-        RowLabel(kStrPppoePassword, 1),
-        password,
-    });
+    PAGE_ELEMENT panel = Panel(kStrPppoe, kStrEnterPppoeLogin)
+                             .Add({
+                                 RowLabel(kStrAccount, 0),
+                                 style::TextField(State().Account, ConfigData::kMaxLoginLength)
+                                     .At(kFieldLeft, kFirstRowTop, kFieldWidth, theme::kFieldHeight),
+                                 RowLabel(kStrPppoePassword, 1),
+                                 password,
+                             });
     ShowPage(AddBackAndOk(panel, [field = password.Item()] {
         std::u16string typed = GetFieldText(*field);
         Connect([&typed](UpdateServer& server) { return server.ConnectByPppoe(State().Account, typed); });
@@ -92,7 +95,8 @@ void AddAddressRow(PAGE_ELEMENT& panel, int row, UINT16 label, Octets& octets) {
     int left = kFieldLeft;
     for (UINT16& octet : octets) {
         if (left != kFieldLeft) {
-            panel.Add(style::Text(u".").At(left - kDotWidth, top, kDotWidth, theme::kFieldHeight).Align(UI_ALIGN_CENTER));
+            panel.Add(
+                style::Text(u".").At(left - kDotWidth, top, kDotWidth, theme::kFieldHeight).Align(UI_ALIGN_CENTER));
         }
         panel.Add(style::NumberField(octet, 0, UINT8_MAX).At(left, top, kOctetWidth, theme::kFieldHeight));
         left += kOctetWidth + kDotWidth;
@@ -114,7 +118,8 @@ void ShowFixedIpPanel() {
     AddAddressRow(panel, 3, kStrPrimaryDnsServer, state.DnsServer);
     ShowPage(AddBackAndOk(panel, [&state] {
         Connect([&state](UpdateServer& server) {
-            return server.ConnectWithFixedAddresses({ToAddress(state.Address), ToAddress(state.SubnetMask), ToAddress(state.Gateway), ToAddress(state.DnsServer)});
+            return server.ConnectWithFixedAddresses({ToAddress(state.Address), ToAddress(state.SubnetMask),
+                                                     ToAddress(state.Gateway), ToAddress(state.DnsServer)});
         });
     }));
 }
@@ -142,19 +147,21 @@ void OnTypeButton(ConnectionType type) {
 }
 
 PAGE_ELEMENT TypeTile(int column, ConnectionType type, UINT16 icon, UINT16 text) {
-    return ChoiceTile(kTileWidth, icon, text, [type] { return State().Choice == type; }, [type] { OnTypeButton(type); })
+    return ChoiceTile(
+               kTileWidth, icon, text, [type] { return State().Choice == type; }, [type] { OnTypeButton(type); })
         .At(kLeft + column * kTilePitch, kFirstRowTop);
 }
 
 void ShowTypePanel() {
     State().Choice = ConnectionType::kNone;
-    ShowPage(Panel(kStrNetworkConnection, kStrSelectConnectionType).Add({
-        TypeTile(0, ConnectionType::kDhcp, image::kConnectionDhcp, kStrDhcp),
-        TypeTile(1, ConnectionType::kPppoe, image::kConnectionPppoe, kStrPppoe),
-        TypeTile(2, ConnectionType::kFixedIp, image::kConnectionFixedIp, kStrFixedIp),
-        style::PrimaryButton(kStrUpdateNext, OnConnectionNextButton).At(kLeftButton, kButtonsTop),
-        style::Button(kStrCancel, GoBack).At(kRightButton, kButtonsTop),
-    }));
+    ShowPage(Panel(kStrNetworkConnection, kStrSelectConnectionType)
+                 .Add({
+                     TypeTile(0, ConnectionType::kDhcp, image::kConnectionDhcp, kStrDhcp),
+                     TypeTile(1, ConnectionType::kPppoe, image::kConnectionPppoe, kStrPppoe),
+                     TypeTile(2, ConnectionType::kFixedIp, image::kConnectionFixedIp, kStrFixedIp),
+                     style::PrimaryButton(kStrUpdateNext, OnConnectionNextButton).At(kLeftButton, kButtonsTop),
+                     style::Button(kStrCancel, GoBack).At(kRightButton, kButtonsTop),
+                 }));
 }
 
 }  // namespace

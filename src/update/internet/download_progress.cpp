@@ -24,6 +24,7 @@ DownloadProgress::~DownloadProgress() {
 
 void DownloadProgress::Show(PROGRESS_BOX_ACTION action) {
     if (post_manager_) {
-        post_manager_->DisplayProgress(action, u"ORVA Network", u"Downloading file from the internet...", nullptr, percent_, &box_, nullptr);
+        post_manager_->DisplayProgress(action, u"ORVA Network", u"Downloading file from the internet...", nullptr,
+                                       percent_, &box_, nullptr);
     }
 }

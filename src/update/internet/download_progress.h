@@ -3,7 +3,8 @@
 #include "platform/modules/post_manager.h"
 #include "platform/services.h"
 
-// Shows the progress box for as long as it lives. A download does not return until it is over, so a timer moves the bar.
+// Shows the progress box for as long as it lives. A download does not return until it is over, so a timer moves the
+// bar.
 class DownloadProgress {
 public:
     // `percent` gives nothing while there is no news.

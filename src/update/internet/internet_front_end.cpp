@@ -23,10 +23,11 @@ PAGE_ELEMENT NotePanel(UINT16 icon, UINT16 title) {
 
 void ShowMessage(UINT16 icon, UINT16 title, UINT16 explanation) {
     FlashPage::Get().Refresh();
-    ShowPage(NotePanel(icon, title).Add({
-        style::Paragraph(explanation).At(304, 308, 496, 200),
-        style::PrimaryButton(kStrNetworkOk, GoBack).At(670, 524),
-    }));
+    ShowPage(NotePanel(icon, title)
+                 .Add({
+                     style::Paragraph(explanation).At(304, 308, 496, 200),
+                     style::PrimaryButton(kStrNetworkOk, GoBack).At(670, 524),
+                 }));
 }
 
 void ShowServerFailure() {
@@ -51,14 +52,17 @@ void OnDownloadOkButton(IDEX_DATA entry, SETUP_ITEM& waiting_line) {
 void OfferDownload(const IDEX_DATA& entry) {
     const PAGE_ELEMENT waiting_line = style::Caption(kStrDownloading).At(304, 472, 496, 28).Hidden();
     FlashPage::Get().Refresh();
-    ShowPage(NotePanel(image::kNetworkDownload, kStrNetworkNote).Add({
-        style::Text(kStrLatestBiosFile).At(304, 304, 496, 28),
-        style::Heading(Widen(entry.Name)).At(304, 336, 496, 32).Color(theme::kAccent),
-        style::Paragraph(kStrAskDownload).At(304, 392, 496, 72),
-        waiting_line,
-        style::PrimaryButton(kStrNetworkOk, [entry, line = waiting_line.Item()] { OnDownloadOkButton(entry, *line); }).At(530, 524),
-        style::Button(kStrCancel, GoBack).At(670, 524),
-    }));
+    ShowPage(NotePanel(image::kNetworkDownload, kStrNetworkNote)
+                 .Add({
+                     style::Text(kStrLatestBiosFile).At(304, 304, 496, 28),
+                     style::Heading(Widen(entry.Name)).At(304, 336, 496, 32).Color(theme::kAccent),
+                     style::Paragraph(kStrAskDownload).At(304, 392, 496, 72),
+                     waiting_line,
+                     style::PrimaryButton(kStrNetworkOk,
+                                          [entry, line = waiting_line.Item()] { OnDownloadOkButton(entry, *line); })
+                         .At(530, 524),
+                     style::Button(kStrCancel, GoBack).At(670, 524),
+                 }));
 }
 
 void CheckForNewerImage() {

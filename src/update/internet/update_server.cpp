@@ -110,7 +110,8 @@ std::optional<ByteSpan> UpdateServer::Download(const IDEX_DATA& entry) {
     std::ranges::replace(path, '\\', '/');
     void* image = nullptr;
     UINTN size = 0;
-    if (EFI_ERROR(net_.Download->Download_File(net_.Download, GetHost(uses_main_server_), path.c_str(), /*Unzip=*/true, /*CopyToUsb=*/true, &image, &size))) {
+    if (EFI_ERROR(net_.Download->Download_File(net_.Download, GetHost(uses_main_server_), path.c_str(), /*Unzip=*/true,
+                                               /*CopyToUsb=*/true, &image, &size))) {
         DisconnectNetwork();
         return std::nullopt;
     }
@@ -130,10 +131,12 @@ void UpdateServer::BeginAttempt() {
     DisconnectNetwork();
 }
 
-std::optional<UpdateServer::Link> UpdateServer::StartPppoe(size_t index, EFI_HANDLE controller, const ConfigData& login) {
+std::optional<UpdateServer::Link> UpdateServer::StartPppoe(size_t index, EFI_HANDLE controller,
+                                                           const ConfigData& login) {
     ORVA_PPPOE_PROTOCOL* client = net_.Pppoe;
     Link link{.Controller = index, .Addresses = {.SubnetMask = kPointToPointMask}};
-    if (EFI_ERROR(client->PPPOEInit(client, controller, &pppoe_, &login)) || EFI_ERROR(client->Discovery(client, pppoe_)) ||
+    if (EFI_ERROR(client->PPPOEInit(client, controller, &pppoe_, &login)) ||
+        EFI_ERROR(client->Discovery(client, pppoe_)) ||
         EFI_ERROR(client->Session(client, pppoe_, &link.Addresses.StationAddress, &link.DnsServer))) {
         DisconnectNetwork();
         return std::nullopt;
@@ -148,10 +151,12 @@ bool UpdateServer::ResolveHost(const Link& link) {
     for (int retries = 0; retries <= kDnsRetries; ++retries) {
         gDnsServerAddress = retries == 0 ? link.DnsServer : GetFallbackResolver();
         DNSptr* client = nullptr;
-        if (EFI_ERROR(dns->DNSInit(dns, &client, &link.Addresses.SubnetMask)) || EFI_ERROR(dns->DNSConnect(dns, controller, &link.Addresses, client))) {
+        if (EFI_ERROR(dns->DNSInit(dns, &client, &link.Addresses.SubnetMask)) ||
+            EFI_ERROR(dns->DNSConnect(dns, controller, &link.Addresses, client))) {
             return false;
         }
-        if (const EFI_STATUS status = dns->GetIPbyName(dns, client, GetHost(uses_main_server_)); status != EFI_TIMEOUT) {
+        if (const EFI_STATUS status = dns->GetIPbyName(dns, client, GetHost(uses_main_server_));
+            status != EFI_TIMEOUT) {
             return status == EFI_SUCCESS;
         }
     }
@@ -161,9 +166,11 @@ bool UpdateServer::ResolveHost(const Link& link) {
 bool UpdateServer::ConnectNetwork(const std::optional<Link>& link) {
     ORVA_HTTP_PROTOCOL* http = net_.Http;
     HTTPptr* client = nullptr;
-    connected_ = link && ResolveHost(*link) &&
-                 !EFI_ERROR(http->HTTPInit(http, &client, &link->Addresses.StationAddress, &link->Addresses.SubnetMask)) &&
-                 !EFI_ERROR(http->HTTPConnect(http, ControllerAt(ListControllers(http, http->DeviceHandle), link->Controller), &link->Addresses, client));
+    connected_ =
+        link && ResolveHost(*link) &&
+        !EFI_ERROR(http->HTTPInit(http, &client, &link->Addresses.StationAddress, &link->Addresses.SubnetMask)) &&
+        !EFI_ERROR(http->HTTPConnect(http, ControllerAt(ListControllers(http, http->DeviceHandle), link->Controller),
+                                     &link->Addresses, client));
     if (connected_) {
         http->Connection = net_.Download->Connection = client;
     } else {

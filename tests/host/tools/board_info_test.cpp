@@ -116,9 +116,10 @@ TEST_F(BoardInfo, ListsDrivesByConnectorUnlessTheControllerIsInRaidMode) {
         }
         return texts;
     };
-    EXPECT_EQ(list(6), (std::vector<std::u16string>{u"SATA6G_1: Halden SSD 500 (500.1GB)", u"SATA6G_2: Norvik HD20 (2000.3GB)",
-                                                    u"SATA6G_3: Tessera SSD 250 (250.0GB)", u"SATA6G_4: Norvik DVD-RW ATAPI",
-                                                    u"SATA6G_5: N/A", u"SATA6G_6: N/A", u"M.2: N/A"}));
+    EXPECT_EQ(list(6),
+              (std::vector<std::u16string>{u"SATA6G_1: Halden SSD 500 (500.1GB)", u"SATA6G_2: Norvik HD20 (2000.3GB)",
+                                           u"SATA6G_3: Tessera SSD 250 (250.0GB)", u"SATA6G_4: Norvik DVD-RW ATAPI",
+                                           u"SATA6G_5: N/A", u"SATA6G_6: N/A", u"M.2: N/A"}));
     EXPECT_EQ(list(4)[0], u"SATA6G_1: N/A");
 }
 
@@ -132,10 +133,11 @@ TEST_F(BoardInfo, ReadsTimingsAndVoltagesOfTheBoardsProcessor) {
 }
 
 TEST_F(BoardInfo, ReadsTimingsOfTheOlderFamilyAndGivesUpOnASilentPhy) {
-    static constexpr PLATFORM_REGISTER_PROTOCOL kRegisters{.ReadRegister = [](PLATFORM_REGISTER_PROTOCOL*, UINT16, UINT8* value) EFIAPI {
-        *value = CPU_TYPE_FAMILY15_MODEL60;
-        return EFI_SUCCESS;
-    }};
+    static constexpr PLATFORM_REGISTER_PROTOCOL kRegisters{
+        .ReadRegister = [](PLATFORM_REGISTER_PROTOCOL*, UINT16, UINT8* value) EFIAPI {
+            *value = CPU_TYPE_FAMILY15_MODEL60;
+            return EFI_SUCCESS;
+        }};
     Replace(kRegisters);
     constexpr PciAddress kController{0, 0x18, 2};
     WritePciConfig<UINT32>(kController, 0x40, 1);

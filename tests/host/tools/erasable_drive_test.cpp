@@ -28,7 +28,9 @@ private:
         commands.push_back(block->Command);
         return block->Command == failing_command ? failure : real_.ExecuteNonDataCommand(device, block);
     }
-    EFI_STATUS ExecutePioDataCommand(AHCI_DEVICE* device, ATA_COMMAND_BLOCK* block, ATA_DIRECTION) { return ExecuteNonDataCommand(device, block); }
+    EFI_STATUS ExecutePioDataCommand(AHCI_DEVICE* device, ATA_COMMAND_BLOCK* block, ATA_DIRECTION) {
+        return ExecuteNonDataCommand(device, block);
+    }
 
     AHCI_BUS_PROTOCOL& bus_;
     AHCI_BUS_PROTOCOL real_;
@@ -45,12 +47,16 @@ public:
         InstallProtocol(NVME_CONTROLLER_PROTOCOL::kGuid, nullptr, &handle);
     }
 
-    NVME_CONTROLLER_DATA controller{.ModelNumber = "Fast drive    ", .Oacs = NVME_CONTROLLER_DATA::kFormatNvm, .Fna = NVME_CONTROLLER_DATA::kCryptographicErase};
+    NVME_CONTROLLER_DATA controller{.ModelNumber = "Fast drive    ",
+                                    .Oacs = NVME_CONTROLLER_DATA::kFormatNvm,
+                                    .Fna = NVME_CONTROLLER_DATA::kCryptographicErase};
     NVME_NAMESPACE_DATA name_space{.Capacity = 1'000'215'216, .Nlbaf = 1, .Formats = {{.Lbads = 9}, {.Lbads = 12}}};
     std::optional<UINT32> format_setting;
 
 private:
-    EFI_STATUS GetNextNamespace(UINT32* id) { return std::exchange(*id, 1) == kBeforeFirstNamespace ? EFI_SUCCESS : EFI_NOT_FOUND; }
+    EFI_STATUS GetNextNamespace(UINT32* id) {
+        return std::exchange(*id, 1) == kBeforeFirstNamespace ? EFI_SUCCESS : EFI_NOT_FOUND;
+    }
 
     EFI_STATUS PassThru(UINT32 id, EFI_NVM_EXPRESS_PASS_THRU_COMMAND_PACKET* packet, EFI_EVENT) {
         const MutableByteSpan data(static_cast<UINT8*>(packet->TransferBuffer), packet->TransferLength);
@@ -64,7 +70,8 @@ private:
         return EFI_SUCCESS;
     }
 
-    EFI_PCI_IO_PROTOCOL pci_{.Pci = {[](EFI_PCI_IO_PROTOCOL*, EFI_PCI_IO_PROTOCOL_WIDTH, UINT32, UINTN, void*) EFIAPI { return EFI_SUCCESS; }}};
+    EFI_PCI_IO_PROTOCOL pci_{.Pci = {[](EFI_PCI_IO_PROTOCOL*, EFI_PCI_IO_PROTOCOL_WIDTH, UINT32, UINTN, void*)
+                                         EFIAPI { return EFI_SUCCESS; }}};
 };
 
 using ErasableDrives = FirmwareTest;
@@ -73,7 +80,8 @@ TEST_F(ErasableDrives, ListsOnlySolidStateDrivesAndLeavesAFrozenOneAlone) {
     InstallHardwareModel();
     const SecureEraseDrives drives = ScanSecureEraseDrives();
     ASSERT_EQ(drives.size(), 2u);
-    EXPECT_EQ(drives[0]->PortName + drives[0]->ModelName + drives[0]->StateText() + drives[0]->CapacityText, u"P1Halden SSD 500Ready500.1GB");
+    EXPECT_EQ(drives[0]->PortName + drives[0]->ModelName + drives[0]->StateText() + drives[0]->CapacityText,
+              u"P1Halden SSD 500Ready500.1GB");
     EXPECT_EQ(drives[1]->PortName + drives[1]->StateText(), u"P3Frozen");
     const AhciSpy spy;
     EXPECT_EQ(drives[1]->Erase(0), ERASE_FROZEN);

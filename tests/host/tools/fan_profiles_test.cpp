@@ -28,7 +28,8 @@ protected:
 };
 
 TEST_F(FanProfiles, TurboReachesTheChipInTheRightOrder) {
-    auto& config = *reinterpret_cast<SORELFAN_CONFIG*>(FindCachedVariable(kSorelFanConfigVariable.Name, kSetupGuid).data());
+    auto& config =
+        *reinterpret_cast<SORELFAN_CONFIG*>(FindCachedVariable(kSorelFanConfigVariable.Name, kSetupGuid).data());
     config.Curves[FanIndex(FAN_HEADER_CHA1)][FAN_VARIANT_PWM] = {{30, 50, 70, 70, 70}, {51, 153, 255, 255}};
     std::fill_n(config.TurboOffsets[FAN_VARIANT_PWM], kFanCurvePoints, 5);
     machine.handles.RemoveAll(FAN_CHIP_PROTOCOL::kGuid);
@@ -36,9 +37,21 @@ TEST_F(FanProfiles, TurboReachesTheChipInTheRightOrder) {
     LoadFanProfiles();
     ApplyFanProfile(FAN_HEADER_CHA1, FAN_PROFILE_TURBO, {}, FAN_VARIANT_PWM, false);
 
-    EXPECT_EQ(gWrites, (std::vector<ChipWrite>{{2, 0x21, 0}, {2, 0x25, 0}, {2, 0x29, 0}, {0, 0x68, 0x80}, {0, 0x69, 25}, {0, 0x6A, 65},
-                                               {0, 0x6B, 51}, {0, 0x6C, 0xA8}, {0, 0x6D, 0}, {2, 0x20, 45}, {2, 0x21, 0xA8}, {2, 0x23, 0},
-                                               {0, 0x16, 0x80}, {0, 0x0A, 0x80}, {0, 0x0A, 0}}));
+    EXPECT_EQ(gWrites, (std::vector<ChipWrite>{{2, 0x21, 0},
+                                               {2, 0x25, 0},
+                                               {2, 0x29, 0},
+                                               {0, 0x68, 0x80},
+                                               {0, 0x69, 25},
+                                               {0, 0x6A, 65},
+                                               {0, 0x6B, 51},
+                                               {0, 0x6C, 0xA8},
+                                               {0, 0x6D, 0},
+                                               {2, 0x20, 45},
+                                               {2, 0x21, 0xA8},
+                                               {2, 0x23, 0},
+                                               {0, 0x16, 0x80},
+                                               {0, 0x0A, 0x80},
+                                               {0, 0x0A, 0}}));
     EXPECT_EQ(Chassis1().ControlMode, FAN_CONTROL_PWM);
     EXPECT_EQ(Chassis1().Profile, FAN_PROFILE_TURBO);
     EXPECT_NE(machine.nvram.Get(kSorelFanVariable).value()[25], FAN_PROFILE_TURBO);

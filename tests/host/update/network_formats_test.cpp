@@ -30,7 +30,8 @@ TEST_F(NetworkFormats, DnsTakesOnlyAWellFormedAddressRecordThatAnswersTheQuery) 
     response.insert(response.end(), {1, 'x', 0, 0, 1, 0, 1, 0, 0, 0, 9, 0, 4, 10, 1, 2, 3});
     EXPECT_EQ(CheckDnsAnswer(query, response), (EFI_IPv4_ADDRESS{10, 1, 2, 3}));
 
-    const std::pair<size_t, UINT8> damages[] = {{1, 0x35}, {2, 0x01}, {3, 0}, {13, 'z'}, {record + 3, 1}, {record + 5, 1}, {record + 12, 3}};
+    const std::pair<size_t, UINT8> damages[] = {{1, 0x35},       {2, 0x01},       {3, 0},          {13, 'z'},
+                                                {record + 3, 1}, {record + 5, 1}, {record + 12, 3}};
     for (const auto& [offset, value] : damages) {
         Bytes damaged = response;
         damaged[offset] = value;
@@ -76,7 +77,9 @@ TEST_F(NetworkFormats, IndexOffersTheHighestCompleteEntry) {
         {entry("2401", "\\a/b\\new.zip") + entry("2301", "/old.zip"), 2401, "\\a/b|new.zip"},
         {entry("7", "/first.zip") + entry("7", "/last.zip"), 7, "|last.zip"},
         {"<version>9999\r\n" + entry("2301", "/a.zip") + "<version>9998\r\n<release-date>1/1/2020\r\n", 2301, "|a.zip"},
-        {entry("9", "no-separator") + entry("8", "/bad\tname") + entry("7", "/" + std::string(99, 'x')) + entry("1", "/ok.zip"), 1, "|ok.zip"},
+        {entry("9", "no-separator") + entry("8", "/bad\tname") + entry("7", "/" + std::string(99, 'x')) +
+             entry("1", "/ok.zip"),
+         1, "|ok.zip"},
         {"<version>5\n<release-date>1/1/2020\n<path>/lf.zip\n", 5, "|lf.zip"},
     };
     for (const auto& [text, version, path] : cases) {
@@ -101,7 +104,8 @@ TEST_F(NetworkFormats, ZipMemberIsCheckedAndLosesItsFolders) {
     EXPECT_EQ(member.Name, u"BOOTX64.EFI");
     EXPECT_EQ(ToBytes(member.Data), content);
 
-    for (const std::string& name : {std::string("dir/"), std::string(".."), std::string("a:b"), std::string(128, 'n')}) {
+    for (const std::string& name :
+         {std::string("dir/"), std::string(".."), std::string("a:b"), std::string(128, 'n')}) {
         EXPECT_EQ(UnzipRom(BuildZip(name, content), member), EFI_UNSUPPORTED) << name;
     }
     EXPECT_EQ(UnzipRom(BuildZip("empty", {}), member), EFI_UNSUPPORTED);

@@ -30,13 +30,16 @@ std::string HostUniq(int count) {
 class Pppoe : public FirmwareTest {
 protected:
     void Discovery(PPPOE_CODE code, const std::string& tags, MacAddress source = kServer) {
-        link.Receive(PppoeFrame{kClient, source, kEtherTypeDiscovery, code, code == PPPOE_PADO ? UINT16{0} : kSession, FromHex(tags)}.Serialize());
+        link.Receive(PppoeFrame{kClient, source, kEtherTypeDiscovery, code, code == PPPOE_PADO ? UINT16{0} : kSession,
+                                FromHex(tags)}
+                         .Serialize());
     }
 
     // Returns the PPP packets that the client sends in turn.
     std::vector<Bytes> Ppp(const std::string& packet) {
         sent.clear();
-        link.Receive(PppoeFrame{kClient, kServer, kEtherTypeSession, PPPOE_SESSION_DATA, kSession, FromHex(packet)}.Serialize());
+        link.Receive(
+            PppoeFrame{kClient, kServer, kEtherTypeSession, PPPOE_SESSION_DATA, kSession, FromHex(packet)}.Serialize());
         status = link.ppp().Advance();
         std::vector<Bytes> packets;
         for (const Bytes& frame : sent) {
@@ -65,7 +68,9 @@ protected:
     std::vector<Bytes> sent;
     EFI_STATUS status = EFI_NOT_READY;
     std::string magic;
-    PppoeLink link{kClient, {.Login_Name = "me", .Login_Password = "secret"}, {[this](Bytes frame) { sent.push_back(std::move(frame)); }, [] {}}};
+    PppoeLink link{kClient,
+                   {.Login_Name = "me", .Login_Password = "secret"},
+                   {[this](Bytes frame) { sent.push_back(std::move(frame)); }, [] {}}};
 };
 
 TEST_F(Pppoe, GivesUpAfterSixPadisWhateverUselessOffersArrive) {
@@ -92,7 +97,8 @@ TEST_F(Pppoe, EchoesTheCookieAndListensToTheChosenConcentratorOnly) {
     Discovery(PPPOE_PADS, kService + HostUniq(2));
     Discovery(PPPOE_PADT, "", kStranger);
     EXPECT_EQ(link.state(), PppoeLink::State::kSession);
-    EXPECT_EQ(ToBytes(BytesOf(link.DescribeSession())), FromHex("01 020000000001 020000000002 00 6488 11 00 0102 2100"));
+    EXPECT_EQ(ToBytes(BytesOf(link.DescribeSession())),
+              FromHex("01 020000000001 020000000002 00 6488 11 00 0102 2100"));
     link.Terminate();
     EXPECT_EQ(std::pair(Last().Code, Last().SessionId), std::pair(PPPOE_PADT, kSession));
 }
@@ -102,9 +108,11 @@ TEST_F(Pppoe, ChapLoginEndsWithTheAddressFromTheNak) {
     Expect("C021 0109 0009 0305 C22305", {"C021 0209 0009 0305 C22305"});
     Expect("C223 0107 0015 10 000102030405060708090A0B0C0D0E0F", {});
     Expect("C021 0201 0004", {});
-    Expect("C223 0107 0015 10 000102030405060708090A0B0C0D0E0F", {"C223 0207 0017 10 821643665b430359e52ac524d29c8f95 6D65"});
+    Expect("C223 0107 0015 10 000102030405060708090A0B0C0D0E0F",
+           {"C223 0207 0017 10 821643665b430359e52ac524d29c8f95 6D65"});
     Expect("C223 0307 0004", {});
-    Expect("8021 0101 000A 0306 0A000001", {"8021 0201 000A 0306 0A000001", "8021 0102 0016 0306 00000000 8106 00000000 8306 00000000"});
+    Expect("8021 0101 000A 0306 0A000001",
+           {"8021 0201 000A 0306 0A000001", "8021 0102 0016 0306 00000000 8106 00000000 8306 00000000"});
     Expect("8021 0302 0010 0306 0A000064 8106 0A000002", {"8021 0103 0016 0306 0A000064 8106 0A000002 8306 00000000"});
     Expect("8021 0102 000A 0306 0A000001", {"8021 0202 000A 0306 0A000001"});
     EXPECT_EQ(status, EFI_NOT_READY);
@@ -143,7 +151,8 @@ TEST_F(Pppoe, AnswersLinkControlAndDropsWhatIsMalformed) {
     const Bytes nak = Ppp("C021 0106 000A 0506" + magic).at(0);
     EXPECT_EQ(ToBytes(ByteSpan(nak).first(8)), FromHex("C021 0306 000A 0506"));
     EXPECT_NE(ToBytes(ByteSpan(nak).last(4)), FromHex(magic));
-    for (const char* dropped : {"0021 4500", "C021 0907 FFFF 00000000", "C021 0108 0006 0100", "C021 0109 0006 0104", "C021 010A 0003", "C0"}) {
+    for (const char* dropped : {"0021 4500", "C021 0907 FFFF 00000000", "C021 0108 0006 0100", "C021 0109 0006 0104",
+                                "C021 010A 0003", "C0"}) {
         Expect(dropped, {});
     }
     Expect("C021 070B 0004", {});
