@@ -20,11 +20,6 @@ public:
 
     // An edit box refused a number: say so in a message box, then show the page again with the focus on `context`.
     virtual void ShowInvalidRange(CONTROL_CONTEXT* /*context*/) {}
-    // Whether the password box with this context hands its text to the owner on Enter.
-    virtual bool WantsPasswordText(const CONTROL_CONTEXT* /*context*/) const { return false; }
-
-    // A row of an option list was chosen. True when that has ended a popup dialog, so the list's owner is not told.
-    virtual bool ChoosePopupRow(size_t /*index*/) { return false; }
 
     // An edit box was clicked. Without a mode the panel keeps the one it has.
     virtual void ShowInputPanelForEdit(std::optional<UI_INPUT_MODE> /*mode*/) {}

@@ -22,9 +22,13 @@ constexpr int kDateDrop = 4;
 constexpr int kTimeLift = 2;
 constexpr int kTimeMargin = 3;
 
+// The y is scaled although it derives from a scaled height, which on a large screen would push a label out of the
+// clock.
 void Place(CTextElement& label, int x, int center_y, int width, int height) {
-    label.GetNode()->SetSize(ScaleX(width), ScaleY(height));
-    label.GetNode()->SetPosition({ScaleX(x), ScaleY(center_y - ScaleY(height) / 2)});
+    CViewNode* node = label.GetNode();
+    node->SetSize(ScaleX(width), ScaleY(height));
+    const int lowest = node->GetParent()->GetHeight() - node->GetHeight();
+    node->SetPosition({ScaleX(x), std::min(ScaleY(center_y - node->GetHeight() / 2), lowest)});
 }
 
 void ShowIfChanged(CTextElement& label, std::u16string_view text) {

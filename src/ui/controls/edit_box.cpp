@@ -258,19 +258,11 @@ bool CEditBox::Commit() {
     edited_ = false;
     GetToolkitHost().HideInputPanel();
     if (IsPassword()) {
-        return CommitPassword();
+        // Its owner reads the text when it needs it; Enter only moves on to the next field.
+        return GetNode()->SendKeyToAncestors(SETUP_ACTION_DOWN);
     }
     range_ ? CommitNumber() : CommitString();
     return true;
-}
-
-// Enter moves on to the next field.
-bool CEditBox::CommitPassword() {
-    const bool moved_on = GetNode()->SendKeyToAncestors(SETUP_ACTION_DOWN);
-    if (GetToolkitHost().WantsPasswordText(GetCallbackContext())) {
-        Report(CONTROL_ACTION_ACTIVATE, UI_VALUE::FromText(buffer_));
-    }
-    return moved_on;
 }
 
 void CEditBox::CommitString() {

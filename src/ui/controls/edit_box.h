@@ -13,7 +13,7 @@ extern UINT64 gUiBusyFlags;
 
 // Edits a number (UI_DATA_RANGE), a string or a password (UI_DATA_TEXT_LIMITS); give it the data before the value kind.
 // The owner gets CONTROL_ACTION_EDIT_START before a change and CONTROL_ACTION_ACTIVATE with the committed value. A
-// password box also reports each key with its character, which the owner may replace, or refuse with 0 or
+// password box instead reports each key with its character, which the owner may replace, or refuse with 0 or
 // kRefusedCharacter.
 class CEditBox final : public CStatefulControl {
 public:
@@ -54,7 +54,6 @@ private:
     bool OnPlusOrMinus(SETUP_ACTION action);
 
     bool Commit();
-    bool CommitPassword();
     void CommitString();
     void CommitNumber();
     void CommitValue(UINT64 number);

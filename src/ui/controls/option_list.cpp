@@ -9,7 +9,6 @@
 #include "ui/scale.h"
 #include "ui/text/text_element.h"
 #include "ui/theme.h"
-#include "ui/toolkit_host.h"
 
 namespace {
 
@@ -249,13 +248,7 @@ void COptionList::ChooseRow(size_t index) {
         return;
     }
     SetHighlight(index, highlight_lit_);
-    ReportChoice(index);
-}
-
-void COptionList::ReportChoice(size_t index) {
-    if (!GetToolkitHost().ChoosePopupRow(index)) {
-        Report(CONTROL_ACTION_ACTIVATE, UI_VALUE::FromInteger(index));
-    }
+    Report(CONTROL_ACTION_ACTIVATE, UI_VALUE::FromInteger(index));
 }
 
 // This also works in the list of a closed drop-down, which is not focusable.
@@ -266,7 +259,7 @@ void COptionList::ChooseNeighbor(bool next) {
     selected_index_ = (highlight_index_ + (next ? 1 : rows_.size() - 1)) % rows_.size();
     SetHighlight(selected_index_, highlight_lit_);
     RevealHighlight();
-    ReportChoice(selected_index_);
+    Report(CONTROL_ACTION_ACTIVATE, UI_VALUE::FromInteger(selected_index_));
 }
 
 void COptionList::ReportClose() {

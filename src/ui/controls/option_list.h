@@ -7,8 +7,7 @@
 class CListItem;
 
 // The options of a question (UI_DATA_OPTIONS) as a scrolling list; its value is the index of the chosen one. A choice
-// is offered to the host's popup dialog first, and else reported as CONTROL_ACTION_ACTIVATE with the index. Esc reports
-// CONTROL_ACTION_CLOSE. Both need a focusable node.
+// reports CONTROL_ACTION_ACTIVATE with the index, and Esc CONTROL_ACTION_CLOSE. Both need a focusable node.
 class COptionList final : public CScrollingContainer {
 public:
     explicit COptionList(CViewNode* parent);
@@ -47,7 +46,6 @@ private:
     void PageDown();
 
     void ChooseRow(size_t index);
-    void ReportChoice(size_t index);
     void ChooseNeighbor(bool next);
     void ReportClose();
 

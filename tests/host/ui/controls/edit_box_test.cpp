@@ -27,7 +27,6 @@ protected:
     void Leave() { Focus(Add<CButton>(PageRoot(), At(0, 100, 50, 50))); }
 
     void ShowInvalidRange(CONTROL_CONTEXT*) override { ++refusals; }
-    bool WantsPasswordText(const CONTROL_CONTEXT*) const override { return true; }
     void ShowInputPanelForEdit(std::optional<UI_INPUT_MODE> mode) override { panel_mode = mode; }
     void HideInputPanel() override { panel_mode.reset(); }
 
@@ -124,7 +123,8 @@ TEST_F(EditBoxTest, APasswordIsNeverShown) {
     Retype(u"a b");
     EXPECT_EQ(Shown(), u"**");
     Press(kEnter);
-    EXPECT_EQ(*owner.LastValue(CONTROL_ACTION_ACTIVATE).AsText(), u"ab");
+    EXPECT_EQ(box->GetEditText(), u"ab");
+    EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 0);
 
     Retype(u"");
     Leave();

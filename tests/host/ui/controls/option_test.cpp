@@ -21,14 +21,7 @@ protected:
         return list;
     }
 
-    bool ChoosePopupRow(size_t index) override {
-        popup_row = index;
-        return popup_runs;
-    }
-
     COptionList* list = nullptr;
-    bool popup_runs = false;
-    size_t popup_row = 0;
 };
 
 TEST_F(OptionListTest, ShowsTenRowsAndKeepsTheHighlightInView) {
@@ -92,14 +85,11 @@ TEST_F(OptionListTest, APrefixColoursItsRowUntilTheTextTurnsPlain) {
     EXPECT_EQ(list->GetRow(1).GetNode()->GetBackgroundColor(), 0);
 }
 
-TEST_F(OptionListTest, APopupDialogTakesTheChoiceInPlaceOfTheOwner) {
+TEST_F(OptionListTest, OnlyAClickOutsideItsRowsClosesIt) {
     MakeList(NumberedOptions(4), 0, {UI_ATTR_CLOSE_ON_CLICK_ELSEWHERE, true});
-    popup_runs = true;
     Click(list->GetRow(2).GetNode());
-    EXPECT_EQ(popup_row, 2);
-    EXPECT_THAT(owner.Actions(), ElementsAre());
     Click(600, 600);
-    EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_CLOSE));
+    EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_ACTIVATE, CONTROL_ACTION_CLOSE));
 }
 
 // Ten rows, each a panel with a drop-down, as on a page of questions.
