@@ -1,0 +1,127 @@
+#include "engine/engine_state.h"
+#include "engine/hii_strings.h"
+#include "engine/password.h"
+#include "engine/variable_cache.h"
+#include "tests/host/engine/forms/forms_test.h"
+
+namespace {
+
+using DriverCallbackTest = FormsTest;
+using Call = TestFormSet::Call;
+using Actions = std::vector<EFI_BROWSER_ACTION>;
+
+constexpr UINT8 kInteractive = EFI_IFR_FLAG_CALLBACK;
+
+TEST_F(DriverCallbackTest, OnlyARefusalKeepsTheOldValue) {
+    LoadForm(Byte({1, 0, kInteractive}));
+    const Actions both = {EFI_BROWSER_ACTION_CHANGING, EFI_BROWSER_ACTION_CHANGED};
+    const std::tuple<EFI_STATUS, UINT64, Actions> cases[] = {
+        {EFI_SUCCESS, 5, both},
+        {EFI_UNSUPPORTED, 5, both},
+        {EFI_ACCESS_DENIED, 1, {EFI_BROWSER_ACTION_CHANGING}},
+    };
+    for (const auto& [answer, value, actions] : cases) {
+        driver.actions.clear();
+        driver.on_callback = [&](const Call& call) {
+            EXPECT_EQ(call.value->u8, 5);
+            EXPECT_EQ(GetControlNumber(Control(1)), call.action == EFI_BROWSER_ACTION_CHANGING ? 1u : 5u);
+            return answer;
+        };
+        SetControlNumber(Control(1), 1);
+        EXPECT_EQ(EFI_ERROR(Change(Control(1), 5)), value != 5);
+        EXPECT_EQ(GetControlNumber(Control(1)), value);
+        EXPECT_EQ(driver.actions, actions);
+    }
+}
+
+TEST_F(DriverCallbackTest, TheDriverMayChangeATextOrAWholeList) {
+    const Ifr list = Question(EFI_IFR_ORDERED_LIST_OP, {2, 16, kInteractive}, UINT8{20}, UINT8{0})[Option(UINT16{1})];
+    LoadForm(String({1, 0, kInteractive}, 4) + list);
+    EFI_STRING_ID text_id = 0;
+    driver.on_callback = [&](const Call& call) {
+        if (call.type == EFI_IFR_TYPE_BUFFER) {
+            reinterpret_cast<UINT8*>(call.value)[39] = 7;
+        } else if (call.action == EFI_BROWSER_ACTION_CHANGING) {
+            text_id = call.value->string;
+            SetStringAllLanguages(driver.handle, text_id, machine.hii.Text(driver.handle, text_id) + u"xyz");
+        }
+        return EFI_SUCCESS;
+    };
+    EXPECT_EQ(Change(Control(1), u'a' | u'b' << 16), EFI_SUCCESS);
+    EXPECT_EQ(LoadString16(*GetControlValue(Control(1))), u"abxy");
+    EXPECT_EQ(machine.hii.Text(driver.handle, text_id), u"");
+
+    InvokeDriverCallback(Control(2), DRIVER_CALLBACK_RETRIEVE);
+    EXPECT_EQ(GetControlValue(Control(2))->at(39), 7);
+}
+
+TEST_F(DriverCallbackTest, APasswordIsEncodedOnce) {
+    const UINT16 kEngineStore = 2;
+    driver.Publish(Op(EFI_IFR_VARSTORE_OP, kEngineVariable.Guid, kEngineStore, UINT16{81}, "QORVYNSetup") +
+                   Form(1, Question(EFI_IFR_PASSWORD_OP, {1, 0, kInteractive, kEngineStore}, UINT16{3}, UINT16{20})));
+    LoadSetup();
+    driver.on_callback = [](const Call&) { return EFI_SUCCESS; };
+    const Bytes encoded = TextToStorage(EncodePassword(u"secret", 40), 40);
+
+    SaveQuestionNewValue(&Control(1), TextToStorage(u"secret", 40));
+    ASSERT_EQ(InvokeDriverCallback(Control(1), DRIVER_CALLBACK_CHANGE), EFI_SUCCESS);
+    EXPECT_EQ(GetControlValue(Control(1)), encoded);
+    BroadcastFormCallback(DRIVER_CALLBACK_RETRIEVE);
+    BroadcastFormCallback(DRIVER_CALLBACK_FORM_CLOSE);
+    EXPECT_EQ(GetControlValue(Control(1)), encoded);
+}
+
+TEST_F(DriverCallbackTest, NestingEndsAtTen) {
+    LoadForm(Byte({1, 0, kInteractive}));
+    driver.on_callback = [&](const Call&) { return InvokeDriverCallback(Control(1), DRIVER_CALLBACK_RETRIEVE); };
+    EXPECT_EQ(InvokeDriverCallback(Control(1), DRIVER_CALLBACK_RETRIEVE), EFI_OUT_OF_RESOURCES);
+    EXPECT_EQ(driver.actions.size(), 10u);
+    EXPECT_FALSE(gInDriverCallback);
+}
+
+TEST_F(DriverCallbackTest, ApplyAndDiscardReachTheLinkedPagesOnly) {
+    driver.Publish(Form(1, Byte({1, 0}) + Link(4, 2)) + Form(2, Byte({2, 1, kInteractive}) + Link(5, 3)) +
+                   Form(3, Byte({3, 2}) + Link(6, 2)));
+    LoadSetup();
+    gCurrentPageIndex = Page(2).PageId;
+    EFI_BROWSER_ACTION when = EFI_BROWSER_ACTION_CHANGED;
+    EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_FORM_APPLY;
+    driver.on_callback = [&](const Call& call) {
+        *call.request = call.action == when ? request : EFI_BROWSER_ACTION_REQUEST_NONE;
+        return EFI_SUCCESS;
+    };
+    SetControlNumber(Control(1), 11);
+    SetControlNumber(Control(3), 33);
+    Change(Control(2), 22);
+    EXPECT_EQ(driver.routed.size(), 1u);
+    EXPECT_EQ(Bytes(driver.buffer.begin(), driver.buffer.begin() + 3), (Bytes{0, 22, 33}));
+
+    when = EFI_BROWSER_ACTION_CHANGING;
+    request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD;
+    SetControlNumber(Control(3), 99);
+    Change(Control(2), 99);
+    EXPECT_EQ(ToBytes(gVariableCache[Control(1).VariableIndex].first(3)), (Bytes{11, 22, 33}));
+}
+
+TEST_F(DriverCallbackTest, ARefreshEventTakesOverTheStoredValue) {
+    constexpr EFI_GUID kGroup = Guid("7E57F0A5-0000-4000-8000-00000000EEEE");
+    LoadForm(Byte({1, 5, kInteractive})[Op(EFI_IFR_REFRESH_ID_OP, kGroup)]);
+    driver.buffer[5] = 42;
+    SignalEventGroup(kGroup);
+    EXPECT_EQ(GetControlNumber(Control(1)), 42u);
+    EXPECT_EQ(driver.actions, (Actions{EFI_BROWSER_ACTION_CHANGING, EFI_BROWSER_ACTION_CHANGED}));
+
+    EXPECT_EQ(RefreshQuestionValue(Control(1)), EFI_SUCCESS);
+    EXPECT_EQ(driver.actions.back(), EFI_BROWSER_ACTION_RETRIEVE);
+}
+
+TEST_F(DriverCallbackTest, ADateFieldOutOfRangeKeepsTheStoredOne) {
+    LoadForm(Question(EFI_IFR_DATE_OP, {1, 0}, QF_STORAGE_NORMAL));
+    EFI_TIME time{.Year = 2020, .Month = 6, .Day = 15};
+    SetDateTimeValue(Control(1), time);
+    SetDateTimeValue(Control(1), {.Year = 2021, .Month = 13, .Day = 2});
+    ASSERT_EQ(GetDateTimeValue(Control(1), time), EFI_SUCCESS);
+    EXPECT_EQ(std::tuple(time.Year, time.Month, time.Day), std::tuple(2021, 6, 2));
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "engine/forms/formset_changes.h"
+
+#include "board_forms.h"
+#include "engine/engine_state.h"
+#include "engine/exit_actions.h"
+#include "engine/forms/form_presenter.h"
+#include "tests/host/engine/forms/forms_test.h"
+
+namespace {
+
+class FormSetChangesTest : public FormsTest, public FormPresenter {
+protected:
+    void Show(const Ifr& forms) {
+        driver.Publish(forms);
+        LoadSetup();
+        gFormPresenter = this;
+        gCurrentPageIndex = Page().PageId;
+    }
+
+    static std::optional<UINT64> PublishedCount() {
+        return ReadVariableAs<UINT64>(board_forms::kDynamicPageCountVariable);
+    }
+
+    void AskSaveAndExit() override {}
+    void AskExitWithoutSaving() override {}
+    void AskResetWithoutSaving() override {}
+    void LeaveEnginePage() override {}
+    void BindPageRecords() override {}
+    void RetireTabPage(const PAGE_INFO& page) override { retired.push_back(page.PageId); }
+    void BuildTabPages(UINT16 first, UINT16) override { built.push_back(first); }
+    void OpenTabPage(UINT16 page_id) override { opened = page_id; }
+
+    std::vector<UINT16> retired;
+    std::vector<UINT16> built;
+    std::optional<UINT16> opened;
+};
+
+TEST_F(FormSetChangesTest, AFormSetThatACallbackAddsArrivesBetweenFrames) {
+    Show(Form(1, Byte({1, 0, EFI_IFR_FLAG_CALLBACK})));
+    TestFormSet added(2);
+    added.buffer[3] = 33;
+    driver.on_callback = [&](const TestFormSet::Call& call) {
+        if (call.action == EFI_BROWSER_ACTION_CHANGED) {
+            added.Publish(Form(1, {}));
+            added.Update(Form(7, Byte({1, 3})));
+        }
+        return EFI_SUCCESS;
+    };
+    Change(Control(1), 1);
+    EXPECT_EQ(PublishedCount(), 1u);
+
+    ApplyPendingHiiNotifications();
+    EXPECT_EQ(PublishedCount(), 2u);
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(gPageList[built[0]].FormId, 7);
+    EXPECT_EQ(GetControlNumber(*GetPageControl(built[0], 0)), 33u);
+    EXPECT_EQ(opened, std::nullopt);
+}
+
+TEST_F(FormSetChangesTest, AddingAndRemovingChangesNothing) {
+    Show(Form(1, {}));
+    const size_t pages = gPageList.size();
+    TestFormSet passing(2);
+    passing.Publish(Form(1, {}));
+    passing.Withdraw();
+    ApplyPendingHiiNotifications();
+    EXPECT_EQ(PublishedCount(), 1u);
+    EXPECT_EQ(gPageList.size(), pages);
+    EXPECT_FALSE(IsHiiUpdatePending());
+}
+
+TEST_F(FormSetChangesTest, AnUpdateKeepsThePageItsQuestionsAndTheirEdits) {
+    Show(Form(1, Byte({1, 0}) + Byte({2, 1}) + Byte({3})));
+    const std::vector<UINT16> page = {Page().PageId};
+    const CONTROL_INFO& kept = Control(1);
+    const CONTROL_INFO& dropped = Control(2);
+    SetControlNumber(kept, 11);
+    SetControlNumber(Control(3), 33);
+
+    driver.Update(Form(1, Byte({4}) + Byte({5, 2}) + Byte({3}) + Byte({1, 0})));
+    ApplyPendingHiiNotifications();
+    EXPECT_EQ(retired, page);
+    EXPECT_EQ(built, page);
+    EXPECT_EQ(opened, page[0]);
+    EXPECT_EQ(PublishedCount(), 1u);
+    EXPECT_EQ(&Control(1), &kept);
+    EXPECT_EQ(GetControlNumber(kept), 11u);
+    EXPECT_EQ(GetControlNumber(Control(3)), 33u);
+
+    EXPECT_EQ(GetQuestionMaximum(dropped.Question), 0xFFu);
+    EXPECT_TRUE(EFI_ERROR(SetControlNumber(dropped, 1)));
+}
+
+TEST_F(FormSetChangesTest, ARemovedFormSetIsLeftAndNotSavedUntilItReturns) {
+    Show(Form(1, Byte({1, 0})));
+    const size_t variables = gVariableList.size();
+    driver.Withdraw();
+    ApplyPendingHiiNotifications();
+    EXPECT_EQ(PublishedCount(), 0u);
+    EXPECT_EQ(gPageList[opened.value()].FormId, board_forms::kAdvancedForm);
+    EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+    EXPECT_TRUE(driver.routed.empty());
+
+    driver.buffer[0] = 8;
+    driver.Publish(Form(1, Byte({1, 0})));
+    ApplyPendingHiiNotifications();
+    EXPECT_EQ(Page().PageId, retired[0]);
+    EXPECT_EQ(gVariableList.size(), variables);
+    EXPECT_EQ(GetControlNumber(Control(1)), 8u);
+    EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+    EXPECT_EQ(driver.routed.size(), 1u);
+}
+
+}  // namespace

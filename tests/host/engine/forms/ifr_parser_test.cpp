@@ -1,0 +1,196 @@
+#include <set>
+
+#include "engine/exit_actions.h"
+#include "engine/forms/formset_changes.h"
+#include "engine/variable_cache.h"
+#include "tests/host/engine/forms/forms_test.h"
+
+namespace {
+
+using IfrParserTest = FormsTest;
+
+Ifr Default(UINT16 store, UINT8 value) {
+    return Op(EFI_IFR_DEFAULT_OP, store, EFI_IFR_TYPE_NUM_SIZE_8, value);
+}
+
+Ifr DefaultBy(const Ifr& expression) {
+    return Op(EFI_IFR_DEFAULT_OP, UINT16{0}, EFI_IFR_TYPE_OTHER)[Op(EFI_IFR_VALUE_OP)[expression]];
+}
+
+TEST_F(IfrParserTest, DefaultsCoverTheQuestionsStorage) {
+    const Ifr word = Question(EFI_IFR_ONE_OF_OP, {3, 2}, EFI_IFR_TYPE_NUM_SIZE_16);
+    const Ifr list = Question(EFI_IFR_ORDERED_LIST_OP, {6, 10}, UINT8{3}, UINT8{0});
+    LoadForm(Byte({1, 0})[Default(0, 5) + Default(1, 6)] + Byte({2, 1})[Default(0x20, 7)] +
+                 word[Option(UINT8{1}, EFI_IFR_OPTION_DEFAULT) + Option(UINT8{2}, EFI_IFR_OPTION_DEFAULT_MFG)] +
+                 Byte({4, 4})[DefaultBy(Number(9))] +
+                 Byte({5, 5})[DefaultBy(Op(EFI_IFR_QUESTION_REF1_OP, UINT16{1}) + Number(1) + Op(EFI_IFR_ADD_OP))] +
+                 list[Option(UINT16{1}) + Op(EFI_IFR_DEFAULT_OP, UINT16{0}, EFI_IFR_TYPE_BUFFER, UINT32{0x20001})] +
+                 String({7, 20}, 3)[Op(EFI_IFR_DEFAULT_OP, UINT16{0}, EFI_IFR_TYPE_STRING, TestFormSet::kFirstText)],
+             {u"ab"});
+
+    const std::tuple<int, Bytes, Bytes> expected[] = {
+        {1, {5}, {6}},
+        {2, {0}, {7}},
+        {3, {1, 0}, {2, 0}},
+        {4, {9}, {0}},
+        {5, {}, {}},
+        {6, {1, 0, 2, 0, 0, 0}, Bytes(6)},
+        {7, {'a', 0, 'b', 0, 0, 0}, Bytes(6)},
+    };
+    for (const auto& [id, standard, manufacturing] : expected) {
+        EXPECT_EQ(Control(id).StdDefault, standard) << id;
+        EXPECT_EQ(Control(id).MfgDefault, manufacturing) << id;
+    }
+
+    EXPECT_EQ(LoadPageDefaults(Control(1), 1), EFI_SUCCESS);
+    EXPECT_EQ(GetControlNumber(Control(1)), 6u);
+    EXPECT_EQ(GetControlNumber(Control(4)), 0u);
+    EXPECT_EQ(GetControlNumber(Control(5)), 7u);
+
+    VariableImage defaults;
+    ASSERT_EQ(FillHiiVariableDefaults(defaults, true), EFI_SUCCESS);
+    EXPECT_EQ(defaults[Control(2).VariableIndex][1], 7);
+}
+
+TEST_F(IfrParserTest, FlagsComeFromTheQuestionItsScopeAndItsForm) {
+    const Ifr checkbox = Question(EFI_IFR_CHECKBOX_OP, {3, 2, EFI_IFR_FLAG_RESET_REQUIRED}, UINT8{0});
+    LoadForm(Byte({1, 0})[Op(EFI_IFR_REFRESH_OP, UINT8{10})] + Byte({2, 1})[Op(EFI_IFR_REFRESH_OP, UINT8{52})] +
+             checkbox[Op(EFI_IFR_GUID_OP, Guid("7FDE1BF0-D936-4E50-AEF6-56A16D461CB6"))] +
+             Op(EFI_IFR_SUPPRESS_IF_OP)[Is(1, 11) + Question(EFI_IFR_ACTION_OP, {4})] + Op(EFI_IFR_LOCKED_OP) +
+             Op(EFI_IFR_SUBTITLE_OP, UINT32{0}, UINT8{0})[Byte({5, 3})] + Op(EFI_IFR_MODAL_TAG_OP));
+
+    EXPECT_EQ(Control(1).RefreshInterval, 50);
+    EXPECT_EQ(Control(2).RefreshInterval, 255);
+    EXPECT_EQ(Control(3).Type, CONTROL_TYPE_CHECKBOX_MARKED);
+    EXPECT_EQ(Control(3).Flags, kControlVisible | kControlResetRequired);
+    EXPECT_EQ(Control(4).RefreshInterval, 1);
+    EXPECT_TRUE(Control(5).Has(kControlReadOnly));
+    EXPECT_TRUE(IsModalPage(Page().PageId));
+}
+
+TEST_F(IfrParserTest, KeysAreUniqueInAPage) {
+    const Ifr text = Op(EFI_IFR_TEXT_OP, UINT16{0}, UINT32{0});
+    LoadForm(text + Byte({0x8000, 0}) + Byte({7, 1}) + Byte({7, 2}) + text + Byte({0, 3}));
+    std::set<UINT16> keys;
+    for (const CONTROL_INFO* control : Page().Controls) {
+        keys.insert(control->QuestionKeyA);
+    }
+    EXPECT_EQ(keys.size(), 6u);
+}
+
+TEST_F(IfrParserTest, AValueWithoutStorageIsKeptButNeverStored) {
+    const UINT16 kUnknownVarStore = 9;
+    LoadForm(Byte({1, kNoVarOffset, 0, 0}) + Byte({2, 0, 0, kUnknownVarStore}) + Byte({3, 64}));
+    const std::optional<Bytes> setup = ReadVariable({u"Setup", gVariableList[0].Guid});
+    for (const UINT16 id : {1, 2, 3}) {
+        EXPECT_EQ(SetControlNumber(Control(id), 0x40 + id), EFI_SUCCESS);
+    }
+    ASSERT_EQ(SaveAllVariables(), EFI_SUCCESS);
+
+    for (const UINT16 id : {1, 2, 3}) {
+        EXPECT_EQ(GetControlNumber(Control(id)), 0x40u + id);
+    }
+    EXPECT_EQ(ReadVariable({u"Setup", gVariableList[0].Guid}), setup);
+    EXPECT_EQ(driver.buffer, Bytes(64));
+}
+
+TEST_F(IfrParserTest, EachNamedValueIsAVariableOfItsOwnAtOffsetZero) {
+    const UINT16 kNames = 2;
+    driver.Publish(Op(EFI_IFR_VARSTORE_NAME_VALUE_OP, kNames, driver.guid) +
+                       Form(1, Byte({1, 2, 0, kNames}) + String({2, 3, 0, kNames}, 4)),
+                   {u"Speed", u"Label"});
+    LoadSetup();
+    const VARIABLE_INFO& label = gVariableList[Control(2).VariableIndex];
+    EXPECT_EQ(std::u16string(gVariableList[Control(1).VariableIndex].Name), u"Speed");
+    EXPECT_EQ(std::u16string(label.Name), u"Label");
+    EXPECT_EQ(label.Size, 8);
+    EXPECT_TRUE(label.Has(kVariableNameValue));
+    EXPECT_EQ(GetQuestionVarOffset(Control(2)), 0);
+}
+
+TEST_F(IfrParserTest, LinksMakeATreeWithOneEntrance) {
+    TestFormSet other(2);
+    other.Publish(Form(1, {}) + Form(2, Byte({9, 0})));
+    const Ifr to_other = Question(EFI_IFR_REF_OP, {10}, UINT16{2}, UINT16{9}, other.guid);
+    const Ifr by_value = Question(
+        EFI_IFR_REF_OP, {11})[Op(EFI_IFR_DEFAULT_OP, UINT16{0}, EFI_IFR_TYPE_REF, EFI_HII_REF{9, 2, other.guid, 0})];
+    driver.Publish(Form(1, Link(1, 2) + to_other + by_value) + Form(2, Link(2, 3) + Link(3, 1)) + Form(3, Link(4, 2)) +
+                   Form(4, {}));
+    LoadSetup();
+
+    EXPECT_EQ(Page(1).Flags, kPageHidden | kPageDynamic);
+    EXPECT_EQ(gPageList[Page(1).ParentPageId].FormId, 10009);
+    EXPECT_EQ(Page(2).ParentPageId, Page(1).PageId);
+    EXPECT_EQ(Page(3).ParentPageId, Page(2).PageId);
+    EXPECT_EQ(Page(4).ParentPageId, Page(1).PageId);
+    EXPECT_EQ(Page(4).Flags, 0u);
+
+    const UINT16 foreign = *FindPageByFormSetGuid(other.guid, 2);
+    EXPECT_EQ(gPageList[foreign].ParentPageId, Page(1).PageId);
+    for (const UINT16 id : {10, 11}) {
+        EXPECT_EQ(Control(id).DestPageId, foreign);
+        EXPECT_EQ(Control(id).DestQuestionId, 9);
+    }
+}
+
+TEST_F(IfrParserTest, ARefusedFormSetLeavesNoTrace) {
+    LoadForm(Byte({1, 0}));
+    const size_t pages = gPageList.size();
+    const size_t variables = gVariableList.size();
+    TestFormSet bad(2);
+    const Ifr good = Form(1, Byte({1, 0}));
+    Ifr unclosed = bad.Wrap(good);
+    unclosed.bytes.resize(unclosed.bytes.size() - 2);
+    const Ifr refused[] = {
+        bad.Wrap(good + Ifr{{EFI_IFR_TEXT_OP, 0}}),
+        bad.Wrap(good + Ifr{{EFI_IFR_TEXT_OP, 100}}),
+        bad.Wrap(good + Form(2, Question(EFI_IFR_NUMERIC_OP, {2}))),
+        bad.Wrap(good + Form(2, Form(3, {}))),
+        bad.Wrap(good + Op(EFI_IFR_FORM_MAP_OP, UINT16{2})[{}]),
+        bad.Wrap(good +
+                 Op(EFI_IFR_VARSTORE_OP, bad.guid, UINT16{2}, UINT16{1}, "ANameThatIsJustTooLongForTheRecordsField")),
+        unclosed,
+        Op(EFI_IFR_FORM_SET_OP, bad.guid, UINT32{0}, UINT8{0})[good],
+        Op(EFI_IFR_FORM_SET_OP, bad.guid, UINT32{0}, UINT8{1}, kUserCredentialFormSetGuid)[good],
+    };
+    for (const Ifr& formset : refused) {
+        SCOPED_TRACE(&formset - refused);
+        bad.PublishRaw(formset);
+        ASSERT_EQ(LoadDynamicPages(), EFI_SUCCESS);
+        EXPECT_EQ(gDynamicPageCount, 1u);
+        EXPECT_EQ(gPageList.size(), pages);
+        EXPECT_EQ(gVariableList.size(), variables);
+        bad.Withdraw();
+    }
+}
+
+// The sanitizers judge every single-byte corruption; those that still parse are used as a screen would use them.
+TEST_F(IfrParserTest, NoCorruptionIsUnsafe) {
+    const Ifr check = Op(EFI_IFR_INCONSISTENT_IF_OP, UINT16{2})[Op(EFI_IFR_THIS_OP) + Op(EFI_IFR_LENGTH_OP)];
+    const Ifr one_of = Question(EFI_IFR_ONE_OF_OP, {2, 1}, UINT8{0});
+    const Ifr forms = Form(1, Op(EFI_IFR_GRAY_OUT_IF_OP)[Is(2, 1) + String({1, 4}, 4)[check]] + Link(3, 2)) +
+                      Form(2, one_of[Op(EFI_IFR_SUPPRESS_IF_OP)[Is(1, 0) + Option(UINT8{1})] + DefaultBy(Number(1))]);
+    LoadForm({});
+    size_t accepted = 0;
+    for (size_t position = 0; position < forms.bytes.size(); ++position) {
+        for (const UINT8 flipped : {0x01, 0x02, 0x08, 0x80, 0xFF}) {
+            Ifr corrupt = forms;
+            corrupt.bytes[position] ^= flipped;
+            driver.Update(corrupt);
+            ApplyPendingHiiNotifications();
+            accepted += gDynamicPageCount;
+            for (const PAGE_INFO& page : gPageList) {
+                for (size_t i = 0; page.HiiHandle == driver.handle && i < page.Controls.size(); ++i) {
+                    CONTROL_INFO control = *page.Controls[i];
+                    CheckControlConditions(control);
+                    CloneQuestionForOptions(control, GetOptionList(control).Items);
+                    InvokeDriverCallback(control, DRIVER_CALLBACK_CHANGE);
+                    LoadPageDefaults(control, 0);
+                }
+            }
+        }
+    }
+    EXPECT_GT(accepted, forms.bytes.size());
+}
+
+}  // namespace
