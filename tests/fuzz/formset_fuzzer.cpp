@@ -1,3 +1,4 @@
+#include "engine/database/precompiled_database.h"
 #include "engine/database/setup_database.h"
 #include "engine/forms/conditions.h"
 #include "engine/forms/driver_callback.h"
@@ -11,7 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const UINT8* data, size_t size) {
     static Machine machine;
     static TestFormSet driver;
-    [[maybe_unused]] static const EFI_STATUS loaded = LoadSetupDatabase();
+    // The least database: a root page, and the fixed variables with nothing to read.
+    gSetupDatabase.Pages.resize(1);
+    gSetupDatabase.Variables.resize(VARIABLE_INDEX_LAST_BOARD_NVRAM + 1, {.Flags = kVariableInMemory});
 
     // As a form's body, and as an expression, which would otherwise be hard to reach.
     const Ifr input{Bytes(data, data + size)};

@@ -4,6 +4,7 @@
 
 #include "board/modules/forms/presets.h"
 #include "board/modules/forms/profile_serializer.h"
+#include "board/modules/forms/readings.h"
 #include "board_forms.h"
 #include "platform/device_path.h"
 #include "platform/modules/platform_register.h"
@@ -61,11 +62,17 @@ EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_AC
         // Every interactive question is told that the forms open; one of them is enough.
         if (question == board_forms::kOlderProcessor) {
             PublishBoardState();
+            ShowSystemInformation(gHiiHandle);
+            ShowAllReadings(gHiiHandle);
         }
         return EFI_SUCCESS;
     case EFI_BROWSER_ACTION_CHANGING:
         if (question == board_forms::kUserProfile) {
             RunUserProfilePage(Presets());
+        } else if (question == board_forms::kReadSensors) {
+            ShowAllReadings(gHiiHandle);
+        } else {
+            ShowReading(gHiiHandle, question);
         }
         return EFI_SUCCESS;
     case EFI_BROWSER_ACTION_DEFAULT_STANDARD:

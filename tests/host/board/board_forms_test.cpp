@@ -1,0 +1,100 @@
+#include "board_forms.h"
+
+#include <gmock/gmock.h>
+
+#include "boot/services/setup_services.h"
+#include "engine/database/setup_database.h"
+#include "engine/defaults.h"
+#include "engine/exit_actions.h"
+#include "engine/forms/conditions.h"
+#include "engine/forms/driver_callback.h"
+#include "engine/forms/question.h"
+#include "engine/forms/question_value.h"
+#include "engine/hii_strings.h"
+#include "engine/variable_cache.h"
+#include "platform/modules/setup_services.h"
+#include "platform/scope.h"
+#include "platform/text.h"
+#include "tests/support/driver_test.h"
+
+namespace {
+
+class BoardFormsTest : public DriverTest {
+protected:
+    void SetUp() override { LoadSetup(); }
+
+    static const CONTROL_INFO& Question(EFI_QUESTION_ID id) { return *FindQuestion(1, id); }
+    static std::string TextOf(const CONTROL_INFO& control, EFI_STRING_ID id, std::u16string_view language = {}) {
+        return Narrow(GetHiiString(control.HiiHandle, id, language).value_or(u"missing"));
+    }
+};
+
+TEST_F(BoardFormsTest, AFirstStartShowsEveryQuestionAtItsDefaultAndCanBeSaved) {
+    size_t checked = 0;
+    for (const PAGE_INFO& page : gPageList) {
+        EXPECT_FALSE(CheckInconsistentIf(page));
+        for (const CONTROL_INFO* control : page.Controls) {
+            if (!control->StdDefault.empty() && control->VariableIndex != VARIABLE_INDEX_BOOT_TIMEOUT) {
+                EXPECT_EQ(GetControlValue(*control), control->StdDefault) << TextOf(*control, control->PromptId);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 200u);
+    EXPECT_EQ(SaveAllVariables(), EFI_SUCCESS);
+    EXPECT_EQ(ReadVariable(board_forms::kSetupVariable)->size(), 638u);
+}
+
+TEST_F(BoardFormsTest, TheDefaultsResetTheSettingsButNotTheCounts) {
+    for (const EFI_QUESTION_ID id : {board_forms::kSataMode, board_forms::kOcMode, board_forms::kOtherFormSetCount}) {
+        SetControlNumber(Question(id), 3);
+    }
+    LoadDefaults(gStdDefaults);
+    EXPECT_EQ(GetControlNumber(Question(board_forms::kSataMode)), 0u);
+    EXPECT_EQ(GetControlNumber(Question(board_forms::kOcMode)), 1u);
+    EXPECT_EQ(GetControlNumber(Question(board_forms::kOtherFormSetCount)), 3u);
+}
+
+TEST_F(BoardFormsTest, AReadingFollowsItsSensorInEveryLanguage) {
+    const CONTROL_INFO& rail = Question(board_forms::kRail12V);
+    SetHiiString(rail.HiiHandle, board_forms::kRail12VText, u"en-US", u"stale");
+    ASSERT_EQ(InvokeDriverCallback(rail, DRIVER_CALLBACK_CHANGE), EFI_SUCCESS);
+    EXPECT_THAT(TextOf(rail, GetOptionList(rail).Items[0].StringId, u"de-DE"),
+                testing::MatchesRegex("1[12]\\.[0-9]{3} V"));
+    EXPECT_FALSE(gValuesModified);
+}
+
+// Stands in for the profile page.
+std::function<void(USER_PROFILE_SERIALIZER)> gOnProfilePage;
+
+EFI_STATUS EFIAPI RunProfilePage(USER_PROFILE_SERIALIZER serializer) {
+    gOnProfilePage(serializer);
+    return EFI_SUCCESS;
+}
+
+TEST_F(BoardFormsTest, AProfileRestoresTheSettingsButNoPassword) {
+    InstallSetupServices();
+    const ScopedValue page(LocateProtocol<SETUP_SERVICES_PROTOCOL>()->RunUserProfile, RunProfilePage);
+    const CONTROL_INFO& mode = Question(board_forms::kSataMode);
+    const CONTROL_INFO& password = Question(board_forms::kAdminPasswordSet);
+    SetControlNumber(mode, 1);
+    gOnProfilePage = [&](USER_PROFILE_SERIALIZER serialize) {
+        UINTN size = 0;
+        void* data = nullptr;
+        serialize(kUserProfileExport, &size, &data);
+        const PoolBuffer profile = PoolBuffer::Adopt(data, size);
+        SetControlNumber(mode, 0);
+        SetControlNumber(password, 0x8001);
+
+        profile[size - 1] ^= 1;
+        EXPECT_EQ(serialize(kUserProfileApply, &size, &data), -1);
+        EXPECT_EQ(GetControlNumber(mode), 0u);
+        profile[size - 1] ^= 1;
+        EXPECT_EQ(serialize(kUserProfileApply, &size, &data), 0);
+    };
+    InvokeDriverCallback(Question(board_forms::kUserProfile), DRIVER_CALLBACK_CHANGE);
+    EXPECT_EQ(GetControlNumber(mode), 1u);
+    EXPECT_EQ(GetControlNumber(password), 0x8001u);
+}
+
+}  // namespace
