@@ -3,5 +3,5 @@
 // Keeps the stock firmware's terminal off the serial ports.
 void ClaimSerialPort();
 
-// Writes every status code and debug line to the first serial port until boot services end.
+// Writes the board's status codes and debug lines to the first serial port until boot services end.
 void StartSerialLog();
