@@ -56,8 +56,10 @@ def press(machine, keys):
 
 
 def click(machine, target):
-    is_position = re.fullmatch(r"\d+,\d+", target)
-    machine.click(*(numbers(target) if is_position else machine.wait_for_text(target, timeout=WAIT_SECONDS).centre))
+    if re.fullmatch(r"\d+,\d+", target):
+        machine.click(*numbers(target))
+    else:
+        machine.click_text(target, timeout=WAIT_SECONDS)
 
 
 def turn_wheel(machine, direction):

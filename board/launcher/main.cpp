@@ -14,6 +14,7 @@
 #include "platform/uefi/acpi_table.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/dxe_services.h"
+#include "platform/uefi/file_system.h"
 
 extern "C" const UINT8 kBuiltInVolume[], kBuiltInVolumeEnd[];
 
@@ -40,6 +41,15 @@ void WithdrawStockBgrt() {
     }
 }
 
+// QEMU offers this image on a file system of its own, which is no drive of the board.
+void HideOwnFileSystem() {
+    EFI_HANDLE device = HandleProtocol<EFI_LOADED_IMAGE_PROTOCOL>(gImageHandle)->DeviceHandle;
+    const auto* file_system = HandleProtocol<EFI_SIMPLE_FILE_SYSTEM_PROTOCOL>(device);
+    if (file_system && !HasProtocol(device, EFI_BLOCK_IO_PROTOCOL::kGuid)) {
+        UninstallProtocol(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid, file_system, device);
+    }
+}
+
 EFI_STATUS DispatchVolume(ByteSpan volume) {
     const auto* services = static_cast<DXE_SERVICES*>(GetConfigurationTable(DXE_SERVICES::kGuid));
     if (!services) {
@@ -57,6 +67,7 @@ EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     gBS->SetWatchdogTimer(0, 0, 0, nullptr);
     ClaimSerialPort();
     gST->ConOut->ClearScreen(gST->ConOut);
+    HideOwnFileSystem();
     ConnectAllControllers();
     StartSerialLog();
     WithdrawStockBgrt();

@@ -39,7 +39,8 @@ void WriteHex(UINT32 value) {
     }
 }
 
-EFI_STATUS EFIAPI OnStatusCode(UINT32 type, UINT32 value, UINT32, const EFI_GUID* caller, const EFI_STATUS_CODE_DATA* data) {
+EFI_STATUS EFIAPI OnStatusCode(UINT32 type, UINT32 value, UINT32, const EFI_GUID* caller,
+                               const EFI_STATUS_CODE_DATA* data) {
     const UINT32 kind = type & EFI_STATUS_CODE_TYPE_MASK;
     // The stock firmware's drivers, which name themselves, report progress by the thousand.
     if ((kind == EFI_PROGRESS_CODE && !caller) || kind == EFI_ERROR_CODE) {

@@ -1,5 +1,6 @@
 """What a text looks like on the board's screen, in each way in which the firmware can draw it."""
 
+import functools
 import io
 import re
 from pathlib import Path
@@ -10,7 +11,7 @@ from PIL import Image, ImageDraw, ImageFont
 
 from firmware import volume
 
-THEME = Path(__file__).resolve().parents[2] / "src/ui/theme.h"
+SOURCES = Path(__file__).resolve().parents[2] / "src"
 
 _TRUETYPE_SIGNATURE = b"\x00\x01\x00\x00"
 _CONSOLE_CELL = (19, 8)
@@ -25,7 +26,7 @@ class Pattern(NamedTuple):
 
 def _cropped(coverage, glyphs):
     rows = numpy.flatnonzero(coverage.any(axis=1))
-    return Pattern(coverage[max(rows[0] - 1, 0):rows[-1] + 2], glyphs) if len(rows) else None
+    return Pattern(coverage[max(rows[0] - 1, 0):rows[-1] + 2], glyphs)
 
 
 class ConsoleLettering:
@@ -49,30 +50,40 @@ class OutlineLettering:
 
     def __init__(self, font_data, size):
         self._size = size
+        self._baseline = round(size * 1.2)
         self._font, self._metrics = (ImageFont.truetype(io.BytesIO(font_data), pixels, layout_engine=ImageFont.Layout.BASIC)
                                      for pixels in (round(size * _OVERSAMPLING), _UNHINTED_SIZE))
+        self.patterns = functools.cache(self._draw)
+        self._glyph = functools.cache(self._draw_glyph)
 
-    def patterns(self, text):
-        """One for each quarter of a pixel at which the text may start."""
-        return [pattern for start in (0.5, 0, 0.25, 0.75) if (pattern := self._draw(text, start))]
+    def _draw_glyph(self, character):
+        """Its oversampled coverage with the origin one em from the left, and its advance in pixels."""
+        em = round(self._size * _OVERSAMPLING)
+        image = Image.new("L", (3 * em, 2 * self._baseline * _OVERSAMPLING))
+        ImageDraw.Draw(image).text((em, self._baseline * _OVERSAMPLING), character, 255, self._font, anchor="ls")
+        return image, self._metrics.getlength(character) * self._size / _UNHINTED_SIZE
 
-    def _draw(self, text, start):
+    def _draw(self, text):
+        """One pattern for each quarter of a pixel at which the text may start."""
+        glyphs, advances = zip(*map(self._glyph, text))
         margin = round(self._size / 6)
-        advances = [self._metrics.getlength(character) * self._size / _UNHINTED_SIZE for character in text]
-        edges = margin + start + numpy.cumsum([0, *advances])
-        width, baseline = int(sum(advances)) + 2 * margin + 1, round(self._size * 1.2)
-        image = Image.new("L", (width * _OVERSAMPLING, 2 * baseline * _OVERSAMPLING))
-        for character, left in zip(text, edges):
-            origin = (round(left * _OVERSAMPLING), baseline * _OVERSAMPLING)
-            ImageDraw.Draw(image).text(origin, character, 255, self._font, anchor="ls")
-        bounds = [0, *edges[1:-1], width]
+        edges = margin + numpy.cumsum([0, *advances])
+        width = int(edges[-1]) + margin + 1
+        line = Image.new("L", (width * _OVERSAMPLING, glyphs[0].height))
+        for glyph, left in zip(glyphs, edges):
+            line.paste(255, (round((left - self._size) * _OVERSAMPLING), 0), glyph)
+        bounds = [0, *edges[1:-1] + 0.5, width]
         columns = [slice(int(left), int(right) + 1)
                    for character, left, right in zip(text, bounds, bounds[1:]) if character != " "]
-        return _cropped(numpy.asarray(image.reduce(_OVERSAMPLING), float), columns)
+        shifted = (line.crop((-shift, 0, line.width - shift, line.height))
+                   for shift in range(0, _OVERSAMPLING, _OVERSAMPLING // 4))
+        return [_cropped(numpy.asarray(image.reduce(_OVERSAMPLING), float), columns) for image in shifted]
 
 
-def theme_sizes():
-    return [int(size) for size in re.findall(r"\bint kFont\w+ = (\d+);", THEME.read_text())]
+def font_sizes():
+    """Those of the theme and those that pages choose for themselves."""
+    code = "".join(path.read_text() for path in SOURCES.rglob("*") if path.suffix in (".h", ".cpp"))
+    return sorted({int(size) for size in re.findall(r"(?:\bint k\w*Font\w* = |\.Font\()(\d+)[;)]", code)})
 
 
 def fonts_in(firmware_volume):

@@ -24,7 +24,7 @@ FLASH_PCI_SLOT = "0x1d"  # FlashChip::kPciDevice
 DESIGN_RESOLUTION = (1024, 768)
 BOOT_FLOW_LINE = "board: running the boot flow"
 # Generous, because a loaded host slows the board down. A wait that succeeds does not take this long.
-TIMEOUT = 120
+TIMEOUT = 60
 
 _TABLET_RANGE = 0x7FFF
 # The pointer is polled, so a button has to stay in each state for a while to be seen.
@@ -211,8 +211,10 @@ class Machine:
         self.move(*end)
         self.button(False)
 
-    def click_text(self, text, area=None, **click_options):
-        self.click(*self.wait_for_text(text, area).centre, **click_options)
+    def click_text(self, text, area=None, timeout=TIMEOUT, **click_options):
+        """Clicks the text's lower right corner, from where the pointer does not hide it."""
+        box = self.wait_for_text(text, area, timeout=timeout)
+        self.click(box.right - 2, box.bottom - 1, **click_options)
 
     def _send(self, *events):
         self._qmp.execute("input-send-event", events=[{"type": kind, "data": data} for kind, data in events])
@@ -220,11 +222,12 @@ class Machine:
     # Screen and serial port
 
     def learn_letterings(self):
-        """Prepares for finding text in the console's font and in the board's fonts, at the theme's sizes."""
+        """Prepares for finding text in the console's font and in the board's fonts, at the sizes in use."""
         if not self.letterings:
+            sizes = lettering.font_sizes()
             scale = self.resolution[1] / DESIGN_RESOLUTION[1]
             self.letterings += [lettering.OutlineLettering(font, int(size * scale))
-                                for font in lettering.fonts_in(built_volume()) for size in lettering.theme_sizes()]
+                                for font in lettering.fonts_in(built_volume()) for size in sizes]
             self.letterings.append(lettering.ConsoleLettering(self._console_glyphs()))
 
     @staticmethod

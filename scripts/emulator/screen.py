@@ -1,7 +1,7 @@
 """A screenshot, and where a text is on it.
 
-A text is found by its shape, in any colour on any even background: the screen is correlated with each lettering of the
-text, and at the likeliest places every single character has to match.
+A text is found by its shape, in any colour on any even background: a few of its pixels point to the likely places, and
+there every single character has to correlate with the screen.
 """
 
 from typing import NamedTuple
@@ -9,11 +9,12 @@ from typing import NamedTuple
 import numpy
 from PIL import Image
 
-_CANDIDATE_CORRELATION = 0.7
-_MOST_CANDIDATES = 24
+_SPOT_CHECKS = 32
+# An edge is a change of brightness over this many rows.
+_RISE = 2
 _GLYPH_CORRELATION = 0.92
 # In grey levels: what varies less than this is background.
-_LEAST_CONTRAST = 2
+_LEAST_CONTRAST = 10
 
 
 class Box(NamedTuple):
@@ -49,7 +50,7 @@ class Screen:
 
     def _search(self, text, area):
         area = Box(*area or (0, 0, *self.image.size))
-        picture = _Picture(numpy.asarray(self.image.crop(area).convert("L"), float))
+        picture = _Picture(numpy.asarray(self.image.crop(area).convert("L"), numpy.int16))
         for lettering in list(self._letterings):
             for top, left, height, width in sorted(picture.matches(lettering.patterns(text))):
                 self._letterings.sort(key=lambda other: other is not lettering)
@@ -59,39 +60,47 @@ class Screen:
 class _Picture:
     def __init__(self, grey):
         self._grey = grey
-        self._spectrum = numpy.fft.rfft2(grey)
-        self._integrals = [numpy.pad(values.cumsum(0).cumsum(1), ((1, 0), (1, 0))) for values in (grey, grey * grey)]
+        steps = grey[_RISE:] - grey[:-_RISE]
+        rows, self._edge_columns = numpy.nonzero(abs(steps) > _LEAST_CONTRAST)
+        self._edge_signs = numpy.sign(steps[rows, self._edge_columns])
+        self._edge_rows = rows + _RISE
 
     def matches(self, patterns):
-        """Yields (top, left, height, width) wherever one of the patterns, which are all but alike, is seen."""
-        if not patterns or any(numpy.greater(patterns[0].coverage.shape, self._grey.shape)):
-            return
-        height, width = patterns[0].coverage.shape
-        scores = self._correlate(patterns[0].coverage)
-        for _ in range(_MOST_CANDIDATES):
-            top, left = map(int, numpy.unravel_index(scores.argmax(), scores.shape))
-            if scores[top, left] < _CANDIDATE_CORRELATION:
-                return
-            scores[max(top - 3, 0):top + 4, max(left - 3, 0):left + 4] = 0
-            if any(self._shows(pattern, top, left + shift) for pattern in patterns for shift in (0, -1, 1)):
-                yield top, left, height, width
+        """(top, left, height, width) wherever one of the patterns, which are all but alike, is seen."""
+        found = []
+        for pattern in patterns:
+            for top, left in self._candidates(pattern):
+                is_known = any(abs(top - other[0]) <= 2 and abs(left - other[1]) <= 2 for other in found)
+                if not is_known and self._shows(pattern, top, left):
+                    found.append((top, left, *pattern.coverage.shape))
+        return found
 
-    def _correlate(self, coverage):
-        """The magnitude of the normalised cross-correlation at each position."""
-        height, width = coverage.shape
-        centred = coverage - coverage.mean()
-        spectrum = numpy.fft.fft(numpy.fft.rfft(centred, self._grey.shape[1]), self._grey.shape[0], axis=0)
-        products = numpy.fft.irfft2(self._spectrum * spectrum.conj(), self._grey.shape)
-        sums, squares = (table[height:, width:] - table[:-height, width:] - table[height:, :-width]
-                         + table[:-height, :-width] for table in self._integrals)
-        spread = numpy.maximum(squares - sums * sums / coverage.size, coverage.size * _LEAST_CONTRAST ** 2)
-        return abs(products[:sums.shape[0], :sums.shape[1]]) / numpy.sqrt(spread * (centred * centred).sum())
+    def _candidates(self, pattern):
+        """Lays one upper edge of the pattern on each edge of the picture, and weeds out by spot checks."""
+        coverage = pattern.coverage / pattern.coverage.max()
+        rises = coverage[_RISE:] - coverage[:-_RISE]
+        row, column = numpy.unravel_index(rises.argmax(), rises.shape)
+        tops, lefts = self._edge_rows - row - _RISE, self._edge_columns - column
+        room = numpy.subtract(self._grey.shape, coverage.shape)
+        inside = (tops >= 0) & (tops <= room[0]) & (lefts >= 0) & (lefts <= room[1])
+        width = self._grey.shape[1]
+        origins, signs = (tops * width + lefts)[inside], self._edge_signs[inside]
+
+        random = numpy.random.default_rng(0)
+        ink, paper = (random.choice(numpy.argwhere(mask) @ (width, 1), _SPOT_CHECKS)
+                      for mask in (coverage > 0.7, coverage == 0))
+        pixels = self._grey.ravel()
+        for inked, blank in zip(ink, paper):
+            passed = (pixels[origins + inked] - pixels[origins + blank]) * signs > _LEAST_CONTRAST
+            origins, signs = origins[passed], signs[passed]
+            if not len(origins):
+                break
+        return [divmod(int(origin), width) for origin in origins]
 
     def _shows(self, pattern, top, left):
         height, width = pattern.coverage.shape
-        seen = self._grey[top:top + height, max(left, 0):left + width]
-        return seen.shape == (height, width) and all(
-            _likeness(seen[:, columns], pattern.coverage[:, columns]) > _GLYPH_CORRELATION for columns in pattern.glyphs)
+        seen = self._grey[top:top + height, left:left + width]
+        return all(_likeness(seen[:, glyph], pattern.coverage[:, glyph]) > _GLYPH_CORRELATION for glyph in pattern.glyphs)
 
 
 def _likeness(first, second):

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::u16string_view kCapsuleFilters[] = {u".cap", u".CAP"};
 constexpr int kPanelLeft = 42;
-constexpr int kPanelWidth = 940;
+constexpr int kPanelWidth = 938;
 constexpr int kPanelTextLeft = 72;
 
 // Read once a boot: loading a capsule replaces the flash driver that knows the running firmware's model.
@@ -35,9 +35,9 @@ void ReadRunningBios() {
     }
 }
 
-PAGE_ELEMENT Panel(UINT16 icon, UINT16 heading, int left, int top, int height) {
+PAGE_ELEMENT Panel(UINT16 icon, UINT16 heading, int top, int height) {
     return style::Card()
-        .At(left, top, kPanelWidth, height)
+        .At(kPanelLeft, top, kPanelWidth, height)
         .Add({
             style::Picture(icon).At(20, (height - 32) / 2, 32, 32),
             style::Heading(heading).At(kPanelTextLeft, height / 2 - 28, 400, 28),
@@ -48,10 +48,10 @@ PAGE_ELEMENT Panel(UINT16 icon, UINT16 heading, int left, int top, int height) {
 PAGE_ELEMENT IdentityPanel(UINT16 icon, UINT16 heading, int top, const std::optional<BIOS_IDENTITY>& identity) {
     const auto field = [&identity](UINT16 label, const CHAR16* format, std::u16string BIOS_IDENTITY::* member) {
         return style::Text([=, &identity] {
-            return identity ? Format(format, TextSource(label)(), (*identity).*member) : std::u16string();
+            return Format(format, TextSource(label)(), identity ? (*identity).*member : std::u16string());
         });
     };
-    return Panel(icon, heading, kPanelLeft, top, 83)
+    return Panel(icon, heading, top, 83)
         .Add({
             field(kStrFlashModel, u"%s %s", &BIOS_IDENTITY::Model).At(kPanelTextLeft, 43, 420, 24),
             field(kStrFlashVersion, u"%s %s", &BIOS_IDENTITY::Version).At(504, 43, 200, 24),
@@ -130,8 +130,8 @@ ItemRef FlashPage::BuildFlashPage() {
     return page.Add({
         IdentityPanel(image::kFlashFile, kStrFlashFileHeading, 487, chosen_image_),
         BuildHelpPanel().VisibleIf(std::not_fn(writing)),
-        style::Card().At(40, 585, kPanelWidth, 105).VisibleIf(writing),
-        style::Text(kStrFlashProcessing).At(100, 620, 770, 18).VisibleIf(writing),
+        style::Card().At(kPanelLeft, 585, kPanelWidth, 105).VisibleIf(writing),
+        style::Text(kStrFlashProcessing).At(100, 620, 770, 20).VisibleIf(writing),
         style::ProgressBar()
             .At(100, 640, 770, 20)
             .VisibleIf(writing)
@@ -157,9 +157,9 @@ PAGE_ELEMENT FlashPage::BuildSources() {
                 .At(8, 31, 252, 30)
                 .Add(style::ToolButton({image::kFlashInternet, image::kFlashInternetActive}, link_state,
                                        [] { gInternetUpdate.OpenInternetUpdate(); })),
-            style::Divider(16, 63, 236),
-            style::Picture(image::kFlashStorage).At(16, 70, 18, 18),
-            style::Text(kStrStorageDevices).At(42, 66, 218, 26),
+            style::Divider(16, 61, 240),
+            style::Picture(image::kFlashStorage).At(14, 68, 18, 18),
+            style::Text(kStrStorageDevices).At(37, 64, 223, 26).Font(theme::kFontCaption),
         });
 }
 
@@ -169,7 +169,7 @@ PAGE_ELEMENT FlashPage::BuildDriveList() {
         std::ranges::transform(drives_.All, std::back_inserter(rows), &FILE_SYSTEM::Label);
         return rows;
     };
-    return style::List(labels).At(90, 290, 212, 177).OnNumber([this](UINT64 row) {
+    return style::List(labels).At(90, 290, 208, 167).OnNumber([this](UINT64 row) {
         if (row < drives_.All.size()) {
             ShowFolder(drives_.All[row].Name);
         }
@@ -182,11 +182,11 @@ PAGE_ELEMENT FlashPage::BuildFileList() {
         std::ranges::transform(entries_, std::back_inserter(rows), FormatDirectoryEntry);
         return rows;
     };
-    return style::List(texts).At(320, 230, 652, 237).OnNumber([this](UINT64 row) { ChooseEntry(row); });
+    return style::List(texts).At(320, 230, 650, 227).OnNumber([this](UINT64 row) { ChooseEntry(row); });
 }
 
 PAGE_ELEMENT FlashPage::BuildHelpPanel() {
-    return Panel(image::kFlashHelp, kStrFlashHelpHeading, 40, 585, 105)
+    return Panel(image::kFlashHelp, kStrFlashHelpHeading, 585, 105)
         .Add(style::Text(kStrFlashKeyHelp).At(kPanelTextLeft, 54, 850, 24).Color(theme::kTextSecondary));
 }
 
