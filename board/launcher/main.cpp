@@ -7,6 +7,7 @@
 #include "platform/build_settings.h"
 #include "platform/hardware.h"
 #include "platform/image_main.h"
+#include "platform/load_option.h"
 #include "platform/modules/post_manager.h"
 #include "platform/services.h"
 #include "platform/status_code.h"
@@ -60,6 +61,18 @@ EFI_STATUS DispatchVolume(ByteSpan volume) {
     return EFI_ERROR(status) ? status : services->Dispatch();
 }
 
+// What the text POST screen shows; the logo hides it.
+void WritePostMessages(const POST_MANAGER_PROTOCOL& post_manager) {
+    const std::vector<UINT16> order = ReadStoredBootOrder();
+    post_manager.DisplayPostMessage(order.empty() ? u"No boot devices." : u"Boot devices:");
+    for (const UINT16 number : order) {
+        if (const std::optional<EFI_LOAD_OPTION> option = EFI_LOAD_OPTION::Read(BootOptionVariable(number))) {
+            post_manager.DisplayPostMessage((u"  " + option->Name).c_str());
+        }
+    }
+    post_manager.DisplayPostMessage(u"\r\nDEL or F2: Setup    F8: Boot menu");
+}
+
 }  // namespace
 
 // Never returns: the stock firmware would unload this image and show its own menus.
@@ -82,6 +95,7 @@ EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     EFI_STATUS status = DispatchVolume(flashed ? flashed.span() : ByteSpan(kBuiltInVolume, kBuiltInVolumeEnd));
 
     if (const auto* post_manager = LocateProtocol<POST_MANAGER_PROTOCOL>()) {
+        WritePostMessages(*post_manager);
         Trace("board: running the boot flow");
         status = post_manager->RunBootFlow();
     }
