@@ -152,3 +152,73 @@ def test_each_disk_of_a_legacy_group_gets_its_turn(board):
     board.wait_for_serial("legacy boot from P2: Second")
     board.wait_for_serial("legacy boot from P1: First")
     board.wait_for_serial(SETUP_OPENS)
+
+
+def open_boot_page(board):
+    """With the options Alpha, Beta and Gamma, in this order."""
+    for number, name in enumerate(["Alpha", "Beta", "Gamma"], 1):
+        add_option(board, number, name, "stay.efi")
+    board.nvram.set("OsIndications", nvram.GLOBAL, struct.pack("<Q", 1))
+    board.power_on()
+    board.wait_for_text("BIOS Information")
+    board.press(*["right"] * 4)
+    board.wait_for_text("Alpha (P3: Test Disk)")
+
+
+def delete_option(board, position):
+    board.click_text("Boot Option #3")
+    board.press("down", "enter")
+    board.click_text("Select one to delete")
+    board.wait_for_text("Gamma (P3: Test Disk)")
+    board.press(*["down"] * position, "enter")
+    board.wait_for_text("Boot Option Deleted Successfully")
+    board.press("enter")
+    board.wait_for_text_gone("Boot Option Deleted Successfully")
+
+
+def save_and_reset(board):
+    board.press("f10")
+    board.wait_for_text("Save configuration and reset?")
+    board.press("enter")
+
+
+def test_a_disabled_option_is_stored_inactive_and_last(loaders):
+    open_boot_page(loaders)
+    loaders.click_text("Alpha (P3: Test Disk)")
+    loaders.press(*["down"] * 3, "enter")
+    loaders.wait_for_text_gone("Alpha (P3: Test Disk)")
+    save_and_reset(loaders)
+    assert loaders.wait_for_serial(LOADER_STARTS)[1] == "0002"
+    assert numbers(loaders, "BootOrder") == [2, 3, 1]
+    assert loaders.nvram.get("Boot0001")[0] == 0
+
+
+def test_a_deleted_option_is_gone_once_saved(loaders):
+    open_boot_page(loaders)
+    delete_option(loaders, 2)
+    save_and_reset(loaders)
+    loaders.wait_for_serial(LOADER_STARTS)
+    assert numbers(loaders, "BootOrder") == [1, 3]
+    assert loaders.nvram.get("Boot0002") is None
+
+
+def test_a_deleted_option_still_boots_when_the_changes_are_discarded(loaders):
+    open_boot_page(loaders)
+    delete_option(loaders, 1)
+    loaders.press("escape")
+    loaders.wait_for_text("Boot Option Priorities")
+    loaders.press("right", "right")
+    loaders.click_text("Discard Changes & Exit")
+    loaders.wait_for_text("Quit without saving?")
+    loaders.press("enter")
+    assert loaders.wait_for_serial(LOADER_STARTS)[1] == "0001"
+
+
+def test_the_shell_starts_from_setup_and_returns_to_it(loaders):
+    open_boot_page(loaders)
+    loaders.press("right", "right")
+    loaders.wait_for_text("Leave Setup")
+    loaders.press("end", "enter")
+    loaders.wait_for_text("Shell>")
+    loaders.type("exit\n")
+    loaders.wait_for_text("Launch EFI Shell")

@@ -33,6 +33,16 @@ SpecialActionResult LeaveSetupFor(const std::function<void()>& launch) {
     return {.CarriedOut = true, .ConsoleUsed = true};
 }
 
+EFI_STATUS LaunchFirstOfPaths(std::u16string_view paths) {
+    EFI_STATUS status = EFI_NOT_FOUND;
+    for (const std::u16string_view path : Split(paths, u'|')) {
+        if (EFI_ERROR(status) && !path.empty()) {
+            status = LaunchFileFromAnyVolume(path);
+        }
+    }
+    return status;
+}
+
 SpecialActionResult RunKindAction(CONTROL_INFO& control, SpecialKind kind, UINT16 entry) {
     if (kind == SpecialKind::kBootOptions) {
         return LeaveSetupFor([entry] { BootNowByIndex(entry); });
@@ -98,16 +108,6 @@ void PrepareSpecialControlTarget(CONTROL_INFO& control, SpecialKind kind, UINT16
     default:
         break;
     }
-}
-
-EFI_STATUS LaunchFirstOfPaths(std::u16string_view paths) {
-    EFI_STATUS status = EFI_NOT_FOUND;
-    for (const std::u16string_view path : Split(paths, u'|')) {
-        if (EFI_ERROR(status) && !path.empty()) {
-            status = LaunchFileFromAnyVolume(path);
-        }
-    }
-    return status;
 }
 
 EFI_STATUS LaunchSpecialControlFile(const CONDITION_VARIABLE& variable) {

@@ -18,8 +18,5 @@ SpecialActionResult RunSpecialControlAction(CONTROL_INFO& control);
 // password and the driver-health items. `entry` is the value that the control's condition tests.
 void PrepareSpecialControlTarget(CONTROL_INFO& control, SpecialKind kind, UINT16 entry);
 
-// Starts the first that starts of the file paths in `paths`, which are separated by '|'.
-EFI_STATUS LaunchFirstOfPaths(std::u16string_view paths);
-
-// Starts the firmware file that the variable names, or else the first of its paths.
+// Starts the firmware file that the variable names, or else the first of its file paths that starts.
 EFI_STATUS LaunchSpecialControlFile(const CONDITION_VARIABLE& variable);

@@ -172,11 +172,6 @@ void Launch(const std::function<bool()>& start) {
     started ? GoBack() : ShowNotice(kStrWarning, kStrLaunchBlockedBySecureBoot);
 }
 
-bool LaunchFiles(const CONDITION_VARIABLE& files) {
-    return (files.Has(kSpecialLaunchFvFile) && !EFI_ERROR(LaunchFvFile(files.Guid))) ||
-           (files.Has(kSpecialLaunchPaths) && !EFI_ERROR(LaunchFirstOfPaths(files.Name)));
-}
-
 bool RunActionOfKind(CONTROL_INFO& control, SpecialKind kind, UINT16 entry) {
     if (kind == SpecialKind::kBootOptions) {
         Launch([entry] {
@@ -236,7 +231,7 @@ bool RunSpecialControl(CONTROL_INFO& control) {
     if (!variable->Has(kSpecialLaunchFvFile | kSpecialLaunchPaths)) {
         return false;
     }
-    Launch([variable] { return LaunchFiles(*variable); });
+    Launch([variable] { return !EFI_ERROR(LaunchSpecialControlFile(*variable)); });
     return true;
 }
 
