@@ -14,7 +14,6 @@
 #include "engine/variable_cache.h"
 #include "platform/modules/post_status.h"
 #include "platform/services.h"
-#include "platform/state_reset.h"
 #include "string_ids.h"
 #include "textui/screen.h"
 
@@ -92,8 +91,7 @@ EFI_STATUS SetupEngineEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
         ReleaseSetupEngine();
         UninstallHotKeyStatusProtocol();
         RemoveStrings();
-        // Closes whatever events and buffers the hook members have come to own.
-        StateReset::RunAll();
+        FreeVariableSnapshot();
     }
     return status;
 }
