@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "platform/uefi/console.h"
+#include "setup/page_display.h"
 #include "setup/pages/boot_menus.h"
 #include "setup/pages/confirm_actions.h"
-#include "setup/pages/confirm_dialog.h"
+#include "setup/pages/help_dialog.h"
 #include "setup/pages/main_frame.h"
 #include "setup/pages/save_dialog.h"
 #include "setup/plugins.h"
@@ -107,7 +108,7 @@ void OnEscKey() {
 
 void OnF1Key() {
     if (OnAdvancedFrame()) {
-        ShowNotice(kStrGeneralHelp, kStrHotKeyList);
+        ShowGeneralHelp();
     }
 }
 

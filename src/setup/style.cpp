@@ -145,7 +145,7 @@ PAGE_ELEMENT PrimaryButton(TextSource text, Action action) {
 
 PAGE_ELEMENT ToolButton(Icon icon, TextSource text, Action action) {
     return FittedButton(text, std::move(action), theme::kFieldHeight)
-        .Font(theme::kFontCaption)
+        .Font(theme::kFontSmall)
         .With({
             {UI_ATTR_CONTENT_X, 4},
             {UI_ATTR_ICON_LAYOUT, ICON_BEFORE_LABEL},

@@ -3,6 +3,7 @@
 #include "boot/launch/launch.h"
 #include "platform/text.h"
 #include "setup/external_program.h"
+#include "setup/image_ids.h"
 #include "setup/style.h"
 
 namespace {
@@ -12,30 +13,38 @@ constexpr int kFirstButtonX = 520;
 constexpr int kSecondButtonX = 660;
 constexpr int kOnlyButtonX = 480;
 
-PAGE_ELEMENT BuildConfirmDialog(TextSource title, TextSource message) {
+PAGE_ELEMENT BuildMessage(TextSource title, TextSource message) {
     return style::Dialog().Add({
+        style::Picture(image::kHelpIcon).At(187, 244, 26, 26),
         style::Title(title).At(225, 239, 600, 36),
-        style::Paragraph(message).At(225, 279, 600, 296),
+        style::Paragraph(message).At(225, 279, 600, 250),
+    });
+}
+
+PAGE_ELEMENT BuildConfirmDialog(TextSource title, TextSource message, const CONFIRM_ACTION& action) {
+    const Action ok = action.Ok ? action.Ok : [] { LaunchShell(kRemovableMediaFile); };
+    return BuildMessage(title, message).Add({
+        style::PrimaryButton(kStrOk, ok).At(kFirstButtonX, kButtonY),
+        style::Button(kStrCancel, action.Cancel).At(kSecondButtonX, kButtonY),
     });
 }
 
 }  // namespace
 
 void ShowConfirmDialog(TextSource title, TextSource message, CONFIRM_ACTION action) {
-    const Action ok = action.Ok ? action.Ok : [] { LaunchShell(kRemovableMediaFile); };
-    ShowPage(BuildConfirmDialog(title, message)
-                 .Add({
-                     style::PrimaryButton(kStrOk, ok).At(kFirstButtonX, kButtonY),
-                     style::Button(kStrCancel, action.Cancel).At(kSecondButtonX, kButtonY),
-                 }));
+    ShowPage(BuildConfirmDialog(title, message, action));
 }
 
 void ShowConfirmDialog(const CONFIRM_RECORD& text, CONFIRM_ACTION action) {
     ShowConfirmDialog(text.TitleId, GetHiiString(text.HiiHandle, text.MessageId).value_or(u""), std::move(action));
 }
 
+PAGE_ELEMENT BuildNotice(TextSource title, TextSource message) {
+    return BuildConfirmDialog(title, message, {GoBack});
+}
+
 void ShowNotice(TextSource title, TextSource message) {
-    ShowConfirmDialog(title, message, {GoBack});
+    ShowPage(BuildNotice(title, message));
 }
 
 bool GuiMessageBox(TextSource title, TextSource message, UINT8 type) {
@@ -44,7 +53,7 @@ bool GuiMessageBox(TextSource title, TextSource message, UINT8 type) {
         agreed = true;
         EndModalDialog();
     };
-    PAGE_ELEMENT dialog = BuildConfirmDialog(title, message);
+    PAGE_ELEMENT dialog = BuildMessage(title, message);
     if (type == MSGBOX_TYPE_OK) {
         dialog.Add(style::PrimaryButton(kStrOk, agree).At(kOnlyButtonX, kButtonY));
     } else {

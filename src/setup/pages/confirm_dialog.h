@@ -17,6 +17,7 @@ struct CONFIRM_ACTION {
 void ShowConfirmDialog(TextSource title, TextSource message, CONFIRM_ACTION action);
 void ShowConfirmDialog(const CONFIRM_RECORD& text, CONFIRM_ACTION action);
 // The same with two buttons that only go back.
+PAGE_ELEMENT BuildNotice(TextSource title, TextSource message);
 void ShowNotice(TextSource title, TextSource message);
 
 // Waits for the answer and goes back to the current page. True for Ok or Yes. MSGBOX_TYPE_OK has one button,

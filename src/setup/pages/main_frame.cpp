@@ -21,7 +21,7 @@ PAGE_ELEMENT PopupButton(style::Icon icon, TextSource text, const Plug<void(cons
 
 PAGE_ELEMENT BuildToolButtons(MainPage page) {
     const SETUP_PLUGINS& tools = gSetupPlugins;
-    PAGE_ELEMENT row = style::Row(4).With({{UI_ATTR_NO_WRAP, true}});
+    PAGE_ELEMENT row = style::Row(2).With({{UI_ATTR_NO_WRAP, true}});
     row.Add(
         PopupButton({image::kLanguageIcon, image::kLanguageIconActive}, kStrOwnLanguageName, tools.ShowLanguagePopup)
             .Tooltip(kStrLanguageHint));

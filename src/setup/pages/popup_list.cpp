@@ -43,13 +43,13 @@ std::optional<size_t> RunPopupList(TextSource title, TextSource help, std::vecto
         choice = row;
         EndModalDialog();
     };
-    RunModalDialog(style::Dialog(style::kBandTop, 448)
+    RunModalDialog(style::Dialog(style::kBandTop, 436)
                        .Add({
                            style::Title(title).At(256, 239, 512, 36),
                            style::Paragraph(help).At(256, 277, 512, 60).Color(theme::kTextSecondary),
-                           style::List([&rows] { return rows; }).At(256, 342, 512, 276).OnNumber(choose),
-                           style::Button(kStrOk, EndModalDialog).At(498, 630),
-                           style::Button(kStrCancel, EndModalDialog).At(638, 630),
+                           style::List([&rows] { return rows; }).At(256, 342, 512, 252).OnNumber(choose),
+                           style::Button(kStrOk, EndModalDialog).At(498, 618),
+                           style::Button(kStrCancel, EndModalDialog).At(638, 618),
                        }));
     return choice;
 }

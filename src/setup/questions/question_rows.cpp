@@ -24,11 +24,13 @@ constexpr int kValueX = 524;
 constexpr int kValueWidth = 276;
 constexpr int kPromptWidth = kValueX - kPromptX - theme::kGrid;
 constexpr int kFullWidth = kQuestionRowWidth - 2 * kPromptX;
+constexpr int kArrowX = 12;
 constexpr int kArrowWidth = 15;
 constexpr int kColumnWidth = 50;
 constexpr int kSingleColumnWidth = 60;
-constexpr int kSpacerHeight = 4;
-constexpr int kCompactLineHeight = 16;
+constexpr int kSpacerHeight = 12;
+constexpr int kTextLineHeight = 26;
+constexpr int kCompactLineHeight = 20;
 
 struct TimingColumn {
     UINT8 Number;
@@ -60,12 +62,17 @@ public:
 
 private:
     bool IsOnForm(EFI_FORM_ID form) const { return page_ && IsBoardForm(*page_, form); }
+    bool IsSubtitle() const { return control_.Question.Code() == EFI_IFR_SUBTITLE_OP; }
+    // Rows that take no focus need no room for its mark.
+    bool IsStatement() const { return IsSubtitle() || control_.Type == CONTROL_TYPE_TEXT; }
+    int Margin() const { return IsStatement() ? 0 : kRowMargin; }
     void Add(PAGE_ELEMENT element, int x, int width);
     PAGE_ELEMENT Label(TextSource text) const;
 
     void AddSubtitle();
     void AddText();
-    void AddButton(int x, Action action);
+    void AddQuestion();
+    void AddButton(Action action);
     void AddPromptAndValue();
     std::vector<TimingColumn> ListTimingColumns() const;
 
@@ -81,50 +88,48 @@ std::optional<PAGE_ELEMENT> RowBuilder::Build() {
     }
     row_.Key(RowKey(control_))
         .Width(kQuestionRowWidth)
-        .With({
-            {UI_ATTR_AUTO_SIZE_HEIGHT, true},
-            {UI_ATTR_LAYOUT_MARGIN_Y, kRowMargin},
-        });
-    row_.VisibleIf([q = question_] { return GetQuestionState(q->Control()) != CONTROL_STATE_HIDDEN; });
-
-    if (control_.Question.Code() == EFI_IFR_SUBTITLE_OP) {
+        .With({{UI_ATTR_AUTO_SIZE_HEIGHT, true}, {UI_ATTR_LAYOUT_MARGIN_Y, Margin()}})
+        .VisibleIf([q = question_] { return GetQuestionState(q->Control()) != CONTROL_STATE_HIDDEN; });
+    if (IsSubtitle()) {
         AddSubtitle();
-        return row_;
-    }
-    if (control_.Type == CONTROL_TYPE_TEXT) {
+    } else if (control_.Type == CONTROL_TYPE_TEXT) {
         AddText();
-        return row_;
-    }
-    row_.With({{UI_ATTR_BACKGROUND_FOCUSED, theme::kAccentWash}, {UI_ATTR_BACKGROUND_HOVER, theme::kHoverWash}})
-        .OnFocus([q = question_](bool gained) { ShowRowHelp(gained ? std::optional(q->Help) : std::nullopt); });
-    if (control_.Type == CONTROL_TYPE_SUBMENU) {
-        Add(style::Picture(image::kLinkArrow).Size(kArrowWidth, theme::kFieldHeight), kPromptX - 4, kArrowWidth);
-        AddButton(kPromptX + kArrowWidth, [q = question_] { FollowLink(q->Control()); });
-    } else if (control_.Type == CONTROL_TYPE_PASSWORD) {
-        AddButton(kPromptX, [q = question_] { ShowPasswordDialog(q); });
-    } else if (control_.Type == CONTROL_TYPE_ACTION) {
-        AddButton(kPromptX, [q = question_] { RunActionQuestion(q->Control()); });
     } else {
-        AddPromptAndValue();
+        AddQuestion();
     }
     return row_;
 }
 
+void RowBuilder::AddQuestion() {
+    row_.With({{UI_ATTR_BACKGROUND_FOCUSED, theme::kAccentWash}, {UI_ATTR_BACKGROUND_HOVER, theme::kHoverWash}})
+        .OnFocus([q = question_](bool gained) { ShowRowHelp(gained ? std::optional(q->Help) : std::nullopt); });
+    if (control_.Type == CONTROL_TYPE_SUBMENU) {
+        AddButton([q = question_] { FollowLink(q->Control()); });
+    } else if (control_.Type == CONTROL_TYPE_PASSWORD) {
+        AddButton([q = question_] { ShowPasswordDialog(q); });
+    } else if (control_.Type == CONTROL_TYPE_ACTION) {
+        AddButton([q = question_] { RunActionQuestion(q->Control()); });
+    } else {
+        AddPromptAndValue();
+    }
+}
+
 // Every part shares the question's state, and stands on the row's first line.
 void RowBuilder::Add(PAGE_ELEMENT element, int x, int width) {
-    row_.Add(element.Pinned().At(x, kRowMargin).Width(width).State([q = question_] {
+    row_.Add(element.Pinned().At(x, Margin()).Width(width).State([q = question_] {
         return GetQuestionState(q->Control());
     }));
 }
 
 // One line high, and grows where the text needs more.
 PAGE_ELEMENT RowBuilder::Label(TextSource text) const {
-    const bool compact = IsOnForm(kInformationForm);
+    const bool compact = IsStatement() && IsOnForm(kInformationForm);
+    const int height = compact ? kCompactLineHeight : IsStatement() ? kTextLineHeight : theme::kFieldHeight;
     return PAGE_ELEMENT(ElementKind::kLabel)
         .Text(text)
         .Font(compact ? theme::kFontSmall : theme::kFontBody)
         .With({{UI_ATTR_AUTO_SIZE_HEIGHT, true},
-               {UI_ATTR_MAX_HEIGHT, compact ? kCompactLineHeight : theme::kFieldHeight}})
+               {UI_ATTR_MAX_HEIGHT, height}})
         .With({{UI_ATTR_TEXT_VERTICAL_ALIGN, UI_ALIGN_CENTER}});
 }
 
@@ -151,14 +156,15 @@ void RowBuilder::AddText() {
     }
 }
 
-void RowBuilder::AddButton(int x, Action action) {
+void RowBuilder::AddButton(Action action) {
+    Add(style::Picture(image::kLinkArrow).Size(kArrowWidth, theme::kFieldHeight), kArrowX, kArrowWidth);
     Add(PAGE_ELEMENT(ElementKind::kButton)
             .Text(question_->Prompt)
             .OnActivate(std::move(action))
-            .Size(0, theme::kFieldHeight)
-            .With({{UI_ATTR_AUTO_SIZE_HEIGHT, true}})
+            .With({{UI_ATTR_HEIGHT, theme::kFieldHeight}, {UI_ATTR_AUTO_SIZE_HEIGHT, true}})
+            .With({{UI_ATTR_TEXT_X, kPromptX + kArrowWidth}})
             .With(style::kNoButtonBackground),
-        x, kQuestionRowWidth - kPromptX - x);
+        0, kQuestionRowWidth);
 }
 
 void RowBuilder::AddPromptAndValue() {

@@ -47,13 +47,17 @@ void CInputManager::RunMainLoop() {
 }
 
 void CInputManager::RunModalLoop() {
-    modal_done_ = false;
     // The dialog that was just built has layout work waiting, which belongs in its first frame.
     CEventListenerList::GetInstance().FlushPending();
+    if (gUiPumpOnce) {
+        CAnimationManager::GetInstance().Tick();
+        CCompositor::GetInstance().DrawFrame();
+        return;
+    }
+    modal_done_ = false;
     do {
         RunPass();
         CEventListenerList::GetInstance().FlushPending();
-        modal_done_ = modal_done_ || gUiPumpOnce;
     } while (!modal_done_);
 }
 

@@ -1,0 +1,4 @@
+#pragma once
+
+// The list of the keys.
+void ShowGeneralHelp();

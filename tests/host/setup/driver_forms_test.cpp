@@ -1,0 +1,288 @@
+#include "engine/engine_state.h"
+#include "engine/form_browser.h"
+#include "platform/print.h"
+#include "setup/pages/confirm_actions.h"
+#include "setup/pages/edit_dialog.h"
+#include "tests/support/setup_test.h"
+#include "tests/support/test_formset.h"
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+namespace {
+
+// Each question's id is also its place in the driver's buffer.
+enum Question : UINT16 { kMode = 1, kFlag = 2, kWideChoice = 4, kWideHex = 8, kCounter = 16, kName = 24, kSecret = 40 };
+constexpr EFI_QUESTION_ID kAction = 99;
+
+// Another driver's formset, which setup lists under Advanced.
+class DriverFormsTest : public SetupTest {
+protected:
+    EFI_STRING_ID Text(std::u16string text) {
+        texts_.push_back(std::move(text));
+        return static_cast<EFI_STRING_ID>(TestFormSet::kFirstText + texts_.size() - 1);
+    }
+
+    template <typename... Operands>
+    Ifr Ask(EFI_IFR_OPCODE code, std::u16string prompt, UINT16 id, const Operands&... operands) {
+        const bool stored = id < driver.buffer.size();
+        return ifr::Op(code, Text(std::move(prompt)), UINT16{0}, id, stored ? ifr::kBufferId : UINT16{0},
+                       stored ? id : kNoVarOffset, EFI_IFR_FLAG_CALLBACK, operands...);
+    }
+
+    template <typename Value>
+    Ifr OneOf(std::u16string prompt, UINT16 id, Value first, int count) {
+        constexpr UINT8 kSize = std::countr_zero(sizeof(Value));
+        Ifr options;
+        for (int n = 0; n < count; ++n) {
+            options = options + ifr::Op(EFI_IFR_ONE_OF_OPTION_OP, Text(Format(u"Option %d", n)), UINT8{0}, kSize,
+                                        static_cast<Value>(first + n));
+        }
+        return Ask(EFI_IFR_ONE_OF_OP, std::move(prompt), id, kSize, Value{}, Value{}, Value{})[options];
+    }
+
+    Ifr Wide(std::u16string prompt, UINT16 id, UINT8 display) {
+        return Ask(EFI_IFR_NUMERIC_OP, std::move(prompt), id, static_cast<UINT8>(EFI_IFR_TYPE_NUM_SIZE_64 | display),
+                   UINT64{0}, ~UINT64{0}, UINT64{1});
+    }
+
+    Ifr ActionRow() { return Ask(EFI_IFR_ACTION_OP, u"Do It", kAction, UINT16{0}); }
+
+    void OpenForm(const Ifr& body) {
+        driver.Publish(ifr::Form(1, body), texts_);
+        EnterSetup();
+        Open({"Advanced"});
+        Press(SCAN_END);
+        Press(kEnter);
+    }
+
+    // Runs `code` inside the driver's callback.
+    void WhenActivated(std::function<void()> code) {
+        OnChanging([code](const TestFormSet::Call&) { return code(), EFI_SUCCESS; });
+        Press(kEnter);
+    }
+
+    void OnChanging(std::function<EFI_STATUS(const TestFormSet::Call&)> handler) {
+        driver.on_callback = [handler](const TestFormSet::Call& call) {
+            return call.action == EFI_BROWSER_ACTION_CHANGING ? handler(call) : EFI_UNSUPPORTED;
+        };
+    }
+
+    TestFormSet driver;
+    std::vector<std::u16string> texts_;
+};
+
+TEST_F(DriverFormsTest, EveryKindOfValueReachesItsDriver) {
+    Store(driver.buffer, kCounter, ~UINT64{0});
+    Store(driver.buffer, kWideChoice, UINT32{0xDEAD0000});
+    OpenForm(OneOf(u"Mode", kMode, UINT8{10}, 12) + OneOf(u"Wide", kWideChoice, UINT32{0x10000}, 2) +
+             Ask(EFI_IFR_CHECKBOX_OP, u"Flag", kFlag, UINT8{0}) + Wide(u"Hex", kWideHex, UI_BASE_HEX) +
+             Wide(u"Count", kCounter, UI_BASE_UNSIGNED) +
+             Ask(EFI_IFR_STRING_OP, u"Name", kName, UINT8{0}, UINT8{4}, UINT8{0}));
+    EXPECT_EQ(ValueOf("Count"), "18446744073709551615");
+
+    Press(kEnter);
+    Press(SCAN_DOWN, 2);
+    SavePicture("drop_down");
+    Press(kEnter);
+    for (const Key key : {kEnter, Key(SCAN_DOWN), Key(SCAN_ESC), kEnter, kEnter}) {
+        Press(key);
+    }
+    EXPECT_EQ(ValueOf("Mode"), "Option 2");
+    Select("Flag");
+    Press(kEnter);
+    Enter("Hex", u"20000000000001");
+    Enter("Name", u"a-b+c");
+    EXPECT_EQ(ValueOf("Name"), "a-b+");
+    SavePicture("driver_form");
+
+    EXPECT_EQ(driver.buffer[kMode], 0);
+    SaveAndReset();
+    EXPECT_EQ(driver.buffer[kMode], 12);
+    EXPECT_EQ(driver.buffer[kFlag], 1);
+    EXPECT_EQ(Load<UINT32>(driver.buffer, kWideChoice), 0x10000u) << "repaired over its whole width";
+    EXPECT_EQ(Load<UINT64>(driver.buffer, kWideHex), 0x20000000000001u);
+    EXPECT_EQ(LoadString16(Tail(driver.buffer, kName)), u"a-b+");
+}
+
+TEST_F(DriverFormsTest, ARefusedChangeShowsTheOldValue) {
+    OpenForm(OneOf(u"Mode", kMode, UINT8{0}, 3) + Wide(u"Count", kCounter, UI_BASE_UNSIGNED) +
+             Ask(EFI_IFR_PASSWORD_OP, u"Secret", kSecret, UINT16{1}, UINT16{8}));
+    OnChanging([](const TestFormSet::Call&) { return EFI_ACCESS_DENIED; });
+    Choose("Mode", "Option 1");
+    EXPECT_EQ(ValueOf("Mode"), "Option 0");
+    Enter("Count", u"7");
+    EXPECT_EQ(ValueOf("Count"), "0");
+
+    Open({"Secret"});
+    Type(u"pw\rpw\r\r");
+    EXPECT_TRUE(Shows("Invalid Password"));
+    Press(kEnter);
+    EXPECT_FALSE(Shows("Enter Current Password")) << "still no password";
+}
+
+TEST_F(DriverFormsTest, ConditionsFollowEachChange) {
+    OpenForm(OneOf(u"Mode", kMode, UINT8{0}, 3) +
+             ifr::Op(EFI_IFR_SUPPRESS_IF_OP)[ifr::Is(kMode, 1) + Wide(u"Hex", kWideHex, UI_BASE_HEX)] +
+             ifr::Op(EFI_IFR_GRAY_OUT_IF_OP)[ifr::Is(kMode, 1) + Wide(u"Count", kCounter, UI_BASE_UNSIGNED)] +
+             ActionRow());
+    Press(u'+');
+    EXPECT_FALSE(Shows("Hex"));
+    EXPECT_TRUE(Shows("Count"));
+    Press(SCAN_DOWN);
+    EXPECT_EQ(Focused(), "Do It");
+    Choose("Mode", "Option 2");
+    Click("Count");
+    EXPECT_EQ(Focused(), "Count");
+    Press(SCAN_UP);
+    EXPECT_EQ(Focused(), "Hex");
+}
+
+TEST_F(DriverFormsTest, ARefreshedQuestionFollowsItsStorageExceptUnderAnOpenList) {
+    OpenForm(OneOf(u"Mode", kMode, UINT8{0}, 3) +
+             Wide(u"Count", kCounter, UI_BASE_UNSIGNED)[ifr::Op(EFI_IFR_REFRESH_OP, UINT8{1})]);
+    driver.buffer[kCounter] = 5;
+    machine.processor.RunFor(2s);
+    EXPECT_EQ(ValueOf("Count"), "5");
+    Press(kEnter);
+    driver.buffer[kCounter] = 6;
+    machine.processor.RunFor(2s);
+    EXPECT_EQ(ValueOf("Count"), "5");
+    Press(SCAN_ESC);
+    machine.processor.RunFor(2s);
+    EXPECT_EQ(ValueOf("Count"), "6");
+}
+
+TEST_F(DriverFormsTest, MessageBoxesGiveTheirAnswers) {
+    OpenForm(ActionRow());
+    UINT8 answer = kNoButton;
+    WhenActivated([&] { PostManager().DisplayMsgBox(u"Title", u"Message", MSGBOX_TYPE_OK, &answer); });
+    EXPECT_THAT(Texts(), ElementsAre("Title", "Message", "Ok"));
+    EXPECT_EQ(Find("Ok").Node()->GetAbsoluteX(), 480);
+    Press(kEnter);
+    EXPECT_EQ(answer, kFirstButton);
+
+    WhenActivated([&] { PostManager().DisplayMsgBox(u"Title", nullptr, MSGBOX_TYPE_YES_NO, &answer); });
+    EXPECT_EQ(Find("Yes").Node()->GetAbsoluteX(), 520);
+    Click("No");
+    EXPECT_EQ(answer, kSecondButton);
+    EXPECT_EQ(Focused(), "Do It");
+}
+
+TEST_F(DriverFormsTest, ThePopupListReportsTheCallersIndex) {
+    const EFI_STRING_ID twin = Text(u"Twin");
+    OpenForm(ActionRow());
+    MENU_ITEM items[3]{};
+    items[0].Kind = MENU_ITEM_HIDDEN_HOT_KEY;
+    items[0].StringId = items[1].StringId = items[2].StringId = twin;
+    UINT16 selection = 77;
+    EFI_STATUS status = EFI_NOT_READY;
+    const auto popup = [&](UINT16 count) {
+        WhenActivated([&, count] { status = PostManager().DisplayPopupMenu(driver.handle, 0, 0, items, count, &selection); });
+    };
+
+    popup(1);
+    EXPECT_TRUE(Shows("No Valid File Available in the Selected File System"));
+    EXPECT_EQ(std::pair(status, selection), std::pair(EFI_UNSUPPORTED, UINT16{77}));
+    Press(kEnter);
+
+    popup(3);
+    EXPECT_THAT(Texts(), ElementsAre("Twin", "Twin", "Ok", "Cancel"));
+    Press(SCAN_DOWN);
+    Press(kEnter);
+    EXPECT_EQ(std::pair(status, selection), std::pair(EFI_SUCCESS, UINT16{2}));
+
+    popup(3);
+    Click("Ok");
+    EXPECT_EQ(status, EFI_UNSUPPORTED);
+}
+
+TEST_F(DriverFormsTest, ProgressStopsShortOfAHundred) {
+    OpenForm(ActionRow());
+    std::vector<std::string> seen;
+    WhenActivated([&] {
+        void* box = nullptr;
+        const auto progress = [&](UINT8 action, UINTN percent, void** handle) {
+            return PostManager().DisplayProgress(action, u"Erasing", u"Please wait.", nullptr, percent, handle, nullptr);
+        };
+        progress(PROGRESS_BOX_OPEN, 0, &box);
+        EXPECT_EQ(progress(PROGRESS_BOX_UPDATE, 1, nullptr), EFI_UNSUPPORTED);
+        for (const UINTN percent : {42, 100, 250, 100, 100, 100}) {
+            progress(PROGRESS_BOX_UPDATE, percent, &box);
+            seen.push_back(Texts().back());
+            SavePicture(Format("progress_%d", percent));
+        }
+        EXPECT_EQ(pointer->speed, kPointerSpeedFrozen);
+        progress(PROGRESS_BOX_CLOSE, 0, &box);
+    });
+    EXPECT_THAT(seen, ElementsAre("Progress: 42%", "Progress: 99%", "Progress: 99%.", "Progress: 99%..",
+                                  "Progress: 99%...", "Progress: 99%"));
+    EXPECT_EQ(pointer->speed, kPointerSpeedNormal);
+    EXPECT_EQ(Focused(), "Do It");
+}
+
+TEST_F(DriverFormsTest, TheEditBoxChangesItsBufferOnlyOnOk) {
+    const EFI_STRING_ID title = Text(u"File name");
+    OpenForm(ActionRow());
+    CHAR16 buffer[5] = u"ab";
+    const auto edit = [&] { GuiEditBox(driver.handle, title, title, buffer, 4); };
+    WhenActivated(edit);
+    EXPECT_TRUE(Shows("File name"));
+    Type(u"x");
+    Press(SCAN_ESC);
+    EXPECT_EQ(ToUtf8(buffer), "ab");
+    WhenActivated(edit);
+    Type(u"cde");
+    SavePicture("edit_box");
+    Click("Ok");
+    EXPECT_EQ(ToUtf8(buffer), "abcd");
+}
+
+TEST_F(DriverFormsTest, TheOpenPageFollowsItsFormSet) {
+    const Ifr action = ActionRow();
+    const Ifr added = Wide(u"Added", kCounter, UI_BASE_UNSIGNED);
+    OpenForm(action);
+    WhenActivated([&] { driver.Update(ifr::Form(1, added + action)); });
+    EXPECT_TRUE(Shows("Added"));
+    EXPECT_EQ(Focused(), "Do It");
+
+    WhenActivated([&] { driver.Withdraw(); });
+    EXPECT_FALSE(Shows("Do It"));
+    EXPECT_TRUE(Shows("Trusted Computing"));
+}
+
+TEST_F(DriverFormsTest, ADriverCanAskToLeaveItsPageOrSetup) {
+    OpenForm(ActionRow());
+    EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_EXIT;
+    OnChanging([&](const TestFormSet::Call& call) { return *call.request = request, EFI_SUCCESS; });
+    Press(kEnter);
+    EXPECT_TRUE(Shows("Quit without saving?"));
+    Press(SCAN_ESC);
+    request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
+    Press(kEnter);
+    EXPECT_TRUE(Shows("Trusted Computing"));
+}
+
+TEST_F(DriverFormsTest, SendFormShowsTheCallersFormsAnyNumberOfTimes) {
+    const Ifr form = ifr::Form(1, OneOf(u"Mode", kMode, UINT8{0}, 3));
+    driver.Publish(form, texts_);
+    ASSERT_EQ(LoadDriver(), EFI_SUCCESS);
+    const POST_MANAGER_PROTOCOL engine_slots = PostManager();
+    for (const UINT8 expected : {1, 2}) {
+        machine.processor.Start([&] {
+            EXPECT_EQ(gFormBrowser2.SendForm(&gFormBrowser2, &driver.handle, 1, nullptr, 0, nullptr, nullptr), EFI_SUCCESS);
+        });
+        WaitForPage();
+        EXPECT_THAT(Texts(), Not(Contains("Main")));
+        EXPECT_NE(PostManager().DisplayMsgBox, engine_slots.DisplayMsgBox);
+        Press(u'+');
+        AskSaveAndExit();
+        Press(kEnter);
+        ASSERT_TRUE(machine.processor.RunToEnd());
+        EXPECT_EQ(driver.buffer[kMode], expected);
+        EXPECT_TRUE(Equal(BytesOf(PostManager()), BytesOf(engine_slots)));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+#include "engine/engine_state.h"
+#include "platform/print.h"
+#include "setup/board_info.h"
+#include "setup/pages/advanced_frame.h"
+#include "setup/plugins.h"
+#include "setup/questions/page_lookup.h"
+#include "tests/support/setup_test.h"
+#include "ui/root_element.h"
+#include "ui/text/tooltip.h"
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsSupersetOf;
+
+namespace {
+
+class FrameTest : public SetupTest {
+protected:
+    static EFI_FORM_ID OpenForm() { return FindPageById(static_cast<UINT16>(gCurrentPageIndex))->FormId; }
+
+    // Lets a test replace plug-ins and providers before setup first asks them.
+    void EnterSetupWith(const std::function<void()>& change) {
+        machine.keyboard.Press(SCAN_DELETE);
+        ASSERT_EQ(LoadDriver(), EFI_SUCCESS);
+        change();
+        StartBootFlow();
+        WaitForPage();
+    }
+};
+
+TEST_F(FrameTest, OpensOnTheMainTabWithVersionAndHelp) {
+    EnterSetupWith([] { gBoardInfo = {}; });
+    EXPECT_EQ(OpenForm(), kStartTabForm);
+    EXPECT_THAT(Texts(), Contains(AllOf(HasSubstr("2.17.1246"), HasSubstr("2019"))));
+    EXPECT_THAT(Texts(), Contains("N/A").Times(testing::Ge(11)));
+    EXPECT_EQ(Focused(), "System Language");
+    EXPECT_THAT(Texts(), Contains(HasSubstr("The language of setup")));
+
+    Press(SCAN_F1);
+    EXPECT_TRUE(Shows("General Help"));
+    EXPECT_EQ(machine.display.Pixel(10, 400), 0x2B2C2Du);
+    SavePicture("help");
+    Press(SCAN_F10);
+    EXPECT_TRUE(Shows("General Help")) << "hot keys belong to the frame";
+    Press(SCAN_ESC);
+    EXPECT_EQ(Focused(), "System Language");
+    EXPECT_NE(machine.display.Pixel(10, 400), 0x2B2C2Du);
+}
+
+TEST_F(FrameTest, ArrowsGoRoundTheTabs) {
+    EnterSetup();
+    std::vector<EFI_FORM_ID> forms;
+    for (int tab = 0; tab < 8; ++tab) {
+        SavePicture(Format("tab_%d", OpenForm()));
+        Press(SCAN_RIGHT);
+        forms.push_back(OpenForm());
+    }
+    EXPECT_THAT(forms, testing::ElementsAre(10008, 10009, 10012, 10014, 10016, 10017, 10002, 10003));
+    Press(SCAN_LEFT, 2);
+    EXPECT_EQ(OpenForm(), 10017);
+    EXPECT_EQ(Focused(), "Save Changes & Reset");
+}
+
+TEST_F(FrameTest, SubPagesAreLeftTheWayTheyWereEntered) {
+    EnterSetup();
+    Open({"Monitor", "Sorelfan Configuration"});
+    Press(SCAN_DOWN);
+    const std::string link = Focused();
+    Press(kEnter);
+    const std::string path = "Monitor\\Sorelfan Configuration\\" + link;
+    EXPECT_TRUE(Shows(path));
+    SavePicture("sub_page");
+
+    Open({"Boot", "Monitor"});
+    EXPECT_TRUE(Shows(path)) << "a tab returns to the page last opened under it";
+    Click(path);
+    EXPECT_EQ(Focused(), link);
+    Press(SCAN_ESC);
+    EXPECT_EQ(Focused(), "Sorelfan Configuration");
+    EXPECT_LT(Find("Sorelfan Configuration").Node()->GetBounds().Bottom, 577) << "scrolled into view";
+    Press(SCAN_ESC);
+    EXPECT_TRUE(Shows("Quit without saving?"));
+}
+
+TEST_F(FrameTest, TabReachesEveryBarAndComesBack) {
+    EnterSetup();
+    Press(SCAN_END);
+    Press(u'\t');
+    EXPECT_EQ(Focused(), "Last Modified");
+    Press(SCAN_LEFT);
+    EXPECT_EQ(Focused(), "Search on FAQ");
+    Press(kEnter);
+    EXPECT_TRUE(Shows("Search for more answers in the FAQ page."));
+    SavePicture("faq");
+    Press(u'\t');
+    EXPECT_FALSE(Shows("Search for more answers in the FAQ page."));
+    Press(SCAN_RIGHT, 2);
+    EXPECT_EQ(Focused(), "Pinlist(F3)");
+    Press(SCAN_DOWN);
+    EXPECT_EQ(Focused(), "Security");
+}
+
+TEST_F(FrameTest, HeaderButtonsHaveTooltipsAndShareTheirToolsWithTheKeys) {
+    static int searches;
+    searches = 0;
+    EnterSetupWith([] { gSetupPlugins.OpenSearchPage = +[] { ++searches; }; });
+    const CTooltip& tooltip = CRootElement::GetInstance().GetTooltip();
+    MoveTo(Find("LUMO ON/OFF(F4)"));
+    EXPECT_THAT(ToUtf8(tooltip.GetText()), HasSubstr("Stealth Mode"));
+    EXPECT_TRUE(tooltip.GetNode()->IsVisible());
+    SavePicture("tooltip");
+
+    Click("Search(F9)");
+    Press(SCAN_F9);
+    Press({SCAN_F9, EFI_LEFT_CONTROL_PRESSED});
+    EXPECT_EQ(searches, 2);
+}
+
+TEST_F(FrameTest, MonitorKeepsItsLastReadingWhenTheBoardGivesNone) {
+    static std::optional<std::u16string> temperature;
+    temperature = u"41°C";
+    EnterSetupWith([] {
+        gBoardInfo.GetBoardInfoText =
+            +[](BOARD_INFO_ID id) { return id == BOARD_INFO_CPU_TEMPERATURE ? temperature : std::nullopt; };
+    });
+    EXPECT_TRUE(Shows("41°C"));
+    temperature = u"58°C";
+    machine.processor.RunFor(5s);
+    EXPECT_TRUE(Shows("58°C"));
+    temperature.reset();
+    machine.processor.RunFor(5s);
+    EXPECT_TRUE(Shows("58°C"));
+}
+
+TEST_F(FrameTest, TimingQuestionsShowLiveColumns) {
+    static int reading;
+    reading = 16;
+    EnterSetupWith([] {
+        gBoardInfo.QueryDramTimingItem =
+            +[](EFI_STRING_ID prompt) { return prompt == 0x455 ? std::optional<UINT8>(1) : std::nullopt; };
+        gBoardInfo.GetDramTimingText = +[](EFI_STRING_ID, UINT8 column) { return Format(u"%d/%d", column, reading); };
+    });
+    Open({"Tuning"});
+    EXPECT_THAT(Texts(), IsSupersetOf({"0/16", "1/16"}));
+    EXPECT_FALSE(Shows("2/16"));
+    reading = 18;
+    machine.processor.RunFor(4s);
+    EXPECT_THAT(Texts(), IsSupersetOf({"0/18", "1/18"}));
+}
+
+TEST_F(FrameTest, FavouritesWorkInPlaceAndKeepTheirOwnPath) {
+    EnterSetupWith([] { gSetupPlugins.GetFavourites = FindDefaultFavourites; });
+    EXPECT_EQ(FindDefaultFavourites().size(), 10u);
+    Open({"Pinlist"});
+    SavePicture("favourites");
+    Choose("Fast Boot", "Enabled");
+    Open({"SATA Configuration"});
+    EXPECT_TRUE(Shows("Pinlist\\SATA Configuration"));
+    Press(SCAN_ESC);
+    EXPECT_EQ(OpenForm(), kFavouritesForm);
+    Open({"Boot"});
+    EXPECT_EQ(ValueOf("Fast Boot"), "Enabled");
+}
+
+TEST_F(FrameTest, GoingToAQuestionOpensItsPageUnderItsTab) {
+    EnterSetup();
+    const CONTROL_INFO* question = FindPageByKey(10300)->Controls.back();
+    GoToQuestion(*question);
+    Settle();
+    EXPECT_TRUE(Shows("Boot\\Boot Configuration"));
+    EXPECT_EQ(Focused(), "Setup Animation");
+    Press(SCAN_ESC);
+    EXPECT_EQ(OpenForm(), kBootForm);
+}
+
+TEST_F(FrameTest, TheDateRowSetsTheClockAndTheTimeRowFollowsIt) {
+    EnterSetup();
+    EFI_TIME before{};
+    gRT->GetTime(&before, nullptr);
+    const std::string time = ValueOf("System Time");
+    Select("System Date");
+    Press(kEnter);
+    Press(SCAN_UP);
+    machine.processor.RunFor(2s);
+    SavePicture("date_picker");
+    EXPECT_EQ(ValueOf("System Time"), time) << "no refresh under an open picker";
+    Press(kEnter);
+    machine.processor.RunFor(2s);
+    EXPECT_NE(ValueOf("System Time"), time);
+    EFI_TIME after{};
+    gRT->GetTime(&after, nullptr);
+    EXPECT_EQ(after.Month, before.Month + 1);
+    EXPECT_EQ(after.Hour, before.Hour);
+}
+
+TEST_F(FrameTest, ANumberOutOfRangeIsRefusedInPlace) {
+    EnterSetup();
+    Open({"Tuning", "Boost Limits"});
+    Select("Thermal Limit (°C)");
+    Type(u"12");
+    Press(SCAN_UP);
+    EXPECT_TRUE(Shows("Invalid Input Range"));
+    EXPECT_EQ(Focused(), "Ok");
+    Press(kEnter);
+    EXPECT_EQ(ValueOf("Thermal Limit (°C)"), "95");
+    EXPECT_EQ(Focused(), "Thermal Limit (°C)");
+
+    Type(u"12");
+    Press(SCAN_F10);
+    EXPECT_TRUE(Shows("Invalid Input Range"));
+    Press(kEnter);
+    EXPECT_TRUE(Shows("Save configuration and reset?"));
+    EXPECT_EQ(Focused(), "Ok");
+    Press(SCAN_ESC);
+
+    Type(u"12");
+    Open({"Boot"});
+    Press(kEnter);
+    EXPECT_TRUE(Shows("Hardware Monitor"));
+    EXPECT_NE(Focused(), "");
+}
+
+TEST_F(FrameTest, FillsAScreenThatHasNoModeOfTheDesignWidth) {
+    machine.display.SetModes({{800, 600}, {1280, 1024}}, 1);
+    EnterSetup();
+    ASSERT_EQ(machine.display.width(), 1280u);
+    Open({"Tuning"});
+    Click(*Find("Memory Frequency").Parent->Children.back());
+    SavePicture("scaled");
+    Press(SCAN_DOWN);
+    Press(kEnter);
+    EXPECT_EQ(ValueOf("Memory Frequency"), "DDR4-2133");
+    Press(SCAN_F5);
+    EXPECT_EQ(Find("Ok").Node()->GetBounds(), UI_RECT::FromSize(650, 712, 162, 46));
+    EXPECT_EQ(machine.display.Pixel(1279, 600), 0x2B2C2Du);
+}
+
+}  // namespace
