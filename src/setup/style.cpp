@@ -10,7 +10,7 @@
 namespace style {
 namespace {
 
-constexpr int kTitleFont = 18;
+constexpr int kFontPageTitle = 18;
 constexpr int kTabHeight = 30;
 constexpr int kUnderlineHeight = 3;
 // Wider than any button that follows its text.
@@ -95,7 +95,7 @@ PAGE_ELEMENT Row(int spacing) {
 }
 
 PAGE_ELEMENT Title(TextSource text) {
-    return Label(text, kTitleFont).Bold();
+    return Label(text, kFontPageTitle).Bold();
 }
 
 PAGE_ELEMENT Heading(TextSource text) {
@@ -160,7 +160,7 @@ PAGE_ELEMENT ToolButton(Icon icon, TextSource text, Action action) {
 // A latched button has its disabled look, which here is that of the selected tab.
 PAGE_ELEMENT TabButton(TextSource text, Action action) {
     return FittedButton(text, std::move(action), kTabHeight)
-        .Font(kTitleFont)
+        .Font(kFontPageTitle)
         .Color(theme::kTextSecondary)
         .With(kNoButtonBackground)
         .With({{UI_ATTR_COLOR_DISABLED, theme::kAccent}})

@@ -104,7 +104,7 @@ PAGE_ELEMENT BuildFrameMonitorPanel() {
         .OnTick([item = panel.Item()] { UpdateFrameMonitor(*item); })
         .Add({
             style::Picture(image::kMonitorIcon).At(kMargin, 13, theme::kIconSize, theme::kIconSize),
-            style::Heading(kStrHardwareMonitor).At(36, 2, 142, 40).Font(15),
+            style::Heading(kStrHardwareMonitor).At(36, 2, 142, 40).Font(theme::kFontBody),
         });
     int y = 44;
     for (const EFI_STRING_ID section : {kStrMonitorCpu, kStrMonitorMemory, kStrMonitorVoltage}) {

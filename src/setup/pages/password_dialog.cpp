@@ -7,6 +7,9 @@
 
 namespace {
 
+constexpr int kFontLargeTitle = 25;
+constexpr int kFontField = 15;
+
 // The typed texts exist only in these widgets, which wipe them when the dialog goes.
 struct Fields {
     SETUP_ITEM* Current = nullptr;
@@ -48,15 +51,15 @@ void PasswordDialogOk(const QuestionRef& question, const Fields& fields) {
 void ShowPasswordDialog(QuestionRef question) {
     constexpr int kRowPitch = 48;
     PAGE_ELEMENT dialog = style::Dialog().Add({
-        style::Title(kStrEnterPassword).At(200, 244, 600, 40).Font(25),
+        style::Title(kStrEnterPassword).At(200, 244, 600, 40).Font(kFontLargeTitle),
         style::Text(question->Prompt).At(200, 286, 600, 24).Color(theme::kTextSecondary),
     });
 
     int y = 350;
     const auto add_field = [&](EFI_STRING_ID label, SETUP_ITEM*& field) {
         dialog.Add({
-            style::Text(label).At(200, y, 252, 30).Font(15),
-            style::PasswordField(GetTextLimits(question->Control()).Maximum).At(460, y, 280, 30).Font(15).As(field),
+            style::Text(label).At(200, y, 252, 30).Font(kFontField),
+            style::PasswordField(GetTextLimits(question->Control()).Maximum).At(460, y, 280, 30).Font(kFontField).As(field),
         });
         y += kRowPitch;
     };

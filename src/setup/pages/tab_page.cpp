@@ -55,7 +55,7 @@ void AppendContents(SETUP_ITEM& list, const PAGE_INFO& page) {
 }  // namespace
 
 TabPage::TabPage(const PAGE_INFO& page, std::optional<TextSource> path)
-    : page_id_(page.PageId), list_(PAGE_ELEMENT(BuildQuestionList()).At(8, 5, kTabPageWidth - 8, 456)) {
+    : page_id_(page.PageId), list_(PAGE_ELEMENT(BuildQuestionList()).At(8, 8, kTabPageWidth - 8, 456)) {
     if (path) {
         AppendChildItem(*list_, BuildHeaderRow(*path));
     }

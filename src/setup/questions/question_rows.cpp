@@ -29,7 +29,7 @@ constexpr int kArrowWidth = 15;
 constexpr int kColumnWidth = 50;
 constexpr int kSingleColumnWidth = 60;
 constexpr int kSpacerHeight = 12;
-constexpr int kTextLineHeight = 26;
+constexpr int kTextLineHeight = 24;
 constexpr int kCompactLineHeight = 20;
 
 struct TimingColumn {

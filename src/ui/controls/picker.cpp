@@ -220,6 +220,11 @@ void CPicker::Open() {
     ShowFields();
     CFocusManager::GetInstance().InsertNodesAfter(GetNode(), GetFieldNodes());
     Emphasize(0);
+
+    // Its row has grown, maybe out of view.
+    CEventListenerList::GetInstance().FlushPending();
+    gLastFocusedNode = GetNode();
+    GetNode()->SendMessageToAncestors(UI_MSG_REVEAL_FOCUSED);
 }
 
 void CPicker::Close() {
@@ -306,6 +311,10 @@ bool CPicker::OnKeyWhileOpen(SETUP_ACTION action) {
         Close();
         return true;
     default:
+        // Whatever else the key does, it must not leave the pop-up behind without the focus.
+        if (action == SETUP_ACTION_TAB || GetLastScanCode() != 0) {
+            Close();
+        }
         return false;
     }
 }

@@ -6,6 +6,7 @@
 #include "setup/questions/page_lookup.h"
 #include "tests/support/setup_test.h"
 #include "ui/root_element.h"
+#include "ui/theme.h"
 #include "ui/text/tooltip.h"
 
 using testing::Contains;
@@ -189,8 +190,13 @@ TEST_F(FrameTest, TheDateRowSetsTheClockAndTheTimeRowFollowsIt) {
     EXPECT_NE(ValueOf("System Time"), time);
     EFI_TIME after{};
     gRT->GetTime(&after, nullptr);
-    EXPECT_EQ(after.Month, before.Month + 1);
+    EXPECT_EQ(after.Day, before.Day + 1);
     EXPECT_EQ(after.Hour, before.Hour);
+
+    const SETUP_ITEM& picker = *Find("System Time").Parent->Children.back();
+    Click(picker);
+    EXPECT_GT(picker.Node()->GetHeight(), 2 * theme::kFieldHeight);
+    EXPECT_LE(picker.Node()->GetBounds().Bottom, 577) << "scrolled into view";
 }
 
 TEST_F(FrameTest, ANumberOutOfRangeIsRefusedInPlace) {
@@ -198,7 +204,7 @@ TEST_F(FrameTest, ANumberOutOfRangeIsRefusedInPlace) {
     Open({"Tuning", "Boost Limits"});
     Select("Thermal Limit (°C)");
     Type(u"12");
-    Press(SCAN_UP);
+    Press(kEnter);
     EXPECT_TRUE(Shows("Invalid Input Range"));
     EXPECT_EQ(Focused(), "Ok");
     Press(kEnter);

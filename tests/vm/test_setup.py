@@ -1,0 +1,194 @@
+"""The graphical setup's main road: press Del, change a setting, save, and find it there after the reset."""
+
+import re
+import struct
+
+from emulator import nvram
+from emulator.machine import built_test_image
+
+FAST_BOOT = 560
+ADMINISTRATOR_PASSWORD = slice(40, 80)
+TABS = (0, 80, 840, 112)
+ROWS = (0, 112, 840, 578)
+DIALOG = (0, 229, 1024, 680)
+DIALOG_TITLE = (190, 280, 820, 316)
+NO_CHANGES = "You have not made any changes to the BIOS settings."
+
+
+def enter_setup(board):
+    board.wait_for_boot_flow()
+    board.press("delete")
+    board.wait_for_text("Hardware Monitor")
+
+
+def open_page(board, tab, *links):
+    board.click_text(tab, TABS)
+    for link in links:
+        click_row(board, link)
+
+
+def click_row(board, text):
+    """Pages slide in, so the row has to be at rest first."""
+    board.wait_until(lambda: (box := board.screen().find(text, ROWS)) and box.left < 48, f'the row "{text}"')
+    board.click_text(text, ROWS)
+
+
+def open_driver_page(board, title):
+    board.click_text("Advanced", TABS)
+    board.wait_for_text("Trusted Computing", ROWS)
+    board.press("end")
+    click_row(board, title)
+    board.wait_for_text(f"Advanced\\{title}", ROWS)
+
+
+def save_and_reset(board):
+    resets = board.resets()
+    board.press("f10")
+    board.wait_for_text("Save configuration and reset?", DIALOG)
+    board.press("enter")
+    board.wait_until(lambda: board.resets() > resets, "the reset")
+
+
+def test_a_change_is_listed_saved_and_remembered(board):
+    board.power_on()
+    enter_setup(board)
+    board.wait_for_text("Version 2.17.1246. Copyright (C) 2019")
+    board.press("f1")
+    board.wait_for_text("General Help", DIALOG)
+    assert board.screen().pixel(10, 400) == (0x2B, 0x2C, 0x2D)
+    board.press("esc", "f10")
+    board.wait_for_text(NO_CHANGES, DIALOG)
+
+    board.press("esc", "right", "right", "right", "right", "enter", "down", "enter", "down", "down", "down", "7", "enter")
+    lines = ["Fast Boot [Disabled]->[Enabled]", "Boot Delay (s) [10]->[7]"]
+    board.press("f10")
+    for line in lines:
+        board.wait_for_text(line, DIALOG)
+    assert board.nvram.get("Setup")[FAST_BOOT] == 0
+    board.press("enter")
+
+    enter_setup(board)
+    assert board.resets() == 1
+    assert board.nvram.get("Setup")[FAST_BOOT] == 1
+    stamp, *logged = board.nvram.get("BiosEventLog").decode("utf-16-le").split("\0")
+    assert re.fullmatch(r"\[\d{4}/\d\d/\d\d \d\d:\d\d:\d\d\]", stamp)
+    assert logged == [*lines, ""]
+    board.click_text("Last Modified")
+    board.wait_for_text(lines[0], DIALOG)
+
+
+def test_the_mouse_alone_does_it(board):
+    board.power_on()
+    enter_setup(board)
+    open_page(board, "Boot", "Fast Boot")
+    board.click_text("Disabled", ROWS)
+    board.click_text("Enabled", ROWS)
+    board.wait_for_text("Next Boot after AC Power Loss", ROWS)
+    open_page(board, "Exit", "Save Changes & Reset")
+    board.click_text("Ok", DIALOG)
+    board.wait_for_boot_flow()
+    assert board.nvram.get("Setup")[FAST_BOOT] == 1
+
+
+def test_a_password_is_set_and_cleared(board):
+    def fill(*fields):
+        board.wait_for_text("Administrator Password", DIALOG_TITLE)
+        for text in fields:
+            board.press(*text, "enter")
+        board.press("enter")
+
+    board.power_on()
+    enter_setup(board)
+    board.press("end", "enter", "enter")
+    fill("abc", "abd")
+    board.wait_for_text("Invalid Password", DIALOG)
+    board.press("enter")
+    fill("abc", "abc")
+    save_and_reset(board)
+    assert any(board.nvram.get("QORVYNSetup")[ADMINISTRATOR_PASSWORD])
+
+    board.wait_for_boot_flow()
+    board.press("delete")
+    board.wait_for_text("Enter Password")
+    board.press(*"abc", "enter")
+    board.wait_for_text("Hardware Monitor")
+    board.press("end", "enter", "enter")
+    fill("abd", "", "")
+    board.wait_for_text("Invalid Current Password. Retry?", DIALOG)
+    board.press("enter")
+    fill("ABC", "", "")
+    board.wait_for_text("Clear Old Password. Continue?", DIALOG)
+    board.press("enter")
+    save_and_reset(board)
+    assert not any(board.nvram.get("QORVYNSetup")[ADMINISTRATOR_PASSWORD])
+
+
+def test_the_boot_menu_boots_the_chosen_row_or_the_first(board):
+    for port in range(4):
+        board.add_sata_disk({"EFI/BOOT/BOOTX64.EFI": built_test_image("loader_app")}, port=port, model=f"Disk{port}")
+    board.power_on()
+    started = []
+    for keys in (["down", "enter"], ["down", "esc"]):
+        board.wait_for_boot_flow()
+        board.press("f8")
+        board.wait_for_text("Please select boot device:", DIALOG)
+        assert board.wait_for_text("Enter Setup", DIALOG).top > board.wait_for_text("Disk3", DIALOG).top
+        board.press(*keys)
+        started.append(int(board.wait_for_serial(r"loader: started as Boot(\w+)")[1], 16))
+        board.reset()
+    first, second = struct.unpack_from("<2H", board.nvram.get("BootOrder", nvram.GLOBAL))
+    assert started == [second, first]
+
+
+def test_another_driver_s_questions_and_popups(board):
+    board.add_test_driver("sample_forms")
+    board.power_on()
+    enter_setup(board)
+    open_driver_page(board, "Sample Device")
+    board.wait_for_text("18446744073709551615", ROWS)
+
+    board.press("enter")
+    board.wait_for_text("Option 9", ROWS)
+    assert not board.screen().find("Option 10", ROWS)
+    board.press("down", "down", "enter", "enter", "down", "esc", "enter", "enter")
+    board.press("down", *"20000000000001", "enter", "down", "down", "+")
+    board.wait_for_serial(r"sample: refused\.")
+
+    board.press("down", "enter")
+    assert 480 < board.wait_for_text("Ok", DIALOG).left < 610
+    assert not board.screen().find("Cancel", DIALOG)
+    board.press("enter", "down", "enter")
+    board.click_text("No", DIALOG)
+    board.wait_for_serial(r"(?s)answer 0\..*answer 1\.")
+    board.press("down", "enter")
+    board.wait_for_text("Progress: 99%", DIALOG)
+    board.press("enter")
+    board.wait_for_text_gone("Progress: 99%", DIALOG)
+
+    save_and_reset(board)
+    assert struct.unpack("<xBB5xQQ", board.nvram.get("Sample")) == (2, 0, 0x20000000000001, 2**64 - 1)
+
+
+def test_the_stock_firmware_s_pages_open_and_a_change_there_survives_a_reset(board):
+    titles = ["Secure Boot Configuration", "RAM Disk Configuration", "Tls Auth Configuration", "iSCSI Configuration",
+              "VLAN Configuration", "IPv4 Network Configuration", "IPv6 Network Configuration", "HTTP Boot Configuration"]
+    name = "iqn.2019-04.example"
+    board.add_network()
+    board.power_on()
+    enter_setup(board)
+    open_driver_page(board, titles[0])
+    for title in titles[1:]:
+        board.press("esc")
+        click_row(board, title)
+        board.wait_for_text(f"Advanced\\{title}", ROWS)
+
+    board.press("esc")
+    click_row(board, "iSCSI Configuration")
+    board.wait_for_text("iSCSI Initiator Name", ROWS)
+    board.press(*name, "enter")
+    save_and_reset(board)
+    assert board.nvram.get("I_NAME") == name.encode() + b"\0"
+
+    enter_setup(board)
+    open_driver_page(board, "iSCSI Configuration")
+    board.wait_for_text(name, ROWS)
