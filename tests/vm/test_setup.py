@@ -11,7 +11,6 @@ ADMINISTRATOR_PASSWORD = slice(40, 80)
 TABS = (0, 80, 840, 112)
 ROWS = (0, 112, 840, 578)
 DIALOG = (0, 229, 1024, 680)
-DIALOG_TITLE = (190, 280, 820, 316)
 NO_CHANGES = "You have not made any changes to the BIOS settings."
 
 
@@ -41,10 +40,13 @@ def open_driver_page(board, title):
     board.wait_for_text(f"Advanced\\{title}", ROWS)
 
 
-def save_and_reset(board):
+def save_and_reset(board, *lines):
+    """`lines` are changes that the dialog must list."""
     resets = board.resets()
     board.press("f10")
     board.wait_for_text("Save configuration and reset?", DIALOG)
+    for line in lines:
+        board.wait_for_text(line, DIALOG)
     board.press("enter")
     board.wait_until(lambda: board.resets() > resets, "the reset")
 
@@ -83,7 +85,7 @@ def test_the_mouse_alone_does_it(board):
     open_page(board, "Boot", "Fast Boot")
     board.click_text("Disabled", ROWS)
     board.click_text("Enabled", ROWS)
-    board.wait_for_text("Next Boot after AC Power Loss", ROWS)
+    board.wait_for_text("Normal Boot", ROWS)
     open_page(board, "Exit", "Save Changes & Reset")
     board.click_text("Ok", DIALOG)
     board.wait_for_boot_flow()
@@ -92,7 +94,7 @@ def test_the_mouse_alone_does_it(board):
 
 def test_a_password_is_set_and_cleared(board):
     def fill(*fields):
-        board.wait_for_text("Administrator Password", DIALOG_TITLE)
+        board.wait_for_text("Confirm New Password", DIALOG)
         for text in fields:
             board.press(*text, "enter")
         board.press("enter")
@@ -165,7 +167,7 @@ def test_another_driver_s_questions_and_popups(board):
     board.press("enter")
     board.wait_for_text_gone("Progress: 99%", DIALOG)
 
-    save_and_reset(board)
+    save_and_reset(board, "Mode [Option 0]->[Option 2]", "Key [0]->[20000000000001]")
     assert struct.unpack("<xBB5xQQ", board.nvram.get("Sample")) == (2, 0, 0x20000000000001, 2**64 - 1)
 
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/hii_strings.h"
 #include "engine/variable_cache.h"
 #include "platform/print.h"
 #include "platform/variables.h"
@@ -19,25 +18,25 @@ struct EventLog {
     ByteWriter Lines;
 };
 
-std::optional<std::u16string> DescribeChange(const CONTROL_INFO& setting) {
-    const std::optional<std::u16string> before = GetSettingText(setting, GetEntryValues());
-    const std::optional<std::u16string> now = GetSettingText(setting, gVariableCache);
+std::optional<std::u16string> DescribeChange(RowQuestion& setting) {
+    const std::optional<std::u16string> before = GetSettingText(setting.Control(), GetEntryValues());
+    const std::optional<std::u16string> now = GetSettingText(setting.Control(), gVariableCache);
     if (!before || !now || before == now) {
         return std::nullopt;
     }
-    std::optional<std::u16string> prompt = GetHiiString(setting.HiiHandle, setting.PromptId);
-    if (!prompt) {
+    std::u16string prompt = setting.Prompt();
+    prompt.erase(0, prompt.find_first_not_of(u' '));
+    if (prompt.empty()) {
         return std::nullopt;
     }
-    prompt->erase(0, prompt->find_first_not_of(u' '));
-    return Format(u"%s [%s]->[%s]", *prompt, *before, *now).substr(0, kLongestLine);
+    return Format(u"%s [%s]->[%s]", prompt, *before, *now).substr(0, kLongestLine);
 }
 
 }  // namespace
 
 std::vector<std::u16string> BuildChangeLog() {
     std::vector<std::u16string> lines;
-    for (const CONTROL_INFO* setting : ListSettings()) {
+    for (const QuestionRef& setting : ListLoggedSettings()) {
         std::optional<std::u16string> line = DescribeChange(*setting);
         if (line && std::ranges::find(lines, *line) == lines.end()) {
             lines.push_back(std::move(*line));

@@ -18,10 +18,6 @@ UI_DISPLAY_BASE GetDisplayBase(const CONTROL_INFO& numeric) {
     return display == UI_BASE_SIGNED || display == UI_BASE_HEX ? UI_DISPLAY_BASE{display} : UI_BASE_UNSIGNED;
 }
 
-bool IsOrderSlot(const CONTROL_INFO& one_of) {
-    return one_of.VariableIndex == VARIABLE_INDEX_BOOT_ORDER || one_of.VariableIndex == VARIABLE_INDEX_DRIVER_ORDER;
-}
-
 std::optional<size_t> FindDefaultOption(const CONTROL_INFO& one_of, const QuestionOptions& options) {
     UINT64 value = 0;
     const size_t width = std::min(GetQuestionWidth(one_of.Question), sizeof(value));
@@ -110,4 +106,8 @@ std::optional<size_t> GetShownOption(const CONTROL_INFO& one_of) {
 bool IsDeletionList(const CONTROL_INFO& one_of) {
     return one_of.VariableIndex == VARIABLE_INDEX_DELETE_BOOT_OPTION ||
            one_of.VariableIndex == VARIABLE_INDEX_DELETE_DRIVER_OPTION;
+}
+
+bool IsOrderSlot(const CONTROL_INFO& one_of) {
+    return one_of.VariableIndex == VARIABLE_INDEX_BOOT_ORDER || one_of.VariableIndex == VARIABLE_INDEX_DRIVER_ORDER;
 }

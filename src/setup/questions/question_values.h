@@ -26,3 +26,5 @@ std::optional<size_t> GetShownOption(const CONTROL_INFO& one_of);
 
 // Its choice deletes a boot or driver option.
 bool IsDeletionList(const CONTROL_INFO& one_of);
+// It is one place of the boot or the driver order.
+bool IsOrderSlot(const CONTROL_INFO& one_of);

@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "setup/questions/page_lookup.h"
 #include "setup/questions/question_values.h"
+#include "setup/questions/special_controls.h"
 
 namespace {
 
@@ -21,66 +22,90 @@ constexpr EFI_FORM_ID kProcessorRootForm = 0x7000;
 constexpr size_t kDeepestPath = 32;
 constexpr size_t kMostPageVisits = 4096;
 
+// The templates that lead to settings: the slots of the boot and driver orders, and the links to other drivers' pages.
+bool ListsSettings(const CONTROL_INFO& control, const CONDITION_VARIABLE& list) {
+    return IsOrderSlot(control) || list.Kind == SpecialKind::kDynamicPages;
+}
+
 class SettingsWalk {
 public:
-    void Visit(const PAGE_INFO* page) {
-        if (!page || !MayEnter(*page)) {
-            return;
-        }
-        ++visits_;
-        path_.push_back(page);
-        for (CONTROL_INFO* control : page->Controls) {
-            if (IsOffered(*control)) {
-                Visit(*page, *control);
-            }
-        }
-        path_.pop_back();
+    explicit SettingsWalk(bool expand_templates) : expand_templates_(expand_templates) {
+        VisitPage(FindPageByKey(kRootForm));
+        VisitPage(FindPageByKeyAndGuid(kProcessorRootForm, kProcessorFormSetGuid));
     }
 
-    std::vector<CONTROL_INFO*> TakeSettings() { return std::move(settings_); }
+    std::vector<QuestionRef> Settings;
 
 private:
-    static bool IsOffered(const CONTROL_INFO& control) {
-        const CONDITION_KIND condition = CheckControlConditions(control);
-        return condition != CONDITION_SUPPRESS && condition != CONDITION_GRAYOUT &&
-               GetConditionTestValue(control) != kTemplateTestValue;
-    }
-
     bool MayEnter(const PAGE_INFO& page) const {
         return !IsBoardForm(page, kFavouritesForm) && !IsBoardForm(page, kInternalForm) &&
                std::ranges::find(path_, &page) == path_.end() && path_.size() < kDeepestPath &&
                visits_ < kMostPageVisits;
     }
 
-    void Visit(const PAGE_INFO& page, CONTROL_INFO& control) {
-        if (control.Type == CONTROL_TYPE_SUBMENU && control.DestPageId != page.ParentPageId) {
-            Visit(FindPageById(control.DestPageId));
-        } else if (IsSetting(control)) {
-            settings_.push_back(&control);
+    void VisitPage(const PAGE_INFO* page) {
+        if (!page || !MayEnter(*page)) {
+            return;
+        }
+        ++visits_;
+        path_.push_back(page);
+        for (CONTROL_INFO* control : std::vector(page->Controls)) {
+            VisitControl(*control);
+        }
+        path_.pop_back();
+    }
+
+    void VisitControl(CONTROL_INFO& control) {
+        const CONDITION_VARIABLE* list = nullptr;
+        if (GetConditionTestValue(control, &list) != kTemplateTestValue) {
+            VisitQuestion(MakeRef<RowQuestion>(control, RowQuestion::kRecord));
+        } else if (expand_templates_ && ListsSettings(control, *list)) {
+            for (const QuestionRef& entry : BuildSpecialControlItems(control)) {
+                VisitQuestion(entry);
+            }
         }
     }
 
+    void VisitQuestion(const QuestionRef& question) {
+        const CONTROL_INFO& control = question->Control();
+        const CONDITION_KIND condition = CheckControlConditions(control);
+        if (condition == CONDITION_SUPPRESS || condition == CONDITION_GRAYOUT) {
+            return;
+        }
+        if (control.Type == CONTROL_TYPE_SUBMENU && control.DestPageId != path_.back()->ParentPageId) {
+            VisitPage(FindPageById(control.DestPageId));
+        } else if (IsSetting(control)) {
+            Settings.push_back(question);
+        }
+    }
+
+    const bool expand_templates_;
     std::vector<const PAGE_INFO*> path_;
-    std::vector<CONTROL_INFO*> settings_;
     size_t visits_ = 0;
 };
 
 std::optional<std::u16string> GetOptionText(const CONTROL_INFO& setting, UINT64 value) {
     const QuestionOptions options = GetOptionList(setting);
-    if (options.Items.empty()) {
+    const std::optional<size_t> index = FindOption(options, value);
+    // The first option stands in for an unknown value, but not for a boot option that has been deleted.
+    if (options.Items.empty() || (!index && IsOrderSlot(setting))) {
         return std::nullopt;
     }
-    const size_t index = FindOption(options, value).value_or(0);
-    return GetHiiString(options.HiiHandle, options.Items[index].StringId);
+    return GetHiiString(options.HiiHandle, options.Items[index.value_or(0)].StringId);
 }
 
 }  // namespace
 
 std::vector<CONTROL_INFO*> ListSettings() {
-    SettingsWalk walk;
-    walk.Visit(FindPageByKey(kRootForm));
-    walk.Visit(FindPageByKeyAndGuid(kProcessorRootForm, kProcessorFormSetGuid));
-    return walk.TakeSettings();
+    std::vector<CONTROL_INFO*> settings;
+    for (const QuestionRef& setting : SettingsWalk(false).Settings) {
+        settings.push_back(&setting->Control());
+    }
+    return settings;
+}
+
+std::vector<QuestionRef> ListLoggedSettings() {
+    return SettingsWalk(true).Settings;
 }
 
 std::optional<std::u16string> GetSettingText(const CONTROL_INFO& setting, const VariableImage& values) {

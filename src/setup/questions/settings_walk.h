@@ -4,12 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "engine/database/records.h"
 #include "engine/variable_image.h"
+#include "setup/questions/row_question.h"
 
 // Every one-of, check box, number and string that the user can reach and change now, in the order of the pages. One
 // that is reached by two ways is listed twice.
 std::vector<CONTROL_INFO*> ListSettings();
+// The same with the boot priorities and the settings of other drivers.
+std::vector<QuestionRef> ListLoggedSettings();
 
 // The value that the setting has in `values`, as text without colour escapes. Nothing when its strings cannot be read.
 std::optional<std::u16string> GetSettingText(const CONTROL_INFO& setting, const VariableImage& values);

@@ -64,6 +64,9 @@ TEST_F(BootEntriesTest, PrioritiesSwapAndDeletionShrinksTheList) {
     Choose("Boot Option #1", "Charlie");
     EXPECT_EQ(ValueOf("Boot Option #3"), "Alpha");
     SavePicture("boot_priorities");
+    Press(SCAN_F10);
+    EXPECT_TRUE(Shows("Boot Option #1 [Alpha]->[Charlie]"));
+    Press(SCAN_ESC);
 
     Open({"Delete Boot Option"});
     Choose("Delete Boot Option", "Bravo");

@@ -98,6 +98,10 @@ TEST_F(DriverFormsTest, EveryKindOfValueReachesItsDriver) {
     SavePicture("driver_form");
 
     EXPECT_EQ(driver.buffer[kMode], 0);
+    Press(SCAN_F10);
+    EXPECT_THAT(Texts(), testing::IsSupersetOf({"Mode [Option 0]->[Option 2]", "Flag [Disabled]->[Enabled]",
+                                                "Hex [0]->[20000000000001]", "Name []->[a-b+]"}));
+    Press(SCAN_ESC);
     SaveAndReset();
     EXPECT_EQ(driver.buffer[kMode], 12);
     EXPECT_EQ(driver.buffer[kFlag], 1);

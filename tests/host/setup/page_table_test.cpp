@@ -1,0 +1,80 @@
+#include "platform/scope.h"
+#include "setup/image_ids.h"
+#include "setup/pages/confirm_dialog.h"
+#include "setup/style.h"
+#include "tests/support/setup_test.h"
+#include "ui/scale.h"
+
+namespace {
+
+using PageTableTest = SetupTest;
+
+TEST_F(PageTableTest, AttributesScaleByTheirDirection) {
+    const ScopedValue x(gScaleX, 1280.0F / kDesignWidth);
+    const ScopedValue y(gScaleY, 1024.0F / kDesignHeight);
+    std::vector<int> values;
+    for (const UI_ATTRIBUTE& attribute : BuildAttributeList({{UI_ATTR_X, -100},
+                                                             {UI_ATTR_Y, 100},
+                                                             {UI_ATTR_FONT_SIZE, 18},
+                                                             {UI_ATTR_ITEM_SPACING, 10},
+                                                             {UI_ATTR_IMAGE_ID, 100}})) {
+        values.push_back(attribute.Int());
+    }
+    EXPECT_THAT(values, testing::ElementsAre(-125, 133, 24, 10, 100));
+}
+
+TEST_F(PageTableTest, AToolPageEditsItsVariablesAndGoesWhenItIsLeft) {
+    EnterSetup();
+    std::u16string name = u"a";
+    UINT16 octet = 1;
+    SETUP_ITEM* entries = nullptr;
+    ShowPage(style::ToolPage(u"Tool", image::kHelpIcon).Add({
+        style::Card().At(24, 96, 480, 200).Add({
+            style::Heading(u"Fields").At(16, 8, 448, 32),
+            style::TextField(name, 8).At(16, 48).Width(240),
+            style::NumberField(octet, 0, 255).At(16, 88).Width(80),
+        }),
+        style::Card().At(520, 96, 480, 200).Add(style::Column(2).At(8, 8, 464, 184).As(entries).Add({
+            style::MenuButton(u"Stay", [] {}).Width(448),
+            style::MenuButton(u"Drop the list", [&] { RemoveChildItems(*entries); }).Width(448),
+        })),
+        style::Button(u"Apply", [] {}).At(870, 320).EnabledIf([&] { return octet > 1; }),
+    }));
+    const WeakPtr<SETUP_ITEM> page = gRun.ShownPage;
+
+    Type(u"-b\t");
+    Click(*page->Children[4]->Children[2]);
+    Type(u"77");
+    Press(SCAN_DOWN);
+    EXPECT_EQ(ToUtf8(name), "a-b");
+    EXPECT_EQ(octet, 77);
+    EXPECT_EQ(Find("Apply").Widget->GetState(), CONTROL_STATE_DISABLED);
+    RefreshChangedItems(*page.get());
+    EXPECT_EQ(Find("Apply").Widget->GetState(), CONTROL_STATE_NORMAL);
+    Settle();
+    SavePicture("tool_page");
+
+    Click("Drop the list");
+    EXPECT_FALSE(Shows("Stay"));
+    Press(SCAN_ESC);
+    EXPECT_FALSE(page);
+    EXPECT_EQ(Focused(), "System Language");
+}
+
+TEST_F(PageTableTest, AModalDialogOutlastsTheOneThatItOpens) {
+    EnterSetup();
+    bool finished = false;
+    ShowPage(style::Page().Add(style::Button(u"Open", [&] {
+        RunModalDialog(style::Dialog().Add(style::Button(u"Ask", [] { GuiMessageBox(u"Inner", u""); }).At(400, 400)));
+        finished = true;
+    })));
+    Press(kEnter, 2);
+    EXPECT_TRUE(Shows("Inner"));
+    Press(kEnter);
+    EXPECT_EQ(Focused(), "Ask");
+    EXPECT_FALSE(finished);
+    Press(SCAN_ESC);
+    EXPECT_TRUE(finished);
+}
+
+}  // namespace
