@@ -23,10 +23,11 @@ PAGE_ELEMENT BuildMessage(TextSource title, TextSource message) {
 
 PAGE_ELEMENT BuildConfirmDialog(TextSource title, TextSource message, const CONFIRM_ACTION& action) {
     const Action ok = action.Ok ? action.Ok : [] { LaunchShell(kRemovableMediaFile); };
-    return BuildMessage(title, message).Add({
-        style::PrimaryButton(kStrOk, ok).At(kFirstButtonX, kButtonY),
-        style::Button(kStrCancel, action.Cancel).At(kSecondButtonX, kButtonY),
-    });
+    return BuildMessage(title, message)
+        .Add({
+            style::PrimaryButton(kStrOk, ok).At(kFirstButtonX, kButtonY),
+            style::Button(kStrCancel, action.Cancel).At(kSecondButtonX, kButtonY),
+        });
 }
 
 }  // namespace

@@ -59,7 +59,10 @@ void ShowPasswordDialog(QuestionRef question) {
     const auto add_field = [&](EFI_STRING_ID label, SETUP_ITEM*& field) {
         dialog.Add({
             style::Text(label).At(200, y, 252, 30).Font(kFontField),
-            style::PasswordField(GetTextLimits(question->Control()).Maximum).At(460, y, 280, 30).Font(kFontField).As(field),
+            style::PasswordField(GetTextLimits(question->Control()).Maximum)
+                .At(460, y, 280, 30)
+                .Font(kFontField)
+                .As(field),
         });
         y += kRowPitch;
     };

@@ -128,8 +128,7 @@ PAGE_ELEMENT RowBuilder::Label(TextSource text) const {
     return PAGE_ELEMENT(ElementKind::kLabel)
         .Text(text)
         .Font(compact ? theme::kFontSmall : theme::kFontBody)
-        .With({{UI_ATTR_AUTO_SIZE_HEIGHT, true},
-               {UI_ATTR_MAX_HEIGHT, height}})
+        .With({{UI_ATTR_AUTO_SIZE_HEIGHT, true}, {UI_ATTR_MAX_HEIGHT, height}})
         .With({{UI_ATTR_TEXT_VERTICAL_ALIGN, UI_ALIGN_CENTER}});
 }
 

@@ -183,7 +183,8 @@ TEST_F(DriverFormsTest, ThePopupListReportsTheCallersIndex) {
     UINT16 selection = 77;
     EFI_STATUS status = EFI_NOT_READY;
     const auto popup = [&](UINT16 count) {
-        WhenActivated([&, count] { status = PostManager().DisplayPopupMenu(driver.handle, 0, 0, items, count, &selection); });
+        WhenActivated(
+            [&, count] { status = PostManager().DisplayPopupMenu(driver.handle, 0, 0, items, count, &selection); });
     };
 
     popup(1);
@@ -208,7 +209,8 @@ TEST_F(DriverFormsTest, ProgressStopsShortOfAHundred) {
     WhenActivated([&] {
         void* box = nullptr;
         const auto progress = [&](UINT8 action, UINTN percent, void** handle) {
-            return PostManager().DisplayProgress(action, u"Erasing", u"Please wait.", nullptr, percent, handle, nullptr);
+            return PostManager().DisplayProgress(action, u"Erasing", u"Please wait.", nullptr, percent, handle,
+                                                 nullptr);
         };
         progress(PROGRESS_BOX_OPEN, 0, &box);
         EXPECT_EQ(progress(PROGRESS_BOX_UPDATE, 1, nullptr), EFI_UNSUPPORTED);
@@ -275,7 +277,8 @@ TEST_F(DriverFormsTest, SendFormShowsTheCallersFormsAnyNumberOfTimes) {
     const POST_MANAGER_PROTOCOL engine_slots = PostManager();
     for (const UINT8 expected : {1, 2}) {
         machine.processor.Start([&] {
-            EXPECT_EQ(gFormBrowser2.SendForm(&gFormBrowser2, &driver.handle, 1, nullptr, 0, nullptr, nullptr), EFI_SUCCESS);
+            EXPECT_EQ(gFormBrowser2.SendForm(&gFormBrowser2, &driver.handle, 1, nullptr, 0, nullptr, nullptr),
+                      EFI_SUCCESS);
         });
         WaitForPage();
         EXPECT_THAT(Texts(), Not(Contains("Main")));

@@ -6,8 +6,8 @@
 #include "setup/questions/page_lookup.h"
 #include "tests/support/setup_test.h"
 #include "ui/root_element.h"
-#include "ui/theme.h"
 #include "ui/text/tooltip.h"
+#include "ui/theme.h"
 
 using testing::Contains;
 using testing::HasSubstr;

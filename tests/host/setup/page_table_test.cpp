@@ -28,18 +28,27 @@ TEST_F(PageTableTest, AToolPageEditsItsVariablesAndGoesWhenItIsLeft) {
     std::u16string name = u"a";
     UINT16 octet = 1;
     SETUP_ITEM* entries = nullptr;
-    ShowPage(style::ToolPage(u"Tool", image::kHelpIcon).Add({
-        style::Card().At(24, 96, 480, 200).Add({
-            style::Heading(u"Fields").At(16, 8, 448, 32),
-            style::TextField(name, 8).At(16, 48).Width(240),
-            style::NumberField(octet, 0, 255).At(16, 88).Width(80),
-        }),
-        style::Card().At(520, 96, 480, 200).Add(style::Column(2).At(8, 8, 464, 184).As(entries).Add({
-            style::MenuButton(u"Stay", [] {}).Width(448),
-            style::MenuButton(u"Drop the list", [&] { RemoveChildItems(*entries); }).Width(448),
-        })),
-        style::Button(u"Apply", [] {}).At(870, 320).EnabledIf([&] { return octet > 1; }),
-    }));
+    ShowPage(
+        style::ToolPage(u"Tool", image::kHelpIcon)
+            .Add({
+                style::Card()
+                    .At(24, 96, 480, 200)
+                    .Add({
+                        style::Heading(u"Fields").At(16, 8, 448, 32),
+                        style::TextField(name, 8).At(16, 48).Width(240),
+                        style::NumberField(octet, 0, 255).At(16, 88).Width(80),
+                    }),
+                style::Card()
+                    .At(520, 96, 480, 200)
+                    .Add(style::Column(2)
+                             .At(8, 8, 464, 184)
+                             .As(entries)
+                             .Add({
+                                 style::MenuButton(u"Stay", [] {}).Width(448),
+                                 style::MenuButton(u"Drop the list", [&] { RemoveChildItems(*entries); }).Width(448),
+                             })),
+                style::Button(u"Apply", [] {}).At(870, 320).EnabledIf([&] { return octet > 1; }),
+            }));
     const WeakPtr<SETUP_ITEM> page = gRun.ShownPage;
 
     Type(u"-b\t");

@@ -20,7 +20,9 @@ constexpr const char* kNoChanges = "You have not made any changes to the BIOS se
 
 class SavingTest : public SetupTest {
 protected:
-    int StoredFastBoot() { return machine.nvram.Get(kSetupVariable).value_or(Bytes(kSetupVariableSize))[kFastBootOffset]; }
+    int StoredFastBoot() {
+        return machine.nvram.Get(kSetupVariable).value_or(Bytes(kSetupVariableSize))[kFastBootOffset];
+    }
 
     void EnableFastBoot() {
         Open({"Boot"});

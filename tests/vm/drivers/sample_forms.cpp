@@ -29,7 +29,15 @@ public:
 
     Bytes Package() {
         constexpr UINT32 kHeaderSize = 52;
-        return ByteWriter().U32(kHeaderSize).U32(kHeaderSize).Fill(32).U16(1).String8("en-US").Append(blocks_.bytes()).U8(0).Take();
+        return ByteWriter()
+            .U32(kHeaderSize)
+            .U32(kHeaderSize)
+            .Fill(32)
+            .U16(1)
+            .String8("en-US")
+            .Append(blocks_.bytes())
+            .U8(0)
+            .Take();
     }
 
 private:
@@ -50,19 +58,20 @@ Ifr BuildFormSet(Strings& strings) {
     const auto one_of = [&](const CHAR16* prompt, UINT16 id, const CHAR16* format, UINT8 count) {
         Ifr options;
         for (UINT8 n = 0; n < count; ++n) {
-            options = options + ifr::Op(EFI_IFR_ONE_OF_OPTION_OP, strings.Add(Format(format, n)), UINT8{0}, UINT8{0}, n);
+            options =
+                options + ifr::Op(EFI_IFR_ONE_OF_OPTION_OP, strings.Add(Format(format, n)), UINT8{0}, UINT8{0}, n);
         }
         return ask(EFI_IFR_ONE_OF_OP, prompt, id, UINT32{0})[options];
     };
 
     strings.Add(u"English");
     const EFI_STRING_ID title = strings.Add(u"Sample Device");
-    const Ifr form = ifr::Form(1, one_of(u"Mode", kMode, u"Option %d", 12) + wide(u"Key", kHex, 0x20) +
-                                      wide(u"Count", kCount, 0x10) + one_of(u"Locked", kLocked, u"Level %d", 2) +
-                                      ask(EFI_IFR_ACTION_OP, u"Notify", kNotify, UINT16{0}) +
-                                      ask(EFI_IFR_ACTION_OP, u"Ask", kAsk, UINT16{0}) +
-                                      ask(EFI_IFR_ACTION_OP, u"Work", kWork, UINT16{0}));
-    const Ifr store = ifr::Op(EFI_IFR_VARSTORE_EFI_OP, ifr::kBufferId, kSampleGuid, kPersistentRuntime, kSampleSize, "Sample");
+    const Ifr form = ifr::Form(
+        1, one_of(u"Mode", kMode, u"Option %d", 12) + wide(u"Key", kHex, 0x20) + wide(u"Count", kCount, 0x10) +
+               one_of(u"Locked", kLocked, u"Level %d", 2) + ask(EFI_IFR_ACTION_OP, u"Notify", kNotify, UINT16{0}) +
+               ask(EFI_IFR_ACTION_OP, u"Ask", kAsk, UINT16{0}) + ask(EFI_IFR_ACTION_OP, u"Work", kWork, UINT16{0}));
+    const Ifr store =
+        ifr::Op(EFI_IFR_VARSTORE_EFI_OP, ifr::kBufferId, kSampleGuid, kPersistentRuntime, kSampleSize, "Sample");
     return ifr::Op(EFI_IFR_FORM_SET_OP, kSampleGuid, title, title, UINT8{1}, kPlatformSetupFormSetGuid)[store + form];
 }
 
@@ -84,8 +93,8 @@ EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_AC
     POST_MANAGER_PROTOCOL& popups = *LocateProtocol<POST_MANAGER_PROTOCOL>();
     if (question == kNotify || question == kAsk) {
         UINT8 answer = kNoButton;
-        popups.DisplayMsgBox(u"Sample", u"A word from the driver", question == kAsk ? MSGBOX_TYPE_YES_NO : MSGBOX_TYPE_OK,
-                             &answer);
+        popups.DisplayMsgBox(u"Sample", u"A word from the driver",
+                             question == kAsk ? MSGBOX_TYPE_YES_NO : MSGBOX_TYPE_OK, &answer);
         Trace("sample: answer %d.", answer);
     } else if (question == kWork) {
         Work(popups);
@@ -105,7 +114,8 @@ EFI_STATUS EFIAPI RouteConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL*, const CHAR1
 }
 
 void AppendPackage(ByteWriter& list, UINT8 type, ByteSpan body) {
-    list.Write(EFI_HII_PACKAGE_HEADER{static_cast<UINT32>(body.size() + sizeof(EFI_HII_PACKAGE_HEADER)), type}).Append(body);
+    list.Write(EFI_HII_PACKAGE_HEADER{static_cast<UINT32>(body.size() + sizeof(EFI_HII_PACKAGE_HEADER)), type})
+        .Append(body);
 }
 
 }  // namespace
