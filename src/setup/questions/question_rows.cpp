@@ -39,10 +39,13 @@ struct TimingColumn {
 
 // A live reading from the memory controller, beside the setting that it belongs to.
 PAGE_ELEMENT BuildTimingColumn(EFI_STRING_ID prompt, TimingColumn column) {
+    constexpr int kFontNarrowColumn = 10;
+    const int font = column.Width == kColumnWidth ? kFontNarrowColumn : theme::kFontSmall;
     PAGE_ELEMENT reading(ElementKind::kLabelledPicture);
     return reading.Size(column.Width, theme::kFieldHeight)
         .With({{UI_ATTR_IMAGE_ID, image::kTimingCell}})
-        .Font(column.Width == kColumnWidth ? 10 : theme::kFontSmall)
+        // Not in the layout, which is scaled: this widget scales its font itself.
+        .Prepare([font](CControl& widget) { widget.Configure({{UI_ATTR_FONT_SIZE, font}}); })
         .Value(UI_VALUE_BOARD_TEXT,
                [=] { return UI_VALUE::FromText(gBoardInfo.GetDramTimingText(prompt, column.Number)); })
         .OnTick(RefreshReadingPeriodically(*reading.Item()));
