@@ -249,7 +249,8 @@ class Machine:
         return Screen(self.folder / "screen.ppm", self.letterings)
 
     def serial(self):
-        return (self.folder / "serial.log").read_text(errors="replace")
+        log = self.folder / "serial.log"
+        return log.read_text(errors="replace") if log.exists() else ""
 
     def wait_until(self, condition, what, timeout=TIMEOUT, interval=0.1):
         """Returns the first true result of `condition()`."""

@@ -42,7 +42,7 @@ class NetworkLab:
             link set {TAP} up
         """)
         board.run_under = self._inside
-        network = board.add_network(f"tap,ifname={TAP},script=no,downscript=no")
+        network = board.add_network(f"tap,ifname={TAP},script=no,downscript=no,vnet_hdr=off")
         board.qemu_arguments += ["-object", f"filter-dump,id=dump,netdev={network},file=network/wire.pcap"]
 
     def close(self):

@@ -26,7 +26,7 @@ std::vector<EFI_HANDLE> ListControllers(Protocol* client, EFI_STATUS(EFIAPI* lis
         return {};
     }
     const PoolPtr<EFI_HANDLE> owner(handles);
-    return {handles, handles + count};
+    return std::vector<EFI_HANDLE>(handles, handles + count);
 }
 
 // Null makes the client's Connect fail.
