@@ -1,4 +1,4 @@
-option(ALLOW_UNDEFINED "Link images although symbols are missing" ON)
+option(ALLOW_UNDEFINED "Link images although symbols are missing, to try out unfinished code" OFF)
 
 set(BOARD_FILE_GUID B0A4D6E2-1C57-4B39-9F08-7E3A5D21C6B4)
 set(SHELL_FILE_GUID C57AD6B7-0515-40A8-9D21-551652854E37)
@@ -6,7 +6,8 @@ set(CONSOLE_CONTROL_GUID F42F7782-012E-4C12-9956-49F94304F721)
 
 set(linker_script ${CMAKE_SOURCE_DIR}/cmake/image.ld)
 set(CMAKE_CXX_LINK_EXECUTABLE "ld.lld-19 <LINK_FLAGS> <OBJECTS> <LINK_LIBRARIES> -o <TARGET>")
-add_link_options(-static -pie --no-dynamic-linker --gc-sections --icf=safe -znorelro --hash-style=gnu -T${linker_script})
+add_link_options(-static -pie --no-dynamic-linker --gc-sections --icf=safe -znorelro --hash-style=gnu
+    -T${linker_script})
 if(ALLOW_UNDEFINED)
     add_link_options(--warn-unresolved-symbols --error-limit=0)
     set(converter_options --allow-undefined)
@@ -30,6 +31,7 @@ function(add_image name kind)
         ARGS ${kind} $<TARGET_FILE:${program}> ../${name}.efi ${converter_options})
 endfunction()
 
+add_folder_library(platform_firmware src/platform/firmware EXCLUDE image_entry)
 add_library(image_entry OBJECT src/platform/firmware/image_entry.cpp)
 add_image(shell application SOURCES board/shell/main.cpp)
 

@@ -10,7 +10,7 @@ add_folder_library(support tests/support)
 target_compile_definitions(support PRIVATE GENERATED_DIR="${GENERATED_DIR}" SETUP_FILE_GUID="${SETUP_FILE_GUID}")
 
 add_library(everything INTERFACE)
-target_link_libraries(everything INTERFACE support board ${LAYERS} platform_host build_settings)
+target_link_libraries(everything INTERFACE support board ${LAYERS} build_settings)
 add_dependencies(everything ${generators})
 
 file(GLOB test_folders CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/tests/host tests/host/*)

@@ -55,7 +55,8 @@ def fetch_debian_sources(downloads, sources):
     if not mirrors:
         sys.exit(f"error: this machine has no apt source for Debian {DEBIAN_RELEASE}")
     (downloads / "lists/partial").mkdir(parents=True)
-    (downloads / "sources.list").write_text(f"deb-src [signed-by={DEBIAN_KEYRING}] {mirrors[0]} {DEBIAN_RELEASE} main\n")
+    source_line = f"deb-src [signed-by={DEBIAN_KEYRING}] {mirrors[0]} {DEBIAN_RELEASE} main\n"
+    (downloads / "sources.list").write_text(source_line)
     apt = ["apt-get", "-qq", f"-oDir::Etc::sourcelist={downloads}/sources.list", "-oDir::Etc::sourceparts=-",
            f"-oDir::State::lists={downloads}/lists", f"-oDir::Cache={downloads}"]
     run("read Debian's index of source packages", *apt, "update")

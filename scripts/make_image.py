@@ -1,4 +1,4 @@
-"""Turns an ELF file linked with cmake/image.ld into a PE32+ UEFI image, refusing code that needs an operating system."""
+"""Turns an ELF file linked with cmake/image.ld into a PE32+ UEFI image, refusing what firmware cannot run."""
 
 import argparse
 import re

@@ -6,7 +6,8 @@ _ALIASES = {"enter": "ret", "escape": "esc", "del": "delete", "space": "spc", "p
 _PUNCTUATION = {"-": "minus", "=": "equal", "[": "bracket_left", "]": "bracket_right", "\\": "backslash",
                 ";": "semicolon", "'": "apostrophe", "`": "grave_accent", ",": "comma", ".": "dot", "/": "slash",
                 " ": "spc", "\n": "ret"}
-_SHIFTED = dict(zip(string.ascii_uppercase + '!@#$%^&*()_+{}|:"~<>?', string.ascii_lowercase + "1234567890-=[]\\;'`,./"))
+_SHIFTED = dict(zip(string.ascii_uppercase + '!@#$%^&*()_+{}|:"~<>?',
+                    string.ascii_lowercase + "1234567890-=[]\\;'`,./"))
 
 
 def key_codes(key):

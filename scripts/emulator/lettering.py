@@ -41,7 +41,8 @@ class ConsoleLettering:
         if not set(text) <= self._glyphs.keys():
             return []
         width = _CONSOLE_CELL[1]
-        columns = [slice(index * width, (index + 1) * width) for index, character in enumerate(text) if character != " "]
+        columns = [slice(index * width, (index + 1) * width)
+                   for index, character in enumerate(text) if character != " "]
         return [_cropped(numpy.hstack([self._glyphs[character] for character in text]), columns)]
 
 
@@ -51,8 +52,9 @@ class OutlineLettering:
     def __init__(self, font_data, size):
         self._size = size
         self._baseline = round(size * 1.2)
-        self._font, self._metrics = (ImageFont.truetype(io.BytesIO(font_data), pixels, layout_engine=ImageFont.Layout.BASIC)
-                                     for pixels in (round(size * _OVERSAMPLING), _UNHINTED_SIZE))
+        self._font, self._metrics = (
+            ImageFont.truetype(io.BytesIO(font_data), pixels, layout_engine=ImageFont.Layout.BASIC)
+            for pixels in (round(size * _OVERSAMPLING), _UNHINTED_SIZE))
         self.patterns = functools.cache(self._draw)
         self._glyph = functools.cache(self._draw_glyph)
 

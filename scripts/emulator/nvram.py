@@ -40,8 +40,10 @@ class Nvram:
 
     def get(self, name, guid=None):
         """The data, or None. Without a GUID, any variable of that name will do."""
-        matches = (data for key, data in self.variables().items() if key[0] == name and key[1] == (guid or key[1]).upper())
-        return next(matches, None)
+        for (other_name, other_guid), data in self.variables().items():
+            if other_name == name and (guid is None or other_guid == guid.upper()):
+                return data
+        return None
 
     def set(self, name, guid, data, attributes=NON_VOLATILE_RUNTIME):
         """Empty data deletes the variable."""
@@ -52,7 +54,8 @@ class Nvram:
                 image[offset + _STATE_OFFSET] = _DELETED
         if data:
             text = encoding.utf16z(name)
-            record = _RECORD.pack(_START_ID, _ADDED, attributes, len(text), len(data), encoding.guid(guid)) + text + data
+            record = _RECORD.pack(_START_ID, _ADDED, attributes, len(text), len(data), encoding.guid(guid))
+            record += text + data
             image[end:end + len(record)] = record
         self.path.write_bytes(image)
         if guid.upper() == GLOBAL and name in _MIRRORED:

@@ -100,7 +100,8 @@ class _Picture:
     def _shows(self, pattern, top, left):
         height, width = pattern.coverage.shape
         seen = self._grey[top:top + height, left:left + width]
-        return all(_likeness(seen[:, glyph], pattern.coverage[:, glyph]) > _GLYPH_CORRELATION for glyph in pattern.glyphs)
+        return all(_likeness(seen[:, glyph], pattern.coverage[:, glyph]) > _GLYPH_CORRELATION
+                   for glyph in pattern.glyphs)
 
 
 def _likeness(first, second):

@@ -62,7 +62,8 @@ def test_the_launcher_keeps_one_option_for_each_bootable_device(board):
     without_disk = list(board.qemu_arguments)
     board.add_sata_disk({"EFI/BOOT/BOOTX64.EFI": built_test_image("loader_app")}, model="Test SSD")
 
-    for hardware, names in [(board.qemu_arguments, ["Mine", "UEFI: Test SSD, Partition 1"])] * 2 + [(without_disk, ["Mine"])]:
+    fitted = (board.qemu_arguments, ["Mine", "UEFI: Test SSD, Partition 1"])
+    for hardware, names in (fitted, fitted, (without_disk, ["Mine"])):
         board.qemu_arguments = hardware
         board.power_on()
         board.wait_for_serial("start")

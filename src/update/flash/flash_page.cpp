@@ -214,6 +214,8 @@ void FlashPage::ChooseEntry(size_t row) {
     }
     const FileInfo& entry = entries_[row];
     if (!entry.IsDirectory()) {
+        // A click does not move the focus, and the questions that follow return to it.
+        FocusItem(*file_list_);
         FlashFromStorageFile(drives_, folder_ + entry.Name);
     } else if (const std::optional<std::u16string> folder = EnterFolder(folder_, entry.Name)) {
         ShowFolder(*folder);

@@ -1,0 +1,95 @@
+#include "boot/services/setup_services.h"
+#include "engine/engine_state.h"
+#include "platform/modules/console_control.h"
+#include "platform/print.h"
+#include "platform/scope.h"
+#include "tests/support/firmware_image.h"
+#include "tests/support/setup_test.h"
+
+namespace {
+
+using testing::Contains;
+
+constexpr std::string_view kReadQuestion = "Do you want to read this file?";
+
+class FlashPageTest : public SetupTest {
+protected:
+    void OpenUtility() {
+        EnterSetup();
+        Open({"Tool", "VEXO Flash Utility"});
+        Press(kEnter, 2);
+    }
+
+    void OpenFirstDrive() {
+        OpenUtility();
+        Press(kEnter);
+    }
+};
+
+TEST_F(FlashPageTest, WithoutDrivesItOffersTheInternetAndLeadsBack) {
+    OpenUtility();
+    EXPECT_TRUE(Shows("Internet (Offline)"));
+    Press(SCAN_ESC);
+    Click("No");
+    EXPECT_TRUE(Shows("ORVA VEXO Flash Utility"));
+    Click("Exit");
+    Click("Yes");
+    EXPECT_EQ(Focused(), "VEXO Flash Utility");
+}
+
+TEST_F(FlashPageTest, ARowBeyondThe256thChoosesItsOwnFile) {
+    FakeFileSystem& drive = machine.AddUsbDrive();
+    for (int i = 0; i <= 256; ++i) {
+        drive.AddFile(Format(u"\\%d.cap", i), {});
+    }
+    OpenFirstDrive();
+    Press(SCAN_END);
+    Press(kEnter, 2);
+    EXPECT_EQ(drive.opened.back(), u"\\256.cap");
+    EXPECT_THAT(Texts(), Contains("Reading failed!"));
+}
+
+TEST_F(FlashPageTest, AFirmwareTpmBringsTheEncryptionNoticeFirst) {
+    machine.AddUsbDrive().AddFile(u"\\new.CAP", Bytes(1));
+    OpenFirstDrive();
+    UINT32 attributes = 0;
+    Bytes setup = *ReadVariable(kSetupVariable, &attributes);
+    setup[47] = 1;
+    WriteVariable(kSetupVariable, attributes, setup);
+    for (const bool tpm_absent : {true, false}) {
+        FindCachedVariable(kSetupVariable.Name, kSetupGuid)[52] = tpm_absent;
+        Press(kEnter);
+        EXPECT_TRUE(Shows(tpm_absent ? kReadQuestion : "Important Notice!!!"));
+        Click("No");
+        EXPECT_TRUE(Shows("ORVA VEXO Flash Utility"));
+    }
+}
+
+// A flash driver during whose write the user presses Esc, on a board that cannot lock its keyboard.
+TEST_F(FlashPageTest, KeysDoNothingWhileTheChipIsWritten) {
+    static UINT32 options;
+    static UINT32 left = 4;
+    static FLASH_DRIVER_INFO info{.OptionWord = &options, .ProgressWord = &left, .ErrorText = "Worn out"};
+    static FLASH_DRIVER_PROTOCOL driver{
+        .Info = &info,
+        .UpdateFlash = [](const void*, FLASH_DRIVER_PROTOCOL::Progress progress, UINTN) EFIAPI {
+            for (; left != 0; --left) {
+                gMachine->keyboard.Press(SCAN_ESC);
+                progress();
+                EXPECT_TRUE(Shows("Processing..."));
+            }
+            gST->ConIn->Reset(gST->ConIn, false);
+            return 1u;
+        },
+        .VerifyImage = [](const void*, FLASH_DRIVER_PROTOCOL::Progress, UINTN) EFIAPI { return 0u; }};
+    const Bytes program = machine.images.Define([](EFI_HANDLE) { return InstallProtocol(&driver); });
+    machine.AddUsbDrive().AddFile(u"\\new.CAP", fv::Volume({fv::File(gFlashDriverFileGuid, EFI_FV_FILETYPE_DRIVER, fv::Section(EFI_SECTION_PE32, program))}));
+    OpenFirstDrive();
+    auto* console = LocateProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>();
+    const ScopedValue no_lock(console->LockStdIn, [](EFI_CONSOLE_CONTROL_PROTOCOL*, const CHAR16*) EFIAPI { return EFI_UNSUPPORTED; });
+    Press(kEnter, 3);
+    EXPECT_EQ(left, 0u);
+    EXPECT_THAT(Texts(), Contains("Worn out"));
+}
+
+}  // namespace
