@@ -68,7 +68,8 @@ FlashPage& FlashPage::Get() {
 void FlashPage::Open() {
     if (gRun.CurrentPage != page_) {
         return_page_ = gRun.CurrentPage;
-        return_focus_ = gRun.CurrentFocus;
+        SETUP_ITEM* focused = return_page_ ? FindFocusedItem(*return_page_) : nullptr;
+        return_focus_ = focused ? focused : gRun.CurrentFocus.get();
     }
     ReadRunningBios();
     drives_ = BuildFileSystemList();

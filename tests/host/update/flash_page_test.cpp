@@ -72,21 +72,25 @@ TEST_F(FlashPageTest, KeysDoNothingWhileTheChipIsWritten) {
     static FLASH_DRIVER_INFO info{.OptionWord = &options, .ProgressWord = &left, .ErrorText = "Worn out"};
     static FLASH_DRIVER_PROTOCOL driver{
         .Info = &info,
-        .UpdateFlash = [](const void*, FLASH_DRIVER_PROTOCOL::Progress progress, UINTN) EFIAPI {
-            for (; left != 0; --left) {
-                gMachine->keyboard.Press(SCAN_ESC);
-                progress();
-                EXPECT_TRUE(Shows("Processing..."));
-            }
-            gST->ConIn->Reset(gST->ConIn, false);
-            return 1u;
-        },
+        .UpdateFlash =
+            [](const void*, FLASH_DRIVER_PROTOCOL::Progress progress, UINTN) EFIAPI {
+                for (; left != 0; --left) {
+                    gMachine->keyboard.Press(SCAN_ESC);
+                    progress();
+                    EXPECT_TRUE(Shows("Processing..."));
+                }
+                gST->ConIn->Reset(gST->ConIn, false);
+                return 1u;
+            },
         .VerifyImage = [](const void*, FLASH_DRIVER_PROTOCOL::Progress, UINTN) EFIAPI { return 0u; }};
     const Bytes program = machine.images.Define([](EFI_HANDLE) { return InstallProtocol(&driver); });
-    machine.AddUsbDrive().AddFile(u"\\new.CAP", fv::Volume({fv::File(gFlashDriverFileGuid, EFI_FV_FILETYPE_DRIVER, fv::Section(EFI_SECTION_PE32, program))}));
+    machine.AddUsbDrive().AddFile(
+        u"\\new.CAP",
+        fv::Volume({fv::File(gFlashDriverFileGuid, EFI_FV_FILETYPE_DRIVER, fv::Section(EFI_SECTION_PE32, program))}));
     OpenFirstDrive();
     auto* console = LocateProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>();
-    const ScopedValue no_lock(console->LockStdIn, [](EFI_CONSOLE_CONTROL_PROTOCOL*, const CHAR16*) EFIAPI { return EFI_UNSUPPORTED; });
+    const ScopedValue no_lock(console->LockStdIn,
+                              [](EFI_CONSOLE_CONTROL_PROTOCOL*, const CHAR16*) EFIAPI { return EFI_UNSUPPORTED; });
     Press(kEnter, 3);
     EXPECT_EQ(left, 0u);
     EXPECT_THAT(Texts(), Contains("Worn out"));
