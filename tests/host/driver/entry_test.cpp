@@ -19,6 +19,7 @@ protected:
     static EFI_STATUS Enter() { return SetupEngineEntry(gImageHandle, gST); }
 
     void ExpectFailureToLeaveNothing(EFI_STATUS expected) {
+        const size_t events = machine.events.open_events();
         const size_t handles = LocateAllHandles().size();
         EXPECT_EQ(Enter(), expected);
         for (const EFI_GUID& guid :
@@ -26,13 +27,11 @@ protected:
             EXPECT_FALSE(IsProtocolInstalled(guid));
         }
         EXPECT_EQ(LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>(), &stock_browser);
-        EXPECT_EQ(machine.events.open_events(), machine_events);
+        EXPECT_EQ(machine.events.open_events(), events);
         EXPECT_EQ(LocateAllHandles().size(), handles);
     }
 
     EFI_FORM_BROWSER2_PROTOCOL stock_browser{};
-    // On the host the board's modules share the driver's state, so a failed entry closes their events as well.
-    const size_t machine_events = machine.events.open_events();
 };
 
 TEST_F(EntryTest, TakesThePlaceOfTheOtherFormBrowserAndShowsThePostScreen) {
