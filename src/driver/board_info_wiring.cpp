@@ -16,6 +16,10 @@ void PrepareBoardTools() {
     GetBoardValue(BOARD_VALUE_CORE_RATIO);
 }
 
+FAN_PROFILE_RECORD GetCpuFanProfile() {
+    return gFanProfiles[FanIndex(FAN_HEADER_CPU)];
+}
+
 }  // namespace
 
 void WireBoardInfo() {
@@ -26,6 +30,9 @@ void WireBoardInfo() {
         .GetStorageInfoText = GetStorageInfoText,
         .GetOcMode = GetOcMode,
         .SetOcMode = SetOcMode,
+        .SyncOcModeWithOcSettings = SyncOcModeWithOcSettings,
+        .LoadFanProfiles = LoadFanProfiles,
+        .GetCpuFanProfile = GetCpuFanProfile,
         .QueryDramTimingItem = QueryDramTimingItem,
         .GetDramTimingText = GetDramTimingText,
     };

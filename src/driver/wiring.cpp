@@ -4,6 +4,7 @@ void WireLayers() {
     WireBootManager();
     WireHooks();
     WireGraphicalSetup();
+    WireSetupPages();
     WireBoardInfo();
     WireInternetUpdate();
     WireTextScreen();

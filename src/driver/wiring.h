@@ -7,6 +7,7 @@ void WireLayers();
 void WireBootManager();
 void WireFirmwareUpdate();
 void WireGraphicalSetup();
+void WireSetupPages();
 void WireBoardInfo();
 void WireHooks();
 void WireInternetUpdate();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/modules/fan_profile.h"
 #include "platform/uefi/hii.h"
 #include "setup/plug.h"
 
@@ -60,6 +61,10 @@ struct BOARD_INFO_PROVIDERS {
 
     Plug<OC_MODE_STATE()> GetOcMode;
     Plug<EFI_STATUS(UINT8 mode)> SetOcMode;
+    Plug<void()> SyncOcModeWithOcSettings;
+
+    Plug<void()> LoadFanProfiles;
+    Plug<FAN_PROFILE_RECORD()> GetCpuFanProfile;
 
     // The kind of the timing question with that prompt; nothing for any other question.
     Plug<std::optional<UINT8>(EFI_STRING_ID prompt)> QueryDramTimingItem;

@@ -180,6 +180,16 @@ PAGE_ELEMENT MenuButton(TextSource text, Action action) {
         .With({{UI_ATTR_HEIGHT, theme::kRowHeight}, {UI_ATTR_TEXT_X, theme::kFieldPadding}});
 }
 
+PAGE_ELEMENT Tile(UINT16 id, Action action) {
+    return Button(u"", std::move(action))
+        .Prepare([id](CControl& tile) { tile.GetNode()->SetId(id); })
+        .With({
+            {UI_ATTR_FILL_COLOR_NORMAL, theme::kCard},
+            {UI_ATTR_FILL_COLOR_HOVER, theme::kButton},
+            {UI_ATTR_BORDER_COLOR_NORMAL, theme::kDivider},
+        });
+}
+
 PAGE_ELEMENT EditBox() {
     return Field(ElementKind::kEditBox);
 }

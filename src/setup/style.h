@@ -68,6 +68,8 @@ PAGE_ELEMENT TabButton(TextSource text, Action action);
 void SelectTab(SETUP_ITEM& tab, bool selected);
 // A left-aligned text that is lit over its whole width: an entry of a menu.
 PAGE_ELEMENT MenuButton(TextSource text, Action action);
+// A large button without a text of its own: add pictures and texts to it. A grid reports its tiles by `id`.
+PAGE_ELEMENT Tile(UINT16 id, Action action);
 
 // Fields, theme::kFieldHeight high, without contents: give them Value, Data and OnChange.
 PAGE_ELEMENT EditBox();

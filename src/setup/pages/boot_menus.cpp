@@ -23,6 +23,8 @@ void BootMenuPopup() {
     PumpUi();
 }
 
+}  // namespace
+
 std::vector<std::u16string> ListBootNowNames() {
     std::vector<std::u16string> names(CountBootNowEntries());
     for (size_t index = 0; index < names.size(); ++index) {
@@ -35,8 +37,6 @@ void BootEntry(UINT64 index) {
     RunExternalProgram([index] { BootNowByIndex(index); });
     GoBack();
 }
-
-}  // namespace
 
 void GraphicalBootMenu() {
     BuildBootNowList();

@@ -1,0 +1,13 @@
+// The page of tiles that follows leaving the Advanced frame.
+#pragma once
+
+#include "setup/items/page_table.h"
+
+// Makes it the current page.
+void ShowStartPage();
+
+// Stores the order of the tiles.
+void SaveStartPageLayout();
+
+// The backdrop and notice line that the start page shares with those that it leads to.
+PAGE_ELEMENT StartStylePage();

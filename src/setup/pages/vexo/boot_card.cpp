@@ -1,0 +1,106 @@
+#include "setup/pages/vexo/boot_card.h"
+
+#include "boot/options/boot_options.h"
+#include "engine/variable_cache.h"
+#include "setup/page_display.h"
+#include "setup/pages/boot_order_list.h"
+#include "setup/pages/vexo/dashboard_card.h"
+#include "setup/pages/vexo/image_ids.h"
+#include "setup/style.h"
+#include "string_ids.h"
+#include "ui/containers/grid_container.h"
+
+namespace {
+
+constexpr int kWidth = 289;
+constexpr int kColumnHeight = 541;
+constexpr int kNormalTop = 230;
+constexpr int kGridTop = 66;
+constexpr int kTileWidth = kWidth - 2 * kCardMargin;
+constexpr int kTileHeight = 42;
+constexpr int kTileSpacing = 6;
+// The scroll thumb runs in the card's margin.
+constexpr int kGridWidth = kTileWidth + 15;
+
+struct BootCard {
+    SETUP_ITEM* Above = nullptr;
+    SETUP_ITEM* Card = nullptr;
+    SETUP_ITEM* Grid = nullptr;
+    bool Enlarged = false;
+    std::vector<UINT16> ListedOrder;   // The cached order that the tiles were made from.
+    std::vector<UINT16> PendingOrder;  // Of the tiles; empty until one has been touched.
+};
+
+BootCard& GetCard() {
+    return gRun.State<BootCard>();
+}
+
+std::vector<UINT16> ReadCachedOrder() {
+    return LoadArray<UINT16>(CopyCachedVariable(VARIABLE_INDEX_BOOT_ORDER).span());
+}
+
+void PlaceBootList(const BootCard& card) {
+    const int top = card.Enlarged ? 0 : kNormalTop;
+    const int height = kColumnHeight - top;
+    SetItemVisible(*card.Above, !card.Enlarged);
+    SetItemAttributes(*card.Card, {{UI_ATTR_Y, top}, {UI_ATTR_HEIGHT, height}});
+    SetItemAttributes(*card.Grid, {{UI_ATTR_HEIGHT, height - kGridTop - theme::kGrid}});
+    if (auto* grid = card.Grid->WidgetAs<CGridContainer>()) {
+        grid->ResetLayout();
+    }
+}
+
+void ToggleBootListSize() {
+    BootCard& card = GetCard();
+    card.Enlarged = !card.Enlarged;
+    PlaceBootList(card);
+}
+
+}  // namespace
+
+PAGE_ELEMENT BuildBootColumn(PAGE_ELEMENT above) {
+    BootCard& card = GetCard();
+    const PAGE_ELEMENT list =
+        DashboardCard(image::kBootPriorityIcon, kStrVexoBootPriority, kWidth, 0)
+            .As(card.Card)
+            .Add({
+                style::Caption(kStrVexoDragHint).At(kCardMargin, 30, 142, 34),
+                style::Button(kStrVexoSwitchAll, ToggleBootListSize).At(160, 33, 116, 26).Font(theme::kFontSmall),
+                BootOrderGrid(card.PendingOrder, kTileSpacing).At(kCardMargin, kGridTop).Width(kGridWidth).As(card.Grid),
+            });
+    above.As(card.Above);
+    PlaceBootList(card);
+    return style::Group().Size(kWidth, kColumnHeight).Add({above, list});
+}
+
+void BuildVexoBootList() {
+    BootCard& card = GetCard();
+    card.PendingOrder.clear();
+    card.ListedOrder = ReadCachedOrder();
+    RemoveChildItems(*card.Grid);
+    for (const UINT16 option : card.ListedOrder) {
+        if (const BOOT_OPTION_RECORD* record = FindBootOption(option); record && !record->IsHidden()) {
+            AppendChildItem(*card.Grid, BootOptionTile(option, kTileWidth, kTileHeight, theme::kFontCaption));
+        }
+    }
+    if (auto* grid = card.Grid->WidgetAs<CGridContainer>()) {
+        RefreshItemTree(*card.Grid);
+        grid->ResetLayout();
+    }
+}
+
+void FollowCachedBootOrder() {
+    if (ReadCachedOrder() != GetCard().ListedOrder) {
+        BuildVexoBootList();
+    }
+}
+
+void SaveVexoBootOrder() {
+    BootCard& card = GetCard();
+    const std::vector<UINT16> pending = std::exchange(card.PendingOrder, {});
+    std::vector<UINT16> order = ReadCachedOrder();
+    if (order == card.ListedOrder && RearrangeBootOrder(order, pending) && order != card.ListedOrder) {
+        ReplaceCachedVariable(VARIABLE_INDEX_BOOT_ORDER, ContentBytes(order));
+        card.ListedOrder = std::move(order);
+    }
+}

@@ -1,0 +1,13 @@
+#include "setup/pages/vexo/dashboard_card.h"
+
+#include "setup/style.h"
+
+PAGE_ELEMENT DashboardCard(UINT16 icon, TextSource title, int width, int height) {
+    constexpr int kTitleX = kCardMargin + theme::kIconSize + theme::kGrid;
+    return style::Card()
+        .Size(width, height)
+        .Add({
+            style::Picture(icon).At(kCardMargin, 10, theme::kIconSize, theme::kIconSize),
+            style::Heading(title).At(kTitleX, 2, width - kTitleX - 4, kCardTitleHeight - 2).Font(theme::kFontBody),
+        });
+}

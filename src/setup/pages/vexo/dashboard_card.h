@@ -1,0 +1,11 @@
+#pragma once
+
+#include "setup/items/page_table.h"
+
+// From a card's edge to its contents.
+inline constexpr int kCardMargin = 13;
+// A card's contents may begin here, under its title.
+inline constexpr int kCardTitleHeight = 36;
+
+// A card of the dashboard, with an 18 x 18 icon and a title.
+PAGE_ELEMENT DashboardCard(UINT16 icon, TextSource title, int width, int height);

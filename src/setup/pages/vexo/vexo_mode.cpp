@@ -1,0 +1,88 @@
+#include "setup/pages/vexo/vexo_mode.h"
+
+#include "setup/hot_keys.h"
+#include "setup/page_display.h"
+#include "setup/pages/advanced_frame.h"
+#include "setup/pages/boot_menus.h"
+#include "setup/pages/confirm_actions.h"
+#include "setup/pages/main_frame.h"
+#include "setup/pages/vexo/boot_card.h"
+#include "setup/pages/vexo/fan_cards.h"
+#include "setup/pages/vexo/image_ids.h"
+#include "setup/pages/vexo/oc_mode_card.h"
+#include "setup/pages/vexo/system_cards.h"
+#include "setup/style.h"
+#include "string_ids.h"
+#include "ui/input/input_manager.h"
+
+namespace {
+
+constexpr int kCardsTop = 86;
+constexpr int kRightColumnX = 727;
+
+void VexoPageTick() {
+    // A sensor that is read in the middle of a drag would make the tile stutter.
+    if (CInputManager::GetInstance().IsPointerBusy()) {
+        return;
+    }
+    UpdateNextVexoFan();
+    UpdateVexoMonitor();
+    // The search page can change it from under this one.
+    FollowCachedBootOrder();
+}
+
+PAGE_ELEMENT BuildBootMenuButton() {
+    return style::Tile(0, ShowGraphicalBootMenu)
+        .Size(289, 65)
+        .Add({
+            style::Picture(image::kBootMenuIcon).At(23, 20, 24, 24),
+            style::Heading(kStrVexoBootMenuButton).At(57, 0, 224, 65),
+        });
+}
+
+}  // namespace
+
+void BuildVexoModePage() {
+    // The first call notes the tuning switches, so that later changes to them are seen.
+    gBoardInfo.SyncOcModeWithOcSettings();
+    gRun.VexoModePage = style::Page().OnTick(VexoPageTick).Add({
+        BuildHeaderBar(MainPage::kVexo),
+        BuildSystemCards().At(theme::kGrid, kCardsTop),
+        BuildFanCards().At(theme::kGrid, 445),
+        BuildBootColumn(BuildOcModeCard()).At(kRightColumnX, kCardsTop),
+        BuildBootMenuButton().At(kRightColumnX, 635),
+        BuildBottomBar({
+            style::ToolButton({image::kDefaultsIcon, image::kDefaultsIconActive}, kStrVexoDefaultButton,
+                              AskLoadOptimizedDefaults),
+            style::ToolButton({image::kSaveExitIcon, image::kSaveExitIconActive}, kStrVexoSaveButton, OnF10Key),
+            style::ToolButton({image::kAdvancedIcon, image::kAdvancedIconActive}, kStrVexoAdvancedButton,
+                              SwitchToAdvancedMode),
+        }),
+    });
+}
+
+void SwitchToVexoMode() {
+    ShowAsCurrentPage(gRun.VexoModePage);
+    ReloadVexoMode();
+    RefreshVexoMonitor();
+    RefreshVexoFanTiles(true);
+}
+
+void SwitchToAdvancedMode() {
+    RefreshVexoFanTiles(false);
+    CommitVexoMode();
+    ReturnToAdvancedFrame();
+}
+
+void CommitVexoMode() {
+    SaveVexoBootOrder();
+    HandOverOcMode();
+}
+
+void ReloadVexoMode() {
+    BuildVexoBootList();
+    gBoardInfo.SyncOcModeWithOcSettings();
+    ReadOcModeState();
+    gBoardInfo.LoadFanProfiles();
+    RefreshVexoFanChart();
+}

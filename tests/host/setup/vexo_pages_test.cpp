@@ -1,0 +1,299 @@
+// VEXO Mode, the start page and its boot pages, the header's popups and the date and time dialog.
+
+#include "engine/engine_state.h"
+#include "engine/languages.h"
+#include "platform/load_option.h"
+#include "platform/print.h"
+#include "platform/services.h"
+#include "setup/fan_chart_points.h"
+#include "setup/pages/boot_order_list.h"
+#include "setup/pages/vexo/oc_mode_card.h"
+#include "setup/style.h"
+#include "tests/support/setup_test.h"
+#include "ui/controls/busy_spinner.h"
+#include "ui/image_ids.h"
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::IsSupersetOf;
+
+namespace {
+
+constexpr VariableId kLayoutOrder{u"FPLayoutOrder", Guid("4DB88A62-6721-47A0-9082-280B00323594")};
+constexpr VariableId kLedData{u"SetupLedData", kSetupGuid};
+constexpr size_t kFunctionalLeds = 314;
+constexpr size_t kOcMode = 622;
+
+class PagesTest : public SetupTest {
+protected:
+    // Boot0000 "Disk 0" and so on, in that order.
+    void AddDisks(UINT16 count) {
+        std::vector<UINT16> order;
+        for (UINT16 number = 0; number < count; ++number) {
+            AddBootOption(number, Format(u"Disk %d", number), FailingLoader);
+            order.push_back(number);
+        }
+        SetBootOrder(order);
+    }
+
+    void SetAttributes(UINT16 number, UINT32 attributes) {
+        Bytes option = *machine.nvram.Get(BootOptionVariable(number));
+        Store(option, 0, attributes);
+        machine.nvram.Set(BootOptionVariable(number), option);
+    }
+
+    void EnterVexoMode() {
+        EnterSetup();
+        Press(SCAN_F7);
+    }
+
+    void EnterStartPage() {
+        EnterSetup();
+        Press(SCAN_ESC);
+        Click("Ok");
+    }
+
+    void Drag(std::string_view from, std::string_view to) {
+        constexpr int kSteps = 40;
+        const UI_RECT start = Find(from).Node()->GetBounds();
+        const UI_RECT end = Find(to).Node()->GetBounds();
+        MoveTo(Find(from));
+        pointer->SetButton(POINTER_CODE_PRIMARY);
+        for (int step = 1; step <= kSteps; ++step) {
+            pointer->MoveTo(start.Left + start.Width() / 2 + (end.Left - start.Left) * step / kSteps,
+                            start.Top + start.Height() / 2 + (end.Top - start.Top) * step / kSteps);
+        }
+        pointer->SetButton(POINTER_CODE_NONE);
+        Settle();
+    }
+
+    static std::vector<const SETUP_ITEM*> ItemsOf(ElementKind kind) {
+        std::vector<const SETUP_ITEM*> items;
+        FindItem(*gRun.ShownPage, [&](const SETUP_ITEM& item) {
+            if (item.Kind == kind) {
+                items.push_back(&item);
+            }
+            return false;
+        });
+        return items;
+    }
+
+    static std::vector<std::string> Fields() {
+        std::vector<std::string> texts;
+        for (const SETUP_ITEM* field : ItemsOf(ElementKind::kEditBox)) {
+            texts.push_back(ToUtf8(GetFieldText(*field)));
+        }
+        return texts;
+    }
+
+    void OpenClock(const EFI_TIME& time) {
+        gRT->SetTime(&time);
+        EnterSetup();
+        Click(*ItemsOf(ElementKind::kClock).front());
+    }
+
+    Bytes StoredSetup() { return *machine.nvram.Get(kSetupVariable); }
+};
+
+TEST(OcModeSteps, NeverChooseCustomizedNorAModeThatTheProcessorLacks) {
+    const struct {
+        OC_MODE_STATE from;
+        bool skip_power_saving;
+        UINT8 previous;
+        UINT8 next;
+    } kCases[] = {
+        {{0, 4}, false, 2, 1}, {{1, 4}, false, 0, 2}, {{2, 4}, false, 1, 0}, {{3, 4}, false, 2, 0},
+        {{1, 4}, true, 2, 2},  {{2, 4}, true, 1, 1},  {{3, 4}, true, 2, 1},  {{1, 2}, true, 0, 0},
+        {{0, 1}, false, 0, 0}, {{1, 0}, false, 1, 1},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(StepOcMode(c.from, false, c.skip_power_saving), c.previous) << &c - kCases;
+        EXPECT_EQ(StepOcMode(c.from, true, c.skip_power_saving), c.next) << &c - kCases;
+    }
+}
+
+TEST(BootOrderRearrangement, MovesOnlyTheShownEntriesAndRefusesAnotherSet) {
+    std::vector<UINT16> order{1, 0xFFFF, 2, 9, 3};
+    EXPECT_TRUE(RearrangeBootOrder(order, std::vector<UINT16>{3, 1, 2}));
+    EXPECT_FALSE(RearrangeBootOrder(order, std::vector<UINT16>{1, 3, 4}));
+    EXPECT_FALSE(RearrangeBootOrder(order, std::vector<UINT16>{1, 1, 3}));
+    EXPECT_THAT(order, ElementsAre(3, 0xFFFF, 1, 9, 2));
+}
+
+TEST(FanChartPoints, AreRoundedByWayOfWholePercents) {
+    FAN_CURVE curve{{0, 20, 50, 75, 100}, {0, 51, 128, 178, 255}};
+    FanCurveToChartPoints(curve, 495, 246);
+    EXPECT_EQ(curve, (FAN_CURVE{{0, 99, 248, 371, 495}, {246, 197, 123, 74, 0}}));
+}
+
+TEST_F(PagesTest, VexoModeShowsTheBoardAndKeepsItsReadingsFresh) {
+    AddDisks(3);
+    EnterVexoMode();
+    EXPECT_THAT(Texts(), IsSupersetOf({"KYT PELMO Q880-T VECTOR BIOS Ver. 2202", "CHA_FAN3", "Normal", "Disk 2"}));
+    EXPECT_THAT(Texts(), Contains(EndsWith(" RPM")));
+    const auto spinners = ItemsOf(ElementKind::kBusySpinner);
+    ASSERT_EQ(spinners.size(), 6u);
+    EXPECT_TRUE(spinners[0]->WidgetAs<CBusySpinner>()->IsRunning());
+    EXPECT_EQ(spinners[4]->WidgetAs<CBusySpinner>()->GetShownImageId(), image::kPump);
+
+    const std::u16string speed = *spinners[0]->Parent->Children.back()->Value.AsText();
+    EXPECT_TRUE(machine.processor.RunUntil(
+        [&] { return *spinners[0]->Parent->Children.back()->Value.AsText() != speed; }, 20s));
+    SavePicture("vexo_mode");
+
+    Press(SCAN_F7);
+    EXPECT_EQ(gRun.ShownPage, gRun.AdvancedFrame);
+    EXPECT_FALSE(spinners[0]->WidgetAs<CBusySpinner>()->IsRunning());
+}
+
+TEST_F(PagesTest, VexoModeSavesItsTuningLedsAndBootOrder) {
+    AddDisks(12);
+    SetAttributes(1, LOAD_OPTION_ACTIVE | LOAD_OPTION_HIDDEN);
+    SetAttributes(3, 0);
+    EnterVexoMode();
+    const std::vector<UINT16> before = ReadStoredBootOrder();
+    EXPECT_FALSE(Shows("Disk 1") || Shows("Disk 3"));
+
+    Click("Normal");
+    EXPECT_TRUE(Shows("ORVA Optimal"));
+    Press(SCAN_F4);
+    SavePicture("vexo_led_popup");
+    Click("Stealth Mode");
+    Drag("Disk 4", "Disk 0");
+    Click("Switch all");
+    EXPECT_FALSE(Shows("Quiet"));
+    Click("Disk 5");
+    Press(u'-');
+    SavePicture("vexo_boot_list");
+    Click("Switch all");
+    EXPECT_TRUE(Shows("Quiet"));
+    EXPECT_EQ(ReadStoredBootOrder(), before);
+
+    SaveAndReset();
+    EXPECT_EQ(StoredSetup()[kOcMode], 2);
+    EXPECT_EQ(StoredSetup()[kFunctionalLeds], 0);
+    EXPECT_EQ(machine.nvram.Get(kLedData), (Bytes{0, 0}));
+    std::vector<UINT16> expected = before;
+    ASSERT_TRUE(RearrangeBootOrder(expected, std::vector<UINT16>{4, 0, 2, 6, 5, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(ReadStoredBootOrder(), expected);
+}
+
+TEST_F(PagesTest, LoadingDefaultsDropsTheChoicesOfVexoMode) {
+    AddDisks(3);
+    EnterVexoMode();
+    Click("Normal");
+    Drag("Disk 2", "Disk 0");
+    Click("Default(F5)");
+    Click("Ok");
+    EXPECT_TRUE(Shows("Normal"));
+    SaveAndReset();
+    EXPECT_EQ(StoredSetup()[kOcMode], 1);
+    EXPECT_THAT(ReadStoredBootOrder(), ElementsAre(0, 1, 2));
+}
+
+TEST_F(PagesTest, TheStartPageKeepsItsTileOrderWhenSetupSaves) {
+    machine.nvram.Set(kLayoutOrder, {9, 0});
+    EnterStartPage();
+    EXPECT_TRUE(Shows("Start"));
+    EXPECT_LT(Find("Enter Setup").Node()->GetAbsoluteX(), Find("BBS Menu").Node()->GetAbsoluteX());
+    SavePicture("start_page");
+    Drag("Boot", "Enter Setup");
+    Click("Enter Setup");
+    EXPECT_EQ(machine.nvram.Get(kLayoutOrder), (Bytes{9, 0}));
+    SaveAndReset();
+    EXPECT_EQ(machine.nvram.Get(kLayoutOrder), (Bytes{8, 0, 5, 0, 6, 0, 7, 0, 9, 0}));
+
+    Restart();
+    EnterStartPage();
+    Press(kEnter);
+    EXPECT_TRUE(Shows("Boot Order")) << "the first tile is now Boot";
+}
+
+TEST_F(PagesTest, TheBootPageStoresRealNumbersThatALaterSaveKeeps) {
+    AddDisks(3);
+    SetAttributes(2, 0);
+    EnterStartPage();
+    Click("Boot");
+    Drag("Disk 1", "Disk 0");
+    SavePicture("boot_page");
+    Press(SCAN_ESC);
+    Click("Cancel");
+    EXPECT_THAT(ReadStoredBootOrder(), ElementsAre(0, 1, 2));
+    Press(SCAN_ESC);
+    Click("Ok");
+    EXPECT_THAT(ReadStoredBootOrder(), ElementsAre(1, 0, 2));
+
+    Click("Enter Setup");
+    SaveAndReset();
+    EXPECT_THAT(ReadStoredBootOrder(), ElementsAre(1, 0, 2));
+}
+
+TEST_F(PagesTest, TheBbsMenuBootsTheChosenEntry) {
+    AddDisks(3);
+    EnterStartPage();
+    Click("BBS Menu");
+    SavePicture("bbs_menu");
+    Press(SCAN_DOWN);
+    Press(kEnter);
+    EXPECT_THAT(booted, ElementsAre(1));
+}
+
+TEST_F(PagesTest, ALanguageIsStoredAtOnceAndTakenBackByLeavingWithoutSaving) {
+    const auto stored = [this] { return LoadString8(*machine.nvram.Get(kPlatformLang)); };
+    machine.nvram.Set({u"PlatformLangCodes", kGlobalVariableGuid}, BytesOf("en-US;fr-FR;de-DE"), kVolatileRuntime);
+    machine.nvram.Set(kPlatformLang, BytesOf("en-US"));
+    EnterSetup();
+    Click("English");
+    SavePicture("language_popup");
+    Click(700, 600);
+    ASSERT_EQ(gRun.ShownPage, gRun.AdvancedFrame);
+
+    Press(kEnter);
+    Click(ToUtf8(gLanguages.at(1).Name));
+    EXPECT_EQ(stored(), "fr-FR");
+    Press(SCAN_ESC);
+    Press(kEnter);
+    EXPECT_EQ(stored(), "en-US");
+    EXPECT_TRUE(Shows("Start"));
+}
+
+TEST_F(PagesTest, TheClockDialogRunsUntilItIsEditedAndKeepsTheDateValid) {
+    OpenClock({.Year = 2024, .Month = 2, .Day = 29, .Hour = 10, .Minute = 5});
+    const std::vector<std::string> first = Fields();
+    machine.processor.RunFor(2s);
+    EXPECT_NE(Fields(), first);
+
+    Press(SCAN_RIGHT, 2);
+    Type(u"2150");
+    Press(kEnter);
+    const std::vector<std::string> edited = Fields();
+    EXPECT_THAT(edited, ElementsAre("2", "28", "2097", "10", "5", testing::_));
+    machine.processor.RunFor(2s);
+    EXPECT_EQ(Fields(), edited);
+    SavePicture("date_time");
+
+    Click(*ItemsOf(ElementKind::kEditBox)[3]);
+    Type(u"24");
+    Press(kEnter);
+    EXPECT_TRUE(Shows("Invalid Input Range"));
+    Press(kEnter);
+    Type(u"7");
+    Click("Save");
+    EFI_TIME now{};
+    gRT->GetTime(&now, nullptr);
+    EXPECT_EQ(std::tuple(now.Year, now.Day, now.Hour), std::tuple(2097, 28, 7));
+}
+
+TEST_F(PagesTest, CancelLeavesTheClockAlone) {
+    OpenClock({.Year = 2023, .Month = 1, .Day = 31});
+    Type(u"4");
+    Press(SCAN_RIGHT);
+    EXPECT_EQ(Fields()[1], "30");
+    Click("Cancel");
+    EFI_TIME now{};
+    gRT->GetTime(&now, nullptr);
+    EXPECT_EQ(now.Month, 1);
+}
+
+}  // namespace
