@@ -16,6 +16,6 @@ BootDeviceKind GetBootDeviceKind(UINT16 option);
 PAGE_ELEMENT BootOrderGrid(std::vector<UINT16>& order, int spacing);
 PAGE_ELEMENT BootOptionTile(UINT16 option, int width, int height, int font);
 
-// Puts the numbers of `shown`, in that sequence, into the slots of `order` that hold them. Every other slot stays. False,
-// and no change, unless those slots hold exactly these numbers.
+// Puts the numbers of `shown`, in that sequence, into the slots of `order` that hold them. Every other slot stays.
+// False, and no change, unless those slots hold exactly these numbers.
 bool RearrangeBootOrder(std::span<UINT16> order, std::span<const UINT16> shown);

@@ -37,17 +37,16 @@ void ShowPopup(const SETUP_ITEM& button, int width, std::vector<std::u16string> 
     constexpr int kGap = 3;
     const UI_RECT anchor = button.Node()->GetBounds();
     const UI_POINT corner{std::min(anchor.Left, ScaleX(kDesignWidth - width - theme::kGrid)), anchor.Bottom + kGap};
-    const PAGE_ELEMENT list =
-        style::List([rows = std::move(rows)] { return rows; })
-            .Width(width)
-            .With({{UI_ATTR_LIST_AUTO_HEIGHT, true}, {UI_ATTR_CLOSE_ON_CLICK_ELSEWHERE, true}})
-            .Prepare([corner](CControl& widget) { widget.GetNode()->SetPosition(corner); })
-            .Value(UI_VALUE_OPTION, [selected] { return UI_VALUE::FromInteger(selected); })
-            .OnNumber([choose = std::move(choose)](UINT64 row) {
-                choose(row);
-                GoBack();
-                RefreshAllPages();
-            });
+    const PAGE_ELEMENT list = style::List([rows = std::move(rows)] { return rows; })
+                                  .Width(width)
+                                  .With({{UI_ATTR_LIST_AUTO_HEIGHT, true}, {UI_ATTR_CLOSE_ON_CLICK_ELSEWHERE, true}})
+                                  .Prepare([corner](CControl& widget) { widget.GetNode()->SetPosition(corner); })
+                                  .Value(UI_VALUE_OPTION, [selected] { return UI_VALUE::FromInteger(selected); })
+                                  .OnNumber([choose = std::move(choose)](UINT64 row) {
+                                      choose(row);
+                                      GoBack();
+                                      RefreshAllPages();
+                                  });
     ShowPage(PAGE_ELEMENT(ElementKind::kSlidingPage).FullScreen().Overlay().Add(list));
 }
 

@@ -74,10 +74,11 @@ PAGE_ELEMENT BuildTile(const StartTile& tile) {
 }
 
 ItemRef BuildStartPage(TileOrder& order) {
-    PAGE_ELEMENT grid = PAGE_ELEMENT(ElementKind::kGrid)
-                            .At(kLeft, 264, kGridWidth, kTileHeight)
-                            .With({{UI_ATTR_ORIENTATION, UI_AXIS_HORIZONTAL}, {UI_ATTR_ITEM_SPACING, 16}})
-                            .OnChange([&order](const UI_VALUE& ids) { std::ranges::copy(*ids.AsIds(), order.begin()); });
+    PAGE_ELEMENT grid =
+        PAGE_ELEMENT(ElementKind::kGrid)
+            .At(kLeft, 264, kGridWidth, kTileHeight)
+            .With({{UI_ATTR_ORIENTATION, UI_AXIS_HORIZONTAL}, {UI_ATTR_ITEM_SPACING, 16}})
+            .OnChange([&order](const UI_VALUE& ids) { std::ranges::copy(*ids.AsIds(), order.begin()); });
     for (const UINT16 id : order) {
         grid.Add(BuildTile(*std::ranges::find(kTiles, id, &StartTile::Id)));
     }

@@ -66,7 +66,10 @@ PAGE_ELEMENT BuildBootColumn(PAGE_ELEMENT above) {
             .Add({
                 style::Caption(kStrVexoDragHint).At(kCardMargin, 30, 142, 34),
                 style::Button(kStrVexoSwitchAll, ToggleBootListSize).At(160, 33, 116, 26).Font(theme::kFontSmall),
-                BootOrderGrid(card.PendingOrder, kTileSpacing).At(kCardMargin, kGridTop).Width(kGridWidth).As(card.Grid),
+                BootOrderGrid(card.PendingOrder, kTileSpacing)
+                    .At(kCardMargin, kGridTop)
+                    .Width(kGridWidth)
+                    .As(card.Grid),
             });
     above.As(card.Above);
     PlaceBootList(card);

@@ -45,20 +45,23 @@ PAGE_ELEMENT BuildBootMenuButton() {
 void BuildVexoModePage() {
     // The first call notes the tuning switches, so that later changes to them are seen.
     gBoardInfo.SyncOcModeWithOcSettings();
-    gRun.VexoModePage = style::Page().OnTick(VexoPageTick).Add({
-        BuildHeaderBar(MainPage::kVexo),
-        BuildSystemCards().At(theme::kGrid, kCardsTop),
-        BuildFanCards().At(theme::kGrid, 445),
-        BuildBootColumn(BuildOcModeCard()).At(kRightColumnX, kCardsTop),
-        BuildBootMenuButton().At(kRightColumnX, 635),
-        BuildBottomBar({
-            style::ToolButton({image::kDefaultsIcon, image::kDefaultsIconActive}, kStrVexoDefaultButton,
-                              AskLoadOptimizedDefaults),
-            style::ToolButton({image::kSaveExitIcon, image::kSaveExitIconActive}, kStrVexoSaveButton, OnF10Key),
-            style::ToolButton({image::kAdvancedIcon, image::kAdvancedIconActive}, kStrVexoAdvancedButton,
-                              SwitchToAdvancedMode),
-        }),
-    });
+    gRun.VexoModePage =
+        style::Page()
+            .OnTick(VexoPageTick)
+            .Add({
+                BuildHeaderBar(MainPage::kVexo),
+                BuildSystemCards().At(theme::kGrid, kCardsTop),
+                BuildFanCards().At(theme::kGrid, 445),
+                BuildBootColumn(BuildOcModeCard()).At(kRightColumnX, kCardsTop),
+                BuildBootMenuButton().At(kRightColumnX, 635),
+                BuildBottomBar({
+                    style::ToolButton({image::kDefaultsIcon, image::kDefaultsIconActive}, kStrVexoDefaultButton,
+                                      AskLoadOptimizedDefaults),
+                    style::ToolButton({image::kSaveExitIcon, image::kSaveExitIconActive}, kStrVexoSaveButton, OnF10Key),
+                    style::ToolButton({image::kAdvancedIcon, image::kAdvancedIconActive}, kStrVexoAdvancedButton,
+                                      SwitchToAdvancedMode),
+                }),
+            });
 }
 
 void SwitchToVexoMode() {
