@@ -2,7 +2,7 @@
 
 PYTHON := /usr/bin/python3
 JOBS ?= $(shell nproc)
-FUZZ_SECONDS ?= 300
+FUZZ_SECONDS ?= 600
 CXX_FILES = $(shell find src board tests -name '*.cpp' -o -name '*.h')
 
 .PHONY: firmware host run test check format tidy fuzz packages clean
@@ -33,8 +33,8 @@ fuzz: packages
 	@test -f build/fuzz/build.ninja || cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	@for fuzzer in build/fuzz/*_fuzzer; do \
-	    mkdir -p $$fuzzer.corpus && \
-	    $$fuzzer -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$$fuzzer- $$fuzzer.corpus || exit 1; \
+	    $$fuzzer -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$$fuzzer- $$fuzzer.corpus \
+	        build/fuzz/generated/seeds/$${fuzzer##*/} || exit 1; \
 	done
 
 packages:

@@ -24,8 +24,9 @@ foreach(folder IN LISTS test_folders)
     endif()
 endforeach()
 
-# Only `make fuzz` builds these with coverage feedback. Here a short blind run keeps them working.
-add_custom_target(fuzzers)
+# Only `make fuzz` builds these with coverage feedback. Here they replay their seeds and a few blind mutations.
+add_generator(make_fuzz_seeds.py OUTPUTS seeds/stamp ARGS seeds/stamp)
+add_custom_target(fuzzers DEPENDS generate_seeds_stamp)
 file(GLOB fuzzer_sources CONFIGURE_DEPENDS tests/fuzz/*_fuzzer.cpp)
 foreach(source IN LISTS fuzzer_sources)
     cmake_path(GET source STEM fuzzer)
@@ -33,5 +34,7 @@ foreach(source IN LISTS fuzzer_sources)
     use_project_headers(${fuzzer})
     target_link_libraries(${fuzzer} PRIVATE everything GTest::gmock -fsanitize=fuzzer)
     add_dependencies(fuzzers ${fuzzer})
-    add_test(NAME ${fuzzer} COMMAND ${fuzzer} -seed=1 -runs=1000 -len_control=0)
+    file(MAKE_DIRECTORY ${GENERATED_DIR}/seeds/${fuzzer} ${CMAKE_BINARY_DIR}/${fuzzer}.corpus)
+    add_test(NAME ${fuzzer}
+        COMMAND ${fuzzer} -seed=1 -runs=1000 -len_control=0 ${fuzzer}.corpus ${GENERATED_DIR}/seeds/${fuzzer})
 endforeach()

@@ -5,7 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr size_t kLargestImage = 1 << 22;
-    Machine machine;
+    static Machine machine;
     machine.memory.refuse = [](size_t bytes) { return bytes > kLargestImage; };
     BltImage image;
     ConvertImageToBlt({data, size}, image);

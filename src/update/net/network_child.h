@@ -57,14 +57,18 @@ public:
         return EFI_SUCCESS;
     }
 
-    // Hands `token` to `operation` and polls until it completes. After EFI_TIMEOUT the instance has been reset, which
-    // takes the token back, and is of no further use.
+    // Hands `token` to `operation` and polls until it completes. After EFI_TIMEOUT the instance is of no further use:
+    // a token that is still out is taken back by resetting it.
     template <typename Token>
     EFI_STATUS Complete(EFI_STATUS (EFIAPI* Protocol::*operation)(Protocol*, Token*), Token& token,
                         Event& deadline) const {
         Event completion = Event::Waitable();
         if (!completion || !deadline) {
             return EFI_OUT_OF_RESOURCES;
+        }
+        // Tested here too, for a peer whose next few bytes are always just there.
+        if (deadline.Check()) {
+            return EFI_TIMEOUT;
         }
         token.Event = completion.get();
         token.Status = EFI_NOT_READY;

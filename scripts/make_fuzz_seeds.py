@@ -1,0 +1,59 @@
+#!/usr/bin/python3
+"""Writes a few valid inputs for the fuzzers of formats that are hard to guess, one folder for each fuzzer."""
+
+import io
+import sys
+import zipfile
+from pathlib import Path
+
+from PIL import Image
+
+
+def pictures():
+    picture = Image.radial_gradient("L").resize((20, 12)).convert("RGB")
+    variants = [(picture, "BMP", {}), (picture.quantize(16), "BMP", {}), (picture.convert("1"), "BMP", {}),
+                (picture.convert("RGBA"), "PNG", {}), (picture.quantize(16), "PNG", {}),
+                *((picture, "JPEG", {"subsampling": mode}) for mode in range(3))]
+    for image, kind, options in variants:
+        file = io.BytesIO()
+        image.save(file, kind, **options)
+        yield file.getvalue()
+
+
+def downloads():
+    yield bytes.fromhex("1234 8180 0001 0002 0000 0000 0161 076578616d706c65 00 0001 0001"
+                        "c00c 0005 0001 00000009 0003 017800" "017800 0001 0001 00000009 0004 c0000201")
+    yield b"HTTP/1.1 200 OK\r\nContent-Encoding: identity\r\nContent-Length: 5\r\n\r\nhello"
+    yield b"<version>2301\r\n<release-date>10/04/2019\r\n<path>\\pub\\file.zip\r\n" * 2
+    archive = io.BytesIO()
+    with zipfile.ZipFile(archive, "w") as packer:
+        packer.writestr(zipfile.ZipInfo("folder/new.CAP"), b"firmware" * 8, zipfile.ZIP_DEFLATED)
+    yield archive.getvalue()
+
+
+def pppoe_sessions():
+    discovery = [(0x07, "0101 0004 42494f53 0102 0002 4143 0104 0002 c00c 0103 0004 01000000"),
+                 (0x65, "0101 0004 42494f53 0103 0004 02000000")]
+    logins = [["c021 0109 0009 0305 c22305", "c021 0201 0004", "c223 0107 0009 04 00010203", "c223 0307 0004"],
+              ["c021 0109 0008 0304 c023", "c021 0201 0004", "c023 0202 0004"]]
+    addresses = ["8021 0101 000a 0306 0a000001", "8021 0302 0010 0306 0a000064 8106 0a000002", "8021 0203 0004",
+                 "c021 0903 0008 00000000", "c021 0504 0004"]
+    for login in logins:
+        frames = [(code, bytes.fromhex(digits)) for code, digits in discovery + [(0, packet) for packet in login + addresses]]
+        yield b"".join(bytes([code, len(payload)]) + payload for code, payload in frames)
+
+
+SEEDS = {"post_image": pictures, "toolkit_image": pictures, "download": downloads, "pppoe": pppoe_sessions}
+
+
+def main(stamp):
+    for fuzzer, seeds in SEEDS.items():
+        folder = Path(stamp).parent / f"{fuzzer}_fuzzer"
+        folder.mkdir(parents=True, exist_ok=True)
+        for number, seed in enumerate(seeds()):
+            (folder / str(number)).write_bytes(seed)
+    Path(stamp).touch()
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:])
