@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const UINT8* data, size_t size) {
         }
     }
 
-    if (ZipMember member; !EFI_ERROR(UnzipRom(input, member)) && member.Name.find_first_of(u"\\/:") != std::u16string::npos) {
+    if (ZipMember member;
+        !EFI_ERROR(UnzipRom(input, member)) && member.Name.find_first_of(u"\\/:") != std::u16string::npos) {
         std::abort();
     }
     return 0;

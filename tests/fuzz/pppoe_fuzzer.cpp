@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const UINT8* data, size_t size) {
     for (ByteReader input({data, size}); !input.AtEnd();) {
         const auto code = input.Read<PPPOE_CODE>();
         const UINT16 ether_type = code == PPPOE_SESSION_DATA ? kEtherTypeSession : kEtherTypeDiscovery;
-        link.Receive(PppoeFrame{kClient, kServer, ether_type, code, code != PPPOE_PADO, input.Take(input.U8())}.Serialize());
+        link.Receive(
+            PppoeFrame{kClient, kServer, ether_type, code, code != PPPOE_PADO, input.Take(input.U8())}.Serialize());
         if (link.state() == PppoeLink::State::kSession) {
             link.ppp().Advance();
         }

@@ -132,15 +132,19 @@ void AskEscExit() {
     ShowConfirmDialog(kConfirmExitWithoutSaving, {LeaveForStartPage});
 }
 
-bool SaveAndLeaveSetup(bool reset) {
+void SaveAndLeaveSetup(bool reset, EFI_STATUS (*save_more)()) {
     gSetupPlugins.SaveStartPageLayout();
     if (IsInVexoMode()) {
         gSetupPlugins.CommitVexoMode();
     }
-    if (const EFI_STATUS status = SaveAllVariables(); EFI_ERROR(status)) {
-        return FinishSave(status);
+    EFI_STATUS status = SaveAllVariables();
+    if (!EFI_ERROR(status) && save_more) {
+        status = save_more();
+    }
+    if (EFI_ERROR(status)) {
+        FinishSave(status);
+        return;
     }
     gResetOnExit = gResetOnExit || reset;
     QuitSetup();
-    return true;
 }

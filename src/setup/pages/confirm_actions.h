@@ -1,6 +1,8 @@
 // Saving, discarding and leaving. Each Ask function shows its question and returns.
 #pragma once
 
+#include "platform/uefi/types.h"
+
 void AskSaveAndExit();
 void AskSaveAndReset();
 void AskExitWithoutSaving();
@@ -14,5 +16,5 @@ void AskRestoreUserDefaults();
 void AskEscExit();
 
 // Saves every setting, with the start page's layout and the choices of VEXO Mode, and ends setup. When that fails the
-// user is told, setup stays open and the result is false.
-bool SaveAndLeaveSetup(bool reset);
+// user is told and setup stays open. `save_more` runs once the settings are stored, and fails the save as they would.
+void SaveAndLeaveSetup(bool reset, EFI_STATUS (*save_more)() = nullptr);

@@ -27,11 +27,12 @@ PAGE_ELEMENT CancelButton() {
 }
 
 void SaveAndResetOk() {
-    // The log must not tell of a save that failed.
-    if (SaveAndLeaveSetup(true)) {
-        StoreChangeLog();
+    // After the settings, so that the log cannot tell of a save that failed.
+    SaveAndLeaveSetup(true, [] {
+        const EFI_STATUS log = StoreChangeLog();
         gSetupPlugins.SavePinFav();
-    }
+        return log;
+    });
 }
 
 }  // namespace

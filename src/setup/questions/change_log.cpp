@@ -52,11 +52,9 @@ std::vector<std::u16string> BuildChangeLog() {
     return lines;
 }
 
-void StoreChangeLog() {
+EFI_STATUS StoreChangeLog() {
     const Bytes log = std::exchange(gRun.State<EventLog>().Lines, {}).Take();
-    if (!log.empty()) {
-        WriteVariable(kEventLogVariable, kPersistentRuntime, log);
-    }
+    return log.empty() ? EFI_SUCCESS : WriteVariable(kEventLogVariable, kPersistentRuntime, log);
 }
 
 std::vector<std::u16string> LoadEventLogLines() {

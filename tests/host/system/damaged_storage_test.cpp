@@ -27,6 +27,12 @@ protected:
         return machine.nvram.Persistent();
     }
 
+    // When refused. The counter of saves is the platform's own statistic.
+    bool WouldLoseSomething(const Variable& write) const {
+        return (write.attributes & EFI_VARIABLE_NON_VOLATILE) && write.name.Name != u"SetUpdateCountVar" &&
+               machine.nvram.Get(write.name).value_or(Bytes()) != write.data;
+    }
+
     void RestartWith(std::vector<Variable> variables) {
         Restart();
         booted.clear();
@@ -70,7 +76,8 @@ TEST_P(DamagedVariable, StopsNeitherSetupNorTheBoot) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, DamagedVariable, testing::Values(Damage::kMissing, Damage::kShort, Damage::kOversized, Damage::kRandom));
+INSTANTIATE_TEST_SUITE_P(Each, DamagedVariable,
+                         testing::Values(Damage::kMissing, Damage::kShort, Damage::kOversized, Damage::kRandom));
 
 TEST_F(DamagedStorage, EachRefusedWriteOfASaveIsShownAndLosesNothing) {
     const std::vector<Variable> before = UsedNvram();
@@ -79,27 +86,30 @@ TEST_F(DamagedStorage, EachRefusedWriteOfASaveIsShownAndLosesNothing) {
         EnterSetup();
         Open({"Tuning"});
         Choose("Power Saving Mode", "Disabled");
+        Open({"Boot"});
+        Enter("Boot Delay (s)", u"7");
+        Choose("Boot Option #1", "Second");
         Press(SCAN_F10);
         std::optional<Variable> refused;
         machine.nvram.refuse = [&, seen = size_t{0}](const VariableName& name) mutable {
-            if (!(machine.nvram.AttributesOf(name) & EFI_VARIABLE_NON_VOLATILE) || seen++ != failing) {
+            if (!WouldLoseSomething(machine.nvram.writes.back()) || seen++ != failing) {
                 return false;
             }
-            refused = {name, machine.nvram.AttributesOf(name), *machine.nvram.Get(name)};
+            refused = {name, machine.nvram.AttributesOf(name), machine.nvram.Get(name).value_or(Bytes())};
             return true;
         };
         Press(kEnter);
         machine.processor.RunFor(1s);
         machine.nvram.refuse = nullptr;
         if (!refused) {
-            EXPECT_GT(failing, 5u);
+            EXPECT_GE(failing, 3u);
             EXPECT_EQ(machine.processor.reset, EfiResetWarm);
             return;
         }
         SCOPED_TRACE(ToUtf8(refused->name.Name));
         EXPECT_FALSE(machine.processor.reset);
         EXPECT_NE(gRun.ShownPage, gRun.CurrentPage) << "no message";
-        EXPECT_TRUE(machine.nvram.Get(refused->name));
+        EXPECT_EQ(machine.nvram.Get(refused->name).value_or(Bytes()), refused->data);
     }
 }
 

@@ -12,9 +12,11 @@ namespace {
 // Every other variable may be stored only from a dialog or a tool's page.
 const std::set<std::u16string> kWrittenAtOnce = {u"PlatformLang", u"CheckFavDelAll", u"EnterVexoUpdate"};
 
-constexpr Key kCommonKeys[] = {SCAN_UP, SCAN_DOWN, SCAN_DOWN, SCAN_DOWN, SCAN_LEFT, SCAN_RIGHT, kEnter, kEnter, CHAR_TAB};
+constexpr Key kCommonKeys[] = {SCAN_UP,    SCAN_DOWN, SCAN_DOWN, SCAN_DOWN, SCAN_LEFT,
+                               SCAN_RIGHT, kEnter,    kEnter,    CHAR_TAB};
 constexpr std::u16string_view kCharacters = u"0123456789acpuF+- .\b";
-constexpr UINT32 kOtherButtons[] = {POINTER_CODE_SECONDARY, POINTER_CODE_THIRD, POINTER_CODE_WHEEL_UP, POINTER_CODE_WHEEL_DOWN};
+constexpr UINT32 kOtherButtons[] = {POINTER_CODE_SECONDARY, POINTER_CODE_THIRD, POINTER_CODE_WHEEL_UP,
+                                    POINTER_CODE_WHEEL_DOWN};
 
 size_t Setting(const char* name, size_t otherwise) {
     const char* value = std::getenv(name);
@@ -53,7 +55,8 @@ protected:
             return {Below(width), Below(height)};
         }
         const UI_RECT target = OneOf(targets);
-        return {std::clamp(target.Left + Below(target.Width()), 0, width - 1), std::clamp(target.Top + Below(target.Height()), 0, height - 1)};
+        return {std::clamp(target.Left + Below(target.Width()), 0, width - 1),
+                std::clamp(target.Top + Below(target.Height()), 0, height - 1)};
     }
 
     void Drag(int x, int y) {
@@ -72,7 +75,8 @@ protected:
         if (kind < 40) {
             machine.keyboard.Press(OneOf(kCommonKeys));
         } else if (kind < 52) {
-            machine.keyboard.Press({static_cast<decltype(SCAN_NULL)>(1 + Below(SCAN_ESC)), Below(10) == 0 ? EFI_LEFT_CONTROL_PRESSED : 0});
+            machine.keyboard.Press(
+                {static_cast<decltype(SCAN_NULL)>(1 + Below(SCAN_ESC)), Below(10) == 0 ? EFI_LEFT_CONTROL_PRESSED : 0});
         } else if (kind < 62) {
             machine.keyboard.Press(OneOf(kCharacters));
         } else if (kind < 85) {
@@ -107,7 +111,9 @@ TEST_F(RandomUser, BreaksNothingAndStoresNothingUnasked) {
         if (machine.processor.state() != FakeProcessor::State::kRunning || !gSetupRunning) {
             ASSERT_NO_FATAL_FAILURE(PowerOnAgain()) << "event " << event;
         }
-        const auto on_main_page = [] { return gRun.ShownPage && (gRun.ShownPage == gRun.AdvancedFrame || gRun.ShownPage == gRun.VexoModePage); };
+        const auto on_main_page = [] {
+            return gRun.ShownPage && (gRun.ShownPage == gRun.AdvancedFrame || gRun.ShownPage == gRun.VexoModePage);
+        };
         const bool started_on_main_page = on_main_page();
         const std::vector<FakeNvram::Variable> stored = machine.nvram.Persistent();
         Act();

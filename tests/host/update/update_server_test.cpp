@@ -36,8 +36,12 @@ public:
 
 private:
     EFI_STATUS CreateChild(EFI_HANDLE* child) { return InstallProtocol<Protocol>(this, child); }
-    EFI_STATUS DestroyChild(EFI_HANDLE child) { return UninstallProtocol(Protocol::kGuid, static_cast<Protocol*>(this), child); }
-    EFI_STATUS Routes(BOOLEAN, const EFI_IPv4_ADDRESS*, const EFI_IPv4_ADDRESS*, const EFI_IPv4_ADDRESS*) { return EFI_SUCCESS; }
+    EFI_STATUS DestroyChild(EFI_HANDLE child) {
+        return UninstallProtocol(Protocol::kGuid, static_cast<Protocol*>(this), child);
+    }
+    EFI_STATUS Routes(BOOLEAN, const EFI_IPv4_ADDRESS*, const EFI_IPv4_ADDRESS*, const EFI_IPv4_ADDRESS*) {
+        return EFI_SUCCESS;
+    }
     EFI_STATUS Poll() { return gBS->Stall(50'000); }
 };
 
