@@ -3,6 +3,7 @@
 #include "board/modules/boot_notification.h"
 #include "board/modules/console_control.h"
 #include "board/modules/digest_service.h"
+#include "board/modules/fan_tuning.h"
 #include "board/modules/flash_driver.h"
 #include "board/modules/forms/forms_driver.h"
 #include "board/modules/hardware/hardware_model.h"
@@ -11,11 +12,16 @@
 #include "board/modules/network.h"
 #include "board/modules/oem_badging.h"
 #include "board/modules/pointer_device.h"
+#include "board/modules/raid/raid_driver.h"
 #include "board/modules/tpm_info.h"
+#include "board/modules/tuning_estimate.h"
 
 void InstallBoardModules() {
     InstallBoardForms();
     InstallHardwareModel();
+    InstallFanTuning();
+    InstallTuningEstimate();
+    InstallRaidDriver();
     InstallBootNotification();
     InstallConsoleControl();
     InstallFlashDriver();

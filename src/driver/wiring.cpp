@@ -6,6 +6,7 @@ void WireLayers() {
     WireGraphicalSetup();
     WireSetupPages();
     WireBoardInfo();
+    WireTuningTools();
     WireInternetUpdate();
     WireTextScreen();
     WireFirmwareUpdate();

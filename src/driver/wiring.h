@@ -9,6 +9,7 @@ void WireFirmwareUpdate();
 void WireGraphicalSetup();
 void WireSetupPages();
 void WireBoardInfo();
+void WireTuningTools();
 void WireHooks();
 void WireInternetUpdate();
 void WireTextScreen();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/modules/forms/form_set.h"
 #include "board/modules/forms/presets.h"
 #include "board/modules/forms/profile_serializer.h"
 #include "board/modules/forms/readings.h"
@@ -10,7 +11,6 @@
 #include "platform/modules/platform_register.h"
 #include "platform/services.h"
 #include "platform/state_reset.h"
-#include "platform/status_code.h"
 #include "platform/uefi/driver_health.h"
 
 extern "C" const UINT8 kBoardFormsPackageList[];
@@ -41,20 +41,6 @@ void PublishBoardState() {
                     static_cast<UINT16>(LocateHandles(EFI_DRIVER_HEALTH_PROTOCOL::kGuid).size()));
 }
 
-// All storage is NVRAM, which the browser reaches by itself.
-EFI_STATUS EFIAPI ExtractConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL*, const CHAR16* request, const CHAR16** progress,
-                                CHAR16**) {
-    if (progress) {
-        *progress = request;
-    }
-    return EFI_NOT_FOUND;
-}
-
-EFI_STATUS EFIAPI RouteConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const CHAR16* configuration,
-                              const CHAR16** progress) {
-    return ExtractConfig(self, configuration, progress, nullptr);
-}
-
 EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_ACTION action, EFI_QUESTION_ID question,
                            UINT8, EFI_IFR_TYPE_VALUE*, EFI_BROWSER_ACTION_REQUEST*) {
     switch (action) {
@@ -83,7 +69,7 @@ EFI_STATUS EFIAPI Callback(const EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_AC
     }
 }
 
-constexpr EFI_HII_CONFIG_ACCESS_PROTOCOL kConfigAccess{ExtractConfig, RouteConfig, Callback};
+constexpr EFI_HII_CONFIG_ACCESS_PROTOCOL kConfigAccess{ExtractNoConfig, RouteNoConfig, Callback};
 
 }  // namespace
 
@@ -91,13 +77,5 @@ void InstallBoardForms() {
     CreatePresetVariables(Presets());
 
     gDevicePath = DevicePath().AppendRecord(VENDOR_DEVICE_PATH{.Guid = board_forms::kFormSet});
-    EFI_HANDLE driver = nullptr;
-    InstallProtocol(gDevicePath.get(), &driver);
-    InstallProtocol(&kConfigAccess, &driver);
-
-    const auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
-    const auto* packages = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(kBoardFormsPackageList);
-    if (!database || EFI_ERROR(database->NewPackageList(database, packages, driver, &gHiiHandle))) {
-        Trace("Cannot publish the board's forms");
-    }
+    gHiiHandle = PublishFormSet(kBoardFormsPackageList, gDevicePath, kConfigAccess);
 }

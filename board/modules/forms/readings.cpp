@@ -1,5 +1,6 @@
 #include "board/modules/forms/readings.h"
 
+#include "board/modules/forms/form_set.h"
 #include "board_forms.h"
 #include "platform/build_settings.h"
 #include "platform/modules/board_sensors.h"
@@ -61,13 +62,6 @@ constexpr ModuleTexts kModuleTexts[] = {
     {kDimmB1PartText, kDimmB1SizeText, kDimmB1SpeedText},
     {kDimmB2PartText, kDimmB2SizeText, kDimmB2SpeedText},
 };
-
-// The other languages do not have these strings, and so show the English ones.
-void SetText(EFI_HII_HANDLE forms, EFI_STRING_ID id, const std::u16string& text) {
-    if (const auto* strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>()) {
-        strings->SetString(strings, forms, id, "en-US", text.c_str(), nullptr);
-    }
-}
 
 void ShowProcessor(EFI_HII_HANDLE forms) {
     const auto* names = LocateProtocol<CPU_NAME_PROTOCOL>();

@@ -46,12 +46,23 @@ constexpr SmnRegister kMemoryController[] = {
 OperatingPoint gOperatingPoint = kStock;
 CPU_CLOCK_INFO_PROTOCOL gClockInfo;
 
-OperatingPoint ChooseOperatingPoint() {
-    const Bytes settings = ReadVariable(kOcSettingsVariable).value_or(Bytes());
+OperatingPoint ChooseOcMode(ByteSpan settings) {
     if (Load<UINT8>(settings, kOcOptimalOffset) == 1) {
         return kOptimal;
     }
     return Load<UINT8>(settings, kOcPowerSavingOffset) == 1 ? kPowerSaving : kStock;
+}
+
+OperatingPoint ChooseOperatingPoint() {
+    const Bytes settings = ReadVariable(kOcSettingsVariable).value_or(Bytes());
+    OperatingPoint point = ChooseOcMode(settings);
+    if (const UINT8 ratio = Load<UINT8>(settings, kOcCoreRatioOffset).value_or(0)) {
+        point.CoreRatio = ratio * 100;
+    }
+    if (const UINT16 rate = Load<UINT16>(settings, kOcMemoryRateOffset).value_or(0)) {
+        point.MemoryRate = rate;
+    }
+    return point;
 }
 
 UINT32 CoreVoltageId() {

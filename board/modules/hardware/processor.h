@@ -15,6 +15,10 @@ const OperatingPoint& GetOperatingPoint();
 
 inline constexpr UINT32 kBaseClockMhz = 100;
 
+// In "OcSettings"; 0 leaves the choice to the board.
+inline constexpr size_t kOcMemoryRateOffset = 3;  // 16 bits, MT/s
+inline constexpr size_t kOcCoreRatioOffset = 5;
+
 // Nothing for what the model leaves to the real processor.
 std::optional<CpuidResult> ReadModelCpuid(UINT32 leaf);
 UINT64 ReadModelMsr(UINT32 index);

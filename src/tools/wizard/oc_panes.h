@@ -1,0 +1,4 @@
+#pragma once
+
+// The first of the wizard's four overclocking panes.
+void ShowOcTab();

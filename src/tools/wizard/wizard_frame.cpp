@@ -1,0 +1,131 @@
+#include "tools/wizard/wizard_frame.h"
+
+#include "platform/print.h"
+#include "setup/page_display.h"
+#include "string_ids.h"
+#include "tools/wizard/image_ids.h"
+#include "tools/wizard/oc_panes.h"
+
+namespace wizard {
+namespace {
+
+constexpr int kBoxLeft = 64;
+constexpr int kBoxTop = 80;
+constexpr int kBoxWidth = 896;
+constexpr int kBoxHeight = 608;
+constexpr int kStepsTop = 160;
+constexpr int kStepMarkSize = 24;
+constexpr int kButtonWidth = 144;
+constexpr int kGap = 16;
+
+void AddSteps(PAGE_ELEMENT& pane, std::span<const UINT16> steps, size_t current) {
+    const int width = kWidth / static_cast<int>(steps.size());
+    for (size_t step = 0; step < steps.size(); ++step) {
+        const int left = kLeft + static_cast<int>(step) * width;
+        const int mark_left = left + (width - kStepMarkSize) / 2;
+        const UINT16 mark = step < current    ? image::kStepDone
+                            : step == current ? image::kStepCurrent
+                                              : image::kStepToCome;
+        pane.Add({
+            style::Picture(mark).At(mark_left, kStepsTop, kStepMarkSize, kStepMarkSize),
+            style::Paragraph(steps[step])
+                .At(left + 4, kStepsTop + 30, width - 8, 52)
+                .Font(theme::kFontCaption)
+                .Color(step == current ? theme::kAccent : theme::kTextSecondary)
+                .Align(UI_ALIGN_CENTER),
+        });
+        if (step >= current) {
+            pane.Add(style::Caption(Format(u"%d", step + 1))
+                         .At(mark_left, kStepsTop, kStepMarkSize, kStepMarkSize)
+                         .Bold()
+                         .Color(step == current ? theme::kTextOnAccent : theme::kTextSecondary)
+                         .Align(UI_ALIGN_CENTER));
+        }
+        if (step + 1 < steps.size()) {
+            pane.Add(style::Block(step < current ? theme::kAccent : theme::kTrack)
+                         .At(mark_left + kStepMarkSize + 8, kStepsTop + 11, width - kStepMarkSize - 16, 2));
+        }
+    }
+}
+
+// The RAID tab has no button: only the restart that it asks for leads there.
+void AddTabBar(PAGE_ELEMENT& pane, Tab tab) {
+    constexpr int kTabWidth = 72;
+    constexpr int kTabTop = kBoxTop + 24;
+    constexpr int kLastTabLeft = kLeft + kWidth - kTabWidth;
+    const bool on_oc = tab == Tab::kOc;
+    pane.Add({
+        style::MenuButton(kStrWizardOcTab, ShowOcTab)
+            .At(on_oc ? kLastTabLeft : kLastTabLeft - kTabWidth, kTabTop, kTabWidth, 36)
+            .With({{UI_ATTR_TEXT_X, 0}})
+            .Align(UI_ALIGN_CENTER)
+            .Font(theme::kFontHeading)
+            .Bold()
+            .Color(on_oc ? theme::kText : theme::kTextSecondary),
+        style::Block(theme::kAccent).At(kLastTabLeft, kTabTop + 36, kTabWidth, 3),
+    });
+    if (!on_oc) {
+        pane.Add(style::Heading(kStrRaid).At(kLastTabLeft, kTabTop, kTabWidth, 36).Align(UI_ALIGN_CENTER));
+    }
+}
+
+}  // namespace
+
+PAGE_ELEMENT Box(TextSource title, UINT16 icon) {
+    return style::Page()
+        .Overlay()
+        .Background(theme::kScrim)
+        .Add({
+            style::Block(theme::kOutline).At(kBoxLeft - 1, kBoxTop, kBoxWidth + 2, kBoxHeight + 1),
+            style::Block(theme::kPanel).At(kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight),
+            style::Block(theme::kDialogBand).At(kBoxLeft, kBoxTop, kBoxWidth, 63),
+            style::Block(theme::kAccent).At(kBoxLeft - 1, kBoxTop, kBoxWidth + 2, 2),
+            style::Picture(icon).At(kLeft, kBoxTop + 16, theme::kLargeIconSize, theme::kLargeIconSize),
+            style::Title(title).At(kLeft + 48, kBoxTop + 12, 600, 40).Font(theme::kFontTitle),
+            style::Divider(kLeft, kBottom + 4, kWidth),
+        });
+}
+
+PAGE_ELEMENT Pane(std::span<const UINT16> steps, size_t step, UINT16 heading) {
+    PAGE_ELEMENT pane = Box(kStrWizardTitle, image::kWizardTitleIcon);
+    AddSteps(pane, steps, step);
+    return pane.Add({
+        style::Divider(kLeft, kTop - 60, kWidth),
+        style::Title(heading).At(kLeft, kTop - 44, kWidth, 36),
+    });
+}
+
+void AddChoices(PAGE_ELEMENT& pane, UINT16 question, std::initializer_list<ChoiceTile> tiles, int height) {
+    const int pitch = (kWidth + kGap) / static_cast<int>(tiles.size());
+    pane.Add(style::Paragraph(question).At(kLeft, kTop, kWidth, 40).Color(theme::kTextSecondary));
+    int x = kLeft;
+    for (ChoiceTile tile : tiles) {
+        tile.Choose = [choose = tile.Choose, root = pane.Item()] {
+            choose();
+            RefreshChangedItems(*root);
+        };
+        pane.Add(BuildChoiceTile(tile, pitch - kGap, height).At(x, kTop + 48));
+        x += pitch;
+    }
+}
+
+PAGE_ELEMENT InSlot(PAGE_ELEMENT button, int slot) {
+    return button.At(kLeft + kWidth - kButtonWidth - slot * (kButtonWidth + theme::kGrid), kBottom + 18)
+        .Width(kButtonWidth);
+}
+
+PAGE_ELEMENT BackButton(Action action) {
+    return InSlot(style::Button(kStrWizardBack, std::move(action)), 2);
+}
+
+PAGE_ELEMENT NextButton(Action action) {
+    return InSlot(style::PrimaryButton(kStrWizardNext, std::move(action)), 1);
+}
+
+void ShowPane(PAGE_ELEMENT pane, Tab tab) {
+    pane.Add(InSlot(style::Button(kStrCancel, GoBack), 0));
+    AddTabBar(pane, tab);
+    ShowPage(pane);
+}
+
+}  // namespace wizard

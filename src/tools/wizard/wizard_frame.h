@@ -1,0 +1,48 @@
+// What the wizard's panes and dialogs have in common. Everything is placed on the screen's grid, directly in the
+// dialog, so that the arrows and Tab reach every button.
+#pragma once
+
+#include <span>
+
+#include "setup/style.h"
+#include "tools/choice_tile.h"
+
+namespace wizard {
+
+// The room for a pane's contents.
+inline constexpr int kLeft = 96;
+inline constexpr int kWidth = 832;
+inline constexpr int kTop = 304;
+inline constexpr int kBottom = 620;
+// Without tabs and steps it begins higher up.
+inline constexpr int kDialogTop = 152;
+
+inline constexpr int kPictureSize = 72;
+
+enum class Tab { kOc, kRaid };
+
+// The box with its icon and title.
+PAGE_ELEMENT Box(TextSource title, UINT16 icon);
+
+// A box that also shows the tab's `steps`, of which `step` is the current one, and a heading.
+PAGE_ELEMENT Pane(std::span<const UINT16> steps, size_t step, UINT16 heading);
+
+// The question of a pane and, beneath it, a row of answers.
+void AddChoices(PAGE_ELEMENT& pane, UINT16 question, std::initializer_list<ChoiceTile> tiles, int height = 200);
+
+// An answer that puts `value` into `variable`, which must outlive it.
+template <typename T>
+ChoiceTile Choice(UINT16 name, UINT16 picture, T& variable, T value) {
+    return {name, picture, kPictureSize, [&variable, value] { return variable == value; },
+            [&variable, value] { variable = value; }};
+}
+
+// Puts a button into the bottom row; slot 0 is the rightmost.
+PAGE_ELEMENT InSlot(PAGE_ELEMENT button, int slot);
+PAGE_ELEMENT BackButton(Action action);
+PAGE_ELEMENT NextButton(Action action);
+
+// Adds Cancel and the tab bar, which come last for the focus, and shows the pane.
+void ShowPane(PAGE_ELEMENT pane, Tab tab);
+
+}  // namespace wizard

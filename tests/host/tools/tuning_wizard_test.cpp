@@ -1,0 +1,211 @@
+#include "board/modules/raid/raid_volumes.h"
+#include "boot/post/restart_markers.h"
+#include "boot/services/setup_services.h"
+#include "engine/engine_state.h"
+#include "platform/device_path.h"
+#include "platform/modules/tuning_estimate.h"
+#include "platform/services.h"
+#include "setup/plugins.h"
+#include "tests/support/setup_test.h"
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+class WizardTest : public SetupTest {
+protected:
+    void ClickThrough(std::initializer_list<std::string_view> texts) {
+        for (const std::string_view text : texts) {
+            Click(text);
+        }
+    }
+
+    void ExpectReset() {
+        ASSERT_TRUE(machine.processor.RunToEnd());
+        EXPECT_EQ(machine.processor.reset, EfiResetWarm);
+        Restart();
+    }
+
+    static std::vector<UINT8> AnswersIn(ByteSpan setup) {
+        return {setup[TUNING_ANSWERS::kOffset], setup[TUNING_ANSWERS::kOffset + 1]};
+    }
+};
+
+TEST_F(WizardTest, OnlyYesStoresTheAnswersAndTunes) {
+    ASSERT_NO_FATAL_FAILURE(EnterSetup());
+    Press(SCAN_F11);
+    SavePicture("wizard_analysis");
+    EXPECT_THAT(Texts(), Not(Contains(HasSubstr("Freq:"))));
+    machine.processor.RunFor(2s);
+    EXPECT_THAT(Texts(), Contains(HasSubstr("Freq: 3600 MHz")));
+    SavePicture("wizard_system");
+    ClickThrough({"Next", "Gaming/Media Editing"});
+    SavePicture("wizard_scenario");
+    ClickThrough({"Next", "Water cooler"});
+    SavePicture("wizard_cooler");
+    Click("Next");
+    SavePicture("wizard_estimate");
+    EXPECT_TRUE(Shows("17% up"));
+    EXPECT_TRUE(Shows("20% up"));
+    ClickThrough({"Next", "No"});
+    EXPECT_EQ(gRun.ShownPage, gRun.CurrentPage);
+    EXPECT_THAT(AnswersIn(FindCachedVariable(kSetupVariable.Name, kSetupGuid)), ElementsAre(0, 0));
+
+    Press(SCAN_F11);
+    EXPECT_THAT(Texts(), Contains(HasSubstr("Freq:")));
+    ClickThrough({"Next", "Next", "Next", "Next", "Yes"});
+    ASSERT_NO_FATAL_FAILURE(ExpectReset());
+    EXPECT_THAT(AnswersIn(*ReadVariable(kSetupVariable)), ElementsAre(2, 2));
+
+    ASSERT_NO_FATAL_FAILURE(EnterSetup());
+    EXPECT_TRUE(Shows("4200 MHz"));
+}
+
+TEST_F(WizardTest, WithoutTheBoardsModuleThereIsNoEstimateAndNoReset) {
+    ASSERT_NO_FATAL_FAILURE(EnterSetup());
+    UninstallProtocol(TUNING_ESTIMATE_PROTOCOL::kGuid, LocateProtocol<TUNING_ESTIMATE_PROTOCOL>(),
+                      LocateHandles(TUNING_ESTIMATE_PROTOCOL::kGuid).at(0));
+    Press(SCAN_F11);
+    ClickThrough({"Next", "Next", "Next"});
+    EXPECT_EQ(std::ranges::count(Texts(), "N/A"), 2);
+    ClickThrough({"Next", "Yes"});
+    EXPECT_TRUE(Shows("Hardware Monitor"));
+}
+
+TEST_F(WizardTest, WithoutARaidDriverTheTabRestartsIntoItself) {
+    ASSERT_NO_FATAL_FAILURE(EnterSetup());
+    gSetupPlugins.OpenRaidWizard();
+    Settle();
+    SavePicture("raid_enable");
+    ClickThrough({"Yes", "Yes"});
+    ASSERT_NO_FATAL_FAILURE(ExpectReset());
+    PowerOn();
+    ASSERT_NO_FATAL_FAILURE(WaitForPage());
+    EXPECT_TRUE(Shows("SATA mode"));
+    EXPECT_EQ(ReadVariableAs<UINT8>(kWizardRaidMarker), 0);
+}
+
+// Stands between the wizard and the board's RAID driver.
+struct Spy {
+    const EFI_HII_CONFIG_ACCESS_PROTOCOL* Driver = nullptr;
+    std::vector<EFI_QUESTION_ID> Questions;
+    std::function<bool(EFI_QUESTION_ID)> Intercept;
+} gSpy;
+
+EFI_STATUS EFIAPI SpyCallback(const EFI_HII_CONFIG_ACCESS_PROTOCOL*, EFI_BROWSER_ACTION action,
+                              EFI_QUESTION_ID question, UINT8 type, EFI_IFR_TYPE_VALUE* value,
+                              EFI_BROWSER_ACTION_REQUEST* request) {
+    gSpy.Questions.push_back(question);
+    if (gSpy.Intercept && gSpy.Intercept(question)) {
+        return EFI_SUCCESS;
+    }
+    return gSpy.Driver->Callback(gSpy.Driver, action, question, type, value, request);
+}
+
+class RaidWizardTest : public WizardTest {
+protected:
+    void OpenRaidTab() {
+        WriteVariableAs<UINT8>(kWizardRaidMarker, kPersistentBootOnly, 1);
+        PowerOn();
+        ASSERT_NO_FATAL_FAILURE(WaitForPage());
+        const EFI_HANDLE handle = DevicePath()
+                                      .AppendRecord(VENDOR_DEVICE_PATH{.Guid = raid_form::kDriverNode})
+                                      .Locate(EFI_HII_CONFIG_ACCESS_PROTOCOL::kGuid);
+        auto* driver = HandleProtocol<EFI_HII_CONFIG_ACCESS_PROTOCOL>(handle);
+        ASSERT_TRUE(driver);
+        gSpy = {driver};
+        spy_ = {driver->ExtractConfig, driver->RouteConfig, SpyCallback};
+        gBS->ReinstallProtocolInterface(handle, &EFI_HII_CONFIG_ACCESS_PROTOCOL::kGuid, driver, &spy_);
+    }
+
+    static std::span<UINT8> Config() {
+        return FindCachedVariable(raid_form::kConfigVariable.Name, raid_form::kPackageList);
+    }
+    static auto DiskRows() {
+        return std::ranges::count_if(Texts(), [](auto& text) { return text.find(" GB, ") != std::string::npos; });
+    }
+
+private:
+    EFI_HII_CONFIG_ACCESS_PROTOCOL spy_{};
+};
+
+TEST_F(RaidWizardTest, ThreeSataDisksMakeARaid5AfterTwoConfirmations) {
+    ASSERT_NO_FATAL_FAILURE(OpenRaidTab());
+    SavePicture("raid_ports");
+    Click("Next");
+    EXPECT_EQ(DiskRows(), 1);
+    EXPECT_FALSE(Find("Next").Widget->IsOperable());
+    ClickThrough({"Back", "SATA mode", "Next"});
+    SavePicture("raid_disks");
+    EXPECT_EQ(DiskRows(), 3);
+    EXPECT_FALSE(Shows("RAID Volume info"));
+
+    // Neither the disabled level nor the initial RAID 0 is what Next goes on with.
+    Click("Next");
+    SavePicture("raid_function");
+    ClickThrough({"Next", "Easy Backup (RAID10)"});
+    SavePicture("raid_backup");
+    Click("Next");
+    EXPECT_EQ(DiskRows(), 2);
+    ClickThrough({"Yes", "Cancel"});
+    EXPECT_THAT(gSpy.Questions, Not(Contains(0x8009)));
+
+    ClickThrough({"Back", "Super Speed", "Next", "Super Speed (RAID 5)"});
+    SavePicture("raid_speed");
+    Click("Next");
+    SavePicture("raid_confirm");
+    Click("Yes");
+    gSpy.Questions.clear();
+    Click("Yes");
+    SavePicture("raid_result");
+    EXPECT_THAT(gSpy.Questions, ElementsAre(0x8019, 0x8119, 0x8219, 0x8319, 0x8009, 0x800A, 0x800A, 0x8032, 0x8032,
+                                            0x8232, 0x8232, 0x8332, 0x8332, 0x8124, 0x8011, 0x8021, 0x8221, 0x8321));
+    EXPECT_EQ(Config()[35], 4);
+    EXPECT_THAT(Bytes(&Config()[45], &Config()[51]), ElementsAre(2, 0, 2, 2, 0, 0));
+    EXPECT_TRUE(Shows("Volume: Volume1\nRAID Level: RAID 5\nSize: 500 GB"));
+    ClickThrough({"Yes", "Ok"});
+    ExpectReset();
+}
+
+TEST_F(RaidWizardTest, NoDiskIsSelectedThatWasNotConfirmed) {
+    ASSERT_NO_FATAL_FAILURE(OpenRaidTab());
+    ClickThrough({"SATA mode", "Next", "Next", "Next", "Next", "Yes"});
+    Config()[offsetof(raid_form::Config, CandidatePorts)] = 0b1100;
+    Click("Yes");
+    EXPECT_THAT(Texts(), Contains(HasSubstr("Nothing was changed")));
+    EXPECT_THAT(Bytes(&Config()[45], &Config()[51]), testing::Each(0));
+    EXPECT_THAT(gSpy.Questions, Not(Contains(0x8124)));
+}
+
+TEST_F(RaidWizardTest, ACreationThatMakesNoVolumeIsAnError) {
+    ASSERT_NO_FATAL_FAILURE(OpenRaidTab());
+    gSpy.Intercept = [](EFI_QUESTION_ID question) { return question == raid_form::kCreateVolume; };
+    ClickThrough({"SATA mode", "Next", "Next", "Super Speed", "Next", "Next", "Yes", "Yes"});
+    EXPECT_EQ(Config()[68], 64);
+    EXPECT_TRUE(Shows("The RAID volume could not be created."));
+    Click("Ok");
+    EXPECT_EQ(DiskRows(), 3);
+}
+
+TEST_F(RaidWizardTest, AnExistingVolumeIsShownAndCanBeDeletedInTheDriversForm) {
+    RaidVolumes volumes;
+    volumes.Records[1] = {raid_form::kCodeRaid1, 0b0101};
+    volumes.Write();
+    ASSERT_NO_FATAL_FAILURE(OpenRaidTab());
+    ClickThrough({"Next", "RAID Volume info"});
+    SavePicture("raid_volumes");
+    EXPECT_TRUE(Shows("Volume: Volume2\nRAID Level: RAID 1\nSize: 500 GB\nStatus: Normal"));
+    EXPECT_EQ(DiskRows(), 2);
+    ClickThrough({"Ok", "Cancel"});
+
+    Open({"Advanced", "RAID Configuration"});
+    SavePicture("raid_form");
+    Open({"Volume2, RAID 1, 500 GB", "Delete Volume", "Delete the Volume"});
+    EXPECT_EQ(RaidVolumes::Read().Mask(), 0);
+    EXPECT_TRUE(Shows("Norvik HD20, 2000 GB, SATA"));
+}
+
+}  // namespace
