@@ -8,6 +8,7 @@
 #include "board/modules/forms/forms_driver.h"
 #include "board/modules/hardware/hardware_model.h"
 #include "board/modules/image_resources.h"
+#include "board/modules/input_panel/input_panel.h"
 #include "board/modules/legacy_bios/legacy_bios.h"
 #include "board/modules/network.h"
 #include "board/modules/oem_badging.h"
@@ -26,6 +27,7 @@ void InstallBoardModules() {
     InstallConsoleControl();
     InstallFlashDriver();
     InstallPointerDevice();
+    InstallInputPanel();
     InstallDigestService();
     InstallLegacyBios();
     InstallTpmInfo();

@@ -3,6 +3,8 @@
 void WireLayers() {
     WireBootManager();
     WireHooks();
+    WireFavouritesAndSearch();
+    WireInputPanel();
     WireGraphicalSetup();
     WireSetupPages();
     WireBoardInfo();

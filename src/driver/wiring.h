@@ -5,12 +5,14 @@ void WireLayers();
 
 // One for each *_wiring.cpp.
 void WireBootManager();
+void WireFavouritesAndSearch();
 void WireFirmwareUpdate();
 void WireGraphicalSetup();
 void WireSetupPages();
 void WireBoardInfo();
 void WireTuningTools();
 void WireHooks();
+void WireInputPanel();
 void WireInternetUpdate();
 void WireTextScreen();
 void WireTextForms();

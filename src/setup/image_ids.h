@@ -42,4 +42,30 @@ enum SetupImage : uint16_t {
     kFaqIconActive,
 };
 
+enum PinlistImage : uint16_t {
+    // The buttons under the tree, 24 x 24.
+    kExpandAll = 522,
+    kExpandAllHover,
+    kExpandAllFocused,
+    kCollapseAll,
+    kCollapseAllHover,
+    kCollapseAllFocused,
+    kTreePageDown,
+    kTreePageDownHover,
+    kTreePageDownFocused,
+    kTreePageUp,
+    kTreePageUpHover,
+    kTreePageUpFocused,
+
+    kPinlistTitleIcon = 3400,  // 32 x 32
+    kSearchTitleIcon,          // 32 x 32
+    kSearchHint,               // 64 x 64
+};
+
+enum InputPanelImage : uint16_t {
+    kInputPanelIcon = 3420,  // 18 x 18
+    kInputPanelIconActive,
+    kWindowGrip,  // 48 x 12
+};
+
 }  // namespace image

@@ -131,6 +131,6 @@ void KeepSessionLanguage() {
 }
 
 void DiscardSessionState() {
-    gSetupPlugins.HideInputPanel();
+    gSetupPlugins.CloseInputPanel();
     SwitchLanguage(GetSession().SavedLanguage);
 }

@@ -28,7 +28,7 @@ struct SETUP_PLUGINS {
 
     // Favourites. LoadPinlist installs the default ones where they are due.
     Plug<void()> LoadPinlist;
-    Plug<void()> SavePinFav;
+    Plug<EFI_STATUS()> SavePinFav;
     Plug<void()> OpenPinlistPage;
     Plug<std::vector<CONTROL_INFO*>()> GetFavourites;
 
@@ -38,7 +38,8 @@ struct SETUP_PLUGINS {
     Plug<void(const SETUP_ITEM&)> ShowLanguagePopup;
     Plug<void(const SETUP_ITEM&)> ShowLedPopup;
 
-    // The on-screen input panel: the toolkit's four requests, the panel's part in a page switch, and its end.
+    // The on-screen input panel: its button, the toolkit's four requests, its part in a page switch, and its end.
+    Plug<void()> ToggleInputPanel;
     Plug<void(std::optional<UI_INPUT_MODE>)> ShowInputPanelForEdit;
     Plug<void()> HideInputPanel;
     Plug<bool()> IsInputPanelPressed;

@@ -88,6 +88,8 @@ PAGE_ELEMENT BuildFrameButtons() {
         style::ToolButton({image::kDashboardIcon, image::kDashboardIconActive}, kStrVexoModeButton,
                           gSetupPlugins.SwitchToVexoMode),
         style::ToolButton({image::kKeysIcon, image::kKeysIconActive}, kStrHotKeys, OnF1Key).Tooltip(kStrHotKeysHint),
+        style::ToolButton({image::kInputPanelIcon, image::kInputPanelIconActive}, kStrInputPanelButton,
+                          gSetupPlugins.ToggleInputPanel),
     });
 }
 

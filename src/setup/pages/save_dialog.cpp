@@ -30,8 +30,8 @@ void SaveAndResetOk() {
     // After the settings, so that the log cannot tell of a save that failed.
     SaveAndLeaveSetup(true, [] {
         const EFI_STATUS log = StoreChangeLog();
-        gSetupPlugins.SavePinFav();
-        return log;
+        const EFI_STATUS favourites = gSetupPlugins.SavePinFav();
+        return EFI_ERROR(log) ? log : favourites;
     });
 }
 

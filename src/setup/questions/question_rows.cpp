@@ -57,8 +57,8 @@ UINT32 RowKey(const CONTROL_INFO& control) {
 
 class RowBuilder {
 public:
-    explicit RowBuilder(QuestionRef question)
-        : question_(std::move(question)), control_(question_->Control()), page_(FindPageById(control_.PageId)) {}
+    RowBuilder(QuestionRef question, TimingColumns columns)
+        : question_(std::move(question)), control_(question_->Control()), page_(FindPageById(control_.PageId)), columns_(columns) {}
 
     // Nothing for a record that is no statement or question.
     std::optional<PAGE_ELEMENT> Build();
@@ -82,6 +82,7 @@ private:
     const QuestionRef question_;
     CONTROL_INFO& control_;
     const PAGE_INFO* const page_;
+    const TimingColumns columns_;
     PAGE_ELEMENT row_{ElementKind::kPanel};
 };
 
@@ -191,7 +192,7 @@ void RowBuilder::AddPromptAndValue() {
 std::vector<TimingColumn> RowBuilder::ListTimingColumns() const {
     const bool on_timing_page = IsOnForm(kTuningForm) || IsOnForm(kDramTimingForm) || IsOnForm(kSecondDramTimingForm);
     const bool may_have_columns =
-        on_timing_page && (control_.Type == CONTROL_TYPE_ONE_OF || control_.Type == CONTROL_TYPE_STRING);
+        columns_ == TimingColumns::kShown && on_timing_page && (control_.Type == CONTROL_TYPE_ONE_OF || control_.Type == CONTROL_TYPE_STRING);
     const std::optional<UINT8> kind =
         may_have_columns ? gBoardInfo.QueryDramTimingItem(control_.PromptId) : std::nullopt;
     if (kind > kLastColumnTimingKind) {
@@ -204,8 +205,8 @@ std::vector<TimingColumn> RowBuilder::ListTimingColumns() const {
     return columns;
 }
 
-void AppendRow(SETUP_ITEM& list, const QuestionRef& question) {
-    if (std::optional<PAGE_ELEMENT> row = RowBuilder(question).Build()) {
+void AppendRow(SETUP_ITEM& list, const QuestionRef& question, TimingColumns columns) {
+    if (std::optional<PAGE_ELEMENT> row = RowBuilder(question, columns).Build()) {
         AddPeriodicRefresh(*row, question);
         AppendChildItem(list, *row);
     }
@@ -217,12 +218,12 @@ ItemRef BuildQuestionList() {
     return style::Column(2);
 }
 
-void AppendQuestionRows(SETUP_ITEM& list, CONTROL_INFO& control) {
+void AppendQuestionRows(SETUP_ITEM& list, CONTROL_INFO& control, TimingColumns columns) {
     if (GetConditionTestValue(control) != kTemplateTestValue) {
-        return AppendRow(list, MakeRef<RowQuestion>(control, RowQuestion::kRecord));
+        return AppendRow(list, MakeRef<RowQuestion>(control, RowQuestion::kRecord), columns);
     }
     for (const QuestionRef& entry : BuildSpecialControlItems(control)) {
-        AppendRow(list, entry);
+        AppendRow(list, entry, columns);
     }
 }
 

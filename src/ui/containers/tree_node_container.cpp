@@ -291,6 +291,7 @@ void CTreeNodeContainer::OnFocusGained() {
     CControl::OnFocusGained();
     KeepTitleInView();
     GetNode()->MarkDirty();
+    Report(CONTROL_ACTION_ITEM_FOCUSED);
 }
 
 void CTreeNodeContainer::OnFocusLost() {

@@ -1,0 +1,4 @@
+#pragma once
+
+// The on-screen keyboard and keypad.
+void InstallInputPanel();

@@ -1,0 +1,167 @@
+#include "setup/questions/favourites.h"
+#include "setup/questions/page_lookup.h"
+#include "setup/questions/question_values.h"
+#include "tests/support/setup_test.h"
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr EFI_GUID kPinlistGuid = Guid("4034591C-48EA-4CDC-864F-E7CB61CFD0F2");
+constexpr VariableId kPinFav{u"PinFav", kPinlistGuid};
+constexpr VariableId kDeletedAll{u"CheckFavDelAll", kPinlistGuid};
+
+class PinlistTest : public SetupTest {
+protected:
+    static std::vector<std::string> Favourites() {
+        std::vector<std::string> prompts;
+        for (const CONTROL_INFO* question : GetFavourites()) {
+            prompts.push_back(ToUtf8(GetQuestionString(*question, question->PromptId)));
+        }
+        return prompts;
+    }
+
+    void OpenPinlist() {
+        EnterSetup();
+        Press(SCAN_F3);
+    }
+
+    void ClickRightEnd(std::string_view text) {
+        const UI_RECT bounds = Find(text).Node()->GetBounds();
+        Click(bounds.Right - 10, bounds.Top + 12);
+    }
+};
+
+TEST_F(PinlistTest, APinnedQuestionIsStoredBySaveAndResetAndReturnsOnItsTab) {
+    OpenPinlist();
+    SavePicture("pinlist");
+    EXPECT_EQ(Favourites().size(), 10u);
+    Click("Delete All");
+    SavePicture("pinlist_empty");
+    EXPECT_THAT(Favourites(), IsEmpty());
+    EXPECT_EQ(machine.nvram.Get(kDeletedAll), Bytes{1});
+    EXPECT_EQ(machine.nvram.AttributesOf(kDeletedAll), kPersistentBootOnly);
+
+    Click("Main");
+    Press(SCAN_DOWN, 2);
+    ASSERT_EQ(Focused(), "Security");
+    EXPECT_TRUE(Shows("Protects setup and start-up with passwords."));
+    Press(kEnter);
+    EXPECT_EQ(machine.nvram.Get(kDeletedAll), Bytes{0});
+    const size_t writes = machine.nvram.writes.size();
+    Press(kEnter);
+    EXPECT_EQ(machine.nvram.writes.size(), writes);
+    EXPECT_FALSE(machine.nvram.Get(kPinFav));
+
+    Press(SCAN_ESC);
+    SaveAndReset();
+    ASSERT_EQ(machine.nvram.Get(kPinFav).value_or(Bytes()).size(), 6u);
+    EXPECT_EQ(Load<UINT16>(*machine.nvram.Get(kPinFav), 4), kStartTabForm);
+    EXPECT_EQ(machine.nvram.AttributesOf(kPinFav), kPersistentRuntime);
+
+    Restart();
+    EnterSetup();
+    Press(SCAN_LEFT);
+    EXPECT_THAT(Favourites(), ElementsAre("Security"));
+    EXPECT_EQ(Focused(), "Security");
+    EXPECT_FALSE(Shows("System Date"));
+}
+
+TEST_F(PinlistTest, AnEmptiedListStaysEmptyAfterTheSave) {
+    OpenPinlist();
+    Click("Delete All");
+    Click("Exit (ESC)");
+    SaveAndReset();
+    Restart();
+    EnterSetup();
+    EXPECT_THAT(Favourites(), IsEmpty());
+}
+
+TEST_F(PinlistTest, AListThatCannotBeStoredKeepsSetupOpen) {
+    EnterSetup();
+    machine.nvram.refuse = [](const VariableName& name) { return name.Name == kPinFav.Name; };
+    Press(SCAN_F10);
+    Press(kEnter);
+    EXPECT_FALSE(machine.processor.reset);
+    EXPECT_TRUE(gRun.ModalDialog);
+}
+
+TEST_F(PinlistTest, RecordsOfMissingQuestionsOutliveRecoverDefault) {
+    const Bytes orphan{0xFE, 0xFE, 6, 0, 0x34, 0x12};
+    machine.nvram.Set(kPinFav, orphan);
+    OpenPinlist();
+    EXPECT_THAT(Favourites(), IsEmpty());
+    Press(kEnter);
+    Click("Recover Default");
+    EXPECT_EQ(GetFavourites(), FindDefaultFavourites());
+    EXPECT_TRUE(Shows(Favourites().back()));
+
+    Press(SCAN_ESC);
+    SaveAndReset();
+    const Bytes stored = machine.nvram.Get(kPinFav).value_or(Bytes());
+    ASSERT_EQ(stored.size(), 11u * 6);
+    EXPECT_TRUE(Equal(ByteSpan(stored).first(6), orphan));
+}
+
+TEST_F(PinlistTest, RemovingKeepsTheOrderAndTheOpenFavouritesTabFollows) {
+    EnterSetup();
+    Press(SCAN_LEFT);
+    SavePicture("favourites_tab");
+    const std::vector<std::string> before = Favourites();
+    Press(SCAN_F3);
+    Click(before[2]);
+    Press(SCAN_DELETE);
+    EXPECT_EQ(Focused(), before[1]);
+    ClickRightEnd(before[0]);
+    EXPECT_EQ(Focused(), before[1]);
+
+    std::vector<std::string> expected(before.begin() + 3, before.end());
+    expected.insert(expected.begin(), before[1]);
+    EXPECT_EQ(Favourites(), expected);
+    Press(SCAN_ESC);
+    EXPECT_FALSE(Shows(before[0]));
+    EXPECT_TRUE(Shows(before[1]));
+}
+
+TEST_F(PinlistTest, AQuestionDeepInTheTreeIsPinnedByMouseAndF4LeadsToIt) {
+    OpenPinlist();
+    Click("Delete All");
+    EXPECT_FALSE(Shows("User Password"));
+    Click(245, 641);
+    EXPECT_TRUE(Shows("collapse all"));
+    const UI_RECT row = Find("User Password").Widget->GetContentNode()->GetBounds();
+    Click(row.Right - 10, row.Top + 12);
+    EXPECT_THAT(Favourites(), ElementsAre("User Password"));
+    SavePicture("pinlist_pinned");
+
+    Click("User Password");
+    Press(SCAN_F4);
+    EXPECT_EQ(gRun.ShownPage, gRun.AdvancedFrame);
+    EXPECT_THAT(Texts(), Contains("Main\\Security"));
+    EXPECT_EQ(Focused(), "User Password");
+}
+
+TEST_F(PinlistTest, TheTreeIsPagedByItsButtonsAndTabReachesEveryPart) {
+    OpenPinlist();
+    Click("Advanced");
+    const std::string first = Focused();
+    const CViewNode* first_row = Find(first).Node();
+    const int top = first_row->GetAbsoluteY();
+    Click(245, 641);
+    Click(203, 641);
+    SavePicture("pinlist_paged");
+    EXPECT_LT(first_row->GetAbsoluteY(), top - 400);
+    Click(245, 641);
+    EXPECT_EQ(first_row->GetAbsoluteY(), top);
+
+    std::vector<std::string> stops;
+    for (int step = 0; step < 7; ++step) {
+        Press(CHAR_TAB);
+        stops.push_back(Focused());
+    }
+    EXPECT_THAT(stops, ElementsAre(Favourites()[0], "Recover Default", "Delete All", "Exit (ESC)", "Advanced", first, ""));
+}
+
+}  // namespace
