@@ -63,12 +63,7 @@ void WizardEnableRaid() {
     if (!GuiMessageBox(kStrRaid, kStrRaidConfirmEnable, MSGBOX_TYPE_YES_NO)) {
         return;
     }
-    if (const EFI_STATUS status = WriteVariableAs<UINT8>(kWizardRaidMarker, kPersistentBootOnly, 1);
-        EFI_ERROR(status)) {
-        GuiMessageBox(kStrError, DescribeSaveFailure(status));
-    } else if (!SaveAndLeaveSetup(true)) {
-        DeleteVariable(kWizardRaidMarker);
-    }
+    SaveAndLeaveSetup(true, [] { return WriteVariableAs<UINT8>(kWizardRaidMarker, kPersistentBootOnly, 1); });
 }
 
 void CreateVolume() {

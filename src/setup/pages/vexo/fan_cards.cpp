@@ -149,7 +149,7 @@ PAGE_ELEMENT BuildCurveCard() {
         });
     }
     return card.Add({
-        over_chart(style::Picture(image::kFanChartGrid)),
+        over_chart(style::Picture(image::kFanCardGrid)),
         over_chart(PAGE_ELEMENT(ElementKind::kChart))
             .With({
                 {UI_ATTR_CHART_MODE, CHART_MODE{.Curve = true}},

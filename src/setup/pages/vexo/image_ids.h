@@ -39,7 +39,7 @@ enum VexoImage : uint16_t {
     kBoardHeatIcon,
     kBootMenuIcon,
 
-    kFanChartGrid,  // 244 x 151
+    kFanCardGrid,  // 244 x 151
 };
 
 }  // namespace image
