@@ -160,7 +160,10 @@ ItemRef PinlistPage::Build() {
                          .Align(UI_ALIGN_CENTER)
                          .VisibleIf([this] { return favourites_->Children.empty(); })),
             style::Picture(image::kKeysIcon).At(628, 476, theme::kIconSize, theme::kIconSize),
-            style::Paragraph(kStrPinlistHelp).At(657, 476, 349, 144).Font(theme::kFontSmall).Color(theme::kTextSecondary),
+            style::Paragraph(kStrPinlistHelp)
+                .At(657, 476, 349, 144)
+                .Font(theme::kFontSmall)
+                .Color(theme::kTextSecondary),
             ListButton(624, kStrRecoverDefault, change_list(RecoverDefaultPinFav)),
             ListButton(753, kStrDeleteAll, change_list(DeleteAllPinFav)),
             ListButton(882, kStrPinlistExit, leave),
@@ -213,12 +216,12 @@ void PinlistPage::ShowPinlistBranch(size_t index) {
 }
 
 SETUP_ITEM* PinlistPage::BuildTree(const PAGE_INFO& page) {
-    const PAGE_ELEMENT tree = BuildPinlistTree(page,
-                                               {
-                                                   .OnChosen = [this](const auto& question) { AddFavourite(question); },
-                                                   .OnFocused = [this](const auto& question) { ShowHelp(question); },
-                                               })
-                                  .At(6, 4, 456, 506);
+    const PAGE_ELEMENT tree =
+        BuildPinlistTree(page, {
+                                   .OnChosen = [this](const auto& question) { AddFavourite(question); },
+                                   .OnFocused = [this](const auto& question) { ShowHelp(question); },
+                               })
+            .At(6, 4, 456, 506);
     AppendChildItem(*tree_box_, tree);
     RefreshItemTree(*tree.Item());
     if (expanded_) {

@@ -94,10 +94,16 @@ ItemRef SearchPage::Build() {
             style::Group()
                 .At(0, 220, kDesignWidth, 520)
                 .As(results_box_)
-                .Add(style::Group().At(0, 0, kDesignWidth, 520).As(hint_).Add({
-                    style::Picture(image::kSearchHint).At(480, 150, 64, 64),
-                    style::Text(kStrSearchPrompt).At(95, 224, 834, 40).Color(theme::kTextSecondary).Align(UI_ALIGN_CENTER),
-                })),
+                .Add(style::Group()
+                         .At(0, 0, kDesignWidth, 520)
+                         .As(hint_)
+                         .Add({
+                             style::Picture(image::kSearchHint).At(480, 150, 64, 64),
+                             style::Text(kStrSearchPrompt)
+                                 .At(95, 224, 834, 40)
+                                 .Color(theme::kTextSecondary)
+                                 .Align(UI_ALIGN_CENTER),
+                         })),
         });
 }
 

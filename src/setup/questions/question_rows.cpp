@@ -58,7 +58,10 @@ UINT32 RowKey(const CONTROL_INFO& control) {
 class RowBuilder {
 public:
     RowBuilder(QuestionRef question, TimingColumns columns)
-        : question_(std::move(question)), control_(question_->Control()), page_(FindPageById(control_.PageId)), columns_(columns) {}
+        : question_(std::move(question)),
+          control_(question_->Control()),
+          page_(FindPageById(control_.PageId)),
+          columns_(columns) {}
 
     // Nothing for a record that is no statement or question.
     std::optional<PAGE_ELEMENT> Build();
@@ -191,8 +194,8 @@ void RowBuilder::AddPromptAndValue() {
 
 std::vector<TimingColumn> RowBuilder::ListTimingColumns() const {
     const bool on_timing_page = IsOnForm(kTuningForm) || IsOnForm(kDramTimingForm) || IsOnForm(kSecondDramTimingForm);
-    const bool may_have_columns =
-        columns_ == TimingColumns::kShown && on_timing_page && (control_.Type == CONTROL_TYPE_ONE_OF || control_.Type == CONTROL_TYPE_STRING);
+    const bool may_have_columns = columns_ == TimingColumns::kShown && on_timing_page &&
+                                  (control_.Type == CONTROL_TYPE_ONE_OF || control_.Type == CONTROL_TYPE_STRING);
     const std::optional<UINT8> kind =
         may_have_columns ? gBoardInfo.QueryDramTimingItem(control_.PromptId) : std::nullopt;
     if (kind > kLastColumnTimingKind) {

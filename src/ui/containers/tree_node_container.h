@@ -6,7 +6,8 @@
 class CTreeLayout;
 
 // One row of a tree: a title with an expand arrow and an action icon, and below it the child items. Enter, or a click
-// on the action icon, reports CONTROL_ACTION_ACTIVATE with the value 0. It reports CONTROL_ACTION_ITEM_FOCUSED when it gets the focus.
+// on the action icon, reports CONTROL_ACTION_ACTIVATE with the value 0. It reports CONTROL_ACTION_ITEM_FOCUSED when it
+// gets the focus.
 class CTreeNodeContainer final : public CControl {
 public:
     static constexpr CLASS_INFO kClassInfo{u"CTreeNodeContainer"};

@@ -161,7 +161,8 @@ TEST_F(PinlistTest, TheTreeIsPagedByItsButtonsAndTabReachesEveryPart) {
         Press(CHAR_TAB);
         stops.push_back(Focused());
     }
-    EXPECT_THAT(stops, ElementsAre(Favourites()[0], "Recover Default", "Delete All", "Exit (ESC)", "Advanced", first, ""));
+    EXPECT_THAT(stops,
+                ElementsAre(Favourites()[0], "Recover Default", "Delete All", "Exit (ESC)", "Advanced", first, ""));
 }
 
 }  // namespace
