@@ -9,6 +9,7 @@
 #include "platform/scope.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "platform/variables.h"
 
 namespace {
 
@@ -267,4 +268,12 @@ EFI_STATUS WriteVariableThroughHiiConfig(const VARIABLE_INFO& variable, ByteSpan
     return CallDriver(variable, [&](const CHAR16** progress) {
         return gHiiConfigRouting->RouteConfig(gHiiConfigRouting, config.c_str(), progress);
     });
+}
+
+EFI_STATUS WriteVariableToStorage(UINT32 index, const VARIABLE_INFO& variable, ByteSpan value) {
+    if (!IsNvramVariable(index, variable)) {
+        return WriteVariableThroughHiiConfig(variable, value);
+    }
+    const UINT32 attributes = variable.Attributes != 0 ? variable.Attributes : kPersistentRuntime;
+    return WriteVariable({variable.Name, variable.Guid}, attributes, value);
 }

@@ -16,6 +16,9 @@ bool IsNvramVariable(UINT32 index, const VARIABLE_INFO& variable);
 EFI_STATUS ReadVariableThroughHiiConfig(const VARIABLE_INFO& variable, PoolBuffer& value, size_t offset, size_t width);
 EFI_STATUS WriteVariableThroughHiiConfig(const VARIABLE_INFO& variable, ByteSpan value);
 
+// Writes to NVRAM or through the variable's driver, as IsNvramVariable decides.
+EFI_STATUS WriteVariableToStorage(UINT32 index, const VARIABLE_INFO& variable, ByteSpan value);
+
 // "GUID=...&NAME=...&PATH=..."
 EFI_STATUS BuildConfigHeader(const VARIABLE_INFO& variable, std::u16string& header);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/config_strings.h"
 #include "engine/confirm_record.h"
 #include "engine/database/setup_database.h"
 #include "engine/defaults.h"
@@ -94,6 +95,19 @@ void RequestPlatformReset() {
     }
 }
 
+// Judges a write that the variable's storage has refused.
+bool LosesChange(UINT32 index, ByteSpan value) {
+    const PoolBuffer stored = ReadVariableByIndex(index);
+    if (stored || IsNvramVariable(index, gVariableList[index])) {
+        // Forms also show read-only variables, which refuse even the value that they hold.
+        return !Equal(stored.span(), value);
+    }
+    // A driver that neither gives nor takes its data would fail every later save too. Its page showed the defaults
+    // and goes back to them, so that a change made there is reported once.
+    gVariableCache.Set(index, gStdDefaults[index]);
+    return !Equal(gStdDefaults[index], value);
+}
+
 EFI_STATUS SaveVariable(UINT32 index) {
     Bytes value = ToBytes(gVariableCache[index]);
     if (IsOrderVariable(index) && gBootOrders) {
@@ -105,8 +119,7 @@ EFI_STATUS SaveVariable(UINT32 index) {
         return EFI_SUCCESS;
     }
     const EFI_STATUS status = WriteVariableByIndex(index, value);
-    // Forms also show read-only variables. Nothing is lost when one refuses the value that it holds already.
-    if (!EFI_ERROR(status) || Equal(ReadVariableByIndex(index).span(), value)) {
+    if (!EFI_ERROR(status) || !LosesChange(index, value)) {
         return EFI_SUCCESS;
     }
     Trace("Setup: saving %s failed: %r", gVariableList[index].Name, status);

@@ -166,12 +166,16 @@ EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL*, UINTN* size
     if (variable->Has(kVariableNameValue)) {
         return EFI_UNSUPPORTED;
     }
-    const PoolBuffer value = CopyCachedVariable(index);
-    if (!value) {
+    Bytes value = ToBytes(gVariableCache[index]);
+    if (value.empty()) {
         return EFI_NOT_FOUND;
     }
-    return retrieve ? RetrieveBrowserData(*variable, value.span(), *size, results)
-                    : SetBrowserData(index, value.span(), ViewOf(results));
+    // Of storage that could not be read, the cache holds only as much as its defaults and edits have reached.
+    if (!IsNvramVariable(index, *variable)) {
+        value.resize(std::max<size_t>(value.size(), variable->Size));
+    }
+    return retrieve ? RetrieveBrowserData(*variable, value, *size, results)
+                    : SetBrowserData(index, value, ViewOf(results));
 }
 
 }  // namespace

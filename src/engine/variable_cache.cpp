@@ -26,14 +26,6 @@ UINT32 VariableCount() {
     return static_cast<UINT32>(gVariableList.size());
 }
 
-VariableId NvramIdOf(const VARIABLE_INFO& variable) {
-    return {variable.Name, variable.Guid};
-}
-
-UINT32 NvramAttributesOf(const VARIABLE_INFO& variable) {
-    return variable.Attributes != 0 ? variable.Attributes : kPersistentRuntime;
-}
-
 // Counts, selections and scratch values that only steer the pages: writing them changes no setting.
 bool IsBookkeeping(UINT32 index) {
     const auto within = [index](UINT32 first, UINT32 last) { return index >= first && index <= last; };
@@ -137,8 +129,12 @@ PoolBuffer ReadVariableByIndex(UINT32 index) {
     if (IsNvramVariable(index, *variable)) {
         // A later write has to repeat the attributes that the variable was created with.
         UINT32 attributes = 0;
-        const std::optional<Bytes> value = ReadVariable(NvramIdOf(*variable), &attributes);
-        variable->Attributes = value ? attributes : NvramAttributesOf(*variable);
+        const std::optional<Bytes> value = ReadVariable({variable->Name, variable->Guid}, &attributes);
+        if (value) {
+            variable->Attributes = attributes;
+        } else if (variable->Attributes == 0) {
+            variable->Attributes = kPersistentRuntime;
+        }
         return value ? PoolBuffer::CopyOf(*value) : PoolBuffer{};
     }
     PoolBuffer value;
@@ -152,10 +148,7 @@ EFI_STATUS WriteVariableByIndex(UINT32 index, ByteSpan data) {
         return EFI_INVALID_PARAMETER;
     }
     if (!variable->Has(kVariableNeverWritten)) {
-        const EFI_STATUS status = IsNvramVariable(index, *variable)
-                                      ? WriteVariable(NvramIdOf(*variable), NvramAttributesOf(*variable), data)
-                                      : WriteVariableThroughHiiConfig(*variable, data);
-        if (EFI_ERROR(status)) {
+        if (const EFI_STATUS status = WriteVariableToStorage(index, *variable, data); EFI_ERROR(status)) {
             return status;
         }
         FreeVariableSnapshot();

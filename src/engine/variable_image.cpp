@@ -4,7 +4,8 @@
 
 namespace {
 
-// The form parser admits no more variables than this, so the array that other modules were given never moves.
+// The form parser reports more variables than this as an error. Below it, the array that other modules were given
+// never moves.
 constexpr size_t kReservedEntries = 300;
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "engine/forms/question.h"
 #include "engine/variable_cache.h"
 #include "platform/state_reset.h"
-#include "platform/variables.h"
 
 FormPresenter* gFormPresenter = nullptr;
 
@@ -55,15 +54,6 @@ void CopyFields(const std::vector<Field>& fields, ByteSpan from, MutableByteSpan
     }
 }
 
-// Unlike WriteVariableByIndex this leaves the cache alone, which holds other pages' unsaved changes.
-EFI_STATUS StoreVariable(UINT32 index, const VARIABLE_INFO& variable, ByteSpan value) {
-    if (!IsNvramVariable(index, variable)) {
-        return WriteVariableThroughHiiConfig(variable, value);
-    }
-    const UINT32 attributes = variable.Attributes != 0 ? variable.Attributes : kPersistentRuntime;
-    return WriteVariable({variable.Name, variable.Guid}, attributes, value);
-}
-
 void AskPresenter(void (FormPresenter::*request)()) {
     if (gFormPresenter) {
         (gFormPresenter->*request)();
@@ -81,7 +71,8 @@ EFI_STATUS WritePageVariables(size_t page_index) {
         }
         if (const PoolBuffer stored = ReadVariableByIndex(index)) {
             CopyFields(fields, gVariableCache[index], stored.span());
-            status = StoreVariable(index, *variable, stored.span());
+            // Not WriteVariableByIndex, whose reload would drop the unsaved changes of other pages.
+            status = WriteVariableToStorage(index, *variable, stored.span());
         }
     }
     return status;

@@ -7,19 +7,23 @@
 
 namespace {
 
-// The form of the formset at that device, or failing that the formset's first page.
-std::optional<UINT16> FindPageOfDevice(const CONTROL_INFO& link, EFI_STRING_ID device_path, EFI_FORM_ID form_id) {
-    const std::optional<std::u16string> device = GetHiiString(link.HiiHandle, device_path);
+// The form of the formset at that device, or failing that the formset's first page. The GUID chooses among the
+// formsets of a device that has several.
+std::optional<UINT16> FindPageOfDevice(const CONTROL_INFO& link, const EFI_HII_REF& target) {
+    const std::optional<std::u16string> device = GetHiiString(link.HiiHandle, target.DevicePath);
     const std::vector<UINT16> first_pages = device ? FindFormSetsOfDevice(*device) : std::vector<UINT16>();
     if (first_pages.empty()) {
         return std::nullopt;
     }
+    const auto named = std::ranges::find_if(
+        first_pages, [&](UINT16 page_id) { return GetPageFormSet(gPageList[page_id]).Guid == target.FormSetGuid; });
+    const PAGE_INFO& first = gPageList[named != first_pages.end() ? *named : first_pages.front()];
     for (const PAGE_INFO& page : gPageList) {
-        if (page.HiiHandle == gPageList[first_pages.front()].HiiHandle && page.FormId == form_id) {
+        if (page.HiiHandle == first.HiiHandle && page.FormId == target.FormId) {
             return page.PageId;
         }
     }
-    return first_pages.front();
+    return first.PageId;
 }
 
 bool DescendsFrom(UINT16 page_id, UINT16 ancestor) {
@@ -36,7 +40,7 @@ void ResolveByValue(CONTROL_INFO& link) {
     }
     const EFI_HII_REF target = *Load<EFI_HII_REF>(link.StdDefault);
     const std::optional<UINT16> page = target.DevicePath != 0
-                                           ? FindPageOfDevice(link, target.DevicePath, target.FormId)
+                                           ? FindPageOfDevice(link, target)
                                            : FindPageByFormSetGuid(target.FormSetGuid, target.FormId);
     const bool found = page && FindControlIndexByQuestionId(*page, target.QuestionId);
     link.DestPageId = found ? *page : link.PageId;
@@ -50,7 +54,8 @@ void ResolveRefTarget(const PAGE_INFO& page, CONTROL_INFO& link) {
     }
     const auto target = link.Question.As<EFI_IFR_REF>();
     if (target.DevicePath != 0) {
-        link.DestPageId = FindPageOfDevice(link, target.DevicePath, target.FormId).value_or(page.PageId);
+        const EFI_HII_REF place{target.TargetQuestionId, target.FormId, target.FormSetId, target.DevicePath};
+        link.DestPageId = FindPageOfDevice(link, place).value_or(page.PageId);
         return;
     }
     const EFI_GUID& own_formset = GetPageFormSet(page).Guid;

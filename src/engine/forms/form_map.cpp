@@ -30,7 +30,8 @@ std::optional<size_t> FormMap::FindTarget(const IfrOpcode& link) const {
         return std::nullopt;
     }
     const auto target = link.As<EFI_IFR_REF>();
-    return target.FormSetId == EFI_GUID{} || target.FormSetId == formset_ ? Find(target.FormId) : std::nullopt;
+    const bool is_local = target.DevicePath == 0 && (target.FormSetId == EFI_GUID{} || target.FormSetId == formset_);
+    return is_local ? Find(target.FormId) : std::nullopt;
 }
 
 // Every chain of parents must end, or going back would never leave the formset.

@@ -130,7 +130,9 @@ UINT32 VarStoreMap::FindStorage(const EFI_IFR_QUESTION& question, size_t width) 
     if (const auto store = name_value_stores_.find(id); store != name_value_stores_.end()) {
         return FindNamedValue(question, store->second, width);
     }
-    return id == kDefaultVarStoreId ? FindSetupVariable(question.VarStoreInfo + width) : kNoVariable;
+    // A question that a driver makes at run time has both fields 0 when only its callback keeps the value.
+    const bool callback_only = question.VarStoreInfo == 0 && (question.QuestionFlags & EFI_IFR_FLAG_CALLBACK) != 0;
+    return id == kDefaultVarStoreId && !callback_only ? FindSetupVariable(question.VarStoreInfo + width) : kNoVariable;
 }
 
 // Each name is a variable of its own.

@@ -2,7 +2,9 @@
 #include "engine/hii_strings.h"
 #include "engine/password.h"
 #include "engine/variable_cache.h"
+#include "platform/scope.h"
 #include "tests/host/engine/forms/forms_test.h"
+#include "tests/host/engine/forms/recording_presenter.h"
 
 namespace {
 
@@ -103,6 +105,29 @@ TEST_F(DriverCallbackTest, ApplyAndDiscardReachTheLinkedPagesOnly) {
     EXPECT_EQ(ToBytes(gVariableCache[Control(1).VariableIndex].first(3)), (Bytes{11, 22, 33}));
 }
 
+TEST_F(DriverCallbackTest, RequestsToLeaveReachTheScreenAfterThePageIsStoredOrReloaded) {
+    LoadForm(Byte({1, 0, kInteractive}));
+    gCurrentPageIndex = Page().PageId;
+    const std::tuple<EFI_BROWSER_ACTION_REQUEST, std::string, UINT64, UINT8> cases[] = {
+        {EFI_BROWSER_ACTION_REQUEST_RESET, "reset", 5, 0},
+        {EFI_BROWSER_ACTION_REQUEST_SUBMIT, "save", 5, 0},
+        {EFI_BROWSER_ACTION_REQUEST_EXIT, "exit", 5, 0},
+        {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT, "leave", 0, 0},
+        {EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT, "leave", 5, 5},
+    };
+    for (const auto& [request, asked, cached, stored] : cases) {
+        RecordingPresenter screen;
+        const ScopedValue shown(gFormPresenter, static_cast<FormPresenter*>(&screen));
+        driver.on_callback = [&](const Call& call) {
+            *call.request = call.action == EFI_BROWSER_ACTION_CHANGED ? request : EFI_BROWSER_ACTION_REQUEST_NONE;
+            return EFI_SUCCESS;
+        };
+        Change(Control(1), 5);
+        EXPECT_EQ(std::tuple(screen.asked, GetControlNumber(Control(1)), driver.buffer[0]),
+                  std::tuple(asked, cached, stored));
+    }
+}
+
 TEST_F(DriverCallbackTest, ARefreshEventTakesOverTheStoredValue) {
     constexpr EFI_GUID kGroup = Guid("7E57F0A5-0000-4000-8000-00000000EEEE");
     LoadForm(Byte({1, 5, kInteractive})[Op(EFI_IFR_REFRESH_ID_OP, kGroup)]);
@@ -122,6 +147,20 @@ TEST_F(DriverCallbackTest, ADateFieldOutOfRangeKeepsTheStoredOne) {
     SetDateTimeValue(Control(1), {.Year = 2021, .Month = 13, .Day = 2});
     ASSERT_EQ(GetDateTimeValue(Control(1), time), EFI_SUCCESS);
     EXPECT_EQ(std::tuple(time.Year, time.Month, time.Day), std::tuple(2021, 6, 2));
+}
+
+TEST_F(DriverCallbackTest, AWakeUpTimeLivesInTheAlarm) {
+    LoadForm(Question(EFI_IFR_TIME_OP, {1, 0, kInteractive}, QF_STORAGE_WAKEUP));
+    EFI_TIME time{};
+    ASSERT_EQ(GetDateTimeValue(Control(1), time), EFI_SUCCESS);
+    time.Hour = 6;
+    ASSERT_EQ(SetDateTimeValue(Control(1), time), EFI_SUCCESS);
+    EXPECT_TRUE(machine.clock.wakeup_enabled);
+    EXPECT_EQ(machine.clock.wakeup_time.Hour, 6);
+
+    driver.on_callback = [](const Call& call) { return call.value->u8 == 6 ? EFI_SUCCESS : EFI_DEVICE_ERROR; };
+    EXPECT_EQ(InvokeDriverCallback(Control(1), DRIVER_CALLBACK_RETRIEVE), EFI_SUCCESS);
+    EXPECT_FALSE(Control(1).HasStorage());
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include "board_forms.h"
 #include "engine/engine_state.h"
 #include "engine/exit_actions.h"
-#include "engine/forms/form_presenter.h"
 #include "tests/host/engine/forms/forms_test.h"
+#include "tests/host/engine/forms/recording_presenter.h"
 
 namespace {
 
-class FormSetChangesTest : public FormsTest, public FormPresenter {
+class FormSetChangesTest : public FormsTest, public RecordingPresenter {
 protected:
     void Show(const Ifr& forms) {
         driver.Publish(forms);
@@ -20,19 +20,6 @@ protected:
     static std::optional<UINT64> PublishedCount() {
         return ReadVariableAs<UINT64>(board_forms::kDynamicPageCountVariable);
     }
-
-    void AskSaveAndExit() override {}
-    void AskExitWithoutSaving() override {}
-    void AskResetWithoutSaving() override {}
-    void LeaveEnginePage() override {}
-    void BindPageRecords() override {}
-    void RetireTabPage(const PAGE_INFO& page) override { retired.push_back(page.PageId); }
-    void BuildTabPages(UINT16 first, UINT16) override { built.push_back(first); }
-    void OpenTabPage(UINT16 page_id) override { opened = page_id; }
-
-    std::vector<UINT16> retired;
-    std::vector<UINT16> built;
-    std::optional<UINT16> opened;
 };
 
 TEST_F(FormSetChangesTest, AFormSetThatACallbackAddsArrivesBetweenFrames) {
