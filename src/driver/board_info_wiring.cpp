@@ -5,6 +5,7 @@
 #include "tools/board/dram_timings.h"
 #include "tools/board/oc_mode.h"
 #include "tools/board/storage_texts.h"
+#include "tools/erase/secure_erase_page.h"
 #include "tools/fans/fan_profiles.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 void PrepareBoardTools() {
     LoadFanProfiles();
     BuildStorageInfoTexts();
+    InitSecureErase();
     // The processor frequency is not reported until the ratio has been read.
     GetBoardValue(BOARD_VALUE_CORE_RATIO);
 }

@@ -10,6 +10,7 @@ void WireLayers() {
     WireBoardInfo();
     WireTuningTools();
     WireInternetUpdate();
+    WireStorageTools();
     WireTextScreen();
     WireFirmwareUpdate();
     WireTextForms();

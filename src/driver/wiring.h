@@ -14,5 +14,6 @@ void WireTuningTools();
 void WireHooks();
 void WireInputPanel();
 void WireInternetUpdate();
+void WireStorageTools();
 void WireTextScreen();
 void WireTextForms();

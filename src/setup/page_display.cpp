@@ -128,6 +128,7 @@ void RefreshAllPages() {
 
 void RunModalDialog(ItemRef dialog, const SETUP_ITEM* focus) {
     CInputManager& input = CInputManager::GetInstance();
+    const WeakPtr<SETUP_ITEM> enclosing_focus = gRun.ModalDialog ? FindFocusedItem(*gRun.ModalDialog) : nullptr;
     {
         const ScopedValue modal(gRun.ModalDialog, dialog);
         ShowPage(std::move(dialog), focus);
@@ -135,7 +136,7 @@ void RunModalDialog(ItemRef dialog, const SETUP_ITEM* focus) {
         input.RunModalLoop();
     }
     input.ClearModalDone();
-    GoBack();
+    gRun.ModalDialog ? ShowPage(gRun.ModalDialog, enclosing_focus.get()) : GoBack();
 }
 
 void EndModalDialog() {

@@ -4,14 +4,12 @@
 #include "board_forms.h"
 #include "platform/build_settings.h"
 #include "platform/hardware.h"
-#include "platform/modules/setup_services.h"
+#include "platform/modules/user_profile.h"
 #include "platform/pool.h"
 #include "platform/scope.h"
 #include "platform/services.h"
 
 namespace {
-
-enum ProfileResult : INTN { kDone = 0, kDamaged = -1, kOtherPlatform = -2, kOtherCpuFamily = -3, kOtherVersion = -4 };
 
 constexpr UINT32 kProfileSignature = 0x4650524F;  // "ORPF"
 constexpr UINT32 kCpuidSignatureLeaf = 0x80000001;
@@ -61,26 +59,26 @@ Bytes JoinValues() {
     return values.Take();
 }
 
-ProfileResult ApplyProfile(ByteSpan profile) {
+USER_PROFILE_RESULT ApplyProfile(ByteSpan profile) {
     ByteReader reader(profile);
     const auto header = reader.Read<ProfileHeader>();
     const ProfileHeader expected = HeaderFor(reader.rest());
     if (header.Signature != expected.Signature || header.SettingsCrc != expected.SettingsCrc) {
-        return kDamaged;
+        return USER_PROFILE_DAMAGED;
     }
     if (header.ModelCrc != expected.ModelCrc) {
-        return kOtherPlatform;
+        return USER_PROFILE_OTHER_PLATFORM;
     }
     if (header.CpuFamily != expected.CpuFamily) {
-        return kOtherCpuFamily;
+        return USER_PROFILE_OTHER_CPU_FAMILY;
     }
     if (header.LayoutCrc != expected.LayoutCrc || reader.remaining() != JoinValues().size()) {
-        return kOtherVersion;
+        return USER_PROFILE_OTHER_VERSION;
     }
     for (MutableByteSpan value : gSettings->Values) {
         StoreBytes(value, 0, reader.Take(value.size()));
     }
-    return kDone;
+    return USER_PROFILE_APPLIED;
 }
 
 INTN EFIAPI Serialize(UINTN operation, UINTN* size, void** buffer) {
@@ -91,7 +89,7 @@ INTN EFIAPI Serialize(UINTN operation, UINTN* size, void** buffer) {
     PoolBuffer profile = PoolBuffer::CopyOf(ByteWriter().Write(HeaderFor(values)).Append(values).bytes());
     *size = profile.size();
     *buffer = profile.Release();
-    return kDone;
+    return 0;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr size_t kMaxFolderLength = 349;
 constexpr unsigned kMegabyteShift = 20;
 
 bool IsUsbDrive(EFI_HANDLE handle) {
@@ -133,5 +132,5 @@ std::optional<std::u16string> EnterFolder(std::u16string_view folder, std::u16st
         return std::u16string(parent_end == folder.npos ? folder : folder.substr(0, parent_end + 1));
     }
     std::u16string child = Format(u"%s%s\\", folder, entry);
-    return child.size() <= kMaxFolderLength ? std::optional(std::move(child)) : std::nullopt;
+    return child.size() <= kMaxPathLength ? std::optional(std::move(child)) : std::nullopt;
 }

@@ -26,6 +26,7 @@ FILE_SYSTEM_LIST BuildFileSystemList();
 // The N of "fsN:...": 0 without digits, the largest number when they overflow.
 UINT64 ParseFsIndex(std::u16string_view path);
 
+inline constexpr size_t kMaxPathLength = 349;
 inline constexpr UINT64 kOpenForWriting = EFI_FILE_MODE_READ | EFI_FILE_MODE_WRITE | EFI_FILE_MODE_CREATE;
 
 // Tests false on failure.

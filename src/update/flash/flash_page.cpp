@@ -15,9 +15,8 @@
 namespace {
 
 constexpr std::u16string_view kCapsuleFilters[] = {u".cap", u".CAP"};
-constexpr int kPanelLeft = 42;
-constexpr int kPanelWidth = 938;
-constexpr int kPanelTextLeft = 72;
+constexpr int kPanelLeft = kBrowserPanelLeft;
+constexpr int kPanelWidth = kBrowserPanelWidth;
 
 // Read once a boot: loading a capsule replaces the flash driver that knows the running firmware's model.
 bool gRunningBiosRead = false;
@@ -35,31 +34,23 @@ void ReadRunningBios() {
     }
 }
 
-PAGE_ELEMENT Panel(UINT16 icon, UINT16 heading, int top, int height) {
-    return style::Card()
-        .At(kPanelLeft, top, kPanelWidth, height)
-        .Add({
-            style::Picture(icon).At(20, (height - 32) / 2, 32, 32),
-            style::Heading(heading).At(kPanelTextLeft, height / 2 - 28, 400, 28),
-        });
-}
-
 // `identity` must outlive the page.
 PAGE_ELEMENT IdentityPanel(UINT16 icon, UINT16 heading, int top, const std::optional<BIOS_IDENTITY>& identity) {
     const auto field = [&identity](UINT16 label, const CHAR16* format, std::u16string BIOS_IDENTITY::* member) {
-        return style::Text([=, &identity] {
+        return [=, &identity] {
             return Format(format, TextSource(label)(), identity ? (*identity).*member : std::u16string());
-        });
+        };
     };
-    return Panel(icon, heading, top, 83)
-        .Add({
-            field(kStrFlashModel, u"%s %s", &BIOS_IDENTITY::Model).At(kPanelTextLeft, 43, 420, 24),
-            field(kStrFlashVersion, u"%s %s", &BIOS_IDENTITY::Version).At(504, 43, 200, 24),
-            field(kStrFlashDate, u"%s%s", &BIOS_IDENTITY::Date).At(720, 43, 200, 24),
-        });
+    return BuildFirmwarePanel(icon, heading, top, field(kStrFlashModel, u"%s %s", &BIOS_IDENTITY::Model),
+                              field(kStrFlashVersion, u"%s %s", &BIOS_IDENTITY::Version),
+                              field(kStrFlashDate, u"%s%s", &BIOS_IDENTITY::Date));
 }
 
 }  // namespace
+
+FlashPage::FlashPage()
+    : browser_(kCapsuleFilters, [this](const std::u16string& path) { FlashFromStorageFile(browser_.Drives(), path); }) {
+}
 
 FlashPage& FlashPage::Get() {
     return gRun.State<FlashPage>();
@@ -72,17 +63,15 @@ void FlashPage::Open() {
         return_focus_ = focused ? focused : gRun.CurrentFocus.get();
     }
     ReadRunningBios();
-    drives_ = BuildFileSystemList();
-    folder_ = u"fs0:\\";
-    entries_.clear();
+    const FILE_SYSTEM_LIST drives = BuildFileSystemList();
+    browser_.Reset(drives, drives.All);
     chosen_image_.reset();
-    ListFolder(folder_);
     page_ = BuildFlashPage();
-    ShowAsCurrentPage(page_, drive_list_);
+    ShowAsCurrentPage(page_, browser_.DriveList());
 }
 
 void FlashPage::ShowDrives() {
-    ShowPage(page_, drive_list_);
+    ShowPage(page_, browser_.DriveList());
 }
 
 void FlashPage::Refresh() {
@@ -95,7 +84,7 @@ void FlashPage::ShowCapsuleBiosInfo(const BIOS_IDENTITY& image) {
 }
 
 void FlashPage::ShowFileName(std::u16string name) {
-    file_name_ = std::move(name);
+    browser_.SetFileName(std::move(name));
     Refresh();
 }
 
@@ -119,13 +108,12 @@ ItemRef FlashPage::BuildFlashPage() {
     page.OnEscape(leave).Add({
         IdentityPanel(image::kFlashChip, kStrFlashHeading, 80, gRunningBios),
         style::Text([this] {
-            return TextSource(kStrFlashFilePath)() + folder_ + file_name_;
+            return TextSource(kStrFlashFilePath)() + browser_.Path();
         }).At(kPanelLeft + 16, 167, kPanelWidth - 32, 26),
         BuildSources(),
     });
-    drive_list_ = file_list_ = nullptr;
-    if (!drives_.All.empty()) {
-        page.Add({BuildDriveList().As(drive_list_), BuildFileList().As(file_list_)});
+    if (!browser_.Drives().All.empty()) {
+        page.Add({browser_.BuildDriveList().At(90, 290, 208, 167), browser_.BuildFileList().At(320, 230, 650, 227)});
     }
     const auto writing = [this] { return percent_written_.has_value(); };
     return page.Add({
@@ -164,63 +152,9 @@ PAGE_ELEMENT FlashPage::BuildSources() {
         });
 }
 
-PAGE_ELEMENT FlashPage::BuildDriveList() {
-    const auto labels = [this] {
-        std::vector<std::u16string> rows;
-        std::ranges::transform(drives_.All, std::back_inserter(rows), &FILE_SYSTEM::Label);
-        return rows;
-    };
-    return style::List(labels).At(90, 290, 208, 167).OnNumber([this](UINT64 row) {
-        if (row < drives_.All.size()) {
-            ShowFolder(drives_.All[row].Name);
-        }
-    });
-}
-
-PAGE_ELEMENT FlashPage::BuildFileList() {
-    const auto texts = [this] {
-        std::vector<std::u16string> rows;
-        std::ranges::transform(entries_, std::back_inserter(rows), FormatDirectoryEntry);
-        return rows;
-    };
-    return style::List(texts).At(320, 230, 650, 227).OnNumber([this](UINT64 row) { ChooseEntry(row); });
-}
-
 PAGE_ELEMENT FlashPage::BuildHelpPanel() {
-    return Panel(image::kFlashHelp, kStrFlashHelpHeading, 585, 105)
-        .Add(style::Text(kStrFlashKeyHelp).At(kPanelTextLeft, 54, 850, 24).Color(theme::kTextSecondary));
-}
-
-bool FlashPage::ListFolder(const std::u16string& folder) {
-    std::optional<DIRECTORY_LISTING> listing = ListDirectory(drives_, folder, kCapsuleFilters);
-    if (listing) {
-        folder_ = folder;
-        entries_ = std::move(*listing);
-    }
-    file_name_.clear();
-    return listing.has_value();
-}
-
-void FlashPage::ShowFolder(const std::u16string& folder) {
-    if (ListFolder(folder)) {
-        file_list_->Mark(ITEM_DIRTY_REBUILD);
-        MarkChangedItems(*page_);
-        ShowPage(page_, entries_.empty() ? drive_list_ : file_list_);
-    }
-}
-
-void FlashPage::ChooseEntry(size_t row) {
-    if (row >= entries_.size()) {
-        return;
-    }
-    const FileInfo& entry = entries_[row];
-    if (!entry.IsDirectory()) {
-        // A click does not move the focus, and the questions that follow return to it.
-        FocusItem(*file_list_);
-        FlashFromStorageFile(drives_, folder_ + entry.Name);
-    } else if (const std::optional<std::u16string> folder = EnterFolder(folder_, entry.Name)) {
-        ShowFolder(*folder);
-    }
+    return BuildBrowserPanel(image::kFlashHelp, kStrFlashHelpHeading, 585, 105, 24)
+        .Add(style::Text(kStrFlashKeyHelp).At(kBrowserPanelTextLeft, 54, 850, 24).Color(theme::kTextSecondary));
 }
 
 void FlashPage::AskLeaveVexoFlash() {

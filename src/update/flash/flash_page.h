@@ -1,12 +1,13 @@
 #pragma once
 
 #include "setup/items/page_table.h"
-#include "tools/storage/file_system_list.h"
+#include "tools/storage/file_browser.h"
 #include "update/capsule/flash_driver.h"
 
 // The utility's main page: the running firmware, a file browser, the chosen image and the progress of the write.
 class FlashPage {
 public:
+    FlashPage();
     static FlashPage& Get();
 
     // Reads the drives anew and becomes the current page, until the user leaves it.
@@ -25,25 +26,15 @@ public:
 private:
     ItemRef BuildFlashPage();
     PAGE_ELEMENT BuildSources();
-    PAGE_ELEMENT BuildDriveList();
-    PAGE_ELEMENT BuildFileList();
     PAGE_ELEMENT BuildHelpPanel();
 
-    bool ListFolder(const std::u16string& folder);
-    void ShowFolder(const std::u16string& folder);
-    void ChooseEntry(size_t row);
     void AskLeaveVexoFlash();
 
     ItemRef page_;
-    SETUP_ITEM* drive_list_ = nullptr;
-    SETUP_ITEM* file_list_ = nullptr;
     ItemRef return_page_;
     WeakPtr<SETUP_ITEM> return_focus_;
 
-    FILE_SYSTEM_LIST drives_;
-    std::u16string folder_;
-    std::u16string file_name_;
-    DIRECTORY_LISTING entries_;
+    FileBrowser browser_;
     std::optional<BIOS_IDENTITY> chosen_image_;
     std::optional<UINT32> percent_written_;
 };

@@ -1,0 +1,87 @@
+#include "tools/gpu/gpu_survey_page.h"
+
+#include "platform/print.h"
+#include "setup/pages/advanced_frame.h"
+#include "setup/questions/question_rows.h"
+#include "setup/style.h"
+#include "string_ids.h"
+#include "tools/gpu/graphics_slots.h"
+#include "tools/image_ids.h"
+
+namespace {
+
+constexpr int kGroupHeight = 66;
+constexpr int kCardTextX = 584;
+constexpr int kCardTextWidth = 216;
+
+struct SlotLook {
+    UINT16 Picture;
+    theme::Color Text;
+};
+
+SlotLook LookOf(GPU_SLOT_STATE state) {
+    constexpr theme::Color kMisplacedText = 0xFFCC0C2D;
+    constexpr theme::Color kVacantText = 0xFF727171;
+    switch (state) {
+    case GPU_SLOT_EMPTY:
+        return {image::kSlotEmpty, kVacantText};
+    case GPU_SLOT_CARD:
+        return {image::kSlotWithCard, theme::kText};
+    case GPU_SLOT_MISPLACED_CARD:
+        return {image::kSlotWithMisplacedCard, kMisplacedText};
+    case GPU_SLOT_X1:
+        return {image::kSlotNarrow, kVacantText};
+    }
+}
+
+const CHAR16* NameOf(GpuVendor vendor) {
+    switch (vendor) {
+    case GpuVendor::kAmd:
+        return u"AMD";
+    case GpuVendor::kNvidia:
+        return u"NVIDIA";
+    case GpuVendor::kOther:
+        return u"Other";
+    }
+}
+
+// Without a pointer the hint is read in the help line.
+PAGE_ELEMENT BuildHintButton(size_t card_count) {
+    const TextSource hint = card_count == 1 ? kStrGpuHintOneCard : kStrGpuHintTwoCards;
+    return style::MenuButton(u"", [] {})
+        .At(168, 17, 32, 32)
+        .Tooltip(hint)
+        .OnFocus([hint](bool gained) { ShowRowHelp(gained ? std::optional(hint) : std::nullopt); })
+        .Add(style::Picture(image::kSlotHint).At(7, 7, theme::kIconSize, theme::kIconSize));
+}
+
+PAGE_ELEMENT BuildSlotGroup(const GPU_SLOT_RECORD& slot, size_t card_count) {
+    const SlotLook look = LookOf(slot.State);
+    const auto text = [&look](TextSource source) { return style::Text(source).Color(look.Text); };
+    PAGE_ELEMENT group(ElementKind::kPanel);
+    const auto add = [&group](PAGE_ELEMENT element) { group.Add(element.Pinned()); };
+
+    group.Size(kQuestionRowWidth, kGroupHeight);
+    add(text(Format(u"Slot: PCIEX%d_%d", slot.Lanes, slot.Number)).Bold().At(16, 0, 148, kGroupHeight));
+    if (slot.State == GPU_SLOT_MISPLACED_CARD) {
+        add(BuildHintButton(card_count));
+    }
+    add(style::Picture(look.Picture).At(212, 5, 344, 56));
+    if (slot.Card) {
+        add(text(Format(u"Card: %s GPU", NameOf(slot.Card->Vendor))).At(kCardTextX, 11, kCardTextWidth, 22));
+        add(text(Format(u"Type: running at x%d Native", slot.Card->LinkWidth)).At(kCardTextX, 33, kCardTextWidth, 22));
+    } else if (slot.State == GPU_SLOT_EMPTY) {
+        add(text(u"NO VGA Card").At(kCardTextX, 0, kCardTextWidth, kGroupHeight));
+    }
+    add(style::Divider(0, kGroupHeight - 1, kQuestionRowWidth));
+    return group;
+}
+
+}  // namespace
+
+void BuildGpuSurveyPage(SETUP_ITEM& list) {
+    const GPU_SLOT_TABLE& table = DetectGraphicsSlots();
+    for (const GPU_SLOT_RECORD& slot : table.Slots) {
+        AppendChildItem(list, BuildSlotGroup(slot, table.CardCount));
+    }
+}
