@@ -14,7 +14,7 @@ struct CONTROL_INFO;
 struct SETUP_PLUGINS {
     // The start page becomes the current page. Without one, leaving the Advanced frame ends setup.
     Plug<void()> ShowStartPage;
-    Plug<void()> SaveStartPageLayout;
+    Plug<EFI_STATUS()> SaveStartPageLayout;
 
     // VEXO Mode; its builder sets gRun.VexoModePage.
     Plug<void()> BuildVexoModePage;
@@ -49,7 +49,7 @@ struct SETUP_PLUGINS {
 
     // Once a run, when the engine's values have been loaded: fan profiles, storage texts, processor values.
     Plug<void()> PrepareBoardTools;
-    // After the defaults were loaded.
+    // After the defaults or the stored values were loaded.
     Plug<void()> SaveOcModeState;
 
     Plug<void()> OpenSorelFanPage;

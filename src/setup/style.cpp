@@ -83,7 +83,11 @@ PAGE_ELEMENT Card(theme::Color surface) {
             card.SetCornerRadius(theme::kCardRadius);
             card.SetFillColor(surface);
         })
-        .With({{UI_ATTR_FILL_COLOR_NORMAL, surface}});
+        .With({
+            {UI_ATTR_FILL_COLOR_NORMAL, surface},
+            {UI_ATTR_FILL_COLOR_FOCUSED, surface},
+            {UI_ATTR_FILL_COLOR_HOVER, surface},
+        });
 }
 
 PAGE_ELEMENT Column(int spacing) {

@@ -33,10 +33,16 @@ void ShowLoadedValues() {
     GoBack();
 }
 
+void ReloadStoredValues() {
+    LoadPreviousValues();
+    // A tuning mode that is taken back must not pass for one that was customized.
+    gSetupPlugins.SaveOcModeState();
+}
+
 void DiscardChanges() {
     // A reset stays due only for changes that were saved.
     gResetOnExit = gResetOnExit && gExitAfterSave;
-    LoadPreviousValues();
+    ReloadStoredValues();
     gExitAfterSave = false;
 }
 
@@ -66,7 +72,7 @@ void SaveValues() {
 }
 
 void LoadPrevious() {
-    LoadPreviousValues();
+    ReloadStoredValues();
     ShowLoadedValues();
 }
 
@@ -133,11 +139,13 @@ void AskEscExit() {
 }
 
 void SaveAndLeaveSetup(bool reset, EFI_STATUS (*save_more)()) {
-    gSetupPlugins.SaveStartPageLayout();
     if (IsInVexoMode()) {
         gSetupPlugins.CommitVexoMode();
     }
     EFI_STATUS status = SaveAllVariables();
+    if (!EFI_ERROR(status)) {
+        status = gSetupPlugins.SaveStartPageLayout();
+    }
     if (!EFI_ERROR(status) && save_more) {
         status = save_more();
     }

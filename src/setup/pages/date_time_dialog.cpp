@@ -8,6 +8,7 @@
 #include "setup/page_display.h"
 #include "setup/style.h"
 #include "string_ids.h"
+#include "ui/controls/edit_box.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ template <typename Number>
 PAGE_ELEMENT Field(SETUP_ITEM& dialog, Number& number, UINT16 minimum, UINT16 maximum) {
     return style::EditBox()
         .Font(18)
+        .Prepare([](CControl& box) { static_cast<CEditBox&>(box).SetMinimumDigits(2); })
         .Align(UI_ALIGN_CENTER)
         .With({{UI_ATTR_COMMIT_WHEN_LEAVING, true}})
         .Data([=] { return UI_DATA_RANGE{minimum, maximum, 1, UI_BASE_UNSIGNED}; })

@@ -81,7 +81,7 @@ PAGE_ELEMENT BuildBottomBar(std::initializer_list<PAGE_ELEMENT> buttons) {
     return style::Group()
         .At(0, 708, kDesignWidth, 78)
         .Background(theme::kBar)
-        .With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_TRANSPARENT}})
+        .With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_ROW_EXIT_BOTH}})
         .Add({
             style::Divider(0, 0, kDesignWidth),
             PAGE_ELEMENT(ElementKind::kPanel)

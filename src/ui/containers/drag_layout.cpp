@@ -1,5 +1,7 @@
 #include "ui/containers/drag_layout.h"
 
+#include <algorithm>
+
 #include "ui/widget.h"
 
 namespace {
@@ -52,31 +54,37 @@ void CDragLayout::TrackDraggedTile(CViewNode& tile) {
     }
     if (const UI_POINT allowed = Constrain(tile, home_); allowed != tile.GetPosition()) {
         tile.SetPosition(allowed);
-    } else if (CViewNode* other = FindTileToSwap(tile)) {
-        other->SetPosition(std::exchange(home_, other->GetPosition()));
+    } else if (const std::vector<CViewNode*> passed = FindPassedTiles(tile); !passed.empty()) {
+        // A fast pointer passes several at once, and must leave them in the same order as a slow one.
+        for (CViewNode* other : passed) {
+            other->SetPosition(std::exchange(home_, other->GetPosition()));
+        }
         tile.SetPosition(home_);
     }
 }
 
-CViewNode* CDragLayout::FindTileToSwap(const CViewNode& tile) const {
+std::vector<CViewNode*> CDragLayout::FindPassedTiles(const CViewNode& tile) const {
     const UI_AXIS axis = GetAxis();
     const int home = vertical_ ? home_.Y : home_.X;
     const int start = tile.GetStart(axis);
     const int length = tile.GetLength(axis);
     const bool forward = start >= home + length / 2;
     if (start == home || (!forward && start > home - length / 2)) {
-        return nullptr;
+        return {};
     }
-    for (CViewNode* other : tile.GetParent()->Children()) {
+    std::vector<CViewNode*> passed;
+    for (CViewNode* other : SortTiles(*tile.GetParent(), axis)) {
         const int other_start = other->GetStart(axis);
         const int middle = other_start + other->GetLength(axis) / 2;
         const bool reached =
             forward ? other_start > home && middle <= start + length : other_start < home && middle >= start;
-        if (other != &tile && other->IsVisible() && reached) {
-            return other;
+        // Where tiles wrap onto several lines, a column counts once.
+        const auto in_column = [&](const CViewNode* earlier) { return earlier->GetStart(axis) == other_start; };
+        if (other != &tile && other->IsVisible() && reached && std::ranges::none_of(passed, in_column)) {
+            passed.insert(forward ? passed.end() : passed.begin(), other);
         }
     }
-    return nullptr;
+    return passed;
 }
 
 void CDragLayout::Drop() {

@@ -34,7 +34,8 @@ protected:
 
 private:
     void TrackDraggedTile(CViewNode& tile);
-    CViewNode* FindTileToSwap(const CViewNode& tile) const;
+    // Those that the tile has passed since it was at home, the nearest first.
+    std::vector<CViewNode*> FindPassedTiles(const CViewNode& tile) const;
 
     NodeWatch dragged_;
     UI_POINT home_;

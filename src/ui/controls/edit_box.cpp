@@ -106,6 +106,9 @@ void CEditBox::SetShownValue(UI_VALUE value) {
 void CEditBox::SetCommittedText(std::u16string_view text) {
     Wipe(committed_);
     committed_ = text;
+    if (range_ && !text.empty() && text.size() < min_digits_) {
+        committed_.insert(0, min_digits_ - text.size(), u'0');
+    }
     RestoreBuffer();
 }
 

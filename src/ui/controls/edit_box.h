@@ -25,6 +25,8 @@ public:
     // What has been typed, committed or not.
     std::u16string_view GetEditText() const { return buffer_; }
     CTextElement& GetTextElement() const { return *text_; }
+    // A shorter number is shown with leading zeros.
+    void SetMinimumDigits(size_t digits) { min_digits_ = digits; }
 
     void ApplyAttributes(UI_ATTRIBUTE_LIST attributes) override;
     void SetValueKind(UI_VALUE_KIND kind) override;
@@ -63,6 +65,7 @@ private:
     std::u16string committed_;
     std::u16string buffer_;
     std::optional<CNumberRange> range_;  // Only for a number.
+    size_t min_digits_ = 0;
     size_t min_length_ = 0;
     size_t max_length_ = 0;  // With 0 nothing can be edited.
     std::optional<int> text_x_;

@@ -54,16 +54,12 @@ protected:
         Click("Ok");
     }
 
+    // In one leap, as a fast hand does.
     void Drag(std::string_view from, std::string_view to) {
-        constexpr int kSteps = 40;
-        const UI_RECT start = Find(from).Node()->GetBounds();
-        const UI_RECT end = Find(to).Node()->GetBounds();
         MoveTo(Find(from));
         pointer->SetButton(POINTER_CODE_PRIMARY);
-        for (int step = 1; step <= kSteps; ++step) {
-            pointer->MoveTo(start.Left + start.Width() / 2 + (end.Left - start.Left) * step / kSteps,
-                            start.Top + start.Height() / 2 + (end.Top - start.Top) * step / kSteps);
-        }
+        Settle();
+        MoveTo(Find(to));
         pointer->SetButton(POINTER_CODE_NONE);
         Settle();
     }
@@ -179,6 +175,29 @@ TEST_F(PagesTest, VexoModeSavesItsTuningLedsAndBootOrder) {
     EXPECT_EQ(ReadStoredBootOrder(), expected);
 }
 
+TEST_F(PagesTest, UpAndDownGoRoundTheCardsOfVexoMode) {
+    AddDisks(7);
+    EnterVexoMode();
+    for (const Key key : {Key(SCAN_DOWN), Key(SCAN_UP)}) {
+        std::vector<std::string> reached;
+        for (int step = 0; step < 18; ++step) {
+            Press(key);
+            reached.push_back(Focused());
+        }
+        EXPECT_THAT(reached, IsSupersetOf({"SorelFan Control", "Normal", "Switch all", "Default(F5)"}));
+    }
+}
+
+TEST_F(PagesTest, ADiscardedTuningModeIsNotTakenForCustomized) {
+    EnterVexoMode();
+    Click("Normal");
+    Press(SCAN_F7);
+    Press(SCAN_F2);
+    Click("Ok");
+    Press(SCAN_F7);
+    EXPECT_TRUE(Shows("Normal"));
+}
+
 TEST_F(PagesTest, LoadingDefaultsDropsTheChoicesOfVexoMode) {
     AddDisks(3);
     EnterVexoMode();
@@ -208,6 +227,14 @@ TEST_F(PagesTest, TheStartPageKeepsItsTileOrderWhenSetupSaves) {
     EnterStartPage();
     Press(kEnter);
     EXPECT_TRUE(Shows("Boot Order")) << "the first tile is now Boot";
+}
+
+TEST_F(PagesTest, ARefusedTileOrderIsAFailedSave) {
+    EnterSetup();
+    machine.nvram.refuse = [](const VariableName& variable) { return variable.Name == kLayoutOrder.Name; };
+    Press(SCAN_F10);
+    Press(kEnter);
+    EXPECT_TRUE(Shows("ERROR"));
 }
 
 TEST_F(PagesTest, TheBootPageStoresRealNumbersThatALaterSaveKeeps) {
@@ -268,7 +295,7 @@ TEST_F(PagesTest, TheClockDialogRunsUntilItIsEditedAndKeepsTheDateValid) {
     Type(u"2150");
     Press(kEnter);
     const std::vector<std::string> edited = Fields();
-    EXPECT_THAT(edited, ElementsAre("2", "28", "2097", "10", "5", testing::_));
+    EXPECT_THAT(edited, ElementsAre("02", "28", "2097", "10", "05", testing::_));
     machine.processor.RunFor(2s);
     EXPECT_EQ(Fields(), edited);
     SavePicture("date_time");

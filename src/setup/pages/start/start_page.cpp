@@ -99,8 +99,8 @@ void ShowStartPage() {
     ShowAsCurrentPage(page.Root);
 }
 
-void SaveStartPageLayout() {
-    WriteVariableAs(kLayoutOrderVariable, kPersistentRuntime, gRun.State<StartPage>().Order);
+EFI_STATUS SaveStartPageLayout() {
+    return WriteVariableAs(kLayoutOrderVariable, kPersistentRuntime, gRun.State<StartPage>().Order);
 }
 
 PAGE_ELEMENT StartStylePage() {

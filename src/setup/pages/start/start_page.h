@@ -7,7 +7,7 @@
 void ShowStartPage();
 
 // Stores the order of the tiles.
-void SaveStartPageLayout();
+EFI_STATUS SaveStartPageLayout();
 
 // The backdrop and notice line that the start page shares with those that it leads to.
 PAGE_ELEMENT StartStylePage();

@@ -16,9 +16,10 @@ constexpr int kWidth = 289;
 constexpr int kColumnHeight = 541;
 constexpr int kNormalTop = 230;
 constexpr int kGridTop = 66;
+constexpr int kBottomMargin = 10;
 constexpr int kTileWidth = kWidth - 2 * kCardMargin;
 constexpr int kTileHeight = 42;
-constexpr int kTileSpacing = 6;
+constexpr int kTileSpacing = 5;
 // The scroll thumb runs in the card's margin.
 constexpr int kGridWidth = kTileWidth + 15;
 
@@ -26,6 +27,7 @@ struct BootCard {
     SETUP_ITEM* Above = nullptr;
     SETUP_ITEM* Card = nullptr;
     SETUP_ITEM* Grid = nullptr;
+    int ColumnTop = 0;
     bool Enlarged = false;
     std::vector<UINT16> ListedOrder;   // The cached order that the tiles were made from.
     std::vector<UINT16> PendingOrder;  // Of the tiles; empty until one has been touched.
@@ -43,8 +45,8 @@ void PlaceBootList(const BootCard& card) {
     const int top = card.Enlarged ? 0 : kNormalTop;
     const int height = kColumnHeight - top;
     SetItemVisible(*card.Above, !card.Enlarged);
-    SetItemAttributes(*card.Card, {{UI_ATTR_Y, top}, {UI_ATTR_HEIGHT, height}});
-    SetItemAttributes(*card.Grid, {{UI_ATTR_HEIGHT, height - kGridTop - theme::kGrid}});
+    SetItemAttributes(*card.Card, {{UI_ATTR_Y, card.ColumnTop + top}, {UI_ATTR_HEIGHT, height}});
+    SetItemAttributes(*card.Grid, {{UI_ATTR_HEIGHT, height - kGridTop - kBottomMargin}});
     if (auto* grid = card.Grid->WidgetAs<CGridContainer>()) {
         grid->ResetLayout();
     }
@@ -58,7 +60,7 @@ void ToggleBootListSize() {
 
 }  // namespace
 
-PAGE_ELEMENT BuildBootColumn(PAGE_ELEMENT above) {
+PAGE_ELEMENT BuildBootCard(SETUP_ITEM& above, int column_top) {
     BootCard& card = GetCard();
     const PAGE_ELEMENT list =
         DashboardCard(image::kBootPriorityIcon, kStrVexoBootPriority, kWidth, 0)
@@ -71,9 +73,10 @@ PAGE_ELEMENT BuildBootColumn(PAGE_ELEMENT above) {
                     .Width(kGridWidth)
                     .As(card.Grid),
             });
-    above.As(card.Above);
+    card.Above = &above;
+    card.ColumnTop = column_top;
     PlaceBootList(card);
-    return style::Group().Size(kWidth, kColumnHeight).Add({above, list});
+    return list;
 }
 
 void BuildVexoBootList() {

@@ -3,8 +3,9 @@
 
 #include "setup/items/page_table.h"
 
-// 289 x 541: the boot list under `above`, whose place it takes while it is enlarged.
-PAGE_ELEMENT BuildBootColumn(PAGE_ELEMENT above);
+// The lower part of a column of 289 x 541 that starts at `column_top`. While it is enlarged it hides `above` and fills
+// the column.
+PAGE_ELEMENT BuildBootCard(SETUP_ITEM& above, int column_top);
 
 // Drops a pending order and lists the options of the cached one that are neither hidden nor disabled.
 void BuildVexoBootList();

@@ -45,6 +45,7 @@ PAGE_ELEMENT BuildBootMenuButton() {
 void BuildVexoModePage() {
     // The first call notes the tuning switches, so that later changes to them are seen.
     gBoardInfo.SyncOcModeWithOcSettings();
+    const PAGE_ELEMENT tuning = BuildOcModeCard().At(kRightColumnX, kCardsTop);
     gRun.VexoModePage =
         style::Page()
             .OnTick(VexoPageTick)
@@ -52,7 +53,8 @@ void BuildVexoModePage() {
                 BuildHeaderBar(MainPage::kVexo),
                 BuildSystemCards().At(theme::kGrid, kCardsTop),
                 BuildFanCards().At(theme::kGrid, 445),
-                BuildBootColumn(BuildOcModeCard()).At(kRightColumnX, kCardsTop),
+                tuning,
+        BuildBootCard(*tuning.Item(), kCardsTop).With({{UI_ATTR_X, kRightColumnX}}),
                 BuildBootMenuButton().At(kRightColumnX, 635),
                 BuildBottomBar({
                     style::ToolButton({image::kDefaultsIcon, image::kDefaultsIconActive}, kStrVexoDefaultButton,
