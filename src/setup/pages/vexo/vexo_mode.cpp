@@ -54,7 +54,7 @@ void BuildVexoModePage() {
                 BuildSystemCards().At(theme::kGrid, kCardsTop),
                 BuildFanCards().At(theme::kGrid, 445),
                 tuning,
-        BuildBootCard(*tuning.Item(), kCardsTop).With({{UI_ATTR_X, kRightColumnX}}),
+                BuildBootCard(*tuning.Item(), kCardsTop).With({{UI_ATTR_X, kRightColumnX}}),
                 BuildBootMenuButton().At(kRightColumnX, 635),
                 BuildBottomBar({
                     style::ToolButton({image::kDefaultsIcon, image::kDefaultsIconActive}, kStrVexoDefaultButton,
