@@ -2,7 +2,7 @@
 
 import struct
 
-from test_setup import DIALOG, FAST_BOOT, ROWS, TABS, enter_setup, save_and_reset
+from test_setup import DIALOG, FAST_BOOT, ROWS, enter_setup, save_and_reset
 
 MAIN_FORM = 10003
 RESULTS = (0, 220, 1024, 560)
@@ -34,7 +34,7 @@ def test_a_pinned_question_is_on_its_tab_after_the_reset(board):
 
     enter_setup(board)
     assert struct.unpack("<3H", board.nvram.get("PinFav"))[2] == MAIN_FORM
-    board.click_text("Pinlist", TABS)
+    board.press("left")
     board.wait_for_text("Security", (0, 112, 200, 160))
     assert not board.screen().find("Fast Boot", ROWS)
 
