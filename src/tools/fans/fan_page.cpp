@@ -359,8 +359,8 @@ void FanPage::OnFanUndo() {
 }
 
 void FanPage::OnFanApplyAll() {
-    // The page lies beneath the dialog, and so outlasts it.
-    const auto share_profile = [this](FAN_HEADER header) {
+    // The dialog holds the page: a message on top of it would otherwise let the page go.
+    const auto share_profile = [this, page = ItemRef(root_)](FAN_HEADER header) {
         const CFanCurveContainer& editor = EditorOf(FanIndex(header));
         ApplyFanProfile(header, Editor().GetMode(), {}, static_cast<FAN_VARIANT>(editor.GetVariant()),
                         editor.GetFanOff());

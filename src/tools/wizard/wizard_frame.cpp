@@ -76,10 +76,10 @@ PAGE_ELEMENT Box(TextSource title, UINT16 icon) {
         .Overlay()
         .Background(theme::kScrim)
         .Add({
-            style::Block(theme::kOutline).At(kBoxLeft - 1, kBoxTop, kBoxWidth + 2, kBoxHeight + 1),
+            style::Block(theme::kDivider).At(kBoxLeft - 2, kBoxTop, kBoxWidth + 4, kBoxHeight + 2),
             style::Block(theme::kPanel).At(kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight),
             style::Block(theme::kDialogBand).At(kBoxLeft, kBoxTop, kBoxWidth, 63),
-            style::Block(theme::kAccent).At(kBoxLeft - 1, kBoxTop, kBoxWidth + 2, 2),
+            style::Block(theme::kAccent).At(kBoxLeft - 2, kBoxTop, kBoxWidth + 4, 2),
             style::Picture(icon).At(kLeft, kBoxTop + 16, theme::kLargeIconSize, theme::kLargeIconSize),
             style::Title(title).At(kLeft + 48, kBoxTop + 12, 600, 40).Font(theme::kFontTitle),
             style::Divider(kLeft, kBottom + 4, kWidth),

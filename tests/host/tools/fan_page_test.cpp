@@ -120,6 +120,18 @@ TEST_F(FanPageTest, ADcManualCurveCanBeUndoneAndSurvivesReopeningOnceApplied) {
     EXPECT_TRUE(Editor().GetFanOff());
 }
 
+TEST_F(FanPageTest, APointMeansTheSameOnALargerScreen) {
+    machine.display.SetModes({{1920, 1080}}, 0);
+    ASSERT_NO_FATAL_FAILURE(OpenFanPage());
+    Click("Manual");
+    DragPoint(2, 50, 25);
+    SavePicture("fan_large");
+    Click("Apply");
+    EXPECT_EQ(Cached(0).Point2.Temperature[FAN_VARIANT_PWM], 55);
+    EXPECT_EQ(Cached(0).Point2.DutyPercent[FAN_VARIANT_PWM], 60);
+    EXPECT_EQ(Cached(0).Point3.Temperature[FAN_VARIANT_PWM], 70);
+}
+
 TEST_F(FanPageTest, TheChassisGroupSharesTheProfileAndKeepsEachVariant) {
     ASSERT_NO_FATAL_FAILURE(OpenFanPage());
     Click("CHA3 FAN");
@@ -134,6 +146,9 @@ TEST_F(FanPageTest, TheChassisGroupSharesTheProfileAndKeepsEachVariant) {
     Press(kEnter);
     Click("Chassis 1");
     Click("Chassis 3");
+    // The dialog outlasts a failed screenshot's message.
+    Press(SCAN_F12);
+    Press(kEnter);
     Click("Ok");
 
     EXPECT_TRUE(Shows("Sorel-Fan Control"));
