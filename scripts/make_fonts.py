@@ -9,7 +9,6 @@ import argparse
 import functools
 import hashlib
 import io
-import unicodedata
 from dataclasses import dataclass
 from pathlib import Path
 
@@ -19,7 +18,7 @@ from fontTools.pens.transformPen import TransformPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont
 
-from firmware import catalogue, tool
+from firmware import repertoire, tool
 
 INTER = Path("/usr/share/fonts/opentype/inter")
 NOTO = Path("/usr/share/fonts/opentype/noto")
@@ -27,17 +26,9 @@ FAMILY = "Marlo Sans"
 UNITS_PER_EM = 1000
 CURVE_TOLERANCE = 1.5
 
-# Other drivers' forms, boot options and file names can bring any of these.
-ALPHABETS = [
-    (0x0020, 0x007E),  # ASCII
-    (0x00A0, 0x017F),  # Latin-1 and Latin Extended-A
-    (0x0400, 0x045F),  # Cyrillic
-    (0x2010, 0x2027),  # dashes, quotation marks, bullet, ellipsis
-    (0x2190, 0x2195),  # arrows
-]
 SYMBOLS = "€™№Ωμ−≤≥✓▲▶▼◀●○\ufffd"
 
-# The faces of the Noto collection. One character has one shape, so the first language here that uses it decides.
+# The faces of the Noto collection.
 HAN_FACES = {"chs": 2, "zh-cht": 3, "ja-JP": 0, "ko-KR": 1}
 
 
@@ -58,15 +49,6 @@ BOARD_FONTS = [
     Font("bold.ttf", "SemiBold", "Inter-SemiBold.otf", "NotoSansCJK-Bold.ttc", complete=True),
     Font("display.ttf", "Light", "Inter-Light.otf", features=("tnum",)),
 ]
-
-
-@dataclass(frozen=True)
-class Use:
-    """Where a character is first used."""
-
-    path: Path
-    line: int
-    language: str
 
 
 class Source:
@@ -101,39 +83,18 @@ class Source:
 open_source = functools.cache(Source)
 
 
-def is_drawn(character):
-    return unicodedata.category(character) not in ("Cc", "Cn")
-
-
-def find_uses(folders):
-    """Maps every character of the catalogues to its first use."""
-    paths = sorted(path for folder in folders for path in Path(folder).rglob("*.po"))
-    ranks = {language: rank for rank, language in enumerate(HAN_FACES)}
-    uses = {}
-    for path in sorted(paths, key=lambda path: ranks.get(path.stem, len(ranks))):
-        for entry in catalogue.read(path):
-            for character in filter(is_drawn, entry.msgid + entry.msgstr):
-                uses.setdefault(character, Use(path, entry.linenum, path.stem))
-    return uses
-
-
-def language_name_uses():
-    return {c: Use(Path(catalogue.__file__), 0, language) for language, name in catalogue.LANGUAGES.items() for c in name}
-
-
 def collect_glyphs(font, uses):
     """Maps characters to (source, glyph name)."""
     latin = open_source(INTER / font.latin)
     variants = latin.substitutions(font.features) if font.features else {}
-    common = [chr(code) for first, last in ALPHABETS for code in range(first, last + 1)] + list(SYMBOLS)
     glyphs = {}
-    for character in [*common, *uses]:
+    for character in [*repertoire.ALPHABETS, *SYMBOLS, *uses]:
         if name := latin.names.get(ord(character)):
             glyphs[character] = latin, variants.get(name, name) if character.isdigit() else name
         elif (use := uses.get(character)) and font.asian:
             asian = open_source(NOTO / font.asian, HAN_FACES.get(use.language, HAN_FACES["chs"]))
             if ord(character) not in asian.names:
-                raise tool.InputError(use.path, use.line, f"no font has U+{ord(character):04X} {character}")
+                raise use.missing(character, "the setup's font")
             glyphs[character] = asian, asian.names[ord(character)]
     return glyphs
 
@@ -181,12 +142,12 @@ def main():
     arguments = parser.parse_args()
     fonts = BUILT_IN_FONTS if arguments.built_in else BOARD_FONTS
 
-    name_uses = language_name_uses()
-    all_uses = name_uses | find_uses(arguments.folders)
+    name_uses = repertoire.find_uses()
+    all_uses = repertoire.find_uses(arguments.folders)
 
     # Catalogues change far more often than the set of their characters.
-    repertoire = sorted((character, use.language) for character, use in all_uses.items() if not character.isascii())
-    digest = hashlib.sha256(Path(__file__).read_bytes() + repr(repertoire).encode()).hexdigest()
+    characters = sorted((character, use.language) for character, use in all_uses.items() if not character.isascii())
+    digest = hashlib.sha256(Path(__file__).read_bytes() + repr((repertoire.ALPHABETS, characters)).encode()).hexdigest()
     stamp = arguments.output / "inputs.sha256"
     if stamp.exists() and stamp.read_text() == digest and all((arguments.output / f.file).exists() for f in fonts):
         return

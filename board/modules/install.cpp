@@ -2,6 +2,7 @@
 
 #include "board/modules/boot_notification.h"
 #include "board/modules/console_control.h"
+#include "board/modules/console_font.h"
 #include "board/modules/digest_service.h"
 #include "board/modules/fan_tuning.h"
 #include "board/modules/flash_driver.h"
@@ -25,6 +26,7 @@ void InstallBoardModules() {
     InstallRaidDriver();
     InstallBootNotification();
     InstallConsoleControl();
+    InstallConsoleFont();
     InstallFlashDriver();
     InstallPointerDevice();
     InstallInputPanel();

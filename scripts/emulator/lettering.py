@@ -9,12 +9,12 @@ from typing import NamedTuple
 import numpy
 from PIL import Image, ImageDraw, ImageFont
 
-from firmware import volume
+from firmware import hii, volume
 
 SOURCES = Path(__file__).resolve().parents[2] / "src"
 
 _TRUETYPE_SIGNATURE = b"\x00\x01\x00\x00"
-_CONSOLE_CELL = (19, 8)
+_CONSOLE_CELL = (hii.GLYPH_HEIGHT, 8)
 _OVERSAMPLING = 8
 _UNHINTED_SIZE = 2048
 
@@ -30,20 +30,20 @@ def _cropped(coverage, glyphs):
 
 
 class ConsoleLettering:
-    """`glyphs` maps characters to their pixels, as strings of ones and zeroes."""
+    """`glyphs` maps characters to their pixels, as strings of ones and zeroes. Wide ones have twice as many."""
 
     def __init__(self, glyphs):
-        self._glyphs = {character: numpy.array(list(bits), float).reshape(_CONSOLE_CELL)
+        self._glyphs = {character: numpy.array(list(bits), float).reshape(hii.GLYPH_HEIGHT, -1)
                         for character, bits in glyphs.items()}
         self._glyphs[" "] = numpy.zeros(_CONSOLE_CELL)
 
     def patterns(self, text):
         if not set(text) <= self._glyphs.keys():
             return []
-        width = _CONSOLE_CELL[1]
-        columns = [slice(index * width, (index + 1) * width)
-                   for index, character in enumerate(text) if character != " "]
-        return [_cropped(numpy.hstack([self._glyphs[character] for character in text]), columns)]
+        glyphs = [self._glyphs[character] for character in text]
+        edges = numpy.cumsum([0, *(glyph.shape[1] for glyph in glyphs)])
+        columns = [slice(left, right) for character, left, right in zip(text, edges, edges[1:]) if character != " "]
+        return [_cropped(numpy.hstack(glyphs), columns)]
 
 
 class OutlineLettering:

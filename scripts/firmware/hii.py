@@ -6,10 +6,13 @@ from .encoding import guid, uint24, utf16z
 
 PACKAGE_FORMS = 0x02
 PACKAGE_STRINGS = 0x04
+PACKAGE_SIMPLE_FONTS = 0x07
 PACKAGE_END = 0xDF
 
 LANGUAGE_NAME_ID = 1
+GLYPH_HEIGHT = 19
 
+_GLYPH_WIDE = 0x02
 _SIBT_END = 0x00
 _SIBT_STRING_UCS2 = 0x14
 _SIBT_SKIP2 = 0x21
@@ -41,3 +44,14 @@ def string_package(language, strings):
     code = language.encode("ascii") + b"\0"
     header_size = _PACKAGE_HEADER_SIZE + fixed.size + len(code)
     return package(PACKAGE_STRINGS, fixed.pack(header_size, header_size, LANGUAGE_NAME_ID) + code + blocks)
+
+
+def simple_font_package(glyphs):
+    """`glyphs` maps characters to one cell (narrow) or two (wide), each GLYPH_HEIGHT bytes."""
+    narrow, wide = [], []
+    for character, cells in sorted(glyphs.items()):
+        if len(cells) == 1:
+            narrow.append(struct.pack("<HB19s", ord(character), 0, *cells))
+        else:
+            wide.append(struct.pack("<HB19s19s3x", ord(character), _GLYPH_WIDE, *cells))
+    return package(PACKAGE_SIMPLE_FONTS, struct.pack("<HH", len(narrow), len(wide)) + b"".join(narrow + wide))

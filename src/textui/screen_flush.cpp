@@ -104,7 +104,8 @@ private:
             console_.SetCursorPosition(&console_, run.Begin % gScreenColumns, run.Begin / gScreenColumns);
         }
         console_.OutputString(&console_, line_.c_str());
-        cursor_ = run.End;
+        // Consoles differ in how far a wide glyph moves the cursor. Counting one column has it placed anew.
+        cursor_ = run.Begin + line_.size();
     }
 
     EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console_;

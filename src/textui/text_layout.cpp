@@ -1,9 +1,11 @@
 #include "textui/text_layout.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/hii_strings.h"
 #include "platform/color_escape.h"
+#include "platform/line_breaking.h"
 
 namespace {
 
@@ -28,19 +30,20 @@ size_t FindHardBreak(std::u16string_view line, size_t fitting) {
     return escape ? std::max(position, start + escape->Length) : position;
 }
 
-// Takes the first screen line off the front of `line`.
+// Takes the first screen line off the front of `line`. A blank at which it ends is dropped.
 std::u16string_view TakePiece(std::u16string_view& line, UINTN width) {
     const size_t fitting = GetCharsInWidth(line, width);
-    size_t length = line.size();
-    size_t dropped = 0;
-    if (fitting < line.size()) {
-        const size_t blank = line.substr(0, fitting).rfind(u' ');
-        dropped = blank != kNotFound && blank > 0 ? 1 : 0;
-        length = dropped != 0 ? blank : FindHardBreak(line, fitting);
+    if (fitting == line.size()) {
+        return std::exchange(line, {});
     }
-    const std::u16string_view piece = line.substr(0, length);
-    line.remove_prefix(length + dropped);
-    return piece;
+    for (size_t end = fitting; end > 0; --end) {
+        const bool at_blank = line[end] == u' ';
+        if (at_blank ? end < fitting : CanBreakWithoutBlank(line[end - 1], line[end])) {
+            return std::exchange(line, line.substr(at_blank ? end + 1 : end)).substr(0, end);
+        }
+    }
+    const size_t end = FindHardBreak(line, fitting);
+    return std::exchange(line, line.substr(end)).substr(0, end);
 }
 
 }  // namespace

@@ -6,9 +6,11 @@ import subprocess
 import pytest
 
 import check_layers
+import make_console_font
+import make_fonts
 import make_image
 import make_strings
-from firmware import catalogue, elf, hii
+from firmware import catalogue, elf, hii, repertoire
 from firmware.tool import InputError
 
 HEADER = 'msgid ""\nmsgstr "Content-Type: text/plain; charset=UTF-8\\n"\n\n'
@@ -47,6 +49,15 @@ def test_a_bad_catalogue_is_reported_with_file_and_line(tmp_path, english, frenc
     write_catalogue(tmp_path, "fr-FR", *french)
     with pytest.raises(InputError, match=message):
         catalogue.string_packages(make_strings.number_entries(write_catalogue(tmp_path, "en-US", *english)), tmp_path)
+
+
+def test_a_character_that_a_font_lacks_is_reported_with_file_and_line(tmp_path):
+    write_catalogue(tmp_path, "ja-JP", entry("A", "a", "あ"), entry("B", "b", "\uf8f0"))
+    uses = repertoire.find_uses([tmp_path])
+    with pytest.raises(InputError, match=r"ja-JP.po:8: error: the setup's font has no U\+F8F0"):
+        make_fonts.collect_glyphs(make_fonts.BOARD_FONTS[0], uses)
+    with pytest.raises(InputError, match=r"ja-JP.po:8: error: the console font has no U\+F8F0"):
+        make_console_font.collect_glyphs(make_console_font.read_bitmaps(make_console_font.UNIFONT), uses)
 
 
 @pytest.mark.parametrize("code, message", [

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/color_escape.h"
+#include "platform/line_breaking.h"
 #include "platform/text.h"
 #include "ui/render/offscreen_canvas.h"
 
@@ -120,7 +121,8 @@ size_t CTextLayout::TextFindLineBreak(size_t start, float width) const {
         if (characters_[i].IsLineFeed) {
             return i + 1;
         }
-        if (!characters_[i].IsBreak && i > start && characters_[i - 1].IsBreak) {
+        if (!characters_[i].IsBreak && i > start &&
+ (characters_[i - 1].IsBreak || CanBreakWithoutBlank(codes_[i - 1], codes_[i]))) {
             word = i;
         }
         // Blanks hang over the edge; the next visible character ends the line.

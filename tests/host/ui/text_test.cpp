@@ -52,6 +52,7 @@ TEST_F(TextTest, LinesBreakAtFeedsBlanksOrAnywhere) {
     EXPECT_THAT(Layout(u"hello world").BreakLines(eight), ElementsAre(Line{0, 6}, Line{6, 11}));
     EXPECT_THAT(Layout(u"hello world", false).BreakLines(eight), ElementsAre(Line{0, 6}));
     EXPECT_THAT(Layout(u"hello world", true, false).BreakLines(eight), ElementsAre(Line{0, 9}, Line{9, 11}));
+    EXPECT_THAT(Layout(u"a 日本語").BreakLines(Layout(u"a 日本").MeasureWidth()), ElementsAre(Line{0, 4}, Line{4, 5}));
     EXPECT_THAT(Layout(u"oooooo").BreakLines(Layout(u"oooo").MeasureWidth()), ElementsAre(Line{0, 4}, Line{4, 6}));
     EXPECT_THAT(Layout(u"\U0001F600\xD800").BreakLines(1), ElementsAre(Line{0, 1}, Line{1, 2}));
     EXPECT_EQ(Layout(std::u16string(80, u'\n')).BreakLines(100).size(), 50u);
