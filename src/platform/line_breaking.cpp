@@ -5,7 +5,8 @@
 namespace {
 
 constexpr std::u32string_view kNeverLast = U"([（「『【“";
-constexpr std::u32string_view kNeverFirst = U")],.:;!?%、。，：；！？・）」』】”…ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
+constexpr std::u32string_view kNeverFirst =
+    U")],.:;!?%、。，：；！？・）」』】”…ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
 
 bool IsWrittenWithoutBlanks(char32_t character) {
     const bool is_kana_or_punctuation = character >= 0x3001 && character <= 0x30FF;

@@ -122,7 +122,7 @@ size_t CTextLayout::TextFindLineBreak(size_t start, float width) const {
             return i + 1;
         }
         if (!characters_[i].IsBreak && i > start &&
- (characters_[i - 1].IsBreak || CanBreakWithoutBlank(codes_[i - 1], codes_[i]))) {
+            (characters_[i - 1].IsBreak || CanBreakWithoutBlank(codes_[i - 1], codes_[i]))) {
             word = i;
         }
         // Blanks hang over the edge; the next visible character ends the line.
