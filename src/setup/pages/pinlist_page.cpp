@@ -87,7 +87,7 @@ private:
     void AddFavourite(const CONTROL_INFO& question);
     void RemoveFavourite(SETUP_ITEM& item, const CONTROL_INFO& question);
     void RebuildFavouriteItems();
-    void Refresh();
+    void RefreshFavourites();
 
     PageVisit visit_;
     std::vector<Branch> branches_;
@@ -132,7 +132,7 @@ ItemRef PinlistPage::Build() {
         return [this, change] {
             change();
             RebuildFavouriteItems();
-            Refresh();
+            RefreshFavourites();
         };
     };
     return style::ToolPage(GetPinlistName, image::kPinlistTitleIcon)
@@ -288,7 +288,7 @@ void PinlistPage::RebuildFavouriteItems() {
     AppendChildItem(*favourites_box_, list);
 }
 
-void PinlistPage::Refresh() {
+void PinlistPage::RefreshFavourites() {
     RefreshChangedItems(*favourites_box_);
 }
 
@@ -299,7 +299,7 @@ void PinlistPage::AddFavourite(const CONTROL_INFO& question) {
     const SETUP_ITEM* row = FindFocusedItem(*root_);
     const PAGE_ELEMENT item = BuildFavouriteItem(question);
     AppendChildItem(*favourites_, item);
-    Refresh();
+    RefreshFavourites();
     // Scrolls the new item into view.
     FocusItem(*item.Item());
     if (row) {
@@ -312,7 +312,7 @@ void PinlistPage::RemoveFavourite(SETUP_ITEM& item, const CONTROL_INFO& question
     const auto index = static_cast<size_t>(std::ranges::find(items, &item, &ItemRef::get) - items.begin());
     RemovePinFav(question);
     RemoveChildItem(*favourites_, item);
-    Refresh();
+    RefreshFavourites();
     if (!items.empty()) {
         FocusItem(*items[index == 0 ? 0 : index - 1]);
     } else if (!FocusItem(*tree_box_)) {

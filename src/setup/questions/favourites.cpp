@@ -103,7 +103,8 @@ EFI_STATUS SavePinFav() {
 std::vector<CONTROL_INFO*> GetFavourites() {
     std::vector<CONTROL_INFO*> favourites;
     for (const PINFAV_RECORD& record : GetPinlist().Records) {
-        if (CONTROL_INFO* question = FindQuestion(record)) {
+        // An operating system can write the variable, and need not keep its records apart.
+        if (CONTROL_INFO* question = FindQuestion(record); question && std::ranges::count(favourites, question) == 0) {
             favourites.push_back(question);
         }
     }

@@ -60,6 +60,15 @@ TEST_F(SearchTest, ListsTheSettingsWhosePromptHoldsTheTerm) {
     EXPECT_THAT(Results(), Each(testing::HasSubstr("2")));
 }
 
+TEST_F(SearchTest, TermsAreEnglishAndResultsInTheLanguageOfSetup) {
+    machine.nvram.Set({u"PlatformLangCodes", kGlobalVariableGuid}, BytesOf("en-US;de-DE"), kVolatileRuntime);
+    machine.nvram.Set({u"PlatformLang", kGlobalVariableGuid}, BytesOf("de-DE"));
+    EnterSetup();
+    Search(u"memory frequency");
+    ASSERT_THAT(Results(), Not(IsEmpty()));
+    EXPECT_THAT(Results(), Each(testing::HasSubstr("Speicher")));
+}
+
 TEST_F(SearchTest, AChangeInAResultShowsOnTheTabAfterwards) {
     EnterSetup();
     Open({"Boot"});
