@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kFontPageTitle = 18;
 constexpr int kTabHeight = 30;
+constexpr int kTabPadding = 16;
 constexpr int kUnderlineHeight = 3;
 // Wider than any button that follows its text.
 constexpr int kLongestLabel = 760;
@@ -166,8 +167,8 @@ PAGE_ELEMENT TabButton(TextSource text, Action action) {
     return FittedButton(text, std::move(action), kTabHeight)
         .Font(kFontPageTitle)
         .Color(theme::kTextSecondary)
-        .With(kNoButtonBackground)
-        .With({{UI_ATTR_COLOR_DISABLED, theme::kAccent}})
+        .With({{UI_ATTR_TEXT_X, kTabPadding}})
+        .With({{UI_ATTR_COLOR_DISABLED, theme::kAccent}, {UI_ATTR_BACKGROUND_DISABLED, theme::kPanel}})
         .Add(Block(theme::kAccent).At(0, kTabHeight - kUnderlineHeight, kLongestLabel, kUnderlineHeight).Hidden());
 }
 

@@ -134,7 +134,7 @@ def test_the_boot_menu_boots_the_chosen_row_or_the_first(board):
         board.wait_for_boot_flow()
         board.press("f8")
         board.wait_for_text("Please select boot device:", DIALOG)
-        assert board.wait_for_text("Enter Setup", DIALOG).top > board.wait_for_text("Disk3", DIALOG).top
+        assert board.wait_for_text("Enter Setup", DIALOG).top > board.wait_for_text("UEFI: Disk3", DIALOG).top
         board.press(*keys)
         started.append(int(board.wait_for_serial(r"loader: started as Boot(\w+)")[1], 16))
         board.reset()

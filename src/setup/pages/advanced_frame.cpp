@@ -123,7 +123,7 @@ ItemRef AdvancedFrame::Build() {
 
 PAGE_ELEMENT AdvancedFrame::BuildTabBar() {
     PAGE_ELEMENT bar =
-        style::Row(30).With({{UI_ATTR_START_OFFSET, 16}}).With({{UI_ATTR_ACTIVATE_ITEM_ON_FOCUS, true}}).As(tab_bar_);
+        style::Row().With({{UI_ATTR_ACTIVATE_ITEM_ON_FOCUS, true}}).As(tab_bar_);
     for (const PAGE_INFO* page : GetTopLevelPages()) {
         const PAGE_ELEMENT button = BuildTabButton(*page);
         tabs_.push_back({button.Item(), PageHistory(page->PageId)});

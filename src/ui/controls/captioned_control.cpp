@@ -135,7 +135,7 @@ void CCaptionedControl::LayOutLabelAlone(std::u16string_view text) {
     CViewNode* node = GetNode();
     SetLabelText(text, fit_to_label_ ? label_width_ : content_node_->GetWidth());
     if (fit_to_label_) {
-        node->SetWidth(GetLabelExtent());
+        node->SetWidth(GetLabelExtent() + text_x_);
     } else if (const int height = text_->GetNode()->GetHeight(); node->GetAutoHeight() && node->GetHeight() < height) {
         node->SetHeight(height + kGrownTextMargin);
     }
