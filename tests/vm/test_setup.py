@@ -2,6 +2,7 @@
 
 import re
 import struct
+import time
 
 from emulator import nvram
 from emulator.machine import built_test_image
@@ -11,6 +12,8 @@ ADMINISTRATOR_PASSWORD = slice(40, 80)
 TABS = (0, 80, 840, 112)
 ROWS = (0, 112, 840, 578)
 DIALOG = (0, 229, 1024, 680)
+BUTTONS = (180, 530, 840, 574)
+FIFTH_MENU_ROW = (0, 455, 1024, 495)
 NO_CHANGES = "You have not made any changes to the BIOS settings."
 
 
@@ -27,8 +30,13 @@ def open_page(board, tab, *links):
 
 
 def click_row(board, text):
-    """Pages slide in, so the row has to be at rest first."""
-    board.wait_until(lambda: (box := board.screen().find(text, ROWS)) and box.left < 48, f'the row "{text}"')
+    """Pages slide in and scroll, so the row has to be at rest first."""
+    def at_rest():
+        box = board.screen().find(text, ROWS)
+        time.sleep(0.2)
+        return box and box.left < 48 and box == board.screen().find(text, ROWS)
+
+    board.wait_until(at_rest, f'the row "{text}"')
     board.click_text(text, ROWS)
 
 
@@ -87,7 +95,7 @@ def test_the_mouse_alone_does_it(board):
     board.click_text("Enabled", ROWS)
     board.wait_for_text("Normal Boot", ROWS)
     open_page(board, "Exit", "Save Changes & Reset")
-    board.click_text("Ok", DIALOG)
+    board.click_text("Ok", BUTTONS)
     board.wait_for_boot_flow()
     assert board.nvram.get("Setup")[FAST_BOOT] == 1
 
@@ -134,7 +142,7 @@ def test_the_boot_menu_boots_the_chosen_row_or_the_first(board):
         board.wait_for_boot_flow()
         board.press("f8")
         board.wait_for_text("Please select boot device:", DIALOG)
-        assert board.wait_for_text("Enter Setup", DIALOG).top > board.wait_for_text("UEFI: Disk3", DIALOG).top
+        board.wait_for_text("Enter Setup", FIFTH_MENU_ROW)
         board.press(*keys)
         started.append(int(board.wait_for_serial(r"loader: started as Boot(\w+)")[1], 16))
         board.reset()
@@ -157,10 +165,10 @@ def test_another_driver_s_questions_and_popups(board):
     board.wait_for_serial(r"sample: refused\.")
 
     board.press("down", "enter")
-    assert 480 < board.wait_for_text("Ok", DIALOG).left < 610
-    assert not board.screen().find("Cancel", DIALOG)
+    assert 480 < board.wait_for_text("Ok", BUTTONS).left < 610
+    assert not board.screen().find("Cancel", BUTTONS)
     board.press("enter", "down", "enter")
-    board.click_text("No", DIALOG)
+    board.click_text("No", BUTTONS)
     board.wait_for_serial(r"(?s)answer 0\..*answer 1\.")
     board.press("down", "enter")
     board.wait_for_text("Progress: 99%", DIALOG)
