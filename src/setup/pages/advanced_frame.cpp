@@ -122,8 +122,7 @@ ItemRef AdvancedFrame::Build() {
 }
 
 PAGE_ELEMENT AdvancedFrame::BuildTabBar() {
-    PAGE_ELEMENT bar =
-        style::Row().With({{UI_ATTR_ACTIVATE_ITEM_ON_FOCUS, true}}).As(tab_bar_);
+    PAGE_ELEMENT bar = style::Row().With({{UI_ATTR_ACTIVATE_ITEM_ON_FOCUS, true}}).As(tab_bar_);
     for (const PAGE_INFO* page : GetTopLevelPages()) {
         const PAGE_ELEMENT button = BuildTabButton(*page);
         tabs_.push_back({button.Item(), PageHistory(page->PageId)});
@@ -247,7 +246,11 @@ void AdvancedFrame::ShowOpenPage(bool slide) {
     ReplacePage(TabPage(*page, history.IsAtTop() ? std::nullopt : std::optional<TextSource>(path)), slide);
     ShowHelp(std::nullopt);
 
-    SETUP_ITEM* row = page_.FindRememberedRow(remembered_rows_[page->PageId]);
+    const std::optional<RememberedRow> remembered = remembered_rows_[page->PageId];
+    if (remembered) {
+        page_.ScrollTo(remembered->Scrolled);
+    }
+    SETUP_ITEM* row = page_.FindRememberedRow(remembered);
     Focus(row ? row : tabs_[current_tab_].Button);
 }
 

@@ -11,6 +11,7 @@
 #include "setup/style.h"
 #include "string_ids.h"
 #include "ui/containers/page_container.h"
+#include "ui/containers/vertical_list_container.h"
 
 namespace {
 
@@ -75,7 +76,16 @@ std::optional<RememberedRow> TabPage::GetFocusedRow() const {
     if (!focused || row - rows.begin() < static_cast<ptrdiff_t>(first_question_) || row == rows.end()) {
         return std::nullopt;
     }
-    return RememberedRow{(*row)->Key, static_cast<size_t>(row - rows.begin())};
+    return RememberedRow{(*row)->Key, static_cast<size_t>(row - rows.begin()),
+                         -list_->WidgetAs<CVerticalListContainer>()->GetContentNode()->GetY()};
+}
+
+void TabPage::ScrollTo(int pixels) const {
+    // The list knows its height only when the deferred listeners have run.
+    CEventListenerList::GetInstance().FlushPending();
+    auto* list = list_->WidgetAs<CVerticalListContainer>();
+    const int overhang = list->GetContentNode()->GetHeight() - list->GetViewportNode()->GetHeight();
+    list->GetContentNode()->SetY(-std::clamp(pixels, 0, std::max(overhang, 0)));
 }
 
 SETUP_ITEM* TabPage::FindRememberedRow(const std::optional<RememberedRow>& row) const {

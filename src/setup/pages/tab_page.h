@@ -10,6 +10,7 @@ inline constexpr int kTabPageHeight = 466;
 struct RememberedRow {
     UINT32 Key = 0;
     size_t Index = 0;
+    int Scrolled = 0;  // Pixels of the list that lay above the page.
 };
 
 // One engine page as a list of rows.
@@ -28,6 +29,8 @@ public:
     std::optional<RememberedRow> GetFocusedRow() const;
     // That row, or else the nearest question that can take the focus, or else the header. Null when nothing can.
     SETUP_ITEM* FindRememberedRow(const std::optional<RememberedRow>& row) const;
+    // As far as the list is long. It must be on screen.
+    void ScrollTo(int pixels) const;
 
 private:
     UINT16 page_id_ = 0;

@@ -83,6 +83,19 @@ TEST_F(FrameTest, SubPagesAreLeftTheWayTheyWereEntered) {
     EXPECT_TRUE(Shows("Quit without saving?"));
 }
 
+TEST_F(FrameTest, ALongPageIsFoundAsItWasLeft) {
+    EnterSetup();
+    Open({"Tuning"});
+    Press(SCAN_END);
+    Press(SCAN_UP, 4);
+    const std::string row = Focused();
+    const int top = Find(row).Node()->GetAbsoluteY();
+    Press(SCAN_RIGHT);
+    Press(SCAN_LEFT);
+    EXPECT_EQ(Focused(), row);
+    EXPECT_NEAR(Find(row).Node()->GetAbsoluteY(), top, 2) << "End leaves a margin under the last row";
+}
+
 TEST_F(FrameTest, TabReachesEveryBarAndComesBack) {
     EnterSetup();
     Press(SCAN_END);
