@@ -69,7 +69,7 @@ PAGE_ELEMENT BuildTile(const StartTile& tile) {
         .Size(kTileWidth, kTileHeight)
         .Add({
             style::Picture(tile.Picture).At((kTileWidth - 64) / 2, 44, 64, 64),
-            style::Heading(tile.Name).At(8, 124, kTileWidth - 16, 52).Align(UI_ALIGN_CENTER),
+            style::Heading(tile.Name).At(4, 124, kTileWidth - 8, 52).Align(UI_ALIGN_CENTER),
         });
 }
 
