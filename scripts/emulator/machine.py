@@ -214,7 +214,7 @@ class Machine:
     def click_text(self, text, area=None, timeout=TIMEOUT, **click_options):
         """Clicks the text's lower right corner, from where the pointer does not hide it."""
         box = self.wait_for_text(text, area, timeout=timeout)
-        self.click(box.right - 2, box.bottom - 1, **click_options)
+        self.click(max(box.right - 6, box.left), box.bottom - 1, **click_options)
 
     def _send(self, *events):
         self._qmp.execute("input-send-event", events=[{"type": kind, "data": data} for kind, data in events])

@@ -5,6 +5,7 @@
 
 #include "board/modules/hardware/pci_bus.h"
 #include "board/modules/hardware/processor.h"
+#include "boot/board_setup.h"
 #include "platform/modules/board_gpio.h"
 #include "platform/modules/board_sensors.h"
 #include "platform/modules/pcd_tokens.h"
@@ -104,8 +105,10 @@ EFI_STATUS EFIAPI GetPcd(UINTN token, UINTN, UINT64* value) {
         *value = kBaseClockMhz * CPU_CLOCK_INFO_PROTOCOL::kBaseClockUnitsPerMhz;
         return EFI_SUCCESS;
     case kPcdOverclockFailed:
-    case kPcdSataRaidMode:
         *value = 0;
+        return EFI_SUCCESS;
+    case kPcdSataRaidMode:
+        *value = ReadStoredSetupByte(kSetupSataMode) == kSataModeRaid;
         return EFI_SUCCESS;
     default:
         return EFI_NOT_FOUND;

@@ -135,7 +135,8 @@ EFI_STATUS ScanController(EFI_HANDLE handle, PassThru& pass_thru, SecureEraseDri
         if (EFI_ERROR(status)) {
             return status;
         }
-        if (DevicePath::OfHandle(handle)) {
+        // A controller also counts the namespaces that it could have; those describe themselves with zeros.
+        if (name_space->Capacity != 0 && DevicePath::OfHandle(handle)) {
             drives.push_back(std::make_unique<NvmeDrive>(handle, pass_thru, id, *controller, *name_space));
         }
     }

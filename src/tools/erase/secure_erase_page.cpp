@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "boot/board_setup.h"
 #include "boot/post/restart_markers.h"
 #include "engine/engine_state.h"
 #include "platform/modules/pcd_tokens.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-// In "Setup": non-zero switches the tool off.
-constexpr size_t kEraseDisabledOffset = 246;
 constexpr EFI_FORM_ID kToolForm = 10016;
 
 constexpr CHAR16 kNoTitle[] = u"";
@@ -51,9 +50,16 @@ theme::Color ColorOf(EraseState state) {
     return state == EraseState::kReady ? theme::kGood : theme::kWarning;
 }
 
-bool IsEraseAllowed() {
+// It only tells the time here, so it ends before the icon that offers to set it.
+PAGE_ELEMENT BuildClock() {
+    return PAGE_ELEMENT(ElementKind::kClock).At(740, 18, 152, 36).Focusable(false).Prepare([](CControl& clock) {
+        clock.GetNode()->SetClipChildren(true);
+    });
+}
+
+bool IsInAhciMode() {
     std::array<UINT8, kSetupVariableSize> setup{};
-    return !EFI_ERROR(ReadVariableInto(kSetupVariable, setup)) && setup[kEraseDisabledOffset] == 0;
+    return !EFI_ERROR(ReadVariableInto(kSetupVariable, setup)) && setup[kSetupSataMode] == 0;
 }
 
 // The command blocks until the drive is done, so the bar can only follow the drive's own estimate, from a timer.
@@ -110,13 +116,14 @@ private:
     PAGE_ELEMENT BuildDriveTable();
     PAGE_ELEMENT BuildDriveRow(SECURE_ERASE_DRIVE& drive);
 
-    void SelectSecureEraseDrive(SECURE_ERASE_DRIVE& drive);
+    void SelectSecureEraseDrive(SECURE_ERASE_DRIVE& drive, SETUP_ITEM& state_label);
     void ConfirmSecureEraseTarget();
     void RunSecureErase();
     void LeaveSecureErasePage();
 
     SecureEraseDrives drives_;
     SECURE_ERASE_DRIVE* selected_ = nullptr;
+    SETUP_ITEM* state_label_ = nullptr;
     UINT8 lba_format_ = 0;
 
     ItemRef page_;
@@ -130,7 +137,7 @@ void SecureErasePage::Build() {
     page_ = style::ToolPage(kStrSecureEraseTitle, image::kSecureErase)
                 .OnEscape(leave)
                 .Add({
-                    PAGE_ELEMENT(ElementKind::kClock).At(720, 18, 176, 36).Focusable(false),
+                    BuildClock(),
                     BuildDriveTable(),
                     style::Card()
                         .At(kLeft, 536, kWidth, 154)
@@ -169,13 +176,14 @@ PAGE_ELEMENT SecureErasePage::BuildDriveTable() {
 }
 
 PAGE_ELEMENT SecureErasePage::BuildDriveRow(SECURE_ERASE_DRIVE& drive) {
-    return style::MenuButton(u"", [this, &drive] { SelectSecureEraseDrive(drive); })
+    const PAGE_ELEMENT state = style::Text([&drive] { return drive.StateText(); }).Color(ColorOf(drive.State));
+    return style::MenuButton(u"", [this, &drive, label = state.Item()] { SelectSecureEraseDrive(drive, *label); })
         .Size(kRowWidth, kRowHeight)
         .Add({
             style::Picture(image::kEraseDrive).At(16, 12, 24, 24),
             InColumn(kPortColumn, style::Text(drive.PortName)),
             InColumn(kNameColumn, style::Text(drive.ModelName)),
-            InColumn(kStateColumn, style::Text([&drive] { return drive.StateText(); }).Color(ColorOf(drive.State))),
+            InColumn(kStateColumn, state),
             InColumn(kCapacityColumn, style::Text(drive.CapacityText)),
         });
 }
@@ -186,8 +194,9 @@ void SecureErasePage::Open(ItemRef return_page) {
     ShowAsCurrentPage(page_);
 }
 
-void SecureErasePage::SelectSecureEraseDrive(SECURE_ERASE_DRIVE& drive) {
+void SecureErasePage::SelectSecureEraseDrive(SECURE_ERASE_DRIVE& drive, SETUP_ITEM& state_label) {
     selected_ = &drive;
+    state_label_ = &state_label;
     if (!drive.LbaFormats.empty()) {
         lba_format_ =
             static_cast<UINT8>(RunPopupList(kStrLbaFormatTitle, kStrLbaFormatHelp, drive.LbaFormats).value_or(0));
@@ -208,7 +217,8 @@ void SecureErasePage::ConfirmSecureEraseTarget() {
 
 void SecureErasePage::RunSecureErase() {
     const SECURE_ERASE_RESULT result = EraseWithProgress(*selected_, lba_format_);
-    RefreshChangedItems(*page_);
+    SetItemAttributes(*state_label_, {{UI_ATTR_COLOR, ColorOf(selected_->State)}});
+    RefreshChangedItems(*state_label_);
     ShowEraseResult(result);
 }
 
@@ -228,22 +238,18 @@ void SecureErasePage::LeaveSecureErasePage() {
 }  // namespace
 
 void InitSecureErase() {
-    if (IsEraseAllowed()) {
+    if (IsInAhciMode()) {
         SecureErasePage::Get().Build();
     }
 }
 
 void OpenSecureErasePage() {
-    SecureErasePage& page = SecureErasePage::Get();
-    if (!page.Exists()) {
-        return;
-    }
     // Erasing one member of an array would destroy the data on the others too.
     if (ReadPcd<UINT8>(kPcdSataRaidMode).value_or(0) != 0) {
         GuiMessageBox(kStrSecureEraseTitle, kStrEraseNeedsAhci);
-        return;
+    } else if (SecureErasePage& page = SecureErasePage::Get(); page.Exists()) {
+        page.Open(gRun.CurrentPage);
     }
-    page.Open(gRun.CurrentPage);
 }
 
 void ResumeSecureErase() {

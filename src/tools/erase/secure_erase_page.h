@@ -1,7 +1,7 @@
 // The page that lists the solid-state drives and, after two questions, erases one.
 #pragma once
 
-// Scans the drives, once a run. Where the board's settings rule the tool out, the two entries below do nothing.
+// Scans the drives, once a run. Unless the SATA ports are in AHCI mode there is no page for the two below to open.
 void InitSecureErase();
 
 void OpenSecureErasePage();

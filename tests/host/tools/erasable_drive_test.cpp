@@ -57,6 +57,9 @@ TEST_F(ErasableDrives, DistrustsWhatAnNvmeDriveSaysOfItself) {
     EXPECT_EQ(drives.at(0)->LbaFormats.size(), 16u);
     EXPECT_EQ(drives[0]->Erase(0), ERASE_NOT_SUPPORTED);
     EXPECT_FALSE(nvme.format_setting);
+
+    nvme.name_space = {};
+    EXPECT_TRUE(ScanSecureEraseDrives().empty()) << "an inactive namespace is no drive";
 }
 
 }  // namespace

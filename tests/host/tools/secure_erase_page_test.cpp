@@ -1,5 +1,5 @@
+#include "boot/board_setup.h"
 #include "boot/post/restart_markers.h"
-#include "engine/engine_state.h"
 #include "platform/reset_control.h"
 #include "tests/host/tools/fake_drives.h"
 #include "tests/support/setup_test.h"
@@ -95,16 +95,18 @@ TEST_F(SecureErasePage, AFrozenDriveIsReadyAfterTheRestartThatLeadsBackToThePage
     EXPECT_TRUE(Shows("VEXO Flash Utility"));
 }
 
-TEST_F(SecureErasePage, NothingOpensItOnABoardThatRulesItOut) {
+TEST_F(SecureErasePage, NothingOpensItInRaidMode) {
     EnterSetup();
     Bytes setup = *ReadVariable(kSetupVariable);
-    setup[246] = 1;
+    setup[kSetupSataMode] = kSataModeRaid;
     WriteVariable(kSetupVariable, kPersistentRuntime, setup);
     WriteVariableAs<UINT8>(kSecureEraseMarker, kPersistentRuntime, 1);
     Restart();
     PowerOn();
     WaitForPage();
     Open({"Tool", "SSD Secure Erase"});
+    ExpectText("set to AHCI mode");
+    Press(kEnter);
     EXPECT_EQ(gRun.ShownPage, gRun.AdvancedFrame);
     EXPECT_EQ(gRun.CurrentPage, gRun.AdvancedFrame);
 }
