@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 CXX_FILES = $(shell find src board tests -name '*.cpp' -o -name '*.h')
 
-.PHONY: firmware host run test check format tidy fuzz packages clean
+.PHONY: firmware host run test check format tidy fuzz bench screenshots packages clean
 
 firmware host: packages
 	@test -f build/$@/build.ninja || cmake --preset $@
@@ -36,6 +36,12 @@ fuzz: packages
 	    $$fuzzer -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$$fuzzer- $$fuzzer.corpus \
 	        build/fuzz/generated/seeds/$${fuzzer##*/} || exit 1; \
 	done
+
+bench: firmware
+	@PYTHONPATH=scripts:tests/vm $(PYTHON) tests/bench/bench.py
+
+screenshots: firmware
+	$(PYTHON) scripts/take_screenshots.py docs/pictures
 
 packages:
 	@scripts/install_packages.sh

@@ -43,6 +43,7 @@ class Machine:
             self.write_flash(b"")
         self.resolution = DESIGN_RESOLUTION
         self.has_pointer = True
+        self.has_launcher = True
         self.qemu_arguments = []
         self.run_under = []  # A command that starts the emulator, such as one that enters a network namespace.
         self.letterings = []
@@ -116,7 +117,7 @@ class Machine:
             "-device", f"VGA,xres={width},yres={height}",
             "-device", "qemu-xhci", *(["-device", "usb-tablet"] if self.has_pointer else []),
             "-serial", "file:serial.log", "-qmp", "unix:qmp.sock,server=on,wait=off",
-            "-kernel", str(FIRMWARE_DIR / "board.efi"), *self.qemu_arguments,
+            *(["-kernel", str(FIRMWARE_DIR / "board.efi")] if self.has_launcher else []), *self.qemu_arguments,
         ]
 
     def power_on(self, lifetime=900):

@@ -5,6 +5,8 @@ import subprocess
 import sys
 from pathlib import Path
 
+from emulator import FIRMWARE_DIR
+
 TAP = "tap0"
 # Both are documentation ranges. The web server is off the board's subnet, so it is reached only by a route.
 GATEWAY = "192.0.2.1"
@@ -42,6 +44,8 @@ class NetworkLab:
             link set {TAP} up
         """)
         board.run_under = self._inside
+        # The build whose fallback name server is GATEWAY.
+        board.write_flash((FIRMWARE_DIR / "generated/test_network/board.fv").read_bytes())
         network = board.add_network(f"tap,ifname={TAP},script=no,downscript=no,vnet_hdr=off")
         board.qemu_arguments += ["-object", f"filter-dump,id=dump,netdev={network},file=network/wire.pcap"]
 

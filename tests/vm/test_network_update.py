@@ -19,7 +19,6 @@ ARCHIVE_PATH = "/pub/dir/file.zip"
 
 @pytest.fixture
 def lab(board):
-    board.write_flash((FIRMWARE_DIR / "generated/test_network/board.fv").read_bytes())
     network = NetworkLab(board)
     yield network
     network.close()

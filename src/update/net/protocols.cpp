@@ -130,6 +130,7 @@ EFI_STATUS EFIAPI Download_File(ORVA_DOWNLOAD_PROTOCOL* self, const CHAR8* host,
         if (const EFI_STATUS status = UnzipRom(file, member); EFI_ERROR(status)) {
             return TraceFailure("Unpacking", status);
         }
+        Trace("Download: unpacked %s, %d bytes", member.Name, member.Data.size());
         CopyToField(gClients.FileName, member.Name);
         client->Rom = std::move(member.Data);
         *rom = client->Rom.data();
