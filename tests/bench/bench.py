@@ -141,10 +141,10 @@ def milliseconds_to_load_and_search(questions):
         board.add_test_driver("frame_probe", formset(board, questions))
         loading = open_setup(board)
         searching = first_frame_after(board, "f9")
-        board.type("zzz")
+        board.type(f"ting {questions - 1}")
         time.sleep(REST_SECONDS)
         searching += frames_after(board, "enter")[0][0]
-        board.wait_for_text("did not match any results.")
+        board.wait_for_text(f"Setting {questions - 1}")
         return loading + searching
 
 
