@@ -1,5 +1,13 @@
 #include "ui/image_cache.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+// Firmware has no exit(), which is what uthash would call without memory.
+#define uthash_fatal(message) std::abort()
+#include <uthash.h>
+
 #include "platform/firmware_files.h"
 #include "platform/services.h"
 #include "platform/state_reset.h"
@@ -47,6 +55,32 @@ std::unique_ptr<SkBitmap> LoadPackageImage(const IMAGE_REF& image) {
 
 }  // namespace
 
+struct CImageCache::Table::Entry {
+    Bytes Key;
+    Image Picture;
+    UT_hash_handle hh;
+};
+
+CImageCache::Table::~Table() {
+    Entry* entry = entries_;
+    HASH_CLEAR(hh, entries_);
+    while (entry) {
+        delete std::exchange(entry, static_cast<Entry*>(entry->hh.next));
+    }
+}
+
+SkBitmap* CImageCache::Table::Find(ByteSpan key) const {
+    Entry* entry = nullptr;
+    HASH_FIND(hh, entries_, key.data(), key.size(), entry);
+    return entry ? entry->Picture.get() : nullptr;
+}
+
+SkBitmap* CImageCache::Table::Add(ByteSpan key, Image image) {
+    auto* entry = new Entry{ToBytes(key), std::move(image), {}};
+    HASH_ADD_KEYPTR(hh, entries_, entry->Key.data(), entry->Key.size(), entry);
+    return entry->Picture.get();
+}
+
 CImageCache& CImageCache::GetInstance() {
     if (!gImageCache) {
         gImageCache = std::make_unique<CImageCache>();
@@ -58,27 +92,27 @@ CImageCache::CImageCache() : placeholder_(LoadImageFile(kPlaceholderName)) {}
 
 CImageCache::~CImageCache() = default;
 
-template <typename Key, typename Loader>
-const SkBitmap* CImageCache::Lookup(std::map<Key, Image>& table, const Key& key, Loader load) {
-    if (const auto entry = table.find(key); entry != table.end()) {
-        return entry->second.get();
+template <typename Loader>
+const SkBitmap* CImageCache::Lookup(Table& table, ByteSpan key, Loader load) {
+    if (const SkBitmap* cached = table.Find(key)) {
+        return cached;
     }
     Image image = load();
-    return image ? table.emplace(key, std::move(image)).first->second.get() : placeholder_.get();
+    return image ? table.Add(key, std::move(image)) : placeholder_.get();
 }
 
 const SkBitmap* CImageCache::GetImage(const IMAGE_REF& image) {
     if (image.Id == 0) {
-        return Lookup(by_guid_, image.Package, [&] { return LoadFirmwareVolumeImage(image.Package); });
+        return Lookup(by_guid_, BytesOf(image.Package), [&] { return LoadFirmwareVolumeImage(image.Package); });
     }
-    return Lookup(by_id_, image.Id, [&] { return LoadPackageImage(image); });
+    return Lookup(by_id_, BytesOf(image.Id), [&] { return LoadPackageImage(image); });
 }
 
 const SkBitmap* CImageCache::GetImageByName(std::string_view name) {
     if (name.size() > kLongestName) {
         return placeholder_.get();
     }
-    return Lookup(by_name_, std::string(name), [&] { return LoadImageFile(name); });
+    return Lookup(by_name_, ContentBytes(name), [&] { return LoadImageFile(name); });
 }
 
 const SkBitmap* CImageCache::GetImageFromPixels(ByteSpan pixels, int width, int height, const EFI_GUID& key) {
@@ -91,10 +125,10 @@ const SkBitmap* CImageCache::GetImageFromPixels(ByteSpan pixels, int width, int 
         MakeOpaque(bitmap);
     }
     // Nodes point at the cached bitmap, so it is changed rather than replaced.
-    Image& cached = by_guid_[key];
+    SkBitmap* cached = by_guid_.Find(BytesOf(key));
     if (!cached) {
-        cached = std::make_unique<SkBitmap>();
+        cached = by_guid_.Add(BytesOf(key), std::make_unique<SkBitmap>());
     }
     cached->swap(bitmap);
-    return cached.get();
+    return cached;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <map>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "platform/bytes.h"
@@ -28,11 +26,27 @@ public:
 private:
     using Image = std::unique_ptr<SkBitmap>;
 
-    template <typename Key, typename Loader>
-    const SkBitmap* Lookup(std::map<Key, Image>& table, const Key& key, Loader load);
+    // Owns pictures by the bytes of their keys.
+    class Table {
+    public:
+        Table() = default;
+        Table(const Table&) = delete;
+        Table& operator=(const Table&) = delete;
+        ~Table();
+
+        SkBitmap* Find(ByteSpan key) const;
+        SkBitmap* Add(ByteSpan key, Image image);
+
+    private:
+        struct Entry;
+        Entry* entries_ = nullptr;
+    };
+
+    template <typename Loader>
+    const SkBitmap* Lookup(Table& table, ByteSpan key, Loader load);
 
     Image placeholder_;
-    std::map<std::string, Image> by_name_;
-    std::map<UINT16, Image> by_id_;
-    std::map<EFI_GUID, Image> by_guid_;
+    Table by_name_;
+    Table by_id_;
+    Table by_guid_;
 };
