@@ -23,9 +23,11 @@ UINT64 gKeyTime;
 UINT64 gLastBltTime;
 UINT64 gPixels;
 
-EFI_STATUS EFIAPI Blt(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer, EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation,
-                      UINTN source_x, UINTN source_y, UINTN target_x, UINTN target_y, UINTN width, UINTN height, UINTN delta) {
-    const EFI_STATUS status = gBlt(self, buffer, operation, source_x, source_y, target_x, target_y, width, height, delta);
+EFI_STATUS EFIAPI Blt(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_BLT_PIXEL* buffer,
+                      EFI_GRAPHICS_OUTPUT_BLT_OPERATION operation, UINTN source_x, UINTN source_y, UINTN target_x,
+                      UINTN target_y, UINTN width, UINTN height, UINTN delta) {
+    const EFI_STATUS status =
+        gBlt(self, buffer, operation, source_x, source_y, target_x, target_y, width, height, delta);
     if (operation == EfiBltBufferToVideo) {
         gPixels += width * height;
         gLastBltTime = ReadTimeStampCounter();
@@ -36,7 +38,8 @@ EFI_STATUS EFIAPI Blt(EFI_GRAPHICS_OUTPUT_PROTOCOL* self, EFI_GRAPHICS_OUTPUT_BL
 // A frame is over when the keyboard is polled again.
 EFI_STATUS EFIAPI ReadKey(EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL* self, EFI_KEY_DATA* key) {
     if (gPixels != 0) {
-        Trace("probe: frame %d us %d pixels", (gLastBltTime - gKeyTime) / gTicksPerMicrosecond, std::exchange(gPixels, 0));
+        Trace("probe: frame %d us %d pixels", (gLastBltTime - gKeyTime) / gTicksPerMicrosecond,
+              std::exchange(gPixels, 0));
     }
     const EFI_STATUS status = gReadKey(self, key);
     if (!EFI_ERROR(status)) {
@@ -54,7 +57,8 @@ EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     gTicksPerMicrosecond = (ReadTimeStampCounter() - start) / kCalibrationTime.count();
 
     gBlt = std::exchange(LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>()->Blt, Blt);
-    gReadKey = std::exchange(HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle)->ReadKeyStrokeEx, ReadKey);
+    gReadKey = std::exchange(HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle)->ReadKeyStrokeEx,
+                             ReadKey);
 
     if (PoolBuffer forms; !EFI_ERROR(ReadOwnFreeformSection(kFormSetSection, forms))) {
         const auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
