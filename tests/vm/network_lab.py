@@ -58,7 +58,7 @@ class NetworkLab:
         """dnsmasq, which knows the update server by an alias."""
         self._start([*self._inside, "/usr/sbin/dnsmasq", "--no-daemon", "--conf-file=", "--no-resolv", "--no-hosts",
                      "--leasefile-ro", "--no-ping", f"--host-record=web.orva.example,{WEB_SERVER}",
-                     f"--cname={HOST},web.orva.example", *(["--dhcp-range=192.0.2.100,192.0.2.199"] * dhcp)],
+                     f"--cname={HOST},web.orva.example", *(["--dhcp-range=192.0.2.64,192.0.2.99"] * dhcp)],
                     "dnsmasq", "started")
 
     def publish(self, files):
