@@ -212,9 +212,18 @@ class Machine:
         self.move(*end)
         self.button(False)
 
-    def click_text(self, text, area=None, timeout=TIMEOUT, **click_options):
-        """Clicks the text's lower right corner, from where the pointer does not hide it."""
-        box = self.wait_for_text(text, area, timeout=timeout)
+    def click_text(self, text, area=None, timeout=TIMEOUT, at_rest=False, **click_options):
+        """Clicks the text's lower right corner, from where the pointer does not hide it. Where pages slide or lists
+        scroll, `at_rest` first waits until the text stays where it is."""
+        if at_rest:
+            def resting():
+                box = self.screen().find(text, area)
+                time.sleep(0.2)
+                return box and box == self.screen().find(text, area) and box
+
+            box = self.wait_until(resting, f'"{text}" at rest on the screen', timeout=timeout)
+        else:
+            box = self.wait_for_text(text, area, timeout=timeout)
         self.click(max(box.right - 6, box.left), box.bottom - 1, **click_options)
 
     def _send(self, *events):

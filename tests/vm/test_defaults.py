@@ -6,7 +6,7 @@ from emulator import nvram
 
 
 def run_exit_entry(board, entry, question):
-    board.click_text(entry)
+    board.click_text(entry, at_rest=True)
     board.wait_for_text(question)
     board.press("enter")
     board.wait_for_text_gone(question)

@@ -1,5 +1,6 @@
 """The logo screen on the stock firmware's display and ACPI tables."""
 
+import re
 import struct
 
 from emulator import nvram
@@ -19,8 +20,11 @@ def power_on_with_logo(board, quiet_boot):
     return board.wait_for_text(KEY_LINE)
 
 
-def next_bgrt(board):
-    return map(bytes.fromhex, board.wait_for_serial(r"bgrt (\w+) (\w+)\.").groups())
+def nth_bgrt(board, n):
+    """The table and image of the n-th BGRT seen. The logo, and so the first one, may come before the boot flow."""
+    seen = board.wait_until(lambda: len(found := re.findall(r"bgrt (\w+) (\w+)\.", board.serial())) >= n and found,
+                            f"BGRT number {n}")
+    return map(bytes.fromhex, seen[n - 1])
 
 
 def test_the_scaled_logo_is_published_until_tab_replaces_it(board):
@@ -29,13 +33,13 @@ def test_the_scaled_logo_is_published_until_tab_replaces_it(board):
     assert screen.image.size == (1920, 1080)
     assert screen.pixel(960, 331) == WHITE
 
-    table, image = next_bgrt(board)
+    table, image = nth_bgrt(board, 1)
     assert (len(table), sum(table) % 256, table[38]) == (56, 0, 1)
     assert struct.unpack_from("<II", table, 48) == (672, 196)
     assert struct.unpack_from("<2s16xII2xH", image) == (b"BM", 576, 432, 24)
 
     board.press("tab")
-    table, _ = next_bgrt(board)
+    table, _ = nth_bgrt(board, 2)
     assert (sum(table) % 256, table[38]) == (0, 0)
     board.wait_for_text_gone(KEY_LINE)
     assert board.serial().count("bgrt") == 2

@@ -95,7 +95,7 @@ def test_the_mouse_alone_does_it(board):
     board.click_text("Enabled", ROWS)
     board.wait_for_text("Normal Boot", ROWS)
     open_page(board, "Exit", "Save Changes & Reset")
-    board.click_text("Ok", BUTTONS)
+    board.click_text("Ok", DIALOG)
     board.wait_for_boot_flow()
     assert board.nvram.get("Setup")[FAST_BOOT] == 1
 
@@ -201,4 +201,6 @@ def test_the_stock_firmware_s_pages_open_and_a_change_there_survives_a_reset(boa
 
     enter_setup(board)
     open_driver_page(board, "iSCSI Configuration")
+    # Away from the box, whose caret would touch the name's last letter.
+    board.press("down")
     board.wait_for_text(name, ROWS)
