@@ -133,6 +133,17 @@ TEST_F(LegacyTest, TheDefaultOrderIsArrangedLikeTheStoredOne) {
     EXPECT_EQ(defaults, arranged);
 }
 
+TEST_F(LegacyTest, TheDefaultOfADiskGroupIsTheOneThatAgreesOnUsb) {
+    for (const DevicePath& usb : {PciPath({{.Device = 20}}).AppendRecord(USB_DEVICE_PATH{.ParentPortNumber = 1}),
+                                  PciPath({{.Device = 20}}).AppendRecord(USB_CLASS_DEVICE_PATH{.DeviceClass = 8}),
+                                  PciPath({{.Device = 20}}).AppendRecord(USB_WWID_DEVICE_PATH{.VendorId = 1})}) {
+        MoveEntry(4, usb);
+        SetGroups(Image({{BBS_HARDDISK, {2, 3}}, {BBS_HARDDISK, {4}}}));
+        EXPECT_EQ(RebuildLegacyDevOrder(Image({{BBS_HARDDISK, {4}}, {BBS_HARDDISK, {3, 2}}})),
+                  Image({{BBS_HARDDISK, {3, 2}}, {BBS_HARDDISK, {4}}}));
+    }
+}
+
 TEST_F(LegacyTest, TheBootMenuListsEachDeviceAndRanksTheChosenOneFirst) {
     LoadOptions();
     ASSERT_EQ(BuildBootNowList(), EFI_SUCCESS);
