@@ -103,8 +103,9 @@ void CInputManager::PollPointer() {
 void CInputManager::DispatchButton(UI_POINTER_BUTTON button) {
     CMouseDispatcher& dispatcher = CMouseDispatcher::GetInstance();
     const UI_POINTER_BUTTON previous = std::exchange(held_, button);
+    // The third button is no drag: every report while it is held counts as another press of it.
     if (button == previous) {
-        DispatchMove();
+        button == UI_BUTTON_THIRD ? dispatcher.OnThirdButton(pointer_) : DispatchMove();
         return;
     }
     if (button == UI_BUTTON_THIRD) {

@@ -80,6 +80,24 @@ TEST_F(CompositorTest, TheFortyFirstChangeRepaintsTheScreen) {
     EXPECT_THAT(TakeBlits(), ElementsAre(Area{0, 0, 1024, 768}));
 }
 
+TEST_F(CompositorTest, HidingRemovingOrRestackingRepaintsWhatLayBeneath) {
+    Box(PageRoot(), {100, 100, 300, 300}, kRed);
+    CViewNode* top = Box(PageRoot(), {150, 150, 250, 250}, kBlue);
+    EXPECT_EQ(Pixel(200, 200), kBlue);
+    TakeBlits();
+    top->SetVisible(false);
+    EXPECT_THAT(TakeBlits(), ElementsAre(Area{150, 150, 100, 100}));
+    EXPECT_EQ(Pixel(200, 200), kRed);
+
+    top->SetVisible(true);
+    top->SendToBack();
+    EXPECT_EQ(Pixel(200, 200), kRed);
+    top->BringToFront();
+    EXPECT_EQ(Pixel(200, 200), kBlue);
+    top->RemoveFromParent();
+    EXPECT_EQ(Pixel(200, 200), kRed);
+}
+
 TEST_F(CompositorTest, AlphaMultipliesDownTheTree) {
     CViewNode* parent = Box(PageRoot(), {0, 0, 100, 100}, 0);
     parent->SetAlpha(128);

@@ -97,7 +97,9 @@ TEST_F(InputTest, AClickMovesTheFocusBeforeItFires) {
     ButtonDown(200, 200);
     pointer.SetButton(POINTER_CODE_THIRD);
     Settle();
-    EXPECT_THAT(TakeLog(), ElementsAre("b third", "b up", "b fired"));
+    pointer.MoveTo(210, 200);
+    Settle();
+    EXPECT_THAT(TakeLog(), ElementsAre("b third", "b up", "b fired", "b third"));
 }
 
 TEST_F(InputTest, TheHandShowsOverActionableControlsOnly) {
