@@ -1,3 +1,4 @@
+#include "boot/post/restart_markers.h"
 #include "boot/services/setup_services.h"
 #include "engine/engine_state.h"
 #include "platform/modules/console_control.h"
@@ -94,6 +95,36 @@ TEST_F(FlashPageTest, KeysDoNothingWhileTheChipIsWritten) {
     Press(kEnter, 3);
     EXPECT_EQ(left, 0u);
     EXPECT_THAT(Texts(), Contains("Worn out"));
+}
+
+TEST_F(FlashPageTest, TheNetworkStackIsSwitchedOnOnlyWhenTheUserAgrees) {
+    constexpr VariableId kStack{u"NetworkStackVar", Guid("D1405D16-7AFC-4695-BB12-41459D3695A2")};
+    constexpr size_t kNetworkBootPolicy = 615;
+    constexpr std::string_view kQuestion = "Updating the BIOS via the Internet enables";
+    EnterSetup();
+    const Bytes stack = *machine.nvram.Get(kStack);
+    const Bytes setup = *machine.nvram.Get(kSetupVariable);
+    Open({"Tool", "VEXO Flash Utility"});
+    Press(SCAN_RIGHT);
+    Press(kEnter, 2);
+    ASSERT_THAT(Texts(), Contains(testing::StartsWith(kQuestion)));
+    const size_t writes = machine.nvram.writes.size();
+    Click("No");
+    EXPECT_TRUE(Shows("Please select the BIOS update method."));
+    EXPECT_EQ(machine.nvram.writes.size(), writes);
+    EXPECT_FALSE(machine.processor.reset);
+
+    Press(kEnter);
+    ASSERT_THAT(Texts(), Contains(testing::StartsWith(kQuestion)));
+    Click("Yes");
+    EXPECT_EQ(machine.processor.reset, EfiResetCold);
+    Bytes expected_stack = stack;
+    expected_stack[0] = 1;
+    Bytes expected_setup = setup;
+    expected_setup[kNetworkBootPolicy] = 6;
+    EXPECT_EQ(machine.nvram.Get(kStack), expected_stack);
+    EXPECT_EQ(machine.nvram.Get(kSetupVariable), expected_setup);
+    EXPECT_EQ(machine.nvram.Get(kFirmwareUpdateMarker), Bytes{1});
 }
 
 }  // namespace
