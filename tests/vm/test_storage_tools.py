@@ -20,6 +20,8 @@ def test_f12_saves_the_screen_and_a_profile_replaces_a_longer_one(board):
         board.press("enter")
         board.wait_for_text("BIOS settings saved successfully!", DIALOG)
         board.press("enter")
+        # The next hot key must reach the page, not the closing box.
+        board.wait_for_text_gone("BIOS settings saved successfully!", DIALOG)
     assert sorted(stick.entries()) == ["A.CMO", "B_setting.txt"]
     assert 0 < len(stick.read("A.CMO")) < 50_000
     assert "\r\nFast Boot [Disabled]\r\n" in stick.read("B_setting.txt").decode("utf-16")
