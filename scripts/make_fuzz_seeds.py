@@ -20,6 +20,13 @@ def pictures():
         yield file.getvalue()
 
 
+def hostile_pictures():
+    """Inputs that once made a decoder allocate by what the header claims."""
+    # 16-bit pixels, 1,666,646,036 wide: the row buffer alone would take 3.3 GB.
+    yield bytes.fromhex("424d55000000000000003e0000002800000014005763000c000000011000000000000000000000c40e0000c40e000002"
+                        "0000000200000000000000ffff34ff0200000000000000fffffffffb6ff000ad00fedff02400")
+
+
 def downloads():
     yield bytes.fromhex("1234 8180 0001 0002 0000 0000 0161 076578616d706c65 00 0001 0001"
                         "c00c 0005 0001 00000009 0003 017800" "017800 0001 0001 00000009 0004 c0000201")
@@ -43,7 +50,8 @@ def pppoe_sessions():
         yield b"".join(bytes([code, len(payload)]) + payload for code, payload in frames)
 
 
-SEEDS = {"post_image": pictures, "toolkit_image": pictures, "download": downloads, "pppoe": pppoe_sessions}
+SEEDS = {"post_image": lambda: [*pictures(), *hostile_pictures()],
+         "toolkit_image": lambda: [*pictures(), *hostile_pictures()], "download": downloads, "pppoe": pppoe_sessions}
 
 
 def main(stamp):

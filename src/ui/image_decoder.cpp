@@ -70,11 +70,40 @@ bool DecodeWithSkia(ByteSpan file, SkBitmap& bitmap) {
     return true;
 }
 
-// Skia allocates by these fields before it finds the data missing, and cannot survive a failed allocation.
+// The oldest info header has 16-bit sides; every later one 32-bit sides, a negative height meaning top-down.
+bool BmpSidesFit(ByteSpan file, UINT32 info_header_size) {
+    constexpr size_t kSidesOffset = sizeof(BmpStart);
+    INT64 width = 0;
+    INT64 height = 0;
+    if (info_header_size == 12) {
+        const std::optional<INT16> stored_width = Load<INT16>(file, kSidesOffset);
+        const std::optional<INT16> stored_height = Load<INT16>(file, kSidesOffset + sizeof(INT16));
+        if (!stored_width || !stored_height) {
+            return false;
+        }
+        width = *stored_width;
+        height = *stored_height;
+    } else {
+        const std::optional<INT32> stored_width = Load<INT32>(file, kSidesOffset);
+        const std::optional<INT32> stored_height = Load<INT32>(file, kSidesOffset + sizeof(INT32));
+        if (!stored_width || !stored_height) {
+            return false;
+        }
+        width = *stored_width;
+        height = *stored_height;
+    }
+    width = width < 0 ? -width : width;
+    height = height < 0 ? -height : height;
+    return width <= kLongestSide && height <= kLongestSide && static_cast<UINT64>(width * height) <= kMostPixels;
+}
+
+// Skia allocates by these fields, a row buffer by the width among them, before it finds the data missing, and
+// cannot survive a failed allocation.
 bool DecodeBmp(ByteSpan file, SkBitmap& bitmap) {
     const std::optional<BmpStart> start = Load<BmpStart>(file);
     return start && start->FileSize <= file.size() && start->PixelOffset <= file.size() &&
-           start->InfoHeaderSize <= file.size() && DecodeWithSkia(file, bitmap);
+           start->InfoHeaderSize <= file.size() && BmpSidesFit(file, start->InfoHeaderSize) &&
+           DecodeWithSkia(file, bitmap);
 }
 
 using ImageDecoder = bool (*)(ByteSpan file, SkBitmap& bitmap);
