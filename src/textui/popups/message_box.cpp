@@ -223,7 +223,7 @@ void MESSAGE_BOX::DrawCustomButtons() const {
 void MESSAGE_BOX::DrawProgress() const {
     DrawRepeated(Column + 1, Row + Height - 2, glyph::kFullBlock, CountProgressBlocks(percent_, Width - 2),
                  Background | EFI_CYAN);
-    DrawAlignedString(Column, Column + Width, Row + Height - 3, TextAlignment::kCenter, Format(u"%d%%", percent_),
+    DrawAlignedString(Column, Column + Width, Row + Height - 3, TextAlignment::kCenter, Format(u" %d%% ", percent_),
                       Attribute());
 }
 

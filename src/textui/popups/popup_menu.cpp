@@ -43,6 +43,9 @@ public:
 
     // Nothing when no entry is usable.
     std::optional<UINT16> SelectedIndex() const {
+        if (closed_on_) {
+            return closed_on_;
+        }
         return IsSelectable(selection_) ? std::optional(shown_[selection_]) : std::nullopt;
     }
 
@@ -170,14 +173,30 @@ private:
         }
     }
 
+    // The selection keeps its row. When the callback left fewer rows than that, the row is one of the hidden entries,
+    // which the shown ones are followed by: one without a callback of its own closes the menu.
     void RefreshMenu() {
         RestoreCoveredCells();
         RebuildMenuItems();
-        if (selection_ >= shown_.size()) {
-            SelectFirstUsable();
-        } else if (!IsSelectable(selection_)) {
-            StepSelection(/*up=*/false);
+        if (selection_ < shown_.size()) {
+            if (!IsSelectable(selection_)) {
+                StepSelection(/*up=*/false);
+            }
+            return;
         }
+        std::vector<UINT16> hidden;
+        for (UINT16 index = 0; index < items_.size(); ++index) {
+            if (IsHidden(items_[index])) {
+                hidden.push_back(index);
+            }
+        }
+        const size_t position = selection_ - shown_.size();
+        if (position < hidden.size() && !items_[hidden[position]].Callback) {
+            outcome_ = Outcome::kChosen;
+            closed_on_ = hidden[position];
+            return;
+        }
+        SelectFirstUsable();
     }
 
     EFI_HII_HANDLE handle_;
@@ -185,6 +204,7 @@ private:
     EFI_STRING_ID help_id_;
     std::span<const MENU_ITEM> items_;
     std::vector<UINT16> shown_;  // The index at each position.
+    std::optional<UINT16> closed_on_;
 };
 
 }  // namespace

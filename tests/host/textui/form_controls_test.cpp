@@ -277,6 +277,41 @@ TEST_F(FormControlsTest, APasswordIsSetGuardedAndCleared) {
     EXPECT_EQ(UserPassword(), Bytes(40));
 }
 
+TEST_F(FormControlsTest, CheckBoxesAndActions) {
+    CONTROL_INFO& check = AddQuestion(CONTROL_TYPE_CHECKBOX, EFI_IFR_CHECKBOX_OP, u"Check", {0});
+    AddQuestion(CONTROL_TYPE_ACTION, EFI_IFR_ACTION_OP, u"Act", {0, 0}).Flags |= kControlResetRequired;
+    SetControlNumber(check, 1);
+    ShowTestPage();
+    EXPECT_TRUE(ShowsValue(u"[Enabled]"));
+    Type(u"+");
+    EXPECT_TRUE(ShowsValue(u"[Disabled]"));
+    EXPECT_EQ(GetControlNumber(check), 0U);
+    EXPECT_FALSE(gResetOnExit);
+    Press({SCAN_DOWN, kEnter});
+    EXPECT_TRUE(gResetOnExit);
+}
+
+TEST_F(FormControlsTest, TheFirstPageHoldsTheSixExitItemsWhichDoNothingHere) {
+    // The board's database leaves the page of id 0 empty.
+    gPageList[0].HiiHandle = page->HiiHandle;
+    gPageList[0].TitleId = page->TitleId;
+    Show(0);
+    const std::u16string_view items[] = {u"Load Fail-Safe Defaults",
+                                         u"Load Optimized Defaults",
+                                         u"Save & Exit Setup",
+                                         u"Exit Without Saving",
+                                         u"Save & reset",
+                                         u"Reset Without Saving"};
+    for (size_t row = 0; row < std::size(items); ++row) {
+        EXPECT_TRUE(Shows(kPromptColumn, kFirstRow + row, items[row]));
+    }
+    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow + std::size(items), std::u16string(20, u' ')));
+    const std::u16string before = machine.console.Text();
+    Press({kEnter});
+    EXPECT_EQ(machine.console.Text(), before);
+    EXPECT_FALSE(gTextApplication->ExitRequest);
+}
+
 TEST_F(FormControlsTest, TheResetButtonLoadsItsPagesDefaults) {
     constexpr size_t kBurnInOffset = 400;
     const UINT8 enabled = 1;

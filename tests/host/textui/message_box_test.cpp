@@ -126,7 +126,7 @@ TEST_F(MessageBoxTest, Progress) {
     EXPECT_TRUE(Shows(71, 12, u"┐"));
     EXPECT_TRUE(Shows(45, 14, u" second "));
     EXPECT_TRUE(Shows(28, 17, std::u16string(13, u'█') + u' ', 0x13));
-    EXPECT_TRUE(Shows(48, 16, u"37%"));
+    EXPECT_TRUE(Shows(47, 16, u" 37% "));
     EXPECT_TRUE(Shows(47, 18, u" Wait "));
     EXPECT_EQ(key.ScanCode, SCAN_NULL);
 

@@ -98,6 +98,15 @@ TEST_F(PopupMenuTest, CallbacksKeepTheMenuOpenAndMayChangeIt) {
     EXPECT_FALSE(HasReturned());
     Press({kEnter});
     EXPECT_TRUE(HasReturned());
+
+    // Hiding an entry above the last one leaves the selection on the row of a hidden entry, which ends the menu.
+    items = {Item(kApple), Item(kBanana), Item(kCherry)};
+    items[2].Context = &items;
+    items[2].Callback = [](void* context, void*, UINT16*) EFIAPI {
+        (*static_cast<std::vector<MENU_ITEM>*>(context))[0].Kind = MENU_ITEM_HIDDEN_HOT_KEY;
+    };
+    EXPECT_EQ(Show(2, {kEnter}), EFI_SUCCESS);
+    EXPECT_EQ(index, 0);
 }
 
 TEST_F(PopupMenuTest, ALongMenuScrollsToItsSelection) {

@@ -30,6 +30,7 @@ protected:
     // Creates the application and runs its loop, on the test's page or on the board's page of that title.
     void ShowTestPage();
     void ShowBoardPage(std::u16string_view title);
+    void Show(UINT16 page_id);
 
     // Has the loop deliver a pointer event, to the application or straight to the focused control.
     void Point(UINT32 column, UINT32 row, POINTER_EVENT_KIND kind);
@@ -42,8 +43,6 @@ protected:
     PAGE_INFO* page = nullptr;
 
 private:
-    void Show(UINT16 page_id);
-
     std::deque<CONTROL_INFO> controls_;
     std::optional<POINTER_EVENT> pointer_;
 };

@@ -13,6 +13,14 @@ namespace {
 // The driver's own strings.
 const auto kStrings = reinterpret_cast<EFI_HII_HANDLE>(~UINTN{0});
 
+// Leaves the screen as it is until a key is pressed.
+void WaitForKey() {
+    UINTN index = 0;
+    gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &index);
+    EFI_INPUT_KEY key{};
+    gST->ConIn->ReadKeyStroke(gST->ConIn, &key);
+}
+
 void ShowMessageBoxes(POST_MANAGER_PROTOCOL& post) {
     UINT8 button = 0;
     for (int i = 0; i < 3; ++i) {
@@ -49,19 +57,29 @@ void ShowMenu(POST_MANAGER_PROTOCOL& post) {
                          {.StringId = kStrMonday, .Kind = MENU_ITEM_DISABLED},
                          {.StringId = kStrTuesday, .Kind = MENU_ITEM_HIDDEN_HOT_KEY},
                          {.StringId = kStrFriday}};
+    for (int i = 0; i < 2; ++i) {
+        UINT16 index = 0;
+        const EFI_STATUS status = post.DisplayPopupMenu(nullptr, kStrWarning, kStrGeneralHelp, items, 5, &index);
+        Trace("popups: menu %r %d", status, index);
+    }
+    WaitForKey();
+    MENU_ITEM hidden[] = {{.StringId = kStrSunday, .Kind = MENU_ITEM_HIDDEN_HOT_KEY},
+                          {.StringId = kStrMonday, .Kind = MENU_ITEM_DISABLED}};
     UINT16 index = 0;
-    const EFI_STATUS status = post.DisplayPopupMenu(nullptr, kStrWarning, kStrGeneralHelp, items, 5, &index);
-    Trace("popups: menu %r %d", status, index);
+    Trace("popups: hidden menu %r", post.DisplayPopupMenu(nullptr, kStrWarning, 0, hidden, 2, &index));
 }
 
 void ShowTextBox(POST_MANAGER_PROTOCOL& post) {
-    CHAR16 digits[9] = u"";
-    CHAR16 secret[9] = u"";
-    TEXT_BOX_FIELD fields[] = {
-        {.LabelId = kStrMonday, .MaxLength = 8, .Filter = TEXT_BOX_FILTER_DIGITS, .Text = digits},
-        {.LabelId = kStrFriday, .MaxLength = 8, .Masked = 1, .Text = secret}};
-    const EFI_STATUS status = post.DisplayTextBox(kStrings, kStrCreateNewPassword, fields, 2, nullptr);
-    Trace("popups: fields %r %s %s", status, +digits, +secret);
+    for (const CHAR16* start : {u"", u"7"}) {
+        CHAR16 digits[9] = u"";
+        CHAR16 secret[9] = u"";
+        digits[0] = secret[0] = start[0];
+        TEXT_BOX_FIELD fields[] = {
+            {.LabelId = kStrMonday, .MaxLength = 8, .Filter = TEXT_BOX_FILTER_DIGITS, .Text = digits},
+            {.LabelId = kStrFriday, .MaxLength = 8, .Masked = 1, .Text = secret}};
+        const EFI_STATUS status = post.DisplayTextBox(kStrings, kStrCreateNewPassword, fields, 2, nullptr);
+        Trace("popups: fields %r %s %s.", status, +digits, +secret);
+    }
 }
 
 }  // namespace
