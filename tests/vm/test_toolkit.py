@@ -1,5 +1,13 @@
 """The graphical toolkit and the board's pointer module, under a real USB tablet and keyboard."""
 
+import io
+import random
+import struct
+import zlib
+
+import pytest
+from PIL import Image
+
 CURSOR = 32
 
 
@@ -29,3 +37,26 @@ def test_a_scene_follows_the_pointer_and_the_keyboard(board):
     assert "row 12: action 9" not in board.serial()
     board.press("end")
     board.wait_for_text("Setting number 59 of the scene")
+
+
+def noise_png(side):
+    pixels = random.Random(side).randbytes(side * side * 3)
+    picture = io.BytesIO()
+    Image.frombytes("RGB", (side, side), pixels).save(picture, "PNG")
+    return picture.getvalue()
+
+
+def png_claiming(side):
+    header = b"IHDR" + struct.pack(">IIBBBBB", side, side, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + header + struct.pack(">I", zlib.crc32(header))
+
+
+@pytest.mark.parametrize("picture", [noise_png(256)[:20000], png_claiming(900000)], ids=["truncated", "huge"])
+def test_a_broken_stand_in_picture_on_a_stick_does_not_stop_setup(board, picture):
+    board.add_usb_stick({"invalid.png": picture})
+    board.power_on()
+    board.wait_for_boot_flow()
+    board.press("delete")
+    board.wait_for_text("Hardware Monitor")
+    board.press("f1")
+    board.wait_for_text("General Help")

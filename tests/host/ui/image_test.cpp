@@ -103,6 +103,10 @@ TEST_F(ImageTest, AFileIsLookedForOnTheOwnVolumeFirstAndOpenedOnce) {
         volumes[volume]->AddFile(u"\\b.png", MakePng(volume + 1, 1, 0));
     }
     volumes[11]->AddFile(u"\\c.png", MakePng(5, 1, 0));
+    for (const UINT32 volume : {2, 0}) {
+        volumes[volume]->AddFile(u"\\d.png", MakePng(volume + 1, 1, 0));
+    }
+    EXPECT_EQ(ImageWidth(cache.GetImageByName("file://d.png")), 1) << "the other volumes in their order";
     EXPECT_EQ(ImageWidth(cache.GetImageByName("file://b.png")), 2);
     EXPECT_EQ(ImageWidth(cache.GetImageByName("file://fs11:\\b.png")), 12);
     EXPECT_EQ(ImageWidth(cache.GetImageByName("file://c.png")), 5);

@@ -79,6 +79,32 @@ TEST_F(MotionTest, AnAnimationTurnsRoundPausesAndEndsWithItsNode) {
     EXPECT_FALSE(animator.IsRunning());
 }
 
+// An element that animates itself, as page containers do.
+struct Fader : CElement {
+    Fader(CViewNode* parent, std::function<void()> on_end)
+        : CElement(parent), animator(GetNode(), 100, EaseLinear, {}, std::move(on_end)) {}
+
+    CAnimator animator;
+};
+
+TEST_F(MotionTest, AnAnimationMayEndByFreeingItsOwnAndOtherAnimatedNodes) {
+    CViewNode* page = CViewNode::Create(PageRoot());
+    const WeakPtr<CViewNode> page_memory = page;
+    int ends = 0;
+    // The handler goes on using what it holds, which lives in the animator.
+    Fader* self = CreateElement<Fader>(page, [page, counter = &ends] {
+        page->RemoveFromParent();
+        ++*counter;
+    });
+    Fader* other = CreateElement<Fader>(page, [&] { ++ends; });
+    self->animator.Start();
+    other->animator.Start();
+    Animate(150ms);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(page_memory);
+    EXPECT_FALSE(CAnimationManager::GetInstance().IsAnimating());
+}
+
 TEST_F(MotionTest, DragAndResizeKeepToModeAndLimits) {
     CControl* box = Add(PageRoot(), {50, 50, 150, 150});
     box->SetDragOnPress(true);
