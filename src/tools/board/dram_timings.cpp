@@ -87,8 +87,14 @@ constexpr DRAM_TIMING_ROW gUmcTimingTable[] = {
 };
 
 constexpr VoltageItem gVoltageItemTable[] = {
-    {0x37C, kCoreVoltageGuid},        {0x388, kSocVoltageGuid},       {0x41E, DRAM_VOLTAGE_PROTOCOL::kGuid},
-    {0x392, kChipsetCoreVoltageGuid}, {0x395, kChipsetIoVoltageGuid}, {0x428, kDramTerminationVoltageGuid},
+    {0x37C, kCoreVoltageGuid},
+    {0x388, kSocVoltageGuid},
+    {0x41E, DRAM_VOLTAGE_PROTOCOL::kGuid},
+    {0x392, kChipsetCoreVoltageGuid},
+    {0x395, kChipsetIoVoltageGuid},
+    {0x428, kDramTerminationVoltageGuid},
+    // The board's table lists this rail twice; the first row always answers.
+    {0x428, kDramTerminationVoltageGuid},
     {0x3BB, kPllVoltageGuid},
 };
 

@@ -12,7 +12,11 @@ SaveResult ReplaceFile(const FILE_SYSTEM_LIST& drives, const std::u16string& pat
         return SaveResult::kCannotCreate;
     }
     // A power failure may have left a longer one behind.
-    if (EFI_ERROR(file.Resize(0)) || EFI_ERROR(WriteWholeFile(file, data))) {
+    if (EFI_ERROR(file.Resize(0))) {
+        file.Delete();
+        return SaveResult::kNotWritten;
+    }
+    if (EFI_ERROR(WriteWholeFile(file, data))) {
         return SaveResult::kNotWritten;
     }
     if (EFI_ERROR(old.Delete())) {
