@@ -75,21 +75,6 @@ void CGridContainer::OnPointerUp(const UI_POINTER_EVENT&) {
     AdoptOrder(CDragLayout::SortTiles(*inner_node_, GetAxis()));
 }
 
-bool CGridContainer::ShiftFocusedTile(bool earlier) {
-    std::vector<CViewNode*> tiles = CDragLayout::SortTiles(*inner_node_, GetAxis());
-    CViewNode* focused = CFocusManager::GetInstance().GetFocused();
-    const auto tile = std::ranges::find(tiles, focused);
-    if (tile == tiles.end()) {
-        return false;
-    }
-    if (focused != (earlier ? tiles.front() : tiles.back())) {
-        std::iter_swap(tile, earlier ? tile - 1 : tile + 1);
-        AdoptOrder(tiles);
-        Reveal(focused, GetAxis(), earlier ? SCROLL_TO_START : SCROLL_TO_END, 0);
-    }
-    return true;
-}
-
 void CGridContainer::AdoptOrder(std::span<CViewNode* const> tiles) {
     inner_node_->ReorderChildren(tiles);
     inner_node_->Relayout();
@@ -112,9 +97,6 @@ bool CGridContainer::OnKey(SETUP_ACTION action) {
     case SETUP_ACTION_DOWN:
         MoveTo(FindAfterFocusedChild(), SCROLL_TO_END, UI_MSG_DOWN);
         return true;
-    case SETUP_ACTION_PLUS:
-    case SETUP_ACTION_MINUS:
-        return ShiftFocusedTile(action == SETUP_ACTION_PLUS);
     case SETUP_ACTION_HOME:
         return FocusChainStart(GetAxis());
     case SETUP_ACTION_END:

@@ -4,8 +4,8 @@
 
 class CGridLayout;
 
-// A scrolling row or column of tiles that the user puts in order by dragging, or with plus and minus. After every
-// release or move the owner gets CONTROL_ACTION_ACTIVATE with the tiles' ids in their present order.
+// A scrolling row or column of tiles that the user puts in order by dragging. After every release the owner gets
+// CONTROL_ACTION_ACTIVATE with the tiles' ids in their present order.
 class CGridContainer final : public CScrollingContainer {
 public:
     explicit CGridContainer(CViewNode* parent);
@@ -27,7 +27,6 @@ private:
     void SetUpStrip(UI_AXIS axis);
     void FitInnerNode();
     void AdoptOrder(std::span<CViewNode* const> tiles);
-    bool ShiftFocusedTile(bool earlier);
     void MoveTo(CViewNode* tile, SCROLL_EDGE edge, UI_MESSAGE otherwise);
 
     CGridLayout* layout_;

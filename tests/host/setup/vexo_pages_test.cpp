@@ -159,8 +159,7 @@ TEST_F(PagesTest, VexoModeSavesItsTuningLedsAndBootOrder) {
     Drag("Disk 4", "Disk 0");
     Click("Switch all");
     EXPECT_FALSE(Shows("Quiet"));
-    Click("Disk 5");
-    Press(u'-');
+    Drag("Disk 5", "Disk 6");
     SavePicture("vexo_boot_list");
     Click("Switch all");
     EXPECT_TRUE(Shows("Quiet"));

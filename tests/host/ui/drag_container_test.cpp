@@ -60,6 +60,14 @@ TEST_F(DragContainerTest, GridTilesSwapHalfwayAndTheOrderIsReported) {
     Drag({230, 20}, {200, 20});
     EXPECT_THAT(Starts(UI_AXIS_HORIZONTAL), ElementsAre(220, 10, 115));
     EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 2u);
+
+    // Only the pointer puts tiles in order.
+    CFocusManager::GetInstance().SetFocus(tiles[1]);
+    for (const SETUP_ACTION key : {SETUP_ACTION_PLUS, SETUP_ACTION_MINUS}) {
+        EXPECT_FALSE(grid->GetNode()->OnKey(key));
+    }
+    EXPECT_THAT(Starts(UI_AXIS_HORIZONTAL), ElementsAre(220, 10, 115));
+    EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 2u);
 }
 
 TEST_F(DragContainerTest, ALongGridScrollsKeepsItsIdsAndForgetsRemovedTiles) {

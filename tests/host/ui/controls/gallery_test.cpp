@@ -247,6 +247,9 @@ TEST_F(GalleryTest, Indicators) {
     Exhibit<CSeparator>(u"Separator", At(250, 90, 300, 10), {{UI_ATTR_COLOR, theme::kDivider}});
     Exhibit<CBusySpinner>(u"Fan", At(250, 140, 36, 36));
     Exhibit<CBusySpinner>(u"Stopped", At(320, 140, 36, 36))->SetStillImageId(image::kFanStopped);
+    auto* turning = Exhibit<CBusySpinner>(u"Ten frames", At(250, 222, 36, 36));
+    turning->SetStyle(SPINNER_LONG_SEQUENCE);
+    turning->SetRunning(true);
     auto* busy = Exhibit<CBusySpinner>(u"Busy", At(400, 140, 96, 96));
     busy->SetTurningImageId(image::kBusyRing);
     busy->SetRunning(true);
@@ -269,6 +272,14 @@ TEST_F(GalleryTest, Indicators) {
     for (int sample = 0; sample < 236; ++sample) {
         history->AppendSample(static_cast<UINT16>(50 + 20 * std::sin(sample / 25.0)));
     }
+    const FAN_PROFILE_RECORD standard{.Mode = FAN_PROFILE_STANDARD,
+                                      .Standard = {{10, 50, 110, 160, 200}, {100, 100, 60, 25, 10}}};
+    Exhibit<CChart>(u"Curve", At(590, 440, 236, 130),
+                    {kCard,
+                     {UI_ATTR_CHART_MODE, CHART_MODE{.Curve = true}},
+                     {UI_ATTR_FAN_PROFILE, &standard},
+                     {UI_ATTR_CURVE_OFFSET_X, 8},
+                     {UI_ATTR_CURVE_OFFSET_Y, 8}});
     const FAN_PROFILE_RECORD record{.Mode = FAN_PROFILE_MANUAL,
                                     .Manual = {{0, 148, 250, 350, 495}, {197, 197, 140, 40, 0}}};
     auto* editor = Exhibit<CFanCurveContainer>(
