@@ -129,7 +129,8 @@ def test_pppoe_with_chap(board, lab):
     assert lab.dissect(f"pppoe.code == 0x19 && {from_board}", "pppoed.tags.ac_cookie") == [("636f6f6b6965",)]
     assert lab.dissect(f"lcp && ppp.code == 1 && {from_board}", "ppp.identifier", "ppp.length", "lcp.opt.mru")[0] == (
         "1", "14", "1492")
-    assert lab.dissect(f"ipcp && ppp.code == 1 && {from_board}", "ppp.length", "ipcp.opt.type")[0] == ("22", "3,129,131")
+    assert lab.dissect(f"ipcp && ppp.code == 1 && {from_board}", "ppp.length", "ipcp.opt.type")[0] == (
+        "22", "3,129,131")
     assert lab.dissect("chap.code == 2", "chap.value")[0] == ("821643665b430359e52ac524d29c8f95",)
     assert set(lab.dissect("http.request", "pppoe.session_id", "ip.src")) == {("0x0102", "203.0.113.77")}
     assert not lab.dissect("(pppoed || lcp || chap || ipcp) && _ws.malformed", "frame.number")
