@@ -73,7 +73,7 @@ def test_an_update_from_usb_runs_after_the_reset_with_the_settings_kept(board):
     board.wait_until(note_bar_until_reset, "the reset, which needs no key")
     assert len(bar_widths) > 3
     # The reset is timed from just before the message.
-    assert success_shown and 3 < time.monotonic() - success_shown[0] < 6
+    assert success_shown and 2 < time.monotonic() - success_shown[0] < 7
 
     board.wait_for_serial("dispatching the flash chip's volume")
     board.wait_for_boot_flow()

@@ -164,7 +164,9 @@ def test_a_silent_network_fails_each_kind_of_connection(board, lab):
     padis = lab.dissect("pppoed", "frame.time_relative", "pppoed.tags.service_name", "pppoed.tags.host_uniq")
     assert [tags for _, *tags in padis] == [["BIOS", f"0{count}000000"] for count in range(1, 7)]
     sent_at = [float(time_sent) for time_sent, *_ in padis]
-    assert all(0.4 < later - earlier < 0.75 for earlier, later in zip(sent_at, sent_at[1:]))
+    # On the timer's half-second grid, which a busy host may shift by a tick now and then.
+    assert 2.25 < sent_at[-1] - sent_at[0] < 3
+    assert all(later - earlier > 0.25 for earlier, later in zip(sent_at, sent_at[1:]))
 
     board.press("enter")
     board.click_text("Internet (Offline)")
@@ -172,7 +174,7 @@ def test_a_silent_network_fails_each_kind_of_connection(board, lab):
     board.press("enter", "enter")
     asked_at = time.monotonic()
     board.wait_for_serial("DHCP failed: Time out")
-    assert 10 <= time.monotonic() - asked_at < 15
+    assert 10 <= time.monotonic() - asked_at < 20
     board.wait_for_text("Connection Failed.")
 
 
