@@ -76,7 +76,7 @@ class NetworkLab:
         self._board.wait_until((self.folder / "nginx.pid").exists, "nginx to start")
 
     def start_concentrator(self, login, account, password):
-        """`login` is "pap" or "chap"."""
+        """`login` is "pap", "chap" or "mute"."""
         script = Path(__file__).with_name("pppoe_concentrator.py")
         self._start([*self._inside, sys.executable, "-u", script, TAP, login, account, password], "pppoe", "listening")
 

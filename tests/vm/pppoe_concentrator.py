@@ -1,6 +1,8 @@
 """A PPPoE access concentrator for one client, which routes the session's IPv4 through a tun device.
 
-Usage: pppoe_concentrator.py INTERFACE pap|chap ACCOUNT PASSWORD
+Usage: pppoe_concentrator.py INTERFACE pap|chap|mute ACCOUNT PASSWORD
+
+A mute one grants the session and then says nothing more.
 """
 
 import fcntl
@@ -43,7 +45,7 @@ def open_tun():
 
 class Concentrator:
     def __init__(self, interface, login, account, password):
-        self.login = {"pap": PAP, "chap": CHAP}[login]
+        self.login = {"pap": PAP, "chap": CHAP, "mute": None}[login]
         self.account, self.password = account.encode(), password.encode()
         every_protocol = socket.htons(3)
         self.wire = socket.socket(socket.AF_PACKET, socket.SOCK_RAW, every_protocol)
@@ -96,6 +98,8 @@ class Concentrator:
             self.session_header = bytes(ether / ppp.PPPoE(sessionid=SESSION))[:PPP_OFFSET - 2]
 
     def on_lcp(self, packet):
+        if self.login is None:
+            return
         if packet[0] == REQUEST:
             self.send_in_session(LCP, bytes([ACK]) + packet[1:])
             login = ppp.PPP_LCP_Auth_Protocol_Option(auth_protocol=self.login, algorithm=5)

@@ -1,6 +1,7 @@
 """The flash utility, from choosing a file to the new firmware running."""
 
 import struct
+import time
 
 import pytest
 
@@ -59,14 +60,20 @@ def test_an_update_from_usb_runs_after_the_reset_with_the_settings_kept(board):
     board.click_text("Yes")
     board.wait_for_serial("flash: UpdateFlash, mode 16, options 00040101")
     bar_widths = set()
+    success_shown = []
 
     def note_bar_until_reset():
         screen = board.screen()
-        bar_widths.add(sum(screen.pixel(x, 650) == screen.pixel(104, 650) for x in range(100, 870)))
+        if not success_shown and screen.find(SUCCESS):
+            success_shown.append(time.monotonic())
+        elif not success_shown:
+            bar_widths.add(sum(screen.pixel(x, 650) == screen.pixel(104, 650) for x in range(100, 870)))
         return board.resets()
 
     board.wait_until(note_bar_until_reset, "the reset, which needs no key")
     assert len(bar_widths) > 3
+    # The reset is timed from just before the message.
+    assert success_shown and 2 < time.monotonic() - success_shown[0] < 7
 
     board.wait_for_serial("dispatching the flash chip's volume")
     board.wait_for_boot_flow()
@@ -128,6 +135,8 @@ def test_leaving_a_boot_that_has_only_the_utility_resets(board, mode):
     power_on_in_mode(board, mode)
     if mode == BOOT_ON_FLASH_UPDATE:
         answer(board, "Update failed!", "Ok")
+    board.wait_for_text("ORVA VEXO Flash Utility")
+    assert not board.screen().find("Please select the BIOS update method.")
     board.click_text("Exit", (512, 700, 1024, 768))
     board.wait_for_text("Do you want to leave VEXO Flash?")
     board.click_text("Yes")

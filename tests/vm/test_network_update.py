@@ -1,6 +1,7 @@
 """The update over the network, against dnsmasq, nginx and a scripted PPPoE concentrator."""
 
 import io
+import time
 import zipfile
 
 import pytest
@@ -124,6 +125,12 @@ def test_pppoe_with_chap(board, lab):
     open_connection_type(board, "PPPoE")
     log_in(board, "me", "secret")
     download_and_flash(board)
+    from_board = "eth.src != 02:00:00:00:00:ac"
+    assert lab.dissect(f"pppoe.code == 0x19 && {from_board}", "pppoed.tags.ac_cookie") == [("636f6f6b6965",)]
+    assert lab.dissect(f"lcp && ppp.code == 1 && {from_board}", "ppp.identifier", "ppp.length", "lcp.opt.mru")[0] == (
+        "1", "14", "1492")
+    assert lab.dissect(f"ipcp && ppp.code == 1 && {from_board}", "ppp.length", "ipcp.opt.type")[0] == (
+        "22", "3,129,131")
     assert lab.dissect("chap.code == 2", "chap.value")[0] == ("821643665b430359e52ac524d29c8f95",)
     assert set(lab.dissect("http.request", "pppoe.session_id", "ip.src")) == {("0x0102", "203.0.113.77")}
     assert not lab.dissect("(pppoed || lcp || chap || ipcp) && _ws.malformed", "frame.number")
@@ -139,18 +146,35 @@ def test_a_refused_pap_login_ends_the_session(board, lab):
     assert "guess" not in board.serial()
 
 
+def test_a_concentrator_that_falls_silent_is_left_in_bounded_time(board, lab):
+    lab.start_concentrator("mute", "me", "secret")
+    open_connection_type(board, "PPPoE")
+    log_in(board, "me", "secret")
+    board.wait_for_text("Connection Failed.", timeout=120)
+    granted, ended = (float(lab.dissect(f"pppoe.code == {code}", "frame.time_relative")[0][0])
+                      for code in ("0x65", "0xa7"))
+    assert 25 < ended - granted < 40
+    assert board.resets() == 0
+
+
 def test_a_silent_network_fails_each_kind_of_connection(board, lab):
     open_connection_type(board, "PPPoE")
     log_in(board, "me", "x")
     board.wait_for_text("Connection Failed.")
-    assert lab.dissect("pppoed", "pppoed.tags.service_name", "pppoed.tags.host_uniq") == [
-        ("BIOS", f"0{count}000000") for count in range(1, 7)]
+    padis = lab.dissect("pppoed", "frame.time_relative", "pppoed.tags.service_name", "pppoed.tags.host_uniq")
+    assert [tags for _, *tags in padis] == [["BIOS", f"0{count}000000"] for count in range(1, 7)]
+    sent_at = [float(time_sent) for time_sent, *_ in padis]
+    # On the timer's half-second grid, which a busy host may shift by a tick now and then.
+    assert 2.25 < sent_at[-1] - sent_at[0] < 3
+    assert all(later - earlier > 0.25 for earlier, later in zip(sent_at, sent_at[1:]))
 
     board.press("enter")
     board.click_text("Internet (Offline)")
     board.wait_for_text(TYPE_PAGE)
     board.press("enter", "enter")
+    asked_at = time.monotonic()
     board.wait_for_serial("DHCP failed: Time out")
+    assert 10 <= time.monotonic() - asked_at < 20
     board.wait_for_text("Connection Failed.")
 
 

@@ -27,7 +27,11 @@ void FileBrowser::Reset(FILE_SYSTEM_LIST drives, std::vector<FILE_SYSTEM> offere
 }
 
 PAGE_ELEMENT FileBrowser::BuildDriveList() {
-    return BuildLabelList(offered_).As(drive_list_).OnNumber([this](UINT64 row) { ShowFolder(offered_[row].Name); });
+    return BuildLabelList(offered_).As(drive_list_).OnNumber([this](UINT64 row) {
+        if (row < offered_.size()) {
+            ShowFolder(offered_[row].Name);
+        }
+    });
 }
 
 PAGE_ELEMENT FileBrowser::BuildFileList() {
