@@ -34,11 +34,13 @@ bool MatchesClass(const USB_CLASS_DEVICE_PATH& node, const EFI_USB_DEVICE_DESCRI
            FieldMatches(node.DeviceProtocol, device.DeviceProtocol);
 }
 
+// String index 0 means that the device has no serial number, whatever the stack answers for it.
 std::u16string ReadSerialNumber(EFI_USB_IO_PROTOCOL& usb, UINT8 string_index) {
     UINT16* languages = nullptr;
     UINT16 table_size = 0;
     CHAR16* serial = nullptr;
-    if (EFI_ERROR(usb.UsbGetSupportedLanguages(&usb, &languages, &table_size)) || table_size < sizeof(*languages) ||
+    if (string_index == 0 || EFI_ERROR(usb.UsbGetSupportedLanguages(&usb, &languages, &table_size)) ||
+        table_size < sizeof(*languages) ||
         EFI_ERROR(usb.UsbGetStringDescriptor(&usb, languages[0], string_index, &serial))) {
         return {};
     }

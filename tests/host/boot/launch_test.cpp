@@ -111,12 +111,14 @@ TEST_F(LaunchTest, ShortAndBarePathsFindTheirFile) {
 }
 
 TEST_F(LaunchTest, UsbOptionsFindTheirStickByClassOrSerialNumber) {
+    static UINT8 serial_index = 3;
     EFI_USB_IO_PROTOCOL usb{
         .UsbGetDeviceDescriptor =
             [](EFI_USB_IO_PROTOCOL*, EFI_USB_DEVICE_DESCRIPTOR* device) EFIAPI {
-                *device = {.DeviceClass = 8, .IdVendor = 0x1234, .IdProduct = 0x5678};
+                *device = {.DeviceClass = 8, .IdVendor = 0x1234, .IdProduct = 0x5678, .StrSerialNumber = serial_index};
                 return EFI_SUCCESS;
             },
+        // A stack may answer for any index, even for 0, which stands for no string.
         .UsbGetStringDescriptor =
             [](EFI_USB_IO_PROTOCOL*, UINT16, UINT8, CHAR16** text) EFIAPI {
                 *text = AllocatePoolString(u"S1");
@@ -153,6 +155,11 @@ TEST_F(LaunchTest, UsbOptionsFindTheirStickByClassOrSerialNumber) {
     EXPECT_EQ(by_class(0xFF), EFI_SUCCESS);
     EXPECT_EQ(by_class(3), EFI_NOT_FOUND);
     EXPECT_EQ(machine.images.idle_images(), 0u) << "trial loads are undone";
+
+    serial_index = 0;
+    EXPECT_EQ(by_serial(u""), EFI_SUCCESS) << "a stick without a serial number";
+    EXPECT_EQ(by_serial(u"S1"), EFI_NOT_FOUND);
+    serial_index = 3;
 }
 
 TEST_F(LaunchTest, AnUnsignedImageIsReportedAndUnloaded) {
