@@ -34,7 +34,10 @@ void InvokeHook(SETUP_HOOK_ID id, const Hook& fallback) {
     }
 }
 
-bool InvokePostPasswordHook() {
+bool InvokePostPasswordHook(const std::function<bool()>& fallback) {
+    if (gHookTable.PostPasswordCheck.empty()) {
+        return fallback && fallback();
+    }
     bool prompted = false;
     for (const auto& member : gHookTable.PostPasswordCheck) {
         prompted |= member();

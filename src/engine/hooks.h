@@ -62,8 +62,8 @@ extern HOOK_TABLE gHookTable;
 // `fallback` runs only when the table does not list the hook; a hook listed without members runs nothing.
 void InvokeHook(SETUP_HOOK_ID id, const Hook& fallback = nullptr);
 
-// True when any member asked for a password. Every member runs.
-bool InvokePostPasswordHook();
+// True when any member asked for a password. Every member runs; `fallback` only when there is none.
+bool InvokePostPasswordHook(const std::function<bool()>& fallback = nullptr);
 
 // Encodes a whole password field in place.
 void InvokeEncodePasswordHook(std::span<CHAR16> field);

@@ -8,6 +8,7 @@
 #include "boot/image_ids.h"
 #include "boot/options/key_options.h"
 #include "boot/options/load_languages.h"
+#include "boot/password/password_prompt.h"
 #include "boot/post/bgrt.h"
 #include "boot/post/post_manager.h"
 #include "boot/post/post_message_window.h"
@@ -130,7 +131,7 @@ void StartPostScreen() {
     if (gST->ConOut) {
         AdaptToTextMode();
     }
-    InvokePostPasswordHook();
+    InvokePostPasswordHook(CheckPowerOnPassword);
 
     if (gQuietBoot && gGop) {
         ShowLogo();

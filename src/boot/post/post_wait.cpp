@@ -26,6 +26,8 @@ constexpr UINT16 kEndlessTimeout = 0xFFFF;
 
 using Tenths = std::chrono::duration<UINT32, std::deci>;
 constexpr Tenths kLongestTimeout{0xFFFE};
+// The longest time-out that is still counted to the second.
+constexpr UINT16 kLongestExactSeconds = 6552;
 
 // Nothing: the wait has no end.
 using Timeout = std::optional<Tenths>;
@@ -47,7 +49,7 @@ Timeout ReadBootTimeout() {
     if (seconds == kEndlessTimeout) {
         return std::nullopt;
     }
-    return std::min<Tenths>(std::chrono::seconds(*seconds), kLongestTimeout);
+    return *seconds > kLongestExactSeconds ? kLongestTimeout : Tenths(std::chrono::seconds(*seconds));
 }
 
 // A request that another module stored wins over a hot key, except that a hot key calls off an external boot.

@@ -64,6 +64,23 @@ TEST_F(PowerOnFlowTest, AMissingTimeoutIsStoredAsTenSecondsAndWaitedOut) {
     EXPECT_EQ(machine.nvram.Get(kTimeoutVariable), (Bytes{10, 0}));
 }
 
+// Seconds stored, and the time waited.
+class LongTimeoutTest : public PowerOnFlowTest, public testing::WithParamInterface<std::pair<UINT16, VirtualTime>> {};
+
+TEST_P(LongTimeoutTest, EndsAtTheLongestThatTheTimerCounts) {
+    const auto [seconds, expected] = GetParam();
+    SetTimeout(seconds);
+    AddBootOption(1, u"One");
+    const VirtualTime waited = Boot(8000s);
+    EXPECT_THAT(booted, ElementsAre(1));
+    EXPECT_TRUE(waited >= expected && waited < expected + 500ms) << waited.count();
+}
+
+INSTANTIATE_TEST_SUITE_P(Timeouts, LongTimeoutTest,
+                         testing::Values(std::pair{UINT16{6552}, VirtualTime(6552s)},
+                                         std::pair{UINT16{6553}, VirtualTime(6553400ms)},
+                                         std::pair{UINT16{7000}, VirtualTime(6553400ms)}));
+
 TEST_F(PowerOnFlowTest, AnEndlessTimeoutWaitsForAHotKeyAndTheBootFollowsSetup) {
     SetTimeout(0xFFFF);
     AddBootOption(1, u"One");

@@ -14,8 +14,11 @@ TEST_F(HooksTest, MembersRunInOrderAndTheFallbackOnlyForAnUnlistedHook) {
     }
     EXPECT_EQ(calls, "ab!");
 
+    const auto fallback = [&] { return !calls.assign("fallback").empty(); };
+    EXPECT_TRUE(InvokePostPasswordHook(fallback));
+    EXPECT_EQ(calls, "fallback");
     gHookTable.PostPasswordCheck = {[] { return true; }, [&] { return calls.assign("ran").empty(); }};
-    EXPECT_TRUE(InvokePostPasswordHook());
+    EXPECT_TRUE(InvokePostPasswordHook(fallback));
     EXPECT_EQ(calls, "ran");
 }
 
