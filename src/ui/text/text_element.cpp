@@ -51,6 +51,23 @@ int CTextElement::MeasureWidth(std::u16string_view text) const {
     return MakeLayout(text).MeasureWidth();
 }
 
+bool CTextElement::IsCutOff() const {
+    const CViewNode& node = *GetNode();
+    const CTextLayout layout = MakeLayout(text_);
+    const int room = TextWidthIn(node.GetWidth());
+    const size_t lines = layout.BreakLines(room).size();
+    if (text_.empty() || lines == 0) {
+        return false;
+    }
+    if (!multi_line_ && layout.MeasureWidth() > room) {
+        return true;
+    }
+    // The leading under the last line may fall outside; its letters may not.
+    const float size = static_cast<float>(font_size_ > 0 ? font_size_ : kFallbackFontSize);
+    const float letters_bottom = static_cast<float>(lines - 1) * (size * line_height_factor_ + line_spacing_) + size;
+    return letters_bottom > static_cast<float>(node.GetHeight() - 2 * inset_.Y) + 1;
+}
+
 void CTextElement::SetText(std::u16string_view text) {
     if (text.empty() && text_.empty()) {
         return;

@@ -1,0 +1,138 @@
+#include "engine/database/setup_database.h"
+#include "engine/engine_state.h"
+#include "engine/forms/conditions.h"
+#include "platform/print.h"
+#include "setup/pages/advanced_frame.h"
+#include "setup/pages/start/boot_pages.h"
+#include "setup/questions/page_lookup.h"
+#include "tests/support/setup_test.h"
+#include "ui/root_element.h"
+#include "ui/text/text_element.h"
+
+using testing::IsEmpty;
+
+namespace {
+
+constexpr EFI_FORM_ID kSecurityForm = 10020;
+
+// Every page and dialog of setup in each language: a translation that is longer than the English must still fit.
+class LanguagesTest : public SetupTest, public testing::WithParamInterface<const char*> {
+protected:
+    static void CollectCutOff(const CViewNode& node, const UI_RECT& screen, std::vector<std::string>& cut_off) {
+        if (!node.IsVisible() || !node.GetBounds().Overlaps(screen)) {
+            return;
+        }
+        const CElement* element = node.GetElement();
+        if (element && element->IsClass(&CTextElement::kClassInfo)) {
+            const auto& text = static_cast<const CTextElement&>(*element);
+            if (text.IsCutOff()) {
+                const UI_RECT bounds = node.GetBounds();
+                cut_off.push_back(Format("\"%s\" in %dx%d at (%d, %d)", ToUtf8(text.GetText()), bounds.Width(),
+                                         bounds.Height(), bounds.Left, bounds.Top));
+            }
+        }
+        for (const CViewNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+            CollectCutOff(*child, screen, cut_off);
+        }
+    }
+
+    // The texts of the screen that do not fit in their places.
+    static std::vector<std::string> CutOffTexts() {
+        const CRootElement& root = CRootElement::GetInstance();
+        std::vector<std::string> cut_off;
+        CollectCutOff(*root.GetScreenNode(), UI_RECT::FromSize(0, 0, root.GetScreenWidth(), root.GetScreenHeight()),
+                      cut_off);
+        return cut_off;
+    }
+
+    void Check(const std::string& screen) {
+        EXPECT_THAT(CutOffTexts(), IsEmpty()) << screen;
+        SavePicture(Format("%s_%s", GetParam(), screen));
+    }
+
+    // The first question that is shown, by which the page is opened.
+    static const CONTROL_INFO* ShownQuestion(const PAGE_INFO& page) {
+        for (const CONTROL_INFO* control : page.Controls) {
+            if (CheckControlConditions(*control) == CONDITION_NONE && GetConditionTestValue(*control) != 0xFFFF) {
+                return control;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(LanguagesTest, EveryScreenHasRoomForItsTexts) {
+    machine.nvram.Set({u"PlatformLang", kGlobalVariableGuid}, ByteWriter().String8(GetParam()).bytes());
+    EnterSetup();
+    ASSERT_EQ(GetParam() == std::string_view("en-US"), Shows("System Language"));
+
+    for (size_t tab = 0; tab < GetTopLevelPages().size(); ++tab) {
+        Check(Format("tab_%d", FindPageById(static_cast<UINT16>(gCurrentPageIndex))->FormId));
+        Press(SCAN_RIGHT);
+    }
+    for (const PAGE_INFO& page : gPageList) {
+        const CONTROL_INFO* question = ShownQuestion(page);
+        if (question && CanShowPage(page) && GetParentPage(page)) {
+            GoToQuestion(*question);
+            Settle();
+            Check(Format("page_%d", page.FormId));
+        }
+    }
+
+    const struct {
+        Key Key;
+        const char* Name;
+    } kDialogs[] = {
+        {SCAN_F1, "help"},   {SCAN_F10, "save"},     {SCAN_F3, "pinlist"},
+        {SCAN_F9, "search"}, {SCAN_F4, "led_popup"}, {SCAN_ESC, "leave"},
+    };
+    const auto open_main = [this] {
+        GoToQuestion(*ShownQuestion(*FindPageByKey(kStartTabForm)));
+        Settle();
+    };
+    for (const auto& dialog : kDialogs) {
+        open_main();
+        Press(dialog.Key);
+        Check(dialog.Name);
+        Press(SCAN_ESC);
+    }
+    Press(SCAN_F7);
+    Check("vexo_mode");
+    Press(SCAN_F7);
+
+    open_main();
+    const SETUP_ITEM* clock =
+        FindItem(*gRun.ShownPage, [](const SETUP_ITEM& item) { return item.Kind == ElementKind::kClock; });
+    ASSERT_TRUE(clock);
+    Click(*clock);
+    Check("clock");
+    Press(SCAN_ESC);
+    GoToQuestion(*FindPageByKey(kSecurityForm)->Controls.back());
+    Settle();
+    Press(kEnter);
+    Check("password");
+    Press(SCAN_ESC);
+
+    open_main();
+    Press(SCAN_ESC);
+    Press(kEnter);
+    Check("start_page");
+    const std::pair<void (*)(), const char*> kStartTiles[] = {{StartBootPage, "boot_page"}, {StartBbsMenu, "bbs_menu"}};
+    for (const auto& [open, name] : kStartTiles) {
+        open();
+        Settle();
+        Check(name);
+        Press(SCAN_ESC);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LanguagesTest,
+                         testing::Values("en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU",
+                                         "ko-KR"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+}  // namespace
