@@ -90,6 +90,22 @@ TEST_P(LanguagesTest, EveryScreenHasRoomForItsTexts) {
         GoToQuestion(*ShownQuestion(*FindPageByKey(kStartTabForm)));
         Settle();
     };
+    open_main();
+    std::vector<const SETUP_ITEM*> tool_buttons;
+    FindItem(*gRun.ShownPage, [&](const SETUP_ITEM& item) {
+        const CViewNode* node = item.Node();
+        if (item.Binding.Hover && node && node->IsVisible() &&
+            (node->GetBounds().Top < 80 || node->GetBounds().Top > 700)) {
+            tool_buttons.push_back(&item);
+        }
+        return false;
+    });
+    EXPECT_GE(tool_buttons.size(), 8u);
+    for (const SETUP_ITEM* button : tool_buttons) {
+        MoveTo(*button);
+        Check(Format("tooltip_%d", button->Node()->GetBounds().Left));
+    }
+    MoveTo(*gRun.ShownPage);
     for (const auto& dialog : kDialogs) {
         open_main();
         Press(dialog.Key);
