@@ -112,6 +112,13 @@ TEST_P(LanguagesTest, EveryScreenHasRoomForItsTexts) {
         Check(dialog.Name);
         Press(SCAN_ESC);
     }
+    open_main();
+    Press(SCAN_F9);
+    Type(u"cpu");
+    Press(kEnter);
+    Check("search_results");
+    Press(SCAN_ESC);
+
     Press(SCAN_F7);
     Check("vexo_mode");
     Press(SCAN_F7);
