@@ -184,8 +184,9 @@ TEST_F(PagesTest, VexoModeSavesItsTuningLedsAndBootOrder) {
 TEST_F(PagesTest, UpAndDownGoRoundTheCardsOfVexoMode) {
     AddDisks(7);
     EnterVexoMode();
+    EXPECT_EQ(Focused(), "Normal") << "the tuning mode has the focus first";
     for (const Key key : {Key(SCAN_DOWN), Key(SCAN_UP)}) {
-        std::vector<std::string> reached;
+        std::vector<std::string> reached{Focused()};
         for (int step = 0; step < 18; ++step) {
             Press(key);
             reached.push_back(Focused());
