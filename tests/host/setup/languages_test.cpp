@@ -7,6 +7,7 @@
 #include "setup/questions/page_lookup.h"
 #include "tests/support/setup_test.h"
 #include "ui/root_element.h"
+#include "ui/scale.h"
 #include "ui/text/text_element.h"
 
 using testing::IsEmpty;
@@ -16,8 +17,11 @@ namespace {
 constexpr EFI_FORM_ID kSecurityForm = 10020;
 
 // Every page and dialog of setup in each language: a translation that is longer than the English must still fit.
-class LanguagesTest : public SetupTest, public testing::WithParamInterface<const char*> {
+// A screen of 1280 x 1024 scales fonts by height and widths by width, so texts grow more than their places.
+class LanguagesTest : public SetupTest, public testing::WithParamInterface<std::tuple<const char*, bool>> {
 protected:
+    static const char* Language() { return std::get<0>(GetParam()); }
+
     static void CollectCutOff(const CViewNode& node, const UI_RECT& screen, std::vector<std::string>& cut_off) {
         if (!node.IsVisible() || !node.GetBounds().Overlaps(screen)) {
             return;
@@ -47,7 +51,7 @@ protected:
 
     void Check(const std::string& screen) {
         EXPECT_THAT(CutOffTexts(), IsEmpty()) << screen;
-        SavePicture(Format("%s_%s", GetParam(), screen));
+        SavePicture(Format("%s_%s%s", Language(), std::get<1>(GetParam()) ? "scaled_" : "", screen));
     }
 
     // The first question that is shown, by which the page is opened.
@@ -62,9 +66,12 @@ protected:
 };
 
 TEST_P(LanguagesTest, EveryScreenHasRoomForItsTexts) {
-    machine.nvram.Set({u"PlatformLang", kGlobalVariableGuid}, ByteWriter().String8(GetParam()).bytes());
+    machine.nvram.Set({u"PlatformLang", kGlobalVariableGuid}, ByteWriter().String8(Language()).bytes());
+    if (std::get<1>(GetParam())) {
+        machine.display.SetModes({{800, 600}, {1280, 1024}}, 1);
+    }
     EnterSetup();
-    ASSERT_EQ(GetParam() == std::string_view("en-US"), Shows("System Language"));
+    ASSERT_EQ(Language() == std::string_view("en-US"), Shows("System Language"));
 
     for (size_t tab = 0; tab < GetTopLevelPages().size(); ++tab) {
         Check(Format("tab_%d", FindPageById(static_cast<UINT16>(gCurrentPageIndex))->FormId));
@@ -95,7 +102,7 @@ TEST_P(LanguagesTest, EveryScreenHasRoomForItsTexts) {
     FindItem(*gRun.ShownPage, [&](const SETUP_ITEM& item) {
         const CViewNode* node = item.Node();
         if (item.Binding.Hover && node && node->IsVisible() &&
-            (node->GetBounds().Top < 80 || node->GetBounds().Top > 700)) {
+            (node->GetBounds().Top < ScaleY(80) || node->GetBounds().Top > ScaleY(700))) {
             tool_buttons.push_back(&item);
         }
         return false;
@@ -150,12 +157,13 @@ TEST_P(LanguagesTest, EveryScreenHasRoomForItsTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, LanguagesTest,
-                         testing::Values("en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES", "ru-RU",
-                                         "ko-KR"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+                         testing::Combine(testing::Values("en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES",
+                                                          "ru-RU", "ko-KR"),
+                                          testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<const char*, bool>>& info) {
+                             std::string name = std::get<0>(info.param);
                              std::erase(name, '-');
-                             return name;
+                             return std::get<1>(info.param) ? name + "_scaled" : name;
                          });
 
 }  // namespace

@@ -82,6 +82,14 @@ TEST_F(TextTest, KnowsWhenItsNodeCutsItOff) {
     EXPECT_TRUE(lines->IsCutOff()) << "the second line falls below";
     lines->GetNode()->SetHeight(48);
     EXPECT_FALSE(lines->IsCutOff());
+
+    CTextElement* strip = AddText({0, 200, 60, 30}, u"");
+    CTextElement* inner = CreateElement<CTextElement>(strip->GetNode());
+    inner->GetNode()->SetSize(200, 24);
+    inner->SetText(u"hello world");
+    EXPECT_FALSE(inner->IsCutOff()) << "the strip does not clip yet";
+    strip->GetNode()->SetClipChildren(true);
+    EXPECT_TRUE(inner->IsCutOff()) << "the strip is narrower than the text";
 }
 
 TEST_F(TextTest, TextIsAlignedAndAnEmptyOneClearsIt) {
