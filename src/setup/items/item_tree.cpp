@@ -27,7 +27,6 @@ UI_ATTRIBUTE ScaleAttribute(const UI_ATTRIBUTE& attribute) {
         return {attribute.Id, ScaleX(attribute.Int())};
     case UI_ATTR_Y:
     case UI_ATTR_HEIGHT:
-    case UI_ATTR_FONT_SIZE:
     case UI_ATTR_CONTENT_Y:
     case UI_ATTR_MAX_HEIGHT:
     case UI_ATTR_CURVE_OFFSET_Y:
@@ -35,6 +34,8 @@ UI_ATTRIBUTE ScaleAttribute(const UI_ATTRIBUTE& attribute) {
     case UI_ATTR_BUTTON_HEIGHT:
     case UI_ATTR_FIELD_HEIGHT:
         return {attribute.Id, ScaleY(attribute.Int())};
+    case UI_ATTR_FONT_SIZE:
+        return {attribute.Id, ScaleFont(attribute.Int())};
     default:
         return attribute;
     }

@@ -46,8 +46,8 @@ CClock::CClock(CViewNode* parent)
       weekday_label_(CreateTextLine(content_node_)),
       icon_node_(CViewNode::Create(content_node_)) {
     text_colors_ = {theme::kText, theme::kAccent, theme::kTextDisabled, theme::kAccentBright, theme::kAccentBright};
-    date_label_->SetFontSize(ScaleY(theme::kFontSmall));
-    weekday_label_->SetFontSize(ScaleY(theme::kFontSmall));
+    date_label_->SetFontSize(ScaleFont(theme::kFontSmall));
+    weekday_label_->SetFontSize(ScaleFont(theme::kFontSmall));
     time_label_->SetFont(kDisplayFontGuid);
     time_label_->SetHorizontalAlignment(UI_ALIGN_CENTER);
     icon_node_->SetX(ScaleX(kSmallWidth + kTimeWidth));
@@ -102,7 +102,7 @@ void CClock::PlaceLabels() {
     Place(*time_label_, kSmallWidth, height / 2 - kTimeLift, kTimeWidth, kTimeHeight);
 
     // As large as the font's widest digits allow.
-    int size = ScaleY(theme::kFontDisplay);
+    int size = ScaleFont(theme::kFontDisplay);
     do {
         time_label_->SetFontSize(size);
     } while (time_label_->MeasureWidth(u"00:00") > ScaleX(kTimeWidth - 2 * kTimeMargin) && --size > 0);

@@ -1,5 +1,7 @@
 #include "ui/text/text_element.h"
 
+#include <algorithm>
+
 #include <SkBlurMaskFilter.h>
 
 #include "ui/text/font_table.h"
@@ -49,6 +51,39 @@ CTextLayout CTextElement::MakeLayout(std::u16string_view text) const {
 
 int CTextElement::MeasureWidth(std::u16string_view text) const {
     return MakeLayout(text).MeasureWidth();
+}
+
+bool CTextElement::IsCutOff() const {
+    const CViewNode& node = *GetNode();
+    const CTextLayout layout = MakeLayout(text_);
+    const int room = TextWidthIn(node.GetWidth());
+    const size_t lines = layout.BreakLines(room).size();
+    if (text_.empty() || lines == 0) {
+        return false;
+    }
+    const int widest = layout.MeasureWidth();
+    if (!multi_line_ && widest > room) {
+        return true;
+    }
+    // The leading under the last line may fall outside; its letters may not.
+    const float size = static_cast<float>(font_size_ > 0 ? font_size_ : kFallbackFontSize);
+    const float letters_bottom = static_cast<float>(lines - 1) * (size * line_height_factor_ + line_spacing_) + size;
+    if (letters_bottom > static_cast<float>(node.GetHeight() - 2 * inset_.Y) + 1) {
+        return true;
+    }
+    // Across, an ancestor that clips may cut the lines off too. Rows that scroll up and down are cut on purpose.
+    const int width = std::min(widest, room);
+    const int start = horizontal_alignment_ == UI_ALIGN_CENTER ? (node.GetWidth() - width) / 2
+                      : horizontal_alignment_ == UI_ALIGN_END  ? node.GetWidth() - width
+                                                               : inset_.X + offset_x_;
+    const int left = node.GetBounds().Left + start;
+    for (const CViewNode* ancestor = node.GetParent(); ancestor; ancestor = ancestor->GetParent()) {
+        const UI_RECT clip = ancestor->GetBounds();
+        if (ancestor->GetClipChildren() && (left < clip.Left || left + width > clip.Right)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void CTextElement::SetText(std::u16string_view text) {

@@ -14,13 +14,19 @@ enum GLOW_STYLE { GLOW_NORMAL, GLOW_SOLID, GLOW_OUTER, GLOW_INNER };
 // copy lies behind it.
 class CTextElement : public CElement {
 public:
+    static constexpr CLASS_INFO kClassInfo{u"CTextElement"};
+
     explicit CTextElement(CViewNode* parent);
+
+    const CLASS_INFO* GetClassInfo() const override { return &kClassInfo; }
 
     // Keeps a copy. When the node is auto-sized it takes the size of the text.
     void SetText(std::u16string_view text);
     const std::u16string& GetText() const { return text_; }
     // The width of a text in this element's font and size, unwrapped.
     int MeasureWidth(std::u16string_view text) const;
+    // Whether part of the text falls outside the node, where drawing cuts it off.
+    bool IsCutOff() const;
 
     // These redraw the text; an auto-sized node follows at the next SetText.
     int GetFontSize() const { return font_size_; }

@@ -17,7 +17,7 @@ constexpr UINT32 kBackgroundColor = 0xFFFFFFFF;
 CTooltip::CTooltip(CViewNode* parent) : CElement(parent), label_(CreateElement<CTextElement>(GetNode())) {
     GetNode()->SetVisible(false);
     GetNode()->SetBackgroundColor(kBackgroundColor);
-    label_->SetFontSize(ScaleY(kFontSize));
+    label_->SetFontSize(ScaleFont(kFontSize));
     label_->GetNode()->SetColor(kTextColor);
     label_->GetNode()->SetAutoHeight(true);
     label_->GetNode()->SetPosition({kPadding, kPadding});

@@ -20,7 +20,12 @@ TEST_F(PageTableTest, AttributesScaleByTheirDirection) {
                                                              {UI_ATTR_IMAGE_ID, 100}})) {
         values.push_back(attribute.Int());
     }
-    EXPECT_THAT(values, testing::ElementsAre(-125, 133, 24, 10, 100));
+    // The font follows the smaller factor, so that a text does not outgrow its width.
+    EXPECT_THAT(values, testing::ElementsAre(-125, 133, 22, 10, 100));
+
+    const ScopedValue wide(gScaleX, 1920.0F / kDesignWidth);
+    const ScopedValue low(gScaleY, 1080.0F / kDesignHeight);
+    EXPECT_EQ(BuildAttributeList({{UI_ATTR_FONT_SIZE, 18}}).front().Int(), 25);
 }
 
 TEST_F(PageTableTest, AToolPageEditsItsVariablesAndGoesWhenItIsLeft) {

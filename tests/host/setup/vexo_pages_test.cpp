@@ -127,6 +127,7 @@ TEST_F(PagesTest, VexoModeShowsTheBoardAndKeepsItsReadingsFresh) {
     AddDisks(3);
     EnterVexoMode();
     EXPECT_THAT(Texts(), IsSupersetOf({"KYT PELMO Q880-T VECTOR BIOS Ver. 2202", "CHA_FAN3", "Normal", "Disk 2"}));
+    EXPECT_FALSE(Shows("The system cannot find any bootable devices."));
     EXPECT_THAT(Texts(), Contains(EndsWith(" RPM")));
     const auto spinners = ItemsOf(ElementKind::kBusySpinner);
     ASSERT_EQ(spinners.size(), 6u);
@@ -141,6 +142,11 @@ TEST_F(PagesTest, VexoModeShowsTheBoardAndKeepsItsReadingsFresh) {
     Press(SCAN_F7);
     EXPECT_EQ(gRun.ShownPage, gRun.AdvancedFrame);
     EXPECT_FALSE(spinners[0]->WidgetAs<CBusySpinner>()->IsRunning());
+}
+
+TEST_F(PagesTest, VexoModeSaysWhenNothingCanBoot) {
+    EnterVexoMode();
+    EXPECT_TRUE(Shows("The system cannot find any bootable devices."));
 }
 
 TEST_F(PagesTest, VexoModeSavesItsTuningLedsAndBootOrder) {
@@ -177,8 +183,9 @@ TEST_F(PagesTest, VexoModeSavesItsTuningLedsAndBootOrder) {
 TEST_F(PagesTest, UpAndDownGoRoundTheCardsOfVexoMode) {
     AddDisks(7);
     EnterVexoMode();
+    EXPECT_EQ(Focused(), "Normal") << "the tuning mode has the focus first";
     for (const Key key : {Key(SCAN_DOWN), Key(SCAN_UP)}) {
-        std::vector<std::string> reached;
+        std::vector<std::string> reached{Focused()};
         for (int step = 0; step < 18; ++step) {
             Press(key);
             reached.push_back(Focused());

@@ -71,6 +71,27 @@ TEST_F(TextTest, AnAutoSizedNodeFollowsItsText) {
     EXPECT_GT(Ink(text->GetNode()->GetBounds()).Width(), 80) << "the text wraps in the width that was made for it";
 }
 
+TEST_F(TextTest, KnowsWhenItsNodeCutsItOff) {
+    CTextElement* line = AddText({0, 0, 200, 24}, u"hello world");
+    line->SetMultiLine(false);
+    EXPECT_FALSE(line->IsCutOff());
+    line->GetNode()->SetWidth(line->MeasureWidth(u"hello world") - 4);
+    EXPECT_TRUE(line->IsCutOff()) << "too narrow";
+
+    CTextElement* lines = AddText({0, 100, 70, 24}, u"hello world");
+    EXPECT_TRUE(lines->IsCutOff()) << "the second line falls below";
+    lines->GetNode()->SetHeight(48);
+    EXPECT_FALSE(lines->IsCutOff());
+
+    CTextElement* strip = AddText({0, 200, 60, 30}, u"");
+    CTextElement* inner = CreateElement<CTextElement>(strip->GetNode());
+    inner->GetNode()->SetSize(200, 24);
+    inner->SetText(u"hello world");
+    EXPECT_FALSE(inner->IsCutOff()) << "the strip does not clip yet";
+    strip->GetNode()->SetClipChildren(true);
+    EXPECT_TRUE(inner->IsCutOff()) << "the strip is narrower than the text";
+}
+
 TEST_F(TextTest, TextIsAlignedAndAnEmptyOneClearsIt) {
     constexpr UI_RECT kPlace{100, 300, 300, 360};
     CTextElement* text = AddText(kPlace, u"HIH");

@@ -27,6 +27,7 @@ struct BootCard {
     SETUP_ITEM* Above = nullptr;
     SETUP_ITEM* Card = nullptr;
     SETUP_ITEM* Grid = nullptr;
+    SETUP_ITEM* Empty = nullptr;  // Says why the list is empty.
     int ColumnTop = 0;
     bool Enlarged = false;
     std::vector<UINT16> ListedOrder;   // The cached order that the tiles were made from.
@@ -72,6 +73,7 @@ PAGE_ELEMENT BuildBootCard(SETUP_ITEM& above, int column_top) {
                     .At(kCardMargin, kGridTop)
                     .Width(kGridWidth)
                     .As(card.Grid),
+                style::Caption(kStrNoBootableDevice).At(kCardMargin, kGridTop + 4, kTileWidth, 34).As(card.Empty),
             });
     card.Above = &above;
     card.ColumnTop = column_top;
@@ -89,6 +91,7 @@ void BuildVexoBootList() {
             AppendChildItem(*card.Grid, BootOptionTile(option, kTileWidth, kTileHeight, theme::kFontCaption));
         }
     }
+    SetItemVisible(*card.Empty, card.Grid->Children.empty());
     if (auto* grid = card.Grid->WidgetAs<CGridContainer>()) {
         RefreshItemTree(*card.Grid);
         grid->ResetLayout();

@@ -53,6 +53,7 @@ public:
     PAGE_ELEMENT Build();
     void Read();
     void HandOver() const;
+    SETUP_ITEM& Name() const { return *name_; }
 
 private:
     PAGE_ELEMENT Selector(PAGE_ELEMENT control, bool forward);
@@ -160,6 +161,10 @@ void ReadOcModeState() {
 
 void HandOverOcMode() {
     gRun.State<OcModeCard>().HandOver();
+}
+
+SETUP_ITEM& GetOcModeSelector() {
+    return gRun.State<OcModeCard>().Name();
 }
 
 UINT8 StepOcMode(OC_MODE_STATE state, bool forward, bool skip_power_saving) {

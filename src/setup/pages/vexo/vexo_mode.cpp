@@ -1,6 +1,7 @@
 #include "setup/pages/vexo/vexo_mode.h"
 
 #include "setup/hot_keys.h"
+#include "setup/items/item_tree.h"
 #include "setup/page_display.h"
 #include "setup/pages/advanced_frame.h"
 #include "setup/pages/boot_menus.h"
@@ -71,6 +72,11 @@ void SwitchToVexoMode() {
     ReloadVexoMode();
     RefreshVexoMonitor();
     RefreshVexoFanTiles(true);
+    // The focus would stay on the row of the frame that was left, out of sight. Without tuning modes to step
+    // through, the name cannot take it.
+    if (!FocusItem(GetOcModeSelector())) {
+        FocusItem(*gRun.VexoModePage);
+    }
 }
 
 void SwitchToAdvancedMode() {
