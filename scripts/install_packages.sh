@@ -15,7 +15,13 @@ command -v npm > /dev/null || missing+=(npm)
 
 echo "Installing ${missing[*]}"
 as_root=(env DEBIAN_FRONTEND=noninteractive)
-((EUID == 0)) || as_root=(sudo "${as_root[@]}")
+if ((EUID != 0)); then
+    if ! command -v sudo > /dev/null; then
+        echo "error: installing ${missing[*]} needs root, and there is no sudo: install them as root" >&2
+        exit 1
+    fi
+    as_root=(sudo "${as_root[@]}")
+fi
 # One unreachable source fails the update, but need not fail the installation.
 "${as_root[@]}" apt-get update -qq || true
 if ! "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then

@@ -47,9 +47,14 @@ EFI_STATUS EFIAPI OnStatusCode(UINT32 type, UINT32 value, UINT32, const EFI_GUID
         Write(kind == EFI_ERROR_CODE ? "error code " : "progress code ");
         WriteHex(value);
         Write("\r\n");
-    } else if (data && data->Type == EFI_STATUS_CODE_STRING_DATA::kGuid) {
-        Write(reinterpret_cast<const EFI_STATUS_CODE_STRING_DATA*>(data)->String);
-        Write("\r\n");
+    } else if (data && data->Type == EFI_STATUS_CODE_STRING_DATA::kGuid &&
+               size_t{data->HeaderSize} + data->Size >= sizeof(EFI_STATUS_CODE_STRING_DATA)) {
+        // Another driver's line may be UTF-16 or missing, which this port cannot print.
+        const auto* line = reinterpret_cast<const EFI_STATUS_CODE_STRING_DATA*>(data);
+        if (line->StringType == EFI_STATUS_CODE_STRING_DATA::kAscii && line->String) {
+            Write(line->String);
+            Write("\r\n");
+        }
     }
     return EFI_SUCCESS;
 }
