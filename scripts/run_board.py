@@ -39,7 +39,8 @@ def main():
     machine.add_sata_disk(port=1, model="Data HDD", label="DATA", active=True)
     machine.add_network("user")
     machine.add_nvme_disk(megabytes=1024, label="SCRATCH")  # For secure erase.
-    accelerators = ["-accel", "kvm"] if os.access("/dev/kvm", os.W_OK) else []
+    # Only on request: where the host's KVM cannot run the guest, QEMU stops at its first exit instead of falling back.
+    accelerators = ["-accel", "kvm"] if os.environ.get("KVM") == "1" and os.access("/dev/kvm", os.W_OK) else []
     command = machine.command() + accelerators + ["-accel", "tcg", "-name", "Virtual board"] + display_arguments()
     print(f"Press Delete or F2 for setup.\nUSB stick:  {stick.path}\nSerial log: {machine.folder / 'serial.log'}",
           flush=True)
