@@ -119,10 +119,12 @@ void CClock::OnTimer() {
     ShowIfChanged(*weekday_label_, kWeekdays[DayOfWeek(now) % std::size(kWeekdays)]);
 }
 
+// The hovered colour wins over the focused one, also while both hold.
 void CClock::UpdateVisualState() {
     const VISUAL_STATE state = GetVisualState();
+    const UINT32 color = text_colors_[state == VISUAL_HOVER_FOCUSED ? VISUAL_HOVER : state];
     for (CTextElement* label : {date_label_, time_label_, weekday_label_}) {
-        ApplyColor(label->GetNode(), text_colors_[state]);
+        ApplyColor(label->GetNode(), color);
     }
     icon_node_->SetAlpha(state == VISUAL_DISABLED ? kDisabledAlpha : kOpaque);
 }

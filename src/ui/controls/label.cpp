@@ -45,6 +45,11 @@ void CLabel::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
         }
     }
     ApplyFont(*text_);
+    // A background that the node was given by other means is the one that leaving the hover returns to. Only the
+    // normal look shows it: another state's would stick.
+    if (background_colors_[VISUAL_NORMAL] == 0 && GetVisualState() == VISUAL_NORMAL) {
+        background_colors_[VISUAL_NORMAL] = node->GetBackgroundColor();
+    }
 
     if (node->GetAutoHeight()) {
         text_node->SetAutoHeight(true);

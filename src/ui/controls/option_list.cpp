@@ -80,7 +80,8 @@ void COptionList::SetData(UI_DATA data) {
     if (!options) {
         return;
     }
-    SetRowCount(options->Rows.size() - (HasStatusOption(options->Rows) ? 1 : 0));
+    has_status_option_ = HasStatusOption(options->Rows);
+    SetRowCount(options->Rows.size() - (has_status_option_ ? 1 : 0));
     for (size_t index = 0; index < rows_.size(); ++index) {
         FillRow(*rows_[index], options->Rows[index]);
     }
@@ -221,11 +222,16 @@ bool COptionList::OnKey(SETUP_ACTION action) {
     case SETUP_ACTION_END:
         MoveHighlight(action == SETUP_ACTION_HOME ? 0 : last);
         return true;
+    // A status question is a pair of rows, which has no pages.
     case SETUP_ACTION_PAGE_UP:
-        PageUp();
+        if (!has_status_option_) {
+            PageUp();
+        }
         return true;
     case SETUP_ACTION_PAGE_DOWN:
-        PageDown();
+        if (!has_status_option_) {
+            PageDown();
+        }
         return true;
     case SETUP_ACTION_PLUS:
     case SETUP_ACTION_MINUS:

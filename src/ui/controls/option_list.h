@@ -59,4 +59,5 @@ private:
     bool auto_height_ = true;
     int given_height_ = 0;
     bool close_on_click_elsewhere_ = false;
+    bool has_status_option_ = false;
 };

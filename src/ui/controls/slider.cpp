@@ -107,7 +107,9 @@ std::optional<IMAGE_REF> CSlider::ChoosePicture(VISUAL_STATE state) const {
         }
     } else if (on.File && off.File) {
         return IMAGE_REF{0, *current.File};
-    } else if (state != VISUAL_FOCUSED && !(on.IsGiven() && off.IsGiven())) {
+    } else if (state == VISUAL_HOVER_FOCUSED ? on.Ref.Id == 0 || off.Ref.Id == 0
+                                             : state != VISUAL_FOCUSED && !(on.IsGiven() && off.IsGiven())) {
+        // Hovered and focused takes package images only as a pair; the others as soon as both positions have one.
         return std::nullopt;
     }
     return current.Ref.Id != 0 ? std::optional(current.Ref) : std::nullopt;

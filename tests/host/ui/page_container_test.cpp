@@ -5,6 +5,7 @@
 #include "ui/containers/setup_page_container.h"
 #include "ui/containers/sliding_page_container.h"
 #include "ui/containers/sliding_panel_container.h"
+#include "ui/controls/button.h"
 #include "ui/input/input_manager.h"
 #include "ui/render/compositor.h"
 
@@ -134,6 +135,26 @@ TEST_F(PageTest, AHorizontalListWrapsAndKeepsTheFocusInView) {
     RunFor(100ms);
     EXPECT_EQ(Focused(), items[0]);
     EXPECT_EQ(items[0]->GetAbsoluteX(), 0);
+}
+
+TEST_F(PageTest, AHorizontalListActivatesWhatTheArrowsReachButNotHomeOrEnd) {
+    CControl* list =
+        Add<CHorizontalListContainer>(PageRoot(), {0, 0, 500, 30}, {{UI_ATTR_ACTIVATE_ITEM_ON_FOCUS, true}});
+    std::vector<CButton*> tabs;
+    for (int tab = 0; tab < 3; ++tab) {
+        tabs.push_back(Add<CButton>(list->GetContentNode(), {0, 0, 100, 30}));
+        owner.Adopt(tabs.back());
+    }
+    focus.SetFocus(tabs[0]->GetNode());
+    Press(SCAN_RIGHT);
+    Press(SCAN_LEFT);
+    EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 2);
+    // A button turns Home and End into messages for the page; the list answers them only as its own keys.
+    EXPECT_TRUE(list->OnKey(SETUP_ACTION_END));
+    EXPECT_EQ(Focused(), tabs[2]->GetNode());
+    EXPECT_TRUE(list->OnKey(SETUP_ACTION_HOME));
+    EXPECT_EQ(Focused(), tabs[0]->GetNode());
+    EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 2);
 }
 
 TEST_F(PageTest, ThePanelSlidesInAtItsCornerAndStaysHiddenAfterwards) {

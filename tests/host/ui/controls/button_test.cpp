@@ -93,6 +93,17 @@ TEST_F(ButtonTest, ALabelFollowsItsTextAndAnEmptyValueClearsIt) {
     EXPECT_EQ(label->GetTextElement().GetText(), u"");
 }
 
+TEST_F(ButtonTest, ALabelReturnsToTheBackgroundItHadBeforeTheHover) {
+    constexpr UINT32 kGiven = 0xFF102030;
+    auto* label = Add<CLabel>(PageRoot(), kPlace);
+    label->GetNode()->SetBackgroundColor(kGiven);
+    label->Configure({{UI_ATTR_BACKGROUND_HOVER, 0xFF405060}});
+    MoveTo(10, 10);
+    EXPECT_EQ(label->GetNode()->GetBackgroundColor(), 0xFF405060U);
+    MoveTo(300, 300);
+    EXPECT_EQ(label->GetNode()->GetBackgroundColor(), kGiven);
+}
+
 TEST_F(ButtonTest, AnActionItemTellsItsZoneFromItsRow) {
     Own(Add<CActionItem>(PageRoot(), kPlace));
     Press(kEnter);
@@ -125,6 +136,21 @@ TEST_F(ButtonTest, ASwitchKeepsItsPictureInAStateThatHasOnlyOne) {
         {{UI_ATTR_SWITCH_IMAGE_ID, image::kRadioSelected}, {UI_ATTR_SWITCH_DISABLED_IMAGE_ID, image::kRadio}});
     Show(slider, UI_VALUE_BOOLEAN, UI_VALUE::FromInteger(1))->SetState(CONTROL_STATE_DISABLED);
     EXPECT_TRUE(Shows(slider->GetContentNode(), image::kRadioSelected));
+}
+
+TEST_F(ButtonTest, HoveredAndFocusedASwitchTakesPackagePicturesOnlyAsAPair) {
+    constexpr EFI_GUID kOffFile{0x1234, 0x5678, 0x9ABC, {1, 2, 3, 4, 5, 6, 7, 8}};
+    auto* slider =
+        Own(Show(Add<CSlider>(PageRoot(), kPlace,
+                              {kFocusable,
+                               {UI_ATTR_SWITCH_FOCUSED_IMAGE_ID, image::kRadio},
+                               {UI_ATTR_SWITCH_HOVER_FOCUSED_IMAGE_ID, image::kRadioSelected},
+                               {static_cast<UI_ATTR_ID>(UI_ATTR_SWITCH_HOVER_FOCUSED_FILE + 1), kOffFile}}),
+                 UI_VALUE_BOOLEAN, UI_VALUE::FromInteger(1)));
+    EXPECT_TRUE(Shows(slider->GetContentNode(), image::kRadio));
+    MoveTo(10, 10);
+    EXPECT_TRUE(slider->IsHovered());
+    EXPECT_TRUE(Shows(slider->GetContentNode(), image::kRadio));
 }
 
 TEST_F(ButtonTest, ASelectedImageButtonWithTheFocusShowsTheRingOverTheMark) {

@@ -112,6 +112,16 @@ TEST_F(IndicatorTest, TheClockTurnsOverAtMidnight) {
     EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 2);
 }
 
+TEST_F(IndicatorTest, TheClocksHoverColourAlsoHoldsWhileItHasTheFocus) {
+    constexpr UINT32 kHover = 0xFF00FF00;
+    auto* clock = Own(Add<CClock>(PageRoot(), At(0, 0, 170, 36), {{UI_ATTR_COLOR_HOVER, kHover}}));
+    const CViewNode* date = clock->GetContentNode();
+    EXPECT_NE(date->GetColor(), kHover);
+    MoveTo(20, 9);
+    EXPECT_TRUE(clock->IsFocused());
+    EXPECT_EQ(date->GetColor(), kHover);
+}
+
 TEST_F(IndicatorTest, TheInputPanelsWindowIsDraggedByItsTitleAndStaysOnTheScreen) {
     UI_POINT panel;
     auto* window = CreateElement<CConsoleWindow>(PageRoot(), [&](UI_POINT position) { panel = position; });

@@ -46,6 +46,27 @@ TEST_F(OptionListTest, PlusAndMinusWrapPastAHiddenThirdOptionAndEnterStillWorks)
     EXPECT_THAT(Activations(), ElementsAre(1, 0, 1, 1, 1));
 }
 
+TEST_F(OptionListTest, PagingNeedsMoreThanAStatusPair) {
+    const int row_height = MakeList({u"Off", u"On"})->GetRow(0).GetNode()->GetHeight();
+    for (const bool with_status : {false, true}) {
+        std::vector<std::u16string> options{u"Off", u"On"};
+        if (with_status) {
+            options.push_back(kFailed);
+        }
+        // One row high, so that each page is one row.
+        list = Own(ShowOptions(Add<COptionList>(PageRoot(), At(0, 0, 200, row_height),
+                                                {kFocusable, {UI_ATTR_LIST_AUTO_HEIGHT, false}}),
+                               std::move(options)));
+        Press(SCAN_PAGE_DOWN);
+        Animate(100ms);
+        EXPECT_EQ(list->GetHighlightIndex(), with_status ? 0 : 1);
+        Press(SCAN_DOWN);
+        Animate(100ms);
+        Press(SCAN_PAGE_UP);
+        EXPECT_EQ(list->GetHighlightIndex(), with_status ? 1 : 0);
+    }
+}
+
 TEST_F(OptionListTest, EscapePutsTheHighlightBackOnTheChosenRow) {
     MakeList(NumberedOptions(6), 1);
     Press(SCAN_END);
