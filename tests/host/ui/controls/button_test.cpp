@@ -140,13 +140,12 @@ TEST_F(ButtonTest, ASwitchKeepsItsPictureInAStateThatHasOnlyOne) {
 
 TEST_F(ButtonTest, HoveredAndFocusedASwitchTakesPackagePicturesOnlyAsAPair) {
     constexpr EFI_GUID kOffFile{0x1234, 0x5678, 0x9ABC, {1, 2, 3, 4, 5, 6, 7, 8}};
-    auto* slider =
-        Own(Show(Add<CSlider>(PageRoot(), kPlace,
-                              {kFocusable,
-                               {UI_ATTR_SWITCH_FOCUSED_IMAGE_ID, image::kRadio},
-                               {UI_ATTR_SWITCH_HOVER_FOCUSED_IMAGE_ID, image::kRadioSelected},
-                               {static_cast<UI_ATTR_ID>(UI_ATTR_SWITCH_HOVER_FOCUSED_FILE + 1), kOffFile}}),
-                 UI_VALUE_BOOLEAN, UI_VALUE::FromInteger(1)));
+    auto* slider = Own(Show(Add<CSlider>(PageRoot(), kPlace,
+                                         {kFocusable,
+                                          {UI_ATTR_SWITCH_FOCUSED_IMAGE_ID, image::kRadio},
+                                          {UI_ATTR_SWITCH_HOVER_FOCUSED_IMAGE_ID, image::kRadioSelected},
+                                          {static_cast<UI_ATTR_ID>(UI_ATTR_SWITCH_HOVER_FOCUSED_FILE + 1), kOffFile}}),
+                            UI_VALUE_BOOLEAN, UI_VALUE::FromInteger(1)));
     EXPECT_TRUE(Shows(slider->GetContentNode(), image::kRadio));
     MoveTo(10, 10);
     EXPECT_TRUE(slider->IsHovered());

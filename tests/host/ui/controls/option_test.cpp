@@ -54,9 +54,9 @@ TEST_F(OptionListTest, PagingNeedsMoreThanAStatusPair) {
             options.push_back(kFailed);
         }
         // One row high, so that each page is one row.
-        list = Own(ShowOptions(Add<COptionList>(PageRoot(), At(0, 0, 200, row_height),
-                                                {kFocusable, {UI_ATTR_LIST_AUTO_HEIGHT, false}}),
-                               std::move(options)));
+        list = Own(ShowOptions(
+            Add<COptionList>(PageRoot(), At(0, 0, 200, row_height), {kFocusable, {UI_ATTR_LIST_AUTO_HEIGHT, false}}),
+            std::move(options)));
         Press(SCAN_PAGE_DOWN);
         Animate(100ms);
         EXPECT_EQ(list->GetHighlightIndex(), with_status ? 0 : 1);
