@@ -62,12 +62,17 @@ def test_an_update_from_usb_runs_after_the_reset_with_the_settings_kept(board):
     bar_widths = set()
     success_shown = []
 
+    last_width = []
+
     def note_bar_until_reset():
         screen = board.screen()
-        if not success_shown and screen.find(SUCCESS):
+        width = sum(screen.pixel(x, 650) == screen.pixel(104, 650) for x in range(100, 870))
+        # Looking for text is slow: only while the bar stands still, so that no step of it is missed.
+        if not success_shown and last_width == [width] and screen.find(SUCCESS):
             success_shown.append(time.monotonic())
         elif not success_shown:
-            bar_widths.add(sum(screen.pixel(x, 650) == screen.pixel(104, 650) for x in range(100, 870)))
+            bar_widths.add(width)
+        last_width[:] = [width]
         return board.resets()
 
     board.wait_until(note_bar_until_reset, "the reset, which needs no key")
