@@ -31,6 +31,11 @@ std::u16string GetText(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
     return GetHiiString(handle ? handle : kEngineStrings, id).value_or(u"");
 }
 
+// Callers that name no title mostly offer the files of a drive.
+TextSource GetTitle(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+    return id == kNoString ? TextSource(kStrSelectFileSystem) : TextSource(GetText(handle, id));
+}
+
 }  // namespace
 
 std::optional<size_t> RunPopupList(TextSource title, TextSource help, std::vector<std::u16string> rows) {
@@ -64,7 +69,7 @@ EFI_STATUS EFIAPI GuiPopupList(EFI_HII_HANDLE handle, UINT16 title, UINT16 help,
     for (const UINT16 index : shown) {
         rows.push_back(GetText(handle, entries[index].StringId));
     }
-    const std::optional<size_t> choice = RunPopupList(GetText(handle, title), GetText(handle, help), std::move(rows));
+    const std::optional<size_t> choice = RunPopupList(GetTitle(handle, title), GetText(handle, help), std::move(rows));
     if (!shown.empty()) {
         *selection = shown[choice.value_or(0)];
     }

@@ -1,5 +1,6 @@
 #include "engine/engine_state.h"
 #include "engine/form_browser.h"
+#include "engine/hii_strings.h"
 #include "platform/print.h"
 #include "setup/pages/confirm_actions.h"
 #include "setup/pages/edit_dialog.h"
@@ -182,9 +183,10 @@ TEST_F(DriverFormsTest, ThePopupListReportsTheCallersIndex) {
     items[0].StringId = items[1].StringId = items[2].StringId = twin;
     UINT16 selection = 77;
     EFI_STATUS status = EFI_NOT_READY;
-    const auto popup = [&](UINT16 count) {
-        WhenActivated(
-            [&, count] { status = PostManager().DisplayPopupMenu(driver.handle, 0, 0, items, count, &selection); });
+    const auto popup = [&](UINT16 count, UINT16 title = 0) {
+        WhenActivated([&, count, title] {
+            status = PostManager().DisplayPopupMenu(driver.handle, title, 0, items, count, &selection);
+        });
     };
 
     popup(1);
@@ -198,7 +200,10 @@ TEST_F(DriverFormsTest, ThePopupListReportsTheCallersIndex) {
     Press(kEnter);
     EXPECT_EQ(std::pair(status, selection), std::pair(EFI_SUCCESS, UINT16{2}));
 
-    popup(3);
+    // Without a title of its own the list is taken for one of files.
+    popup(3, kNoString);
+    EXPECT_THAT(Texts(), ElementsAre("Select a File System", "Twin", "Twin", "Ok", "Cancel"));
+    SavePicture("popup_list");
     Click("Ok");
     EXPECT_EQ(status, EFI_UNSUPPORTED);
 }

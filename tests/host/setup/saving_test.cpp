@@ -18,6 +18,11 @@ constexpr VariableId kEventLog{u"BiosEventLog", Guid("4034591C-48EA-4CDC-864F-E7
 constexpr size_t kFastBootOffset = 560;
 constexpr const char* kNoChanges = "You have not made any changes to the BIOS settings.";
 
+EFI_STATUS EFIAPI RefuseNotifications(const EFI_HII_DATABASE_PROTOCOL*, UINT8, const EFI_GUID*, EFI_HII_DATABASE_NOTIFY,
+                                      EFI_HII_DATABASE_NOTIFY_TYPE, EFI_HANDLE*) {
+    return EFI_OUT_OF_RESOURCES;
+}
+
 class SavingTest : public SetupTest {
 protected:
     int StoredFastBoot() {
@@ -212,6 +217,19 @@ TEST_F(SavingTest, RestartMarkersOpenTheirToolsOnce) {
     EXPECT_EQ(machine.nvram.Get(kWizardRaidMarker), Bytes{0});
     EXPECT_EQ(machine.nvram.AttributesOf(kWizardRaidMarker), kPersistentBootOnly);
     EXPECT_EQ(machine.nvram.Get(kSecureEraseMarker), Bytes{0});
+}
+
+TEST_F(SavingTest, SetupThatCannotLoadItsFormsGivesWayToTheBoot) {
+    AddBootOption(1, u"Disk");
+    SetBootOrder({1});
+    machine.keyboard.Press(SCAN_DELETE);
+    ASSERT_EQ(LoadDriver(), EFI_SUCCESS);
+    // Without notifications the forms cannot follow the HII database, so they are not loaded.
+    static_cast<EFI_HII_DATABASE_PROTOCOL&>(machine.hii).RegisterPackageNotify = RefuseNotifications;
+    StartBootFlow();
+    EXPECT_TRUE(machine.processor.RunUntil([this] { return !booted.empty(); }));
+    EXPECT_EQ(booted, std::vector<UINT16>{1});
+    EXPECT_FALSE(gRun.CurrentPage);
 }
 
 }  // namespace
