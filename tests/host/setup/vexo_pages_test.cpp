@@ -1,5 +1,6 @@
 // VEXO Mode, the start page and its boot pages, the header's popups and the date and time dialog.
 
+#include "boot/menu/boot_now.h"
 #include "engine/engine_state.h"
 #include "engine/languages.h"
 #include "platform/load_option.h"
@@ -294,6 +295,7 @@ TEST_F(PagesTest, TheBbsMenuBootsTheChosenEntry) {
     Press(SCAN_DOWN);
     Press(kEnter);
     EXPECT_THAT(booted, ElementsAre(1));
+    EXPECT_EQ(gBootNowChoice, 1);
 }
 
 TEST_F(PagesTest, ALanguageIsStoredAtOnceAndTakenBackByLeavingWithoutSaving) {
