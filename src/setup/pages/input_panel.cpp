@@ -27,6 +27,7 @@ public:
     void HideAfterEdit();
     void Arrange(const SETUP_ITEM& shown);
     void Close();
+    bool IsOpen() const { return panel_ != nullptr; }
     bool IsPressed() const { return window_ && window_->IsPressed(); }
     bool HitTest(UI_POINT point);
 
@@ -52,7 +53,6 @@ private:
     POINTER_DEVICE_PROTOCOL* device_ = nullptr;
     EFI_GRAPHICS_OUTPUT_PROTOCOL* screen_ = nullptr;
     // What the panel gets in their place.
-    POINTER_DEVICE_PROTOCOL panel_pointer_{};
     EFI_GRAPHICS_OUTPUT_PROTOCOL panel_output_{};
 
     ElementWatch<CConsoleWindow> window_;
@@ -62,24 +62,41 @@ private:
     bool suspended_ = false;  // Toggled on, but hidden for a dialog.
 };
 
+// Setup never takes the pointer back when it lets go of the panel, so this outlives every run.
+POINTER_DEVICE_PROTOCOL gPanelPointer{};
+
 InputPanel& Panel() {
     return gRun.State<InputPanel>();
 }
 
+// Until the pointer is read, the outputs stay as the caller had them. A panel that has been let go may still hold the
+// interface, and is told that nothing is wrong.
 EFI_STATUS EFIAPI InputPanelPointerState(POINTER_DEVICE_PROTOCOL*, INT32* x, INT32* y, INT32* z) {
+    if (!Panel().IsOpen()) {
+        return EFI_SUCCESS;
+    }
     UI_POINT point;
-    const EFI_STATUS status = Panel().ReadPointer(point, *z);
-    *x = point.X;
-    *y = point.Y;
+    INT32 depth = 0;
+    const EFI_STATUS status = Panel().ReadPointer(point, depth);
+    if (status == EFI_SUCCESS || status == EFI_NOT_READY) {
+        *x = point.X;
+        *y = point.Y;
+        *z = depth;
+    }
     return status;
 }
 
 EFI_STATUS EFIAPI InputPanelPointerButtons(POINTER_DEVICE_PROTOCOL*, UINT32* code) {
+    if (!Panel().IsOpen()) {
+        return EFI_SUCCESS;
+    }
     UI_POINT point;
     INT32 z = 0;
-    *code = POINTER_CODE_NONE;
     const EFI_STATUS status = Panel().ReadPointer(point, z);
-    return EFI_ERROR(status) ? status : Panel().Device()->GetButtonCode(Panel().Device(), code);
+    if (status == EFI_NOT_READY) {
+        *code = POINTER_CODE_NONE;
+    }
+    return status == EFI_SUCCESS ? Panel().Device()->GetButtonCode(Panel().Device(), code) : status;
 }
 
 EFI_STATUS EFIAPI QueryScreenMode(EFI_GRAPHICS_OUTPUT_PROTOCOL*, UINT32 mode, UINTN* size,
@@ -110,11 +127,11 @@ bool InputPanel::Open() {
     if (!panel_) {
         return false;
     }
-    panel_pointer_ = *device_;
-    panel_pointer_.GetPosition = InputPanelPointerState;
-    panel_pointer_.GetButtonCode = InputPanelPointerButtons;
+    gPanelPointer = *device_;
+    gPanelPointer.GetPosition = InputPanelPointerState;
+    gPanelPointer.GetButtonCode = InputPanelPointerButtons;
     panel_output_ = {QueryScreenMode, SetScreenMode, InputPanelBlit, screen_->Mode};
-    panel_->SetPointer(panel_, &panel_pointer_);
+    panel_->SetPointer(panel_, &gPanelPointer);
     panel_->SetGraphicsOutput(panel_, &panel_output_, true);
     if (EFI_ERROR(panel_->Start(panel_))) {
         Close();
@@ -254,7 +271,7 @@ bool InputPanel::IsOver(UI_POINT point) const {
 bool InputPanel::HitTest(UI_POINT point) {
     const bool over = IsOver(point);
     if (panel_) {
-        panel_->SetPointer(panel_, over ? &panel_pointer_ : nullptr);
+        panel_->SetPointer(panel_, over ? &gPanelPointer : nullptr);
     }
     return over;
 }

@@ -233,6 +233,17 @@ TEST_F(DriverFormsTest, ProgressStopsShortOfAHundred) {
     EXPECT_EQ(Focused(), "Do It");
 }
 
+// The search walks the board's own pages by their links. Another driver's formset hangs from a template, which it
+// passes over.
+TEST_F(DriverFormsTest, TheSearchKeepsToTheBoardsOwnPages) {
+    OpenForm(OneOf(u"Outlying Knob", kMode, UINT8{0}, 2));
+    ASSERT_TRUE(Shows("Outlying Knob"));
+    Press(SCAN_F9);
+    Type(u"outlying");
+    Press(kEnter);
+    EXPECT_TRUE(Shows("Your Search 'OUTLYING' did not match any results."));
+}
+
 TEST_F(DriverFormsTest, TheEditBoxChangesItsBufferOnlyOnOk) {
     const EFI_STRING_ID title = Text(u"File name");
     OpenForm(ActionRow());

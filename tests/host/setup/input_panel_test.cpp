@@ -149,4 +149,52 @@ TEST_F(InputPanelTest, BlitsStayInsideThePanel) {
     EXPECT_EQ(machine.display.CountPixels(0xFF0000), 0u);
 }
 
+TEST_F(InputPanelTest, ThePanelReadsThePointerOnlyWhileItIsOverIt) {
+    static POINTER_DEVICE_PROTOCOL* given;
+    static decltype(Panel().SetPointer) set_pointer;
+    EnterSetup();
+    set_pointer = std::exchange(Panel().SetPointer, [](auto* self, POINTER_DEVICE_PROTOCOL* pointer) EFIAPI {
+        given = pointer ? pointer : given;
+        return set_pointer(self, pointer);
+    });
+    Click("Keyboard");
+    ASSERT_NE(given, nullptr);
+    const UI_RECT area = Area();
+    INT32 x = -1, y = -1, z = -1;
+    UINT32 code = POINTER_CODE_PRIMARY;
+
+    pointer->MoveTo(area.Left + 1, area.Top + 1);
+    Settle();
+    EXPECT_EQ(given->GetPosition(given, &x, &y, &z), EFI_SUCCESS);
+    EXPECT_EQ((UI_POINT{x, y}), (UI_POINT{area.Left + 1, area.Top + 1}));
+    EXPECT_EQ(given->GetButtonCode(given, &code), EFI_SUCCESS);
+    EXPECT_EQ(code, POINTER_CODE_NONE);
+
+    // The left edge is the window's.
+    pointer->MoveTo(area.Left, area.Top + 1);
+    Settle();
+    code = POINTER_CODE_PRIMARY;
+    EXPECT_EQ(given->GetPosition(given, &x, &y, &z), EFI_NOT_READY);
+    EXPECT_EQ((UI_POINT{x, y}), (UI_POINT{0, 0}));
+    EXPECT_EQ(given->GetButtonCode(given, &code), EFI_NOT_READY);
+    EXPECT_EQ(code, POINTER_CODE_NONE);
+
+    // A hidden panel learns nothing, not even where the pointer is not.
+    Click("Keyboard");
+    ASSERT_FALSE(Panel().Visible);
+    x = y = 7;
+    code = POINTER_CODE_PRIMARY;
+    EXPECT_EQ(given->GetPosition(given, &x, &y, &z), EFI_UNSUPPORTED);
+    EXPECT_EQ((UI_POINT{x, y}), (UI_POINT{7, 7}));
+    EXPECT_EQ(given->GetButtonCode(given, &code), EFI_UNSUPPORTED);
+    EXPECT_EQ(code, POINTER_CODE_PRIMARY);
+
+    // Once setup has let go of the panel, the panel is told that all is well, and still learns nothing.
+    gSetupPlugins.CloseInputPanel();
+    EXPECT_EQ(given->GetPosition(given, &x, &y, &z), EFI_SUCCESS);
+    EXPECT_EQ((UI_POINT{x, y}), (UI_POINT{7, 7}));
+    EXPECT_EQ(given->GetButtonCode(given, &code), EFI_SUCCESS);
+    EXPECT_EQ(code, POINTER_CODE_PRIMARY);
+}
+
 }  // namespace

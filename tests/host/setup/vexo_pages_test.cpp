@@ -1,5 +1,6 @@
 // VEXO Mode, the start page and its boot pages, the header's popups and the date and time dialog.
 
+#include "boot/menu/boot_now.h"
 #include "engine/engine_state.h"
 #include "engine/languages.h"
 #include "platform/load_option.h"
@@ -235,6 +236,30 @@ TEST_F(PagesTest, TheStartPageKeepsItsTileOrderWhenSetupSaves) {
     EXPECT_TRUE(Shows("Boot Order")) << "the first tile is now Boot";
 }
 
+// The operating system can write the order too: it is taken only when it names each of the five tiles once.
+TEST_F(PagesTest, AStoredTileOrderIsTakenOnlyWhenItNamesEachTileOnce) {
+    using Names = std::vector<std::string_view>;
+    const Names table_order{"Enter Setup", "Leave Setup", "Launch Shell", "Boot", "BBS Menu"};
+    const struct {
+        Bytes Stored;
+        Names Shown;
+    } cases[] = {
+        {{6, 0, 5, 0, 7, 0, 9, 0, 8, 0}, {"Leave Setup", "Enter Setup", "Launch Shell", "BBS Menu", "Boot"}},
+        {{6, 0, 6, 0, 7, 0, 9, 0, 8, 0}, table_order},
+        {{4, 0, 5, 0, 7, 0, 9, 0, 8, 0}, table_order},
+        {{6, 0, 5, 0, 7, 0, 9, 0, 8, 0, 9, 0}, table_order},
+        {{6, 0, 5, 0, 7, 0, 9, 0}, table_order},
+    };
+    for (const auto& [stored, shown] : cases) {
+        machine.nvram.Set(kLayoutOrder, stored);
+        EnterStartPage();
+        Names from_left = table_order;
+        std::ranges::sort(from_left, {}, [&](std::string_view name) { return Find(name).Node()->GetAbsoluteX(); });
+        EXPECT_EQ(from_left, shown) << testing::PrintToString(stored);
+        Restart();
+    }
+}
+
 TEST_F(PagesTest, ARefusedTileOrderIsAFailedSave) {
     EnterSetup();
     machine.nvram.refuse = [](const VariableName& variable) { return variable.Name == kLayoutOrder.Name; };
@@ -270,6 +295,7 @@ TEST_F(PagesTest, TheBbsMenuBootsTheChosenEntry) {
     Press(SCAN_DOWN);
     Press(kEnter);
     EXPECT_THAT(booted, ElementsAre(1));
+    EXPECT_EQ(gBootNowChoice, 1);
 }
 
 TEST_F(PagesTest, ALanguageIsStoredAtOnceAndTakenBackByLeavingWithoutSaving) {

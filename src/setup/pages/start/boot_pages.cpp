@@ -1,5 +1,6 @@
 #include "setup/pages/start/boot_pages.h"
 
+#include "boot/menu/boot_now.h"
 #include "boot/options/option_set.h"
 #include "engine/exit_actions.h"
 #include "engine/variable_cache.h"
@@ -87,7 +88,12 @@ void StartBootPage() {
 void StartBbsMenu() {
     PAGE_ELEMENT list = style::Column(kRowSpacing);
     for (UINT64 index = 0; const std::u16string& name : ListBootNowNames()) {
-        list.Add(style::Tile(0, [entry = index++] { BootEntry(entry); })
+        // The boot-menu hook boots the chosen entry first, should it run after this boot has come back.
+        list.Add(style::Tile(0,
+                             [entry = index++] {
+                                 gBootNowChoice = static_cast<UINT16>(entry);
+                                 BootEntry(entry);
+                             })
                      .Size(kRowWidth, kRowHeight)
                      .Add(style::Text(name).At(16, 0, kRowWidth - 32, kRowHeight).Font(theme::kFontHeading)));
     }
