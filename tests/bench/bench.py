@@ -144,7 +144,9 @@ def milliseconds_to_load_and_search(questions):
         board.type(f"ting {questions - 1}")
         time.sleep(REST_SECONDS)
         searching += frames_after(board, "enter")[0][0]
-        board.wait_for_text(f"Setting {questions - 1}")
+        # The search walks the board's own pages and their links, not the other drivers' formsets that Advanced
+        # lists, so it ends in the no-match box: what scales is loading them.
+        board.wait_for_text("Not Found")
         return loading + searching
 
 
