@@ -13,6 +13,7 @@
 #include "engine/engine_state.h"
 #include "engine/variable_cache.h"
 #include "platform/load_option.h"
+#include "platform/modules/fan_profile.h"
 #include "platform/modules/legacy_region.h"
 #include "platform/modules/oc_settings.h"
 #include "platform/modules/oem_badging.h"
@@ -94,8 +95,8 @@ const BoardVariable kVariables[] = {
 };
 
 // Setup is loaded once, for loading it takes longer than all the readers together. Each input then takes the place of
-// what NVRAM held, and the readers run again. Readers that store what they read are left out: each changed variable
-// makes libFuzzer look for leaks, which takes longer than the run.
+// what NVRAM held, and the readers run again. Readers that write variables back are left out: a run that changes NVRAM
+// makes libFuzzer look for leaks, which takes ten times longer than the run. The damaged-storage test reaches them.
 class Board : public DriverTest {
 public:
     Board() {
@@ -133,6 +134,9 @@ public:
         ReadStoredBootFlow();
         IsNetworkStackOn();
         ReadBadges();
+        // Each load of the fan profiles publishes them on one more handle, as other modules expect.
+        machine.handles.RemoveAll(gFanProfileProtocolGuid);
+        machine.handles.installed.clear();
         machine.status_codes.trace.clear();
     }
 
