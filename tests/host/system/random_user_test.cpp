@@ -139,10 +139,36 @@ protected:
         EnterSetup();
     }
 
-    // Starts setup afresh and goes there.
+    static bool OnTabs() {
+        return gSetupRunning && gRun.ShownPage && gRun.ShownPage == gRun.AdvancedFrame && !gRun.ModalDialog;
+    }
+
+    // Back to the tabs by keys where they are enough, for each new power-on abandons a thread of the last one.
+    void ReturnToTabs() {
+        for (int tries = 0; tries < 4 && machine.processor.state() == FakeProcessor::State::kRunning && !OnTabs();
+             ++tries) {
+            Press(gSetupRunning && gRun.ShownPage == gRun.VexoModePage && !gRun.ModalDialog ? Key(SCAN_F7)
+                                                                                            : Key(SCAN_ESC));
+        }
+        if (machine.processor.state() != FakeProcessor::State::kRunning || !OnTabs()) {
+            PowerOnAgain();
+        }
+    }
+
     void Visit(const Destination& destination) {
-        PowerOnAgain();
-        for (const std::string_view step : destination.path) {
+        ReturnToTabs();
+        // A tab keeps its last page, where the link may not be.
+        for (bool fresh = false; const std::string_view step : destination.path) {
+            if (!Shows(step) && !fresh) {
+                PowerOnAgain();
+                fresh = true;
+                for (const std::string_view earlier : destination.path) {
+                    if (earlier == step) {
+                        break;
+                    }
+                    ASSERT_NO_FATAL_FAILURE(Open({earlier}));
+                }
+            }
             ASSERT_NO_FATAL_FAILURE(Open({step}));
         }
         if (destination.key) {
