@@ -1,5 +1,6 @@
 // A user who presses, clicks and drags at random, from each tab and tool in turn. RANDOM_USER_EVENTS and
-// RANDOM_USER_SEED make a long or another run.
+// RANDOM_USER_SEED make a long or another run. Each new power-on keeps about 10 MB of the run it abandons, so 200,000
+// events are best run as 20 seeds of 10,000.
 
 #include <cstdlib>
 #include <random>
