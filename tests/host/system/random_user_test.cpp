@@ -160,7 +160,7 @@ protected:
         ReturnToTabs();
         // A tab keeps its last page, where the link may not be.
         for (bool fresh = false; const std::string_view step : destination.path) {
-            if (!Shows(step) && !fresh) {
+            if (!ShowsButton(step) && !fresh) {
                 PowerOnAgain();
                 fresh = true;
                 for (const std::string_view earlier : destination.path) {
