@@ -157,49 +157,48 @@ TEST_F(DamagedStorage, EachRefusedWriteOfASaveIsShownAndLosesNothing) {
     }
 }
 
-// A screenshot and a profile, each with one write after the other refused, until all of them go through.
+// A screenshot, a profile and the settings as text, each with one write after the other refused, until all go through.
 TEST_F(DamagedStorage, EachRefusedFileWriteIsShownAndLosesNoFile) {
-    const Bytes old_profile(5'000, 0xAA);
-    const Bytes old_picture(3'000, 0x55);
     FakeFileSystem& drive = machine.AddUsbDrive();
-    drive.AddFile(u"\\A.CMO", old_profile);
-    drive.AddFile(u"\\OLD.BMP", old_picture);
+    const std::pair<std::u16string, Bytes> old_files[] = {
+        {u"\\A.CMO", Bytes(5'000, 0xAA)}, {u"\\A_setting.txt", Bytes(2'000, 0x66)}, {u"\\OLD.BMP", Bytes(3'000, 0x55)}};
+    for (const auto& [path, content] : old_files) {
+        drive.AddFile(path, content);
+    }
     size_t writes = 0;
     size_t failing = 0;
     drive.refuse_write = [&] { return writes++ == failing; };
     EnterSetup();
 
+    constexpr char kProfileNotSaved[] = "ORVA User Profile failed to save the profile.";
+    constexpr char kProfileSaved[] = "BIOS settings saved successfully!";
     struct Save {
         const char* what;
-        std::function<void()> start;
+        Key key;
+        std::u16string_view name;
         const char* failed;
         const char* saved;
     };
     const Save saves[] = {
-        {"screenshot",
-         [&] {
-             Press(SCAN_F12);
-             Press(kEnter);
-         },
-         "Screen Capture Failed", "Image saved in"},
-        {"profile",
-         [&] {
-             Press(SCAN_F2);
-             Type(u"A");
-             Press(kEnter);
-         },
-         "ORVA User Profile failed to save the profile.", "BIOS settings saved successfully!"},
+        {"screenshot", SCAN_F12, {}, "Screen Capture Failed", "Image saved in"},
+        {"profile", SCAN_F2, u"A", kProfileNotSaved, kProfileSaved},
+        {"settings as text", {SCAN_F2, EFI_LEFT_CONTROL_PRESSED}, u"A", kProfileNotSaved, kProfileSaved},
     };
     for (const Save& save : saves) {
         SCOPED_TRACE(save.what);
-        if (save.what == std::string_view("profile")) {
+        if (!save.name.empty() && !Shows("ORVA User Profile")) {
             Open({"Tool", "ORVA User Profile"});
         }
         for (failing = 0;; ++failing) {
             SCOPED_TRACE(failing);
-            const std::vector<std::u16string> files = drive.Files();
+            std::vector<std::pair<std::u16string, std::optional<Bytes>>> before;
+            for (const std::u16string& path : drive.Files()) {
+                before.emplace_back(path, drive.Content(path));
+            }
             writes = 0;
-            save.start();
+            Press(save.key);
+            Type(save.name);
+            Press(kEnter);
             if (writes <= failing) {
                 EXPECT_THAT(Texts(), Contains(HasSubstr(save.saved)));
                 EXPECT_GE(failing, 1u);
@@ -208,9 +207,10 @@ TEST_F(DamagedStorage, EachRefusedFileWriteIsShownAndLosesNoFile) {
             }
             EXPECT_THAT(Texts(), Contains(HasSubstr(save.failed)));
             Press(kEnter);
-            EXPECT_EQ(drive.Files(), files);
-            EXPECT_EQ(drive.Content(u"\\A.CMO"), old_profile);
-            EXPECT_EQ(drive.Content(u"\\OLD.BMP"), old_picture);
+            EXPECT_EQ(drive.Files().size(), before.size());
+            for (const auto& [path, content] : before) {
+                EXPECT_EQ(drive.Content(path), content) << ToUtf8(path);
+            }
             if (HasFailure()) {
                 return;
             }
