@@ -50,7 +50,19 @@ def pppoe_sessions():
         yield b"".join(bytes([code, len(payload)]) + payload for code, payload in frames)
 
 
-SEEDS = {"post_image": lambda: [*pictures(), *hostile_pictures()],
+# The sizes that the board's readers expect, in the order of the fuzzer's table of variables; 0 where any size will do.
+BOARD_VARIABLE_SIZES = [638, 12, 2, 0, 81, 6772, 1471, 8, 4, 2, 120, 110, 4, 7, 4, 8, 4, 2, 2, 2, 8, 8, 1, 6, 2, 2, 8, 0,
+                        1, 1, 1, 0, 0, 4, 8, 0, 4, 1, 0, 4, 0, 0, 4, 4, 8, 4, 1, 64, 12, 1, 20, 28, 8, 16, 0]
+
+
+def board_variables():
+    """Each variable at its size, zeros where the seed ends, and then all of them together."""
+    records = [bytes([selector]) + size.to_bytes(2, "little") for selector, size in enumerate(BOARD_VARIABLE_SIZES)]
+    yield from records
+    yield b"".join(records)
+
+
+SEEDS = {"board_variables": board_variables, "post_image": lambda: [*pictures(), *hostile_pictures()],
          "toolkit_image": lambda: [*pictures(), *hostile_pictures()], "download": downloads, "pppoe": pppoe_sessions}
 
 

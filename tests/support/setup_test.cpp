@@ -162,6 +162,11 @@ std::string SetupTest::Focused() {
     return TextOf(is_value ? *item->Parent->Children.front() : *item);
 }
 
+bool SetupTest::ShowsButton(std::string_view text) {
+    return std::ranges::any_of(
+        VisibleItems(), [text](auto* item) { return item->Kind == ElementKind::kButton && TextOf(*item) == text; });
+}
+
 void SetupTest::Open(std::initializer_list<std::string_view> path) {
     for (const std::string_view step : path) {
         // Tabs come first among the items, and the monitor has headings of the same texts.

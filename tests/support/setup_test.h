@@ -32,6 +32,8 @@ protected:
     // The text of the focused button, or the prompt of the focused row.
     static std::string Focused();
 
+    // Whether Open would find it.
+    static bool ShowsButton(std::string_view text);
     // Tabs and links, one after the other: Open({"Boot", "Boot Configuration"}).
     void Open(std::initializer_list<std::string_view> path);
     // Moves the focus to that row or button with the arrow keys.

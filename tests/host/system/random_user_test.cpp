@@ -1,4 +1,6 @@
-// A user who presses, clicks and drags at random. RANDOM_USER_EVENTS and RANDOM_USER_SEED make a long or another run.
+// A user who presses, clicks and drags at random, from each tab and tool in turn. RANDOM_USER_EVENTS and
+// RANDOM_USER_SEED make a long or another run. Each new power-on keeps about 10 MB of the run it abandons, so 200,000
+// events are best run as 20 seeds of 10,000.
 
 #include <cstdlib>
 #include <random>
@@ -17,6 +19,42 @@ constexpr Key kCommonKeys[] = {SCAN_UP,    SCAN_DOWN, SCAN_DOWN, SCAN_DOWN, SCAN
 constexpr std::u16string_view kCharacters = u"0123456789acpuF+- .\b";
 constexpr UINT32 kOtherButtons[] = {POINTER_CODE_SECONDARY, POINTER_CODE_THIRD, POINTER_CODE_WHEEL_UP,
                                     POINTER_CODE_WHEEL_DOWN};
+
+// Where the user is taken after each kTourEvents events, so that every run reaches each tab and tool: by the links of
+// these texts, or by a hot key.
+constexpr size_t kTourEvents = 50;
+struct Destination {
+    std::vector<std::string_view> path;
+    std::optional<Key> key;
+};
+const Destination kTour[] = {
+    {{"Pinlist"}},
+    {{"Main"}},
+    {{"Main", "Security"}},
+    {{"Tuning"}},
+    {{"Tuning", "Boost Limits"}},
+    {{"Advanced"}},
+    {{"Advanced", "SATA Configuration"}},
+    {{"Advanced", "USB Configuration"}},
+    {{"Advanced", "Network Stack Configuration"}},
+    {{"Monitor"}},
+    {{"Monitor", "Sorelfan Configuration"}},
+    {{"Boot"}},
+    {{"Boot", "Delete Boot Option"}},
+    {{"Tool"}},
+    {{"Tool", "VEXO Flash Utility"}},
+    {{"Tool", "SSD Secure Erase"}},
+    {{"Tool", "ORVA User Profile"}},
+    {{"Tool", "GPU Survey"}},
+    {{"Tool", "Memory Module Information"}},
+    {{"Exit"}},
+    {{}, SCAN_F3},
+    {{}, SCAN_F4},
+    {{}, SCAN_F6},
+    {{}, SCAN_F7},
+    {{}, SCAN_F9},
+    {{}, SCAN_F11},
+};
 
 size_t Setting(const char* name, size_t otherwise) {
     const char* value = std::getenv(name);
@@ -102,13 +140,53 @@ protected:
         EnterSetup();
     }
 
+    static bool OnTabs() {
+        return gSetupRunning && gRun.ShownPage && gRun.ShownPage == gRun.AdvancedFrame && !gRun.ModalDialog;
+    }
+
+    // Back to the tabs by keys where they are enough, for each new power-on abandons a thread of the last one.
+    void ReturnToTabs() {
+        for (int tries = 0; tries < 4 && machine.processor.state() == FakeProcessor::State::kRunning && !OnTabs();
+             ++tries) {
+            Press(gSetupRunning && gRun.ShownPage == gRun.VexoModePage && !gRun.ModalDialog ? Key(SCAN_F7)
+                                                                                            : Key(SCAN_ESC));
+        }
+        if (machine.processor.state() != FakeProcessor::State::kRunning || !OnTabs()) {
+            PowerOnAgain();
+        }
+    }
+
+    void Visit(const Destination& destination) {
+        ReturnToTabs();
+        // A tab keeps its last page, where the link may not be.
+        for (bool fresh = false; const std::string_view step : destination.path) {
+            if (!ShowsButton(step) && !fresh) {
+                PowerOnAgain();
+                fresh = true;
+                for (const std::string_view earlier : destination.path) {
+                    if (earlier == step) {
+                        break;
+                    }
+                    ASSERT_NO_FATAL_FAILURE(Open({earlier}));
+                }
+            }
+            ASSERT_NO_FATAL_FAILURE(Open({step}));
+        }
+        if (destination.key) {
+            Press(*destination.key);
+        }
+    }
+
     std::mt19937 random_{static_cast<UINT32>(Setting("RANDOM_USER_SEED", 1))};
 };
 
 TEST_F(RandomUser, BreaksNothingAndStoresNothingUnasked) {
     const size_t events = Setting("RANDOM_USER_EVENTS", 1500);
     for (size_t event = 0; event < events && !HasFailure(); ++event) {
-        if (machine.processor.state() != FakeProcessor::State::kRunning || !gSetupRunning) {
+        if (event % kTourEvents == 0) {
+            const Destination& destination = kTour[event / kTourEvents % std::size(kTour)];
+            ASSERT_NO_FATAL_FAILURE(Visit(destination)) << "event " << event;
+        } else if (machine.processor.state() != FakeProcessor::State::kRunning || !gSetupRunning) {
             ASSERT_NO_FATAL_FAILURE(PowerOnAgain()) << "event " << event;
         }
         const auto on_main_page = [] {
