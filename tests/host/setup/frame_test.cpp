@@ -119,10 +119,16 @@ TEST_F(FrameTest, HeaderButtonsHaveTooltipsAndShareTheirToolsWithTheKeys) {
     searches = 0;
     EnterSetupWith([] { gSetupPlugins.OpenSearchPage = +[] { ++searches; }; });
     const CTooltip& tooltip = CRootElement::GetInstance().GetTooltip();
-    MoveTo(Find("LUMO ON/OFF(F4)"));
+    const SETUP_ITEM& led = Find("LUMO ON/OFF(F4)");
+    MoveTo(led);
     EXPECT_THAT(ToUtf8(tooltip.GetText()), HasSubstr("Stealth Mode"));
     EXPECT_TRUE(tooltip.GetNode()->IsVisible());
+    // The long hint stands left of the button and just under it, wherever the pointer entered.
+    EXPECT_EQ(tooltip.GetNode()->GetBounds().Right, led.Node()->GetBounds().Left - 5);
+    EXPECT_EQ(tooltip.GetNode()->GetBounds().Top, led.Node()->GetBounds().Bottom + 3);
     SavePicture("tooltip");
+    MoveTo(Find("Search(F9)"));
+    EXPECT_EQ(ToUtf8(tooltip.GetText()), "Search");
 
     Click("Search(F9)");
     Press(SCAN_F9);
