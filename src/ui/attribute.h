@@ -205,6 +205,8 @@ enum UI_ATTR_ID : UINT32 {
     UI_ATTR_NAVIGATION_MODE = 353,  // PAGE_NAVIGATION
     UI_ATTR_REFRESH_PERIOD = 354,   // Timer ticks.
     UI_ATTR_CLIP_CHILDREN = 405,
+    // The arrows enter a child from its first (or last) focusable node, not from the one that had the focus last.
+    UI_ATTR_ENTER_CHILDREN_AFRESH = 411,
 
     // Tree node.
     UI_ATTR_EXPANDABLE = 348,

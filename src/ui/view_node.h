@@ -201,6 +201,9 @@ public:
     // siblings. A subtree offers the child that last had the focus first. Null for a null start.
     static CViewNode* FindNextFocusable(CViewNode* from);
     static CViewNode* FindPreviousFocusable(CViewNode* from);
+    // The same in plain tree order, passing over what the subtrees remember.
+    static CViewNode* FindNextFocusableInOrder(CViewNode* from);
+    static CViewNode* FindPreviousFocusableInOrder(CViewNode* from);
     CViewNode* GetFocusedChild() const { return focused_child_; }
     void SetFocusedChild(CViewNode* child);
     // The end of the chain of focused children; null without a focused child.

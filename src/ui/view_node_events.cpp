@@ -7,7 +7,7 @@ namespace {
 
 using NodeLink = CViewNode* (CViewNode::*)() const;
 
-CViewNode* FindFocusable(CViewNode* from, NodeLink next_sibling, NodeLink first_child) {
+CViewNode* FindFocusable(CViewNode* from, NodeLink next_sibling, NodeLink first_child, bool remembered_first = true) {
     for (CViewNode* node = from; node; node = (node->*next_sibling)()) {
         if (!node->IsVisible()) {
             continue;
@@ -15,10 +15,10 @@ CViewNode* FindFocusable(CViewNode* from, NodeLink next_sibling, NodeLink first_
         if (node->GetElement() && node->IsFocusable() && node->IsEnabled()) {
             return node;
         }
-        CViewNode* remembered = node->GetFocusedChild();
-        CViewNode* found = FindFocusable(remembered, next_sibling, first_child);
+        CViewNode* remembered = remembered_first ? node->GetFocusedChild() : nullptr;
+        CViewNode* found = FindFocusable(remembered, next_sibling, first_child, remembered_first);
         if (CViewNode* first = (node->*first_child)(); !found && first != remembered) {
-            found = FindFocusable(first, next_sibling, first_child);
+            found = FindFocusable(first, next_sibling, first_child, remembered_first);
         }
         if (found) {
             return found;
@@ -51,6 +51,14 @@ CViewNode* CViewNode::FindNextFocusable(CViewNode* from) {
 
 CViewNode* CViewNode::FindPreviousFocusable(CViewNode* from) {
     return FindFocusable(from, &CViewNode::GetPreviousSibling, &CViewNode::GetLastChild);
+}
+
+CViewNode* CViewNode::FindNextFocusableInOrder(CViewNode* from) {
+    return FindFocusable(from, &CViewNode::GetNextSibling, &CViewNode::GetFirstChild, false);
+}
+
+CViewNode* CViewNode::FindPreviousFocusableInOrder(CViewNode* from) {
+    return FindFocusable(from, &CViewNode::GetPreviousSibling, &CViewNode::GetLastChild, false);
 }
 
 void CViewNode::SetFocusedChild(CViewNode* child) {

@@ -71,6 +71,9 @@ std::optional<CachedLeds> FindCachedLeds() {
 }
 
 void ChooseLedMode(UINT64 row) {
+    if (row >= std::size(kLedModes)) {
+        return;
+    }
     if (const std::optional<CachedLeds> leds = FindCachedLeds()) {
         leds->Functional = kLedModes[row].Functional;
         std::ranges::fill(leds->Lumo, kLedModes[row].Lumo);

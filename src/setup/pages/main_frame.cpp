@@ -7,7 +7,9 @@
 #include "string_ids.h"
 #include "ui/containers/pack_layout.h"
 #include "ui/containers/page_container.h"
+#include "ui/root_element.h"
 #include "ui/scale.h"
+#include "ui/text/tooltip.h"
 
 namespace {
 
@@ -17,6 +19,24 @@ constexpr UINT32 kLedButtonKey = 0x7816;
 PAGE_ELEMENT PopupButton(style::Icon icon, TextSource text, const Plug<void(const SETUP_ITEM&)>& show_popup) {
     PAGE_ELEMENT button = style::ToolButton(icon, text, nullptr);
     return button.OnActivate([item = button.Item(), &show_popup] { show_popup(*item); });
+}
+
+// The LED hint is a whole table of modes: it stands left of the button and under it, where it hides no other button.
+void ShowLedHint(const SETUP_ITEM& button, bool entered) {
+    constexpr int kGapLeft = 5;
+    constexpr int kGapBelow = 3;
+    CTooltip& tooltip = CRootElement::GetInstance().GetTooltip();
+    if (!entered) {
+        return tooltip.Hide();
+    }
+    tooltip.SetText(TextSource(kStrLedHint)());
+    CViewNode* node = tooltip.GetNode();
+    const UI_RECT anchor = button.Node()->GetBounds();
+    node->SetPosition({anchor.Left - ScaleX(kGapLeft) - node->GetWidth(), anchor.Bottom + ScaleY(kGapBelow)});
+    node->ConstrainToClipAncestor();
+    node->SetVisible(true);
+    node->BringToFront();
+    CRootElement::GetInstance().GetCursorNode()->BringToFront();
 }
 
 PAGE_ELEMENT BuildToolButtons(MainPage page) {
@@ -33,14 +53,14 @@ PAGE_ELEMENT BuildToolButtons(MainPage page) {
                 .Tooltip(kStrFanHint),
         });
     }
+    PAGE_ELEMENT led = PopupButton({image::kLedIcon, image::kLedIconActive}, kStrLedButton, tools.ShowLedPopup);
+    led.OnHover([item = led.Item()](bool entered) { ShowLedHint(*item, entered); }).Key(kLedButtonKey);
     return row.Add({
         style::ToolButton({image::kWizardIcon, image::kWizardIconActive}, kStrWizardButton, tools.OpenTuningWizard)
             .Tooltip(kStrWizardHint),
         style::ToolButton({image::kSearchIcon, image::kSearchIconActive}, kStrSearchButton, tools.OpenSearchPage)
             .Tooltip(kStrSearch),
-        PopupButton({image::kLedIcon, image::kLedIconActive}, kStrLedButton, tools.ShowLedPopup)
-            .Tooltip(kStrLedHint)
-            .Key(kLedButtonKey),
+        led,
     });
 }
 

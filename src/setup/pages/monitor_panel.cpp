@@ -33,6 +33,16 @@ constexpr Reading kReadings[] = {
 };
 constexpr size_t kReadingCount = std::size(kReadings);
 
+// The order in which the board's texts are renewed, one a tick: the quickest to change come first. The second
+// DRAM voltage has no place on the panel, but its reading still takes its turn, so that a round keeps its length.
+constexpr BOARD_INFO_ID kRefreshOrder[] = {
+    BOARD_INFO_CPU_TEMPERATURE, BOARD_INFO_BASE_CLOCK,       BOARD_INFO_CORE_VOLTAGE,
+    BOARD_INFO_CORE_RATIO,      BOARD_INFO_CPU_FREQUENCY,    BOARD_INFO_MEMORY_FREQUENCY,
+    BOARD_INFO_DRAM_VOLTAGE,    BOARD_INFO_DRAM_VOLTAGE_CD,  BOARD_INFO_MEMORY_SIZE,
+    BOARD_INFO_12V,             BOARD_INFO_5V,               BOARD_INFO_3V3,
+};
+constexpr size_t kRefreshCount = std::size(kRefreshOrder);
+
 constexpr int kTickPeriod = 2;
 constexpr int kMargin = 12;
 constexpr int kLineWidth = 164;
@@ -42,12 +52,12 @@ constexpr int kSectionTitleHeight = 44;
 
 // Sensors are slow, so one is read at each tick, and the panel is redrawn when all have been.
 struct Monitor {
-    std::array<std::optional<std::u16string>, kReadingCount> Texts;
+    std::array<std::optional<std::u16string>, BOARD_INFO_FIRST_FAN> Texts;
     size_t Position = 0;
 
-    void Read(size_t index) {
-        if (auto text = gBoardInfo.GetBoardInfoText(kReadings[index].Info)) {
-            Texts[index] = std::move(text);
+    void Read(BOARD_INFO_ID info) {
+        if (auto text = gBoardInfo.GetBoardInfoText(info)) {
+            Texts[info] = std::move(text);
         }
     }
 };
@@ -57,17 +67,18 @@ void UpdateFrameMonitor(SETUP_ITEM& panel) {
         return;
     }
     Monitor& monitor = gRun.State<Monitor>();
-    if (monitor.Position == kReadingCount) {
+    if (monitor.Position == kRefreshCount) {
         monitor.Position = 0;
         RefreshChangedItems(panel);
     }
-    monitor.Read(monitor.Position++);
+    monitor.Read(kRefreshOrder[monitor.Position++]);
 }
 
 void AddReading(PAGE_ELEMENT& panel, size_t index, int x, int y, int width) {
     Monitor& monitor = gRun.State<Monitor>();
-    monitor.Read(index);
-    const auto value = [&text = monitor.Texts[index]] { return text ? *text : GetEngineString(kStrNotAvailable); };
+    const BOARD_INFO_ID info = kReadings[index].Info;
+    monitor.Read(info);
+    const auto value = [&text = monitor.Texts[info]] { return text ? *text : GetEngineString(kStrNotAvailable); };
     panel.Add({
         style::Caption(kReadings[index].Label).At(x, y, width, 20),
         style::Text(value).At(x, y + 18, width, 22),

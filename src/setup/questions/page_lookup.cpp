@@ -62,10 +62,14 @@ bool IsBoardForm(const PAGE_INFO& page, EFI_FORM_ID form_id) {
 }
 
 bool CanShowPage(const PAGE_INFO& page) {
+    // A page whose formset went away has no strings left to show, whoever asks for it.
+    if (!page.HiiHandle) {
+        return false;
+    }
     if (page.FormId == kBootFlowForm && GetPageFormSet(page).Guid == kBootFlowFormSetGuid) {
         return gBootFlowPageIndex != 0;
     }
-    return page.HiiHandle && !IsBoardForm(page, kRootForm) && !IsBoardForm(page, kInternalForm);
+    return !IsBoardForm(page, kRootForm) && !IsBoardForm(page, kInternalForm);
 }
 
 PAGE_INFO* GetParentPage(const PAGE_INFO& page) {

@@ -72,6 +72,8 @@ void CPageContainer::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             refresh_timer_.Start(GetNode(), attribute.Int());
         } else if (attribute.Id == UI_ATTR_CLIP_CHILDREN) {
             GetNode()->SetClipChildren(true);
+        } else if (attribute.Id == UI_ATTR_ENTER_CHILDREN_AFRESH) {
+            enter_afresh_ = attribute.Flag();
         }
     }
 }
@@ -211,7 +213,9 @@ bool CPageContainer::StepFocus(Direction direction, bool wrap) {
         return false;
     }
     const bool forward = direction == kForward;
-    const auto search = forward ? CViewNode::FindNextFocusable : CViewNode::FindPreviousFocusable;
+    const auto search = enter_afresh_ ? (forward ? CViewNode::FindNextFocusableInOrder
+                                                 : CViewNode::FindPreviousFocusableInOrder)
+                                      : (forward ? CViewNode::FindNextFocusable : CViewNode::FindPreviousFocusable);
     return MoveFocusTo(search(forward ? focused->GetNextSibling() : focused->GetPreviousSibling())) ||
            (wrap && MoveFocusTo(search(forward ? node->GetFirstChild() : node->GetLastChild())));
 }

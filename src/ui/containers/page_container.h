@@ -54,6 +54,7 @@ private:
     void OnTransitionEnd();
 
     PAGE_NAVIGATION navigation_ = PAGE_NAV_FLOW;
+    bool enter_afresh_ = false;
     CTimer refresh_timer_;
     CAnimator transition_;
     std::optional<UI_POINT> home_;  // Where the page stood before its first transition.

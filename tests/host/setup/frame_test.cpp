@@ -119,10 +119,16 @@ TEST_F(FrameTest, HeaderButtonsHaveTooltipsAndShareTheirToolsWithTheKeys) {
     searches = 0;
     EnterSetupWith([] { gSetupPlugins.OpenSearchPage = +[] { ++searches; }; });
     const CTooltip& tooltip = CRootElement::GetInstance().GetTooltip();
-    MoveTo(Find("LUMO ON/OFF(F4)"));
+    const SETUP_ITEM& led = Find("LUMO ON/OFF(F4)");
+    MoveTo(led);
     EXPECT_THAT(ToUtf8(tooltip.GetText()), HasSubstr("Stealth Mode"));
     EXPECT_TRUE(tooltip.GetNode()->IsVisible());
+    // The long hint stands left of the button and just under it, wherever the pointer entered.
+    EXPECT_EQ(tooltip.GetNode()->GetBounds().Right, led.Node()->GetBounds().Left - 5);
+    EXPECT_EQ(tooltip.GetNode()->GetBounds().Top, led.Node()->GetBounds().Bottom + 3);
     SavePicture("tooltip");
+    MoveTo(Find("Search(F9)"));
+    EXPECT_EQ(ToUtf8(tooltip.GetText()), "Search");
 
     Click("Search(F9)");
     Press(SCAN_F9);
@@ -144,6 +150,29 @@ TEST_F(FrameTest, MonitorKeepsItsLastReadingWhenTheBoardGivesNone) {
     temperature.reset();
     machine.processor.RunFor(5s);
     EXPECT_TRUE(Shows("58°C"));
+}
+
+TEST_F(FrameTest, MonitorRenewsOneReadingATickInTheBoardsOrder) {
+    static std::vector<BOARD_INFO_ID> asked;
+    EnterSetupWith([] {
+        gBoardInfo.GetBoardInfoText = +[](BOARD_INFO_ID id) -> std::optional<std::u16string> {
+            asked.push_back(id);
+            return Format(u"%d", id);
+        };
+    });
+    asked.clear();
+    machine.processor.RunFor(6s);
+    // The unshown second DRAM voltage takes its turn too, so a round is twelve ticks.
+    const std::vector<BOARD_INFO_ID> round = {
+        BOARD_INFO_CPU_TEMPERATURE, BOARD_INFO_BASE_CLOCK,      BOARD_INFO_CORE_VOLTAGE, BOARD_INFO_CORE_RATIO,
+        BOARD_INFO_CPU_FREQUENCY,   BOARD_INFO_MEMORY_FREQUENCY, BOARD_INFO_DRAM_VOLTAGE, BOARD_INFO_DRAM_VOLTAGE_CD,
+        BOARD_INFO_MEMORY_SIZE,     BOARD_INFO_12V,             BOARD_INFO_5V,           BOARD_INFO_3V3,
+    };
+    const auto start = std::ranges::find(asked, BOARD_INFO_CPU_TEMPERATURE);
+    ASSERT_GE(asked.end() - start, 2 * std::ssize(round));
+    for (size_t i = 0; i < 2 * round.size(); ++i) {
+        EXPECT_EQ(start[static_cast<ptrdiff_t>(i)], round[i % round.size()]) << i;
+    }
 }
 
 TEST_F(FrameTest, TimingQuestionsShowLiveColumns) {

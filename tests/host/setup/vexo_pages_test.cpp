@@ -13,6 +13,7 @@
 #include "tests/support/setup_test.h"
 #include "ui/controls/busy_spinner.h"
 #include "ui/image_ids.h"
+#include "ui/input/focus_manager.h"
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -185,13 +186,49 @@ TEST_F(PagesTest, UpAndDownGoRoundTheCardsOfVexoMode) {
     AddDisks(7);
     EnterVexoMode();
     EXPECT_EQ(Focused(), "Normal") << "the tuning mode has the focus first";
-    for (const Key key : {Key(SCAN_DOWN), Key(SCAN_UP)}) {
+    // A row is entered at its near end: the bottom bar at its first button from above, at its last from below.
+    for (const auto& [key, bottom_bar] :
+         {std::pair(Key(SCAN_DOWN), "Default(F5)"), std::pair(Key(SCAN_UP), "Search on FAQ")}) {
         std::vector<std::string> reached{Focused()};
         for (int step = 0; step < 18; ++step) {
             Press(key);
             reached.push_back(Focused());
         }
-        EXPECT_THAT(reached, IsSupersetOf({"SorelFan Control", "Normal", "Switch all", "Default(F5)"}));
+        EXPECT_THAT(reached, IsSupersetOf({"SorelFan Control", "Normal", "Switch all", bottom_bar}));
+    }
+}
+
+TEST_F(PagesTest, EveryRoundOfTheArrowsVisitsEveryCardOfVexoMode) {
+    AddDisks(3);
+    EnterVexoMode();
+    const auto round = [this](Key key) {
+        std::vector<const CViewNode*> visited{CFocusManager::GetInstance().GetFocused()};
+        for (int step = 0; step < 40; ++step) {
+            Press(key);
+            if (CFocusManager::GetInstance().GetFocused() == visited.front()) {
+                break;
+            }
+            visited.push_back(CFocusManager::GetInstance().GetFocused());
+        }
+        return visited;
+    };
+    const auto reaches = [](const std::vector<const CViewNode*>& visited, std::string_view text) {
+        const CViewNode* node = Find(text).Node();
+        return std::ranges::any_of(visited,
+                                   [node](const CViewNode* v) { return node == v || node->IsDescendantOf(v); });
+    };
+    for (const auto& [key, bottom_bar] :
+         {std::pair(Key(SCAN_DOWN), "Default(F5)"), std::pair(Key(SCAN_UP), "Search on FAQ")}) {
+        const std::vector<const CViewNode*> visited = round(key);
+        EXPECT_EQ(CFocusManager::GetInstance().GetFocused(), visited.front()) << "the round comes back";
+        for (const std::string_view text : {"Normal", "SorelFan Control", "Switch all", "Disk 0", "Disk 1", "Disk 2",
+                                            "Boot Menu(F8)", bottom_bar}) {
+            EXPECT_TRUE(reaches(visited, text)) << text;
+        }
+        // The header is one of the stops: from the bottom bar the arrows go back to the top.
+        EXPECT_TRUE(std::ranges::any_of(visited, [](const CViewNode* v) { return v->GetBounds().Bottom <= 78; }));
+        // A card that is entered again starts afresh, so that nothing is passed over.
+        EXPECT_EQ(round(key), visited);
     }
 }
 

@@ -49,6 +49,9 @@ void BuildVexoModePage() {
     const PAGE_ELEMENT tuning = BuildOcModeCard().At(kRightColumnX, kCardsTop);
     gRun.VexoModePage =
         style::Page()
+            // The cards stand in reading order: the arrows visit every one of them in turn, from its top or
+            // bottom, and go round from the bottom bar to the header.
+            .With({{UI_ATTR_ENTER_CHILDREN_AFRESH, true}})
             .OnTick(VexoPageTick)
             .Add({
                 BuildHeaderBar(MainPage::kVexo),
