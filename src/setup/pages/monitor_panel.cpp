@@ -36,10 +36,18 @@ constexpr size_t kReadingCount = std::size(kReadings);
 // The order in which the board's texts are renewed, one a tick: the quickest to change come first. The second
 // DRAM voltage has no place on the panel, but its reading still takes its turn, so that a round keeps its length.
 constexpr BOARD_INFO_ID kRefreshOrder[] = {
-    BOARD_INFO_CPU_TEMPERATURE, BOARD_INFO_BASE_CLOCK,       BOARD_INFO_CORE_VOLTAGE,
-    BOARD_INFO_CORE_RATIO,      BOARD_INFO_CPU_FREQUENCY,    BOARD_INFO_MEMORY_FREQUENCY,
-    BOARD_INFO_DRAM_VOLTAGE,    BOARD_INFO_DRAM_VOLTAGE_CD,  BOARD_INFO_MEMORY_SIZE,
-    BOARD_INFO_12V,             BOARD_INFO_5V,               BOARD_INFO_3V3,
+    BOARD_INFO_CPU_TEMPERATURE,
+    BOARD_INFO_BASE_CLOCK,
+    BOARD_INFO_CORE_VOLTAGE,
+    BOARD_INFO_CORE_RATIO,
+    BOARD_INFO_CPU_FREQUENCY,
+    BOARD_INFO_MEMORY_FREQUENCY,
+    BOARD_INFO_DRAM_VOLTAGE,
+    BOARD_INFO_DRAM_VOLTAGE_CD,
+    BOARD_INFO_MEMORY_SIZE,
+    BOARD_INFO_12V,
+    BOARD_INFO_5V,
+    BOARD_INFO_3V3,
 };
 constexpr size_t kRefreshCount = std::size(kRefreshOrder);
 

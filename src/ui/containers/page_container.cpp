@@ -213,9 +213,9 @@ bool CPageContainer::StepFocus(Direction direction, bool wrap) {
         return false;
     }
     const bool forward = direction == kForward;
-    const auto search = enter_afresh_ ? (forward ? CViewNode::FindNextFocusableInOrder
-                                                 : CViewNode::FindPreviousFocusableInOrder)
-                                      : (forward ? CViewNode::FindNextFocusable : CViewNode::FindPreviousFocusable);
+    const auto search = enter_afresh_
+                            ? (forward ? CViewNode::FindNextFocusableInOrder : CViewNode::FindPreviousFocusableInOrder)
+                            : (forward ? CViewNode::FindNextFocusable : CViewNode::FindPreviousFocusable);
     return MoveFocusTo(search(forward ? focused->GetNextSibling() : focused->GetPreviousSibling())) ||
            (wrap && MoveFocusTo(search(forward ? node->GetFirstChild() : node->GetLastChild())));
 }

@@ -164,9 +164,18 @@ TEST_F(FrameTest, MonitorRenewsOneReadingATickInTheBoardsOrder) {
     machine.processor.RunFor(6s);
     // The unshown second DRAM voltage takes its turn too, so a round is twelve ticks.
     const std::vector<BOARD_INFO_ID> round = {
-        BOARD_INFO_CPU_TEMPERATURE, BOARD_INFO_BASE_CLOCK,      BOARD_INFO_CORE_VOLTAGE, BOARD_INFO_CORE_RATIO,
-        BOARD_INFO_CPU_FREQUENCY,   BOARD_INFO_MEMORY_FREQUENCY, BOARD_INFO_DRAM_VOLTAGE, BOARD_INFO_DRAM_VOLTAGE_CD,
-        BOARD_INFO_MEMORY_SIZE,     BOARD_INFO_12V,             BOARD_INFO_5V,           BOARD_INFO_3V3,
+        BOARD_INFO_CPU_TEMPERATURE,
+        BOARD_INFO_BASE_CLOCK,
+        BOARD_INFO_CORE_VOLTAGE,
+        BOARD_INFO_CORE_RATIO,
+        BOARD_INFO_CPU_FREQUENCY,
+        BOARD_INFO_MEMORY_FREQUENCY,
+        BOARD_INFO_DRAM_VOLTAGE,
+        BOARD_INFO_DRAM_VOLTAGE_CD,
+        BOARD_INFO_MEMORY_SIZE,
+        BOARD_INFO_12V,
+        BOARD_INFO_5V,
+        BOARD_INFO_3V3,
     };
     const auto start = std::ranges::find(asked, BOARD_INFO_CPU_TEMPERATURE);
     ASSERT_GE(asked.end() - start, 2 * std::ssize(round));

@@ -221,8 +221,8 @@ TEST_F(PagesTest, EveryRoundOfTheArrowsVisitsEveryCardOfVexoMode) {
          {std::pair(Key(SCAN_DOWN), "Default(F5)"), std::pair(Key(SCAN_UP), "Search on FAQ")}) {
         const std::vector<const CViewNode*> visited = round(key);
         EXPECT_EQ(CFocusManager::GetInstance().GetFocused(), visited.front()) << "the round comes back";
-        for (const std::string_view text : {"Normal", "SorelFan Control", "Switch all", "Disk 0", "Disk 1", "Disk 2",
-                                            "Boot Menu(F8)", bottom_bar}) {
+        for (const std::string_view text :
+             {"Normal", "SorelFan Control", "Switch all", "Disk 0", "Disk 1", "Disk 2", "Boot Menu(F8)", bottom_bar}) {
             EXPECT_TRUE(reaches(visited, text)) << text;
         }
         // The header is one of the stops: from the bottom bar the arrows go back to the top.
