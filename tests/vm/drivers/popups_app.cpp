@@ -13,12 +13,15 @@ namespace {
 // The driver's own strings.
 const auto kStrings = reinterpret_cast<EFI_HII_HANDLE>(~UINTN{0});
 
-// Leaves the screen as it is until a key is pressed.
-void WaitForKey() {
-    UINTN index = 0;
-    gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &index);
+// Leaves the screen as it is until x is pressed. Any other key may be a repeat of the one that closed the last box,
+// which a slow host can hold down past the keyboard's repeat delay.
+void WaitForX() {
     EFI_INPUT_KEY key{};
-    gST->ConIn->ReadKeyStroke(gST->ConIn, &key);
+    while (key.UnicodeChar != u'x') {
+        UINTN index = 0;
+        gBS->WaitForEvent(1, &gST->ConIn->WaitForKey, &index);
+        gST->ConIn->ReadKeyStroke(gST->ConIn, &key);
+    }
 }
 
 void ShowMessageBoxes(POST_MANAGER_PROTOCOL& post) {
@@ -62,7 +65,7 @@ void ShowMenu(POST_MANAGER_PROTOCOL& post) {
         const EFI_STATUS status = post.DisplayPopupMenu(nullptr, kStrWarning, kStrGeneralHelp, items, 5, &index);
         Trace("popups: menu %r %d", status, index);
     }
-    WaitForKey();
+    WaitForX();
     MENU_ITEM hidden[] = {{.StringId = kStrSunday, .Kind = MENU_ITEM_HIDDEN_HOT_KEY},
                           {.StringId = kStrMonday, .Kind = MENU_ITEM_DISABLED}};
     UINT16 index = 0;
