@@ -1,5 +1,8 @@
 #include "boot/options/option_lists.h"
 
+#include <map>
+#include <tuple>
+
 #include "boot/legacy/legacy_group.h"
 #include "boot/legacy/legacy_order.h"
 #include "boot/options/option_set.h"
@@ -44,13 +47,44 @@ private:
 NameIdCache gBootNameIds;
 NameIdCache gDriverNameIds;
 
+// The other texts that a rebuilt list adds: each keeps its id, so that showing a page again adds no string. A text
+// is known by the package it goes to and either the string it copies or, for texts of our own, itself.
+class AddedStringIds {
+public:
+    EFI_STRING_ID Copy(EFI_HII_HANDLE target, EFI_HII_HANDLE source, EFI_STRING_ID source_id) {
+        return Store({target, source, source_id, {}}, GetHiiString(source, source_id).value_or(u""));
+    }
+
+    EFI_STRING_ID Add(EFI_HII_HANDLE target, std::u16string_view text) {
+        return Store({target, nullptr, kNoString, std::u16string(text)}, text);
+    }
+
+private:
+    using Key = std::tuple<EFI_HII_HANDLE, EFI_HII_HANDLE, EFI_STRING_ID, std::u16string>;
+
+    EFI_STRING_ID Store(Key key, std::u16string_view text) {
+        const EFI_HII_HANDLE target = std::get<0>(key);
+        EFI_STRING_ID& id = ids_.try_emplace(std::move(key), kNoString).first->second;
+        // An id that its package no longer has (the package was added again) is replaced by a new one.
+        if (id == kNoString || SetStringAllLanguages(target, id, text) == kNoString) {
+            id = AddStringAllLanguages(target, text);
+        }
+        return id;
+    }
+
+    std::map<Key, EFI_STRING_ID> ids_;
+};
+
+AddedStringIds gAddedStringIds;
+
 const StateReset kReset([] {
     gBootNameIds = {};
     gDriverNameIds = {};
+    gAddedStringIds = {};
 });
 
 QuestionOption DisabledOption(const CONTROL_INFO& control, UINT16 disabled_number) {
-    return {AddStringAllLanguages(control.HiiHandle, GetEngineString(kStrDisabled)), disabled_number};
+    return {gAddedStringIds.Add(control.HiiHandle, GetEngineString(kStrDisabled)), disabled_number};
 }
 
 using NameIdGetter = EFI_STRING_ID (*)(EFI_HII_HANDLE, size_t);
@@ -80,7 +114,7 @@ void BuildOptionList(const OptionSet& set, NameIdGetter get_name_id, CONTROL_INF
 }
 
 EFI_STRING_ID CopyToEngineStrings(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
-    return AddStringAllLanguages(gEngineHiiHandle, GetHiiString(handle, id).value_or(u""));
+    return gAddedStringIds.Copy(gEngineHiiHandle, handle, id);
 }
 
 }  // namespace
@@ -110,7 +144,7 @@ void BuildLegacyGroupOneOfList(CONTROL_INFO& control, size_t current) {
     }
     std::vector<QuestionOption> options;
     for (const BBS_DEVICE_NAME& device : group->LegacyDevices) {
-        options.push_back({AddStringAllLanguages(control.HiiHandle, device.Name), device.BbsIndex});
+        options.push_back({gAddedStringIds.Add(control.HiiHandle, device.Name), device.BbsIndex});
     }
     options.push_back(DisabledOption(control, gBootDisabledNumber));
     if (CloneQuestionForOptions(control, options, current) && control.Type == CONTROL_TYPE_ONE_OF) {

@@ -62,6 +62,17 @@ TEST_F(FrameTest, ArrowsGoRoundTheTabs) {
     EXPECT_EQ(Focused(), "Save Changes & Reset");
 }
 
+TEST_F(FrameTest, ShowingTheTabsAgainAddsNoString) {
+    AddBootOption(1, u"First");
+    AddBootOption(2, u"Second");
+    EnterSetup();
+    Press(SCAN_RIGHT, 8);
+    const size_t strings = machine.hii.StringCount();
+    Press(SCAN_RIGHT, 16);
+    Press(SCAN_LEFT, 16);
+    EXPECT_EQ(machine.hii.StringCount(), strings);
+}
+
 TEST_F(FrameTest, SubPagesAreLeftTheWayTheyWereEntered) {
     EnterSetup();
     Open({"Monitor", "Sorelfan Configuration"});

@@ -21,6 +21,16 @@ public:
     // Empty when there is no such string.
     std::u16string Text(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::string_view language = "en-US");
     EFI_STRING_ID LastStringId(EFI_HII_HANDLE handle) { return lists_.at(handle).last_string_id; }
+    // Of every package list, in every language.
+    size_t StringCount() const {
+        size_t count = 0;
+        for (const auto& [handle, list] : lists_) {
+            for (const Language& language : list.languages) {
+                count += language.strings.size();
+            }
+        }
+        return count;
+    }
 
 private:
     struct Language {
