@@ -4,6 +4,8 @@
 #include <SkStream.h>
 
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "codec/jpeg.h"
 #include "ui/render/pool_bitmap.h"
@@ -70,30 +72,24 @@ bool DecodeWithSkia(ByteSpan file, SkBitmap& bitmap) {
     return true;
 }
 
+template <typename Side>
+std::optional<std::pair<INT64, INT64>> LoadBmpSides(ByteSpan file) {
+    const std::optional<Side> width = Load<Side>(file, sizeof(BmpStart));
+    const std::optional<Side> height = Load<Side>(file, sizeof(BmpStart) + sizeof(Side));
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    return std::pair<INT64, INT64>{*width, *height};
+}
+
 // The oldest info header has 16-bit sides; every later one 32-bit sides, a negative height meaning top-down.
 bool BmpSidesFit(ByteSpan file, UINT32 info_header_size) {
-    constexpr size_t kSidesOffset = sizeof(BmpStart);
-    INT64 width = 0;
-    INT64 height = 0;
-    if (info_header_size == 12) {
-        const std::optional<INT16> stored_width = Load<INT16>(file, kSidesOffset);
-        const std::optional<INT16> stored_height = Load<INT16>(file, kSidesOffset + sizeof(INT16));
-        if (!stored_width || !stored_height) {
-            return false;
-        }
-        width = *stored_width;
-        height = *stored_height;
-    } else {
-        const std::optional<INT32> stored_width = Load<INT32>(file, kSidesOffset);
-        const std::optional<INT32> stored_height = Load<INT32>(file, kSidesOffset + sizeof(INT32));
-        if (!stored_width || !stored_height) {
-            return false;
-        }
-        width = *stored_width;
-        height = *stored_height;
+    const auto sides = info_header_size == 12 ? LoadBmpSides<INT16>(file) : LoadBmpSides<INT32>(file);
+    if (!sides) {
+        return false;
     }
-    width = width < 0 ? -width : width;
-    height = height < 0 ? -height : height;
+    const INT64 width = sides->first < 0 ? -sides->first : sides->first;
+    const INT64 height = sides->second < 0 ? -sides->second : sides->second;
     return width <= kLongestSide && height <= kLongestSide && static_cast<UINT64>(width * height) <= kMostPixels;
 }
 
