@@ -142,17 +142,7 @@ public:
 
 private:
     static void ReadBadges() {
-        OEM_BADGING_PROTOCOL* badging = LocateProtocol<OEM_BADGING_PROTOCOL>();
-        OEM_BADGING_PROTOCOL::Format format{};
-        UINT8* image = nullptr;
-        UINTN image_size = 0;
-        UINT32 placement = 0;
-        UINTN x = 0;
-        UINTN y = 0;
-        for (UINT32 instance = 0;
-             !EFI_ERROR(badging->FindImage(badging, &instance, &format, &image, &image_size, &placement, &x, &y));) {
-            gBS->FreePool(image);
-        }
+        ForEachBadge(*LocateProtocol<OEM_BADGING_PROTOCOL>(), [](const PoolBuffer&, UINT32, UINTN, UINTN) {});
     }
 
     std::vector<FakeNvram::Variable> loaded_;

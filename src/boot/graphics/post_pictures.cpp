@@ -44,17 +44,9 @@ public:
     }
 
     void DrawBadges(OEM_BADGING_PROTOCOL& badging) {
-        UINT32 instance = 0;
-        OEM_BADGING_PROTOCOL::Format format{};
-        UINT8* data = nullptr;
-        UINTN size = 0;
-        UINT32 placement = 0;
-        UINTN x = 0;
-        UINTN y = 0;
-        while (!EFI_ERROR(badging.FindImage(&badging, &instance, &format, &data, &size, &placement, &x, &y))) {
-            const PoolBuffer file = PoolBuffer::Adopt(std::exchange(data, nullptr), size);
+        ForEachBadge(badging, [this](const PoolBuffer& file, UINT32 placement, UINTN x, UINTN y) {
             Draw(file.span(), static_cast<Placement>(placement), static_cast<INTN>(x), static_cast<INTN>(y));
-        }
+        });
     }
 
     bool HasFailed() const { return failed_; }
