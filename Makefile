@@ -15,8 +15,11 @@ run: firmware
 	@$(PYTHON) scripts/run_board.py
 
 test: check host firmware
+	@date -u +"%T host tests"
 	ctest --preset host -j $(JOBS)
+	@date -u +"%T emulator tests"
 	$(PYTHON) -m pytest -q -n $$(( ($(JOBS) + 1) / 2 ))
+	@date -u +"%T tests done"
 
 check: packages
 	@clang-format-19 --dry-run --Werror $(CXX_FILES)

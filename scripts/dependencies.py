@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tarfile
 import tempfile
+import time
 from pathlib import Path
 
 CMAKE_DIR = Path(__file__).resolve().parent.parent / "cmake"
@@ -81,6 +82,7 @@ def fetch(root):
     with locked(root / "src.lock"):
         if not sources.exists():
             print("Fetching third-party sources", file=sys.stderr)
+            start = time.monotonic()
             with tempfile.TemporaryDirectory(dir=root) as scratch:
                 downloads = Path(scratch)
                 staged = downloads / "staged"
@@ -89,6 +91,7 @@ def fetch(root):
                 fetch_debian_sources(downloads, staged)
                 prepare_headers(staged)
                 staged.rename(sources)
+            print(f"Fetched them in {time.monotonic() - start:.0f} s", file=sys.stderr)
     return sources
 
 
@@ -101,11 +104,13 @@ def build(root, sources, kind):
     with locked(libraries.with_suffix(".lock")):
         if not stamp.exists():
             print(f"Building third-party libraries for the {kind} build", file=sys.stderr)
+            start = time.monotonic()
             launchers = [f"-DCMAKE_{language}_COMPILER_LAUNCHER=ccache" for language in ("C", "CXX")]
             run("configure the third-party libraries", "cmake", "--fresh", "-GNinja", "-S", RECIPE_DIR, "-B", libraries,
                 "--toolchain", toolchain, f"-DSOURCES_DIR={sources}", *(launchers if shutil.which("ccache") else []))
             run("build the third-party libraries", "ninja", "--quiet", "-k0", "-C", libraries)
             stamp.touch()
+            print(f"Built them in {time.monotonic() - start:.0f} s", file=sys.stderr)
     return libraries
 
 

@@ -31,7 +31,7 @@ class FatDisk:
 
     def _run(self, tool, *arguments, data=b""):
         command = [tool, "-i", f"{self.path}@@{_FIRST_SECTOR * _SECTOR_SIZE}", *arguments]
-        return subprocess.run(command, input=data, capture_output=True, check=True).stdout
+        return subprocess.run(command, input=data, capture_output=True, check=True, timeout=60).stdout
 
     def entries(self):
         """Every file and folder; a folder's path ends in a slash."""

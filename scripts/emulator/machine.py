@@ -29,6 +29,8 @@ TIMEOUT = 60
 _TABLET_RANGE = 0x7FFF
 # The pointer is polled, so a button has to stay in each state for a while to be seen.
 _BUTTON_SECONDS = 0.12
+# How long an emulator that was asked to quit may take before it is killed.
+_STOP_SECONDS = 20
 
 
 class Machine:
@@ -151,7 +153,11 @@ class Machine:
             self._qmp.close()
         if self._process:
             self._process.terminate()
-            self._process.wait()
+            try:
+                self._process.wait(timeout=_STOP_SECONDS)
+            except subprocess.TimeoutExpired:
+                self._process.kill()
+                self._process.wait()
         self._qmp = self._process = None
 
     def reset(self):

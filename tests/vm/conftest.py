@@ -1,5 +1,6 @@
 import re
 import shutil
+import signal
 
 import pytest
 
@@ -7,6 +8,27 @@ from emulator import FIRMWARE_DIR
 from emulator.machine import Machine
 
 FAILURES_DIR = FIRMWARE_DIR.parent / "failures"
+# Five times the slowest test on a loaded host. Every wait of the harness is bounded, so a test that runs this long is
+# stuck in the host (a process that does not end, a call that does not return), not in the firmware.
+STUCK_SECONDS = 300
+
+
+class StuckTest(Exception):
+    pass
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_call(item):
+    def give_up(*_):
+        raise StuckTest(f"still running after {STUCK_SECONDS} s")
+
+    previous = signal.signal(signal.SIGALRM, give_up)
+    signal.alarm(STUCK_SECONDS)
+    try:
+        yield
+    finally:
+        signal.alarm(0)
+        signal.signal(signal.SIGALRM, previous)
 
 
 @pytest.fixture

@@ -52,7 +52,7 @@ class NetworkLab:
     def close(self):
         for process in reversed(self._processes):
             process.kill()
-            process.communicate()
+            process.communicate(timeout=20)
 
     def start_name_server(self, dhcp=False):
         """dnsmasq, which knows the update server by an alias."""
@@ -88,7 +88,7 @@ class NetworkLab:
         """The fields of each matching frame on the wire so far, as tshark reads them."""
         options = [option for field in fields for option in ("-e", field)]
         result = subprocess.run(["tshark", "-n", "-r", self.folder / "wire.pcap", "-Y", display_filter, "-T", "fields",
-                                 *options], check=True, capture_output=True, text=True)
+                                 *options], check=True, capture_output=True, text=True, timeout=120)
         return [tuple(line.split("\t")) for line in result.stdout.splitlines()]
 
     def _start(self, command, name, ready=None, stdin=subprocess.DEVNULL):
