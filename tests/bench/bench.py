@@ -178,20 +178,29 @@ def downloading():
 
 
 def memory():
+    def settled_pool():
+        """Pool in use once three readings a second apart agree, and the peak so far."""
+        def agreeing():
+            time.sleep(1)
+            readings = re.findall(r"pool (\d+) peak (\d+)", board.serial())[-3:]
+            return len(readings) == 3 and len({in_use for in_use, _ in readings}) == 1 and readings[-1]
+
+        in_use, peak = board.wait_until(agreeing, "the pool to settle")
+        return int(in_use), int(peak)
+
     def pool_after_switching(pairs):
         for key in ["right", "left"] * pairs:
             board.press(key)
             time.sleep(0.1)
-        time.sleep(4)
-        # The least of a few readings, because one may fall into the middle of a frame.
-        readings = re.findall(r"pool (\d+) peak (\d+)", board.serial())[-3:]
-        return min(int(in_use) for in_use, _ in readings), int(readings[-1][1])
+        return settled_pool()
 
     with new_board() as board:
         board.add_test_driver("pool_probe")
         board.power_on()
         enter_setup(board)
-        before, _ = pool_after_switching(10)
+        # The first showings fill caches that later ones use: the pages' strings, and the glyph cache, whose budget is
+        # fixed and which takes each glyph at each of the sub-pixel offsets that the page slides happen to reach.
+        before, _ = pool_after_switching(50)
         after, peak = pool_after_switching(100)
         yield "peak pool in setup", f"{peak / MIB:.1f} MiB", "64 MiB", peak <= 64 * MIB
         yield "pool growth over 200 page switches", f"{after - before} bytes", "none", after <= before
