@@ -39,9 +39,6 @@ void DrawAlignedString(UINTN left, UINTN right, UINTN row, TextAlignment alignme
                        UINT8 attribute);
 void DrawWrappedText(UINTN column, UINTN row, UINTN width, UINTN max_rows, std::u16string_view text, UINT8 attribute);
 
-// One character in kHighlightAttribute at a raw cell index.
-void PutScreenChar(CHAR16 character, UINTN cell);
-
 // Blanks the rectangle. The screen's last row and last column are never filled.
 void FillRectangle(UINTN column, UINTN row, UINTN width, UINTN height, UINT8 attribute);
 
