@@ -10,6 +10,10 @@ inline constexpr UINT8 kKeepAttribute = 0;          // The cells keep the colour
 inline constexpr UINT8 kHighlightAttribute = 0x0F;  // White on black.
 inline constexpr UINT8 kScrollBarAttribute = 0x71;  // Blue on light gray.
 
+// The halves of an attribute, as TEXT_CONTROL keeps them.
+inline constexpr UINT8 kForegroundBits = 0x0F;
+inline constexpr UINT8 kBackgroundBits = 0xF0;
+
 namespace glyph {
 inline constexpr CHAR16 kHorizontal = u'─';
 inline constexpr CHAR16 kVertical = u'│';
