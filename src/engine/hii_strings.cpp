@@ -133,15 +133,6 @@ std::u16string GetEngineString(EFI_STRING_ID id) {
     return GetHiiString(kEngineStrings, id).value_or(u"");
 }
 
-EFI_STATUS GetStringToBuffer(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string& buffer) {
-    std::optional<std::u16string> text = GetHiiString(handle, id);
-    if (!text) {
-        return EFI_NOT_FOUND;
-    }
-    buffer = std::move(*text);
-    return EFI_SUCCESS;
-}
-
 EFI_STRING_ID SetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view language,
                            std::u16string_view text) {
     if (EFI_ERROR(LocateHiiProtocols())) {

@@ -38,9 +38,6 @@ std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID 
 // One of the driver's own strings in the current language; empty when it cannot be read.
 std::u16string GetEngineString(EFI_STRING_ID id);
 
-// Replaces `buffer` with the string in the current language; EFI_NOT_FOUND leaves it alone.
-EFI_STATUS GetStringToBuffer(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string& buffer);
-
 // Stores the text in the package list's best match for `language`. Returns the id, a new one for kNewString, or
 // kNoString on failure.
 EFI_STRING_ID SetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view language,

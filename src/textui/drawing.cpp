@@ -105,10 +105,6 @@ void DrawWrappedText(UINTN column, UINTN row, UINTN width, UINTN max_rows, std::
     }
 }
 
-void PutScreenChar(CHAR16 character, UINTN cell) {
-    PutCell(cell, character, kHighlightAttribute);
-}
-
 void FillRectangle(UINTN column, UINTN row, UINTN width, UINTN height, UINT8 attribute) {
     width = std::min(width, SaturatingSub(gScreenColumns - 1, column));
     height = std::min(height, SaturatingSub(gScreenRows - 1, row));

@@ -10,6 +10,10 @@ inline constexpr UINT8 kKeepAttribute = 0;          // The cells keep the colour
 inline constexpr UINT8 kHighlightAttribute = 0x0F;  // White on black.
 inline constexpr UINT8 kScrollBarAttribute = 0x71;  // Blue on light gray.
 
+// The halves of an attribute, as TEXT_CONTROL keeps them.
+inline constexpr UINT8 kForegroundBits = 0x0F;
+inline constexpr UINT8 kBackgroundBits = 0xF0;
+
 namespace glyph {
 inline constexpr CHAR16 kHorizontal = u'─';
 inline constexpr CHAR16 kVertical = u'│';
@@ -38,9 +42,6 @@ void DrawRepeated(UINTN column, UINTN row, CHAR16 character, UINTN count, UINT8 
 void DrawAlignedString(UINTN left, UINTN right, UINTN row, TextAlignment alignment, std::u16string_view text,
                        UINT8 attribute);
 void DrawWrappedText(UINTN column, UINTN row, UINTN width, UINTN max_rows, std::u16string_view text, UINT8 attribute);
-
-// One character in kHighlightAttribute at a raw cell index.
-void PutScreenChar(CHAR16 character, UINTN cell);
 
 // Blanks the rectangle. The screen's last row and last column are never filled.
 void FillRectangle(UINTN column, UINTN row, UINTN width, UINTN height, UINT8 attribute);

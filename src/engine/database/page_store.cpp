@@ -1,5 +1,6 @@
 #include "engine/database/page_store.h"
 
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -30,7 +31,7 @@ void AssignQuestionKeys(std::vector<CONTROL_INFO>& controls) {
     }
     UINT16 next_key = kFirstStatementKey;
     for (CONTROL_INFO& control : controls) {
-        while (control.QuestionKeyA == 0 && taken.size() <= 0xFFFF) {
+        while (control.QuestionKeyA == 0 && taken.size() <= std::numeric_limits<UINT16>::max()) {
             control.QuestionKeyA = taken.insert(next_key).second ? next_key : 0;
             ++next_key;
         }

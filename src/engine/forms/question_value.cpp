@@ -186,20 +186,6 @@ EFI_STATUS LoadPageDefaults(const CONTROL_INFO& control, UINT8 store_id) {
     return status;
 }
 
-EFI_STATUS FillHiiVariableDefaults(VariableImage& values, bool manufacturing) {
-    const EFI_STATUS status = ReadVariableSnapshot(values);
-    for (const PAGE_INFO& page : gPageList) {
-        for (const CONTROL_INFO* control : page.Controls) {
-            const VARIABLE_INFO* variable = GetVariableRecord(control->VariableIndex);
-            if (variable && !control->StdDefault.empty() && !IsNvramVariable(control->VariableIndex, *variable)) {
-                values.Write(control->VariableIndex, control->VarOffset,
-                             manufacturing ? control->MfgDefault : control->StdDefault);
-            }
-        }
-    }
-    return status;
-}
-
 Bytes TextToStorage(std::u16string_view text, size_t width) {
     Bytes stored(width);
     const ByteSpan units = ContentBytes(text);

@@ -5,8 +5,6 @@
 
 #include "engine/database/records.h"
 
-class VariableImage;
-
 // The control's GetControlValueWidth bytes in the cache.
 std::optional<Bytes> GetControlValue(const CONTROL_INFO& control);
 EFI_STATUS SetControlValue(const CONTROL_INFO& control, ByteSpan value);
@@ -24,9 +22,6 @@ EFI_STATUS SetDateTimeValue(const CONTROL_INFO& control, const EFI_TIME& time);
 
 // Loads the defaults of one default store into every control of the control's page.
 EFI_STATUS LoadPageDefaults(const CONTROL_INFO& control, UINT8 store_id);
-
-// The standard or manufacturing defaults of the variables that drivers keep, over the values last read from storage.
-EFI_STATUS FillHiiVariableDefaults(VariableImage& values, bool manufacturing);
 
 // The stored form of a STRING or PASSWORD of that width: the text, cut or padded with zeros.
 Bytes TextToStorage(std::u16string_view text, size_t width);

@@ -5,6 +5,7 @@
 #include "engine/engine_state.h"
 #include "platform/print.h"
 #include "platform/uefi/console.h"
+#include "textui/drawing.h"
 #include "textui/text_layout.h"
 
 namespace {
@@ -54,13 +55,13 @@ UINTN CountProgressBlocks(UINTN percent, UINTN room) {
 MESSAGE_BOX::MESSAGE_BOX(const CONFIRM_RECORD& record, MessageBoxOptions options)
     : buttons_(MessageBoxButtons(options.Type)), custom_buttons_(std::move(options.CustomButtons)) {
     const UINT8 attribute = CategoryAttribute(options.Category);
-    SetAttributes(attribute & 0x0F, attribute & 0xF0);
+    SetAttributes(attribute & kForegroundBits, attribute & kBackgroundBits);
     if (record.TitleId != 0) {
         Title = GetHiiString(kEngineStrings, record.TitleId).value_or(u" ");
     }
     Legend = std::move(options.Legend);
 
-    const auto alignment = static_cast<TextAlignment>(options.Type >> 4);
+    const TextAlignment alignment = MessageBoxAlignment(options.Type);
     body_.SetAlignment(alignment > TextAlignment::kRight ? TextAlignment::kCenter : alignment);
     body_.SetAttributes(Foreground, Background);
     Measure(GetHiiString(record.HiiHandle, record.MessageId).value_or(u""));

@@ -9,11 +9,17 @@
 #include "textui/text_area.h"
 
 // A box's type is a MSGBOX_TYPE with the TextAlignment of its message in the high nibble.
+inline constexpr unsigned kMessageBoxAlignmentShift = 4;
+inline constexpr UINT8 kMessageBoxButtonsBits = 0x0F;
+
 constexpr UINT8 MessageBoxType(MSGBOX_TYPE buttons, TextAlignment alignment) {
-    return static_cast<UINT8>(buttons | static_cast<UINT8>(alignment) << 4);
+    return static_cast<UINT8>(buttons | static_cast<UINT8>(alignment) << kMessageBoxAlignmentShift);
 }
 constexpr MSGBOX_TYPE MessageBoxButtons(UINT8 type) {
-    return static_cast<MSGBOX_TYPE>(type & 0x0F);
+    return static_cast<MSGBOX_TYPE>(type & kMessageBoxButtonsBits);
+}
+constexpr TextAlignment MessageBoxAlignment(UINT8 type) {
+    return static_cast<TextAlignment>(type >> kMessageBoxAlignmentShift);
 }
 
 struct MessageBoxOptions {

@@ -5,6 +5,19 @@
 #include "textui/drawing.h"
 #include "textui/text_layout.h"
 
+namespace {
+
+// A border and a blank on either side of the entries.
+constexpr UINTN kFrameColumns = 4;
+constexpr UINTN kFrameRows = 2;
+// A title sits on the top border between two blanks, with a corner and some line left on either side.
+constexpr UINTN kTitleFrameColumns = 7;
+// What is left of the screen around the widest and the longest list.
+constexpr UINTN kScreenMarginColumns = 6;
+constexpr UINTN kScreenMarginRows = 10;
+
+}  // namespace
+
 POPUP_SELECT::POPUP_SELECT(std::optional<std::u16string> title, std::vector<std::u16string> entries, size_t selection)
     : selection_(selection < entries.size() ? selection : 0) {
     Title = std::move(title);
@@ -26,13 +39,13 @@ void POPUP_SELECT::SetEntries(std::vector<std::u16string> entries) {
         content = std::max(content, GetTextColumns(entry));
     }
     if (Title) {
-        content = std::max(content, GetTextColumns(*Title) + 7);
+        content = std::max(content, GetTextColumns(*Title) + kTitleFrameColumns);
     }
     if (Legend) {
-        content = std::max(content, GetWidestLineColumns(*Legend) + 4);
+        content = std::max(content, GetWidestLineColumns(*Legend) + kFrameColumns);
     }
-    Height = std::min(entries_.size() + 2, gScreenRows - 10);
-    Width = std::min(content, gScreenColumns - 6) + 4 + (HasScrollBar() ? 1 : 0);
+    Height = std::min(entries_.size() + kFrameRows, gScreenRows - kScreenMarginRows);
+    Width = std::min(content, gScreenColumns - kScreenMarginColumns) + kFrameColumns + (HasScrollBar() ? 1 : 0);
 }
 
 void POPUP_SELECT::RestoreCoveredCells() const {
@@ -65,7 +78,8 @@ void POPUP_SELECT::DrawEntry(size_t index, UINTN row) const {
 }
 
 void POPUP_SELECT::DrawEntryText(size_t index, UINTN row, UINT8 attribute) const {
-    DrawString(Column + 2, row, CutToWidth(entries_[index], Width - (HasScrollBar() ? 5 : 4)), attribute);
+    DrawString(Column + 2, row, CutToWidth(entries_[index], Width - kFrameColumns - (HasScrollBar() ? 1 : 0)),
+               attribute);
 }
 
 // A step down scrolls by one entry; a jump puts the selection at the top, where a full page is left below it.

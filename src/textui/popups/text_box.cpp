@@ -14,6 +14,14 @@
 
 namespace {
 
+// The borders, the margins, the gap after the label and the brackets of a field row.
+constexpr UINTN kFieldRowPadding = 12;
+// From the window's left edge, past the label, to the field's "[".
+constexpr UINTN kLabelPadding = 6;
+// A title wider than the top border leaves room for would be cut: the window grows around it instead.
+constexpr UINTN kTitleRoomPadding = 4;
+constexpr UINTN kTitlePadding = 8;
+
 bool IsLetter(CHAR16 character) {
     return ToUpperAscii(character) >= u'A' && ToUpperAscii(character) <= u'Z';
 }
@@ -38,10 +46,10 @@ public:
             label_columns = std::max(label_columns, GetTextColumns(inputs_.back().Label));
             input_columns = std::max<UINTN>(input_columns, field.MaxLength);
         }
-        SetDimensions(label_columns + input_columns + 12, fields.size() + 2);
-        input_column_ = label_columns + 6;
-        if (const UINTN title_columns = GetTextColumns(title); title_columns > Width - 4) {
-            Width = title_columns + 8;
+        SetDimensions(label_columns + input_columns + kFieldRowPadding, fields.size() + 2);
+        input_column_ = label_columns + kLabelPadding;
+        if (const UINTN title_columns = GetTextColumns(title); title_columns > Width - kTitleRoomPadding) {
+            Width = title_columns + kTitlePadding;
             input_column_ = label_columns + (Width - input_columns - label_columns - 2) / 2;
         }
         Title = std::move(title);

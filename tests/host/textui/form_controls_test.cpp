@@ -69,6 +69,21 @@ TEST_F(FormControlsTest, TheOptionPopupPagesAndOnlyEnterChooses) {
     EXPECT_EQ(GetControlNumber(control), 18U);
 }
 
+TEST_F(FormControlsTest, OptionPopupsLeaveRoomBesideThemAndFitTheirItems) {
+    AddOneOf(std::u16string(120, u'W'));
+    AddQuestion(CONTROL_TYPE_ORDERED_LIST, EFI_IFR_ORDERED_LIST_OP, u"Order", {3, 0}, {100000000, 2, 3},
+                EFI_IFR_TYPE_NUM_SIZE_32);
+    ShowTestPage();
+    Press({kEnter});
+    EXPECT_TRUE(Shows(2, 13, u"┌"));
+    EXPECT_TRUE(Shows(96, 13, u"┐"));
+    Press({SCAN_ESC});
+    MoveFocusTo(u"Order");
+    Press({kEnter});
+    EXPECT_TRUE(Shows(39, 13, u"┌"));
+    EXPECT_TRUE(Shows(59, 13, u"┐"));
+}
+
 TEST_F(FormControlsTest, AValueThatIsNoOptionBecomesTheDefaultElseTheSmallest) {
     const CONTROL_INFO& with_default = AddOneOf(u"A", {0x30001, 0x20001}, EFI_IFR_TYPE_NUM_SIZE_32);
     const CONTROL_INFO& without = AddOneOf(u"B", {0x500000000, 0x400000000}, EFI_IFR_TYPE_NUM_SIZE_64);

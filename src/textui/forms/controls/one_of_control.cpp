@@ -11,6 +11,9 @@
 
 namespace {
 
+// Columns of the screen that a one-of's popup leaves free.
+constexpr UINTN kPopupScreenMargin = 5;
+
 bool IsLoadOptionOrder(UINT32 variable) {
     return variable == VARIABLE_INDEX_BOOT_ORDER || variable == VARIABLE_INDEX_DRIVER_ORDER;
 }
@@ -25,10 +28,13 @@ std::u16string OPTION_CONTROL::OptionText(size_t index) const {
 
 void OPTION_CONTROL::OpenPopup() {
     std::vector<std::u16string> entries;
+    UINTN widest = 0;
     for (size_t index = 0; index < options_.Items.size(); ++index) {
         entries.push_back(OptionText(index));
+        widest = std::max(widest, GetTextColumns(entries.back()));
     }
     popup_ = std::make_unique<POPUP_SELECT>(StripColorEscapes(Prompt()), std::move(entries), selection_);
+    popup_->Width = FitPopupWidth(popup_->Width, widest);
     popup_->Draw();
 }
 
@@ -40,6 +46,11 @@ POPUP_SELECT::Outcome OPTION_CONTROL::RunPopup(TextAction action) {
         popup_.reset();
     }
     return outcome;
+}
+
+// Leaves room beside the box, however long the prompt that titles it.
+UINTN ONE_OF_CONTROL::FitPopupWidth(UINTN width, UINTN /*widest_entry*/) const {
+    return std::min(width, SaturatingSub(gScreenColumns, kPopupScreenMargin));
 }
 
 UINTN ONE_OF_CONTROL::GetControlHeight() {

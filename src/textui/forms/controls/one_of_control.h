@@ -18,6 +18,9 @@ protected:
     std::u16string OptionText(size_t index) const;
     void OpenPopup();
 
+    // The width that the popup takes, from the one that it laid itself out in and its widest entry.
+    virtual UINTN FitPopupWidth(UINTN width, UINTN widest_entry) const = 0;
+
     // Offers the action to the open popup; when that ends it, closes it and returns how it ended.
     POPUP_SELECT::Outcome RunPopup(TextAction action);
 
@@ -32,6 +35,9 @@ public:
     using OPTION_CONTROL::OPTION_CONTROL;
 
     UINTN GetControlHeight() override;
+
+protected:
+    UINTN FitPopupWidth(UINTN width, UINTN widest_entry) const override;
 
 private:
     void DrawShown() override;

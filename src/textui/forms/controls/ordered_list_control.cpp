@@ -6,6 +6,17 @@
 #include "textui/drawing.h"
 #include "textui/text_layout.h"
 
+namespace {
+
+// The box's borders and margins around an item, and a column to spare for the item being moved.
+constexpr UINTN kPopupItemPadding = 5;
+
+}  // namespace
+
+UINTN ORDERED_LIST_CONTROL::FitPopupWidth(UINTN width, UINTN widest_entry) const {
+    return std::max(width, widest_entry + kPopupItemPadding);
+}
+
 UINTN ORDERED_LIST_CONTROL::GetControlHeight() {
     return std::max(FORM_CONTROL::GetControlHeight(), GetOptionList(record_).Items.size());
 }

@@ -10,6 +10,9 @@ public:
 
     UINTN GetControlHeight() override;
 
+protected:
+    UINTN FitPopupWidth(UINTN width, UINTN widest_entry) const override;
+
 private:
     void DrawShown() override;
     bool HandleInput(const TextAction& action) override;

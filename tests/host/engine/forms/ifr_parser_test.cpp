@@ -46,10 +46,6 @@ TEST_F(IfrParserTest, DefaultsCoverTheQuestionsStorage) {
     EXPECT_EQ(GetControlNumber(Control(1)), 6u);
     EXPECT_EQ(GetControlNumber(Control(4)), 0u);
     EXPECT_EQ(GetControlNumber(Control(5)), 7u);
-
-    VariableImage defaults;
-    ASSERT_EQ(FillHiiVariableDefaults(defaults, true), EFI_SUCCESS);
-    EXPECT_EQ(defaults[Control(2).VariableIndex][1], 7);
 }
 
 TEST_F(IfrParserTest, FlagsComeFromTheQuestionItsScopeAndItsForm) {
