@@ -6,7 +6,19 @@
 
 #include "engine/engine_state.h"
 
+// The TPM page's values, filled from the TPM's state.
+inline constexpr size_t kSetupTpmEnable = 43;
+inline constexpr size_t kSetupTpmPresent = 44;
+inline constexpr size_t kSetupTpmEnabled = 45;
+inline constexpr size_t kSetupTpmActive = 46;
+inline constexpr size_t kSetupTpmOwned = 48;
+inline constexpr size_t kSetupTpmPlatformHierarchy = 49;
+inline constexpr size_t kSetupTpmPendingOperation = 50;
+inline constexpr size_t kSetupTpmSupport = 51;
 inline constexpr size_t kSetupTpmAbsent = 52;
+inline constexpr size_t kSetupTpmStorageHierarchy = 53;
+inline constexpr size_t kSetupTpmDeviceVersion = 54;
+inline constexpr size_t kSetupTpmInterfaceType = 59;
 inline constexpr size_t kSetupActivePcrBanks = 62;     // Five bytes.
 inline constexpr size_t kSetupSupportedPcrBanks = 67;  // Five bytes.
 inline constexpr size_t kSetupTpmProbeEnabled = 74;

@@ -1,5 +1,7 @@
 #include "boot/disk/device_suffix.h"
 
+#include <utility>
+
 #include "boot/processor/cpu_type.h"
 #include "platform/hardware.h"
 #include "platform/modules/board_gpio.h"
@@ -72,12 +74,16 @@ EFI_HANDLE FindParentBlockDevice(EFI_HANDLE handle) {
 
 BootDeviceSuffix GetBootDeviceSuffix(const DevicePath& path) {
     BootDeviceSuffix suffix;
+    // A disk without a known size ends nothing: the nodes behind it may still name an M.2 slot.
+    bool size_asked = false;
     for (const DevicePathNode& node : path.Nodes()) {
         if (const auto pci = node.As<PCI_DEVICE_PATH>()) {
             MarkM2Slot(*pci, suffix);
-        } else if (LeadsToDisk(node)) {
+        } else if (LeadsToDisk(node) && !std::exchange(size_asked, true)) {
             suffix.Text = GetMediaSizeSuffix(path);
-            break;
+            if (suffix.Text) {
+                break;
+            }
         }
     }
     return suffix;

@@ -77,6 +77,10 @@ Clipped Clip(INTN position, UINTN length, UINTN screen_length) {
             static_cast<UINTN>(std::max<INTN>(end - begin, 0))};
 }
 
+// Positions and weights are fixed point with this many bits of fraction.
+constexpr UINTN kFractionBits = 8;
+constexpr INT32 kFractionOne = 1 << kFractionBits;
+
 // A source position in 8.8 fixed point: the two neighbouring pixels and the weight of the second.
 struct Sample {
     UINTN First;
@@ -85,8 +89,9 @@ struct Sample {
 };
 
 Sample SampleAt(UINTN index, UINTN source_length, UINTN target_length) {
-    const UINTN position = index * (source_length * 256 / target_length);
-    return {position >> 8, std::min((position >> 8) + 1, source_length - 1), static_cast<INT32>(position & 0xFF)};
+    const UINTN position = index * (source_length * kFractionOne / target_length);
+    const UINTN first = position >> kFractionBits;
+    return {first, std::min(first + 1, source_length - 1), static_cast<INT32>(position & (kFractionOne - 1))};
 }
 
 }  // namespace
@@ -183,10 +188,11 @@ void ScaleBitmapBilinear(const BltImage& source, BltImage& target) {
             const auto blend = [&](UINT8 Pixel::* channel) {
                 const auto along = [&](std::span<const Pixel> line) {
                     const INT32 first = line[across.First].*channel;
-                    return first * 256 + across.Weight * (line[across.Second].*channel - first);
+                    return first * kFractionOne + across.Weight * (line[across.Second].*channel - first);
                 };
                 const INT32 top = along(upper);
-                return static_cast<UINT8>((top * 256 + (along(lower) - top) * down.Weight) >> 16);
+                return static_cast<UINT8>((top * kFractionOne + (along(lower) - top) * down.Weight) >>
+                                          (2 * kFractionBits));
             };
             row[x] = {blend(&Pixel::Blue), blend(&Pixel::Green), blend(&Pixel::Red), 0};
         }

@@ -12,17 +12,17 @@ constexpr size_t kPcrBankCount = 5;
 
 // The bytes of "Setup" that mirror the record.
 constexpr std::pair<size_t, UINT8 TPM_INFO_PROTOCOL::*> kCopiedFields[] = {
-    {54, &TPM_INFO_PROTOCOL::DeviceVersion},
-    {51, &TPM_INFO_PROTOCOL::Support},
-    {43, &TPM_INFO_PROTOCOL::Enable},
-    {50, &TPM_INFO_PROTOCOL::PendingOperation},
-    {44, &TPM_INFO_PROTOCOL::Present},
-    {45, &TPM_INFO_PROTOCOL::Enabled},
-    {46, &TPM_INFO_PROTOCOL::Active},
-    {48, &TPM_INFO_PROTOCOL::Owned},
-    {49, &TPM_INFO_PROTOCOL::PlatformHierarchy},
-    {53, &TPM_INFO_PROTOCOL::StorageHierarchy},
-    {59, &TPM_INFO_PROTOCOL::InterfaceType},
+    {kSetupTpmDeviceVersion, &TPM_INFO_PROTOCOL::DeviceVersion},
+    {kSetupTpmSupport, &TPM_INFO_PROTOCOL::Support},
+    {kSetupTpmEnable, &TPM_INFO_PROTOCOL::Enable},
+    {kSetupTpmPendingOperation, &TPM_INFO_PROTOCOL::PendingOperation},
+    {kSetupTpmPresent, &TPM_INFO_PROTOCOL::Present},
+    {kSetupTpmEnabled, &TPM_INFO_PROTOCOL::Enabled},
+    {kSetupTpmActive, &TPM_INFO_PROTOCOL::Active},
+    {kSetupTpmOwned, &TPM_INFO_PROTOCOL::Owned},
+    {kSetupTpmPlatformHierarchy, &TPM_INFO_PROTOCOL::PlatformHierarchy},
+    {kSetupTpmStorageHierarchy, &TPM_INFO_PROTOCOL::StorageHierarchy},
+    {kSetupTpmInterfaceType, &TPM_INFO_PROTOCOL::InterfaceType},
 };
 
 void CacheSetupByte(size_t offset, UINT8 value) {

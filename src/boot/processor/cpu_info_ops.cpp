@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/hardware.h"
+#include "platform/modules/pcd_tokens.h"
 
 namespace {
 
@@ -79,9 +80,8 @@ UINT32 CPU_INFO_OPS::GetSviVoltage() {
 }
 
 UINT32 CPU_INFO_OPS::GetBaseClockSetting(const OVERCLOCK_RECORD& record) {
-    constexpr UINTN kOverclockFailedToken = 45;
     const bool overridden = record.Mode != OVERCLOCK_RECORD::kAuto && record.Mode != OVERCLOCK_RECORD::kNominal &&
-                            record.BaseClock != 0 && ReadPcd<UINT8>(kOverclockFailedToken) != 1;
+                            record.BaseClock != 0 && ReadPcd<UINT8>(kPcdOverclockFailed) != 1;
     return overridden ? record.BaseClock : kNominalBaseClock;
 }
 

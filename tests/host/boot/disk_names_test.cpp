@@ -108,6 +108,11 @@ TEST_F(DiskNamesTest, ThePresentMediumsSizeIsThatOfTheWholeDisk) {
 
     drive.disk_io.media.MediaPresent = false;
     EXPECT_EQ(GetBootDeviceSuffix(partition).Text, std::nullopt);
+
+    const BootDeviceSuffix reader = GetBootDeviceSuffix(
+        DevicePath().AppendRecord(USB_DEVICE_PATH{}).AppendRecord(PCI_DEVICE_PATH{.Function = 1, .Device = 1}));
+    EXPECT_EQ(reader.Text, std::nullopt);
+    EXPECT_TRUE(reader.InM2Slot1) << "a device without a size does not end the walk";
 }
 
 TEST_F(DiskNamesTest, TheLegacyDescriptionServesAsModelAndGetsTheM2Slot) {

@@ -153,6 +153,8 @@ TEST_F(SetupHooksTest, TheMainPagesHangUnderTheRootAndTheInternalOnesAreHidden) 
     EXPECT_EQ(gPageList[*FindPageByFormSetGuid(kBoardFormSetGuid, 0x2713)].ParentPageId, 0);
     EXPECT_FALSE(gPageList[*FindPageByFormSetGuid(kBoardFormSetGuid, 0x2713)].Has(kPageHidden));
     EXPECT_TRUE(gPageList[*FindPageByFormSetGuid(kBoardFormSetGuid, 0x2711)].Has(kPageHidden));
+    EXPECT_TRUE(gPageList[*FindPageByFormSetGuid(kBoardFormSetGuid, 0x271D)].Has(kPageHidden));
+    EXPECT_FALSE(gPageList[*FindPageByFormSetGuid(kBoardFormSetGuid, 0x2721)].Has(kPageHidden));
 }
 
 TEST_F(SetupHooksTest, OtherModulesReachTheCacheUntilItIsReleased) {
