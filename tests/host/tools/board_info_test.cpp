@@ -4,6 +4,7 @@
 #include "boot/services/setup_services.h"
 #include "engine/exit_actions.h"
 #include "platform/color_escape.h"
+#include "platform/modules/board_gpio.h"
 #include "platform/modules/board_sensors.h"
 #include "platform/modules/oc_settings.h"
 #include "platform/modules/platform_register.h"
@@ -166,7 +167,8 @@ TEST_F(BoardInfo, MarksASingleCardInTheLastSlotEvenWhenItsCapabilitiesLoop) {
     WritePciConfig<UINT8>(kFirstBridge, kPciSecondaryBusOffset, 0xFF);
     WritePciConfig<UINT16>(kLastBridge, kPciSecondaryBusOffset, 0x0909);
     WritePciConfig<UINT16>(kLastBridge, ReadPciConfig<UINT8>(kLastBridge, kPciCapabilitiesOffset), 0x5801);
-    WriteMmio<UINT32>(0xFED81500 + 4 * 0x84, 0);
+    constexpr UINT8 kLastSlotPresencePin = 0x84;
+    WriteMmio<UINT32>(FchGpioRegister(kLastSlotPresencePin), 0);
     const GPU_SLOT_TABLE& table = DetectGraphicsSlots();
     EXPECT_EQ(table.Slots[1].State, GPU_SLOT_EMPTY);
     EXPECT_EQ(table.Slots[5].State, GPU_SLOT_MISPLACED_CARD);
