@@ -34,7 +34,7 @@ UINT8 FanSlope(Point from, Point to) {
     if (to.Temperature <= from.Temperature) {
         return kSteepestSlope;
     }
-    const int eighths = (to.Duty - from.Duty) * 8 / (to.Temperature - from.Temperature);
+    const int eighths = (to.Duty - from.Duty) * FanChipChannel::kSlopeSteps / (to.Temperature - from.Temperature);
     return eighths < 0 ? kSteepestSlope : static_cast<UINT8>(std::min<int>(eighths, kSteepestSlope));
 }
 
