@@ -95,8 +95,13 @@ std::optional<size_t> FindConnector(EFI_DISK_INFO_PROTOCOL& disk, UINT8 sub_clas
     if (sub_class == kIdeSubClass) {
         // The two masters come first on the board, then the two slaves; the second function serves the other ports.
         constexpr UINT8 kSecondIdeFunction = 5;
-        const size_t port = size_t{channel} * 2 + device;
-        return (port == 1 || port == 2 ? 3 - port : port) + (node.Function == kSecondIdeFunction ? 4 : 0);
+        constexpr size_t kDevicesPerChannel = 2;
+        constexpr size_t kPortsPerFunction = 4;
+        constexpr size_t kFirstSlave = 1;
+        constexpr size_t kSecondMaster = 2;
+        const size_t port = size_t{channel} * kDevicesPerChannel + device;
+        const size_t board_port = port == kFirstSlave ? kSecondMaster : port == kSecondMaster ? kFirstSlave : port;
+        return board_port + (node.Function == kSecondIdeFunction ? kPortsPerFunction : 0);
     }
     if (processor && channel == processor->M2Port && IsM2SataDrivePresent()) {
         return kM2Connector;

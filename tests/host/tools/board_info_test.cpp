@@ -122,6 +122,10 @@ TEST_F(BoardInfo, ListsDrivesByConnectorUnlessTheControllerIsInRaidMode) {
                                            u"SATA6G_3: Tessera SSD 250 (250.0GB)", u"SATA6G_4: Norvik DVD-RW ATAPI",
                                            u"SATA6G_5: N/A", u"SATA6G_6: N/A", u"M.2: N/A"}));
     EXPECT_EQ(list(4)[0], u"SATA6G_1: N/A");
+    // In IDE mode the board answers with channels, each of two devices; channel 1's master is its second port.
+    EXPECT_EQ(list(1), (std::vector<std::u16string>{
+                           u"SATA6G_1: Halden SSD 500 (500.1GB)", u"SATA6G_2: Norvik HD20 (2000.3GB)", u"SATA6G_3: N/A",
+                           u"SATA6G_4: N/A", u"SATA6G_5: N/A", u"SATA6G_6: N/A", u"M.2: N/A"}));
 }
 
 TEST_F(BoardInfo, ReadsTimingsAndVoltagesOfTheBoardsProcessor) {
