@@ -50,6 +50,15 @@ void WritePort(UINT16 port, T value) {
     Hardware().WritePort(port, sizeof(T), value);
 }
 
+// The second bank of the real-time clock's memory.
+inline constexpr UINT16 kExtendedCmosIndexPort = 0x72;
+inline constexpr UINT16 kExtendedCmosDataPort = 0x73;
+
+inline UINT8 ReadExtendedCmos(UINT8 index) {
+    WritePort<UINT8>(kExtendedCmosIndexPort, index);
+    return ReadPort<UINT8>(kExtendedCmosDataPort);
+}
+
 template <typename T>
 T ReadMmio(UINT64 address) {
     return static_cast<T>(Hardware().ReadMemory(address, sizeof(T)));

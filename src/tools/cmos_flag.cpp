@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr UINT16 kExtendedCmosIndexPort = 0x72;
-constexpr UINT16 kExtendedCmosDataPort = 0x73;
 constexpr UINT8 kFlagByte = 0x84;
 constexpr UINT8 kFlag = 0x02;
 

@@ -26,7 +26,7 @@ void EFIAPI WriteRegister(UINT8 bank, UINT8 index, UINT8 value) {
 constexpr FAN_CHIP_PROTOCOL kChip{.ReadRegister = ReadRegister, .WriteRegister = WriteRegister};
 
 int RiseOver(int degrees, UINT8 slope) {
-    return std::max(degrees, 0) * (slope & FanChipChannel::kSlopeMask) / 8;
+    return std::max(degrees, 0) * (slope & FanChipChannel::kSlopeMask) / FanChipChannel::kSlopeSteps;
 }
 
 void ApplyStoredSettings() {

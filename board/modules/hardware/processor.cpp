@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boot/processor/cpu_info_ops.h"
 #include "boot/processor/cpu_type.h"
 #include "platform/modules/board_sensors.h"
 #include "platform/modules/oc_settings.h"
@@ -66,7 +67,10 @@ OperatingPoint ChooseOperatingPoint() {
 }
 
 UINT32 CoreVoltageId() {
-    return (1550 - std::min<UINT32>(gOperatingPoint.CoreMillivolts, 1550)) * 100 / 625;
+    constexpr UINT32 kHundredthsPerMillivolt = 100;
+    constexpr UINT32 kHighestMillivolts = kZeroVoltVid * kVidStepHundredthsOfMillivolt / kHundredthsPerMillivolt;
+    return (kHighestMillivolts - std::min(gOperatingPoint.CoreMillivolts, kHighestMillivolts)) *
+           kHundredthsPerMillivolt / kVidStepHundredthsOfMillivolt;
 }
 
 EFI_STATUS EFIAPI GetCpuName(const CPU_NAME_PROTOCOL*, UINTN, const CPU_NAME_RECORD** record) {
@@ -125,20 +129,19 @@ std::optional<CpuidResult> ReadModelCpuid(UINT32 leaf) {
 }
 
 UINT64 ReadModelMsr(UINT32 index) {
-    constexpr UINT32 kFirstPState = 0xC0010064;
     constexpr UINT64 kPStateEnabled = UINT64{1} << 63;
-    return index == kFirstPState ? kPStateEnabled | CoreVoltageId() << 14 | kCoreDivisor << 8 |
-                                       gOperatingPoint.CoreRatio / kRatioPerMultiplierStep
-                                 : 0;
+    return index == kPStateDefinitionMsr
+               ? kPStateEnabled | UINT64{CoreVoltageId()} << kPStateVidShift | UINT64{kCoreDivisor} << kPStateDidShift |
+                     gOperatingPoint.CoreRatio / kRatioPerMultiplierStep
+               : 0;
 }
 
 UINT32 ReadModelSmn(UINT32 address) {
-    constexpr UINT32 kCoreVoltage = 0x5A054;
     constexpr UINT32 kFirstController = 0x50000;
     constexpr UINT32 kSecondControllerBit = 0x100000;
     constexpr UINT32 kMemoryClock = 0x200;
-    if (address == kCoreVoltage) {
-        return CoreVoltageId() << 24;
+    if (address == kSmnCoreVidRegister) {
+        return CoreVoltageId() << kSmnCoreVidShift;
     }
     const UINT32 offset = (address & ~kSecondControllerBit) - kFirstController;
     if (offset == kMemoryClock) {

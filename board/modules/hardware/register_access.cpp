@@ -6,6 +6,7 @@
 #include "board/modules/hardware/pci_bus.h"
 #include "board/modules/hardware/processor.h"
 #include "boot/board_setup.h"
+#include "platform/hardware.h"
 #include "platform/modules/board_gpio.h"
 #include "platform/modules/board_sensors.h"
 #include "platform/modules/pcd_tokens.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr UINT16 kCmosIndexPort = 0x72;
-constexpr UINT16 kCmosDataPort = 0x73;
 constexpr UINT16 kSuperIoGpioPorts = 16;
 
 constexpr UINT64 kPciWindowSize = 64 << 20;
@@ -36,7 +35,7 @@ Registers gRegisters;
 const StateReset kReset([] { gRegisters = {}; });
 
 UINT32 EFIAPI In(UINT16 port, UINTN width) {
-    if (port == kCmosDataPort) {
+    if (port == kExtendedCmosDataPort) {
         return gRegisters.Cmos[gRegisters.CmosIndex];
     }
     // Those pins are high: their slots are empty.
@@ -45,9 +44,9 @@ UINT32 EFIAPI In(UINT16 port, UINTN width) {
 }
 
 void EFIAPI Out(UINT16 port, UINTN width, UINT32 value) {
-    if (port == kCmosIndexPort) {
+    if (port == kExtendedCmosIndexPort) {
         gRegisters.CmosIndex = static_cast<UINT8>(value);
-    } else if (port == kCmosDataPort) {
+    } else if (port == kExtendedCmosDataPort) {
         gRegisters.Cmos[gRegisters.CmosIndex] = static_cast<UINT8>(value);
     } else {
         NativeHardware().WritePort(port, width, value);

@@ -20,6 +20,20 @@ constexpr Fan kFans[] = {
     {FAN_HEADER_CHA3, 0},   {FAN_HEADER_AIO_PUMP, 2800}, {FAN_HEADER_CPU, 2000},
 };
 
+// What the board reads at rest, before the drift.
+constexpr INT32 kBoardTemperature = 325;  // Tenths of a degree.
+constexpr INT32 kRail3V3 = 3312;          // Millivolts.
+constexpr INT32 kRail5V = 5040;
+constexpr INT32 kRail12V = 12096;
+
+// Tenths of a degree that the processor warms for every five millivolts of core voltage, and that its fan cools it
+// for every five steps of duty.
+constexpr INT32 kHeatPerFiveMillivolts = 2;
+constexpr INT32 kCoolingPerFiveDutySteps = 2;
+
+// A fan turns this many duty steps faster than its duty alone would make it, so that it never stalls.
+constexpr INT32 kFanSpeedFloor = 45;
+
 // Runs up and down between -amplitude and amplitude. A step lasts 2^31 processor clocks, a little under a second.
 INT32 Drift(INT32 amplitude, INT32 steps_per_cycle) {
     const auto step = static_cast<INT32>((ReadTimeStampCounter() >> 31) % steps_per_cycle);
@@ -28,11 +42,12 @@ INT32 Drift(INT32 amplitude, INT32 steps_per_cycle) {
 
 // In tenths of a degree. The fan answers the heat and the heat the fan; a few rounds settle both.
 INT32 CpuTemperature() {
-    const INT32 uncooled =
-        static_cast<INT32>(GetOperatingPoint().CoreMillivolts) * 2 / 5 + Drift(30, 46) + Drift(12, 7);
+    const INT32 uncooled = static_cast<INT32>(GetOperatingPoint().CoreMillivolts) * kHeatPerFiveMillivolts / 5 +
+                           Drift(30, 46) + Drift(12, 7);
     INT32 temperature = uncooled;
     for (int round = 0; round < 3; ++round) {
-        temperature = uncooled - static_cast<INT32>(GetFanDuty(FAN_HEADER_CPU, temperature / 10)) * 2 / 5;
+        temperature =
+            uncooled - static_cast<INT32>(GetFanDuty(FAN_HEADER_CPU, temperature / 10)) * kCoolingPerFiveDutySteps / 5;
     }
     return temperature;
 }
@@ -41,7 +56,7 @@ INT32 EFIAPI GetTemperature(UINT16 sensor) {
     if (sensor == HWM_CPU_TEMPERATURE) {
         return CpuTemperature();
     }
-    return sensor == HWM_BOARD_TEMPERATURE ? 325 + Drift(8, 120) : 0;
+    return sensor == HWM_BOARD_TEMPERATURE ? kBoardTemperature + Drift(8, 120) : 0;
 }
 
 INT32 EFIAPI GetVoltageMv(UINT16 sensor) {
@@ -49,11 +64,11 @@ INT32 EFIAPI GetVoltageMv(UINT16 sensor) {
     case HWM_CORE_VOLTAGE:
         return static_cast<INT32>(GetOperatingPoint().CoreMillivolts) + 8 * Drift(1, 8);
     case HWM_3V3:
-        return 3312 + 16 * Drift(1, 52);
+        return kRail3V3 + 16 * Drift(1, 52);
     case HWM_5V:
-        return 5040 + 20 * Drift(1, 36);
+        return kRail5V + 20 * Drift(1, 36);
     case HWM_12V:
-        return 12096 + 48 * Drift(1, 28);
+        return kRail12V + 48 * Drift(1, 28);
     default:
         return 0;
     }
@@ -65,7 +80,8 @@ INT32 EFIAPI GetFanSpeed(UINT16 sensor) {
         return 0;
     }
     const auto duty = static_cast<INT32>(GetFanDuty(kFans[index].Header, CpuTemperature() / 10));
-    const INT32 speed = kFans[index].FullSpeed * (duty + 45) / (static_cast<INT32>(kFullDuty) + 45);
+    const INT32 speed =
+        kFans[index].FullSpeed * (duty + kFanSpeedFloor) / (static_cast<INT32>(kFullDuty) + kFanSpeedFloor);
     return duty == 0 ? 0 : speed + Drift(6, 5 + static_cast<INT32>(index));
 }
 

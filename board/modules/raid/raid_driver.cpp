@@ -120,7 +120,7 @@ EFI_STATUS DeleteOpenVolume(FormBuffer& form) {
 }
 
 EFI_STATUS FollowLink(EFI_QUESTION_ID link, FormBuffer& form) {
-    const UINT8 index = (link >> 8) & 0x7F;
+    const UINT8 index = IndexOfNth(link);
     if (link == kCreateVolume) {
         return CreateVolume(form);
     }

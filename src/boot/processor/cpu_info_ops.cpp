@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr UINT32 kPStateDefinitionMsr = 0xC0010064;
 constexpr UINT32 kNominalBaseClock = 1000000;
 
 struct MemClkRate {
@@ -27,13 +26,6 @@ constexpr auto gMemClkRateTable = [] {
     return table;
 }();
 static_assert(gMemClkRateTable.back().Code == 63);
-
-UINT8 ReadExtendedCmos(UINT8 index) {
-    constexpr UINT16 kIndexPort = 0x72;
-    constexpr UINT16 kDataPort = 0x73;
-    WritePort<UINT8>(kIndexPort, index);
-    return ReadPort<UINT8>(kDataPort);
-}
 
 }  // namespace
 
@@ -62,8 +54,8 @@ UINT32 CPU_INFO_OPS::GetP0CoreClock() {
 PStateFields CPU_INFO_OPS::GetPStateFields(UINT8 pstate) {
     const UINT64 definition = ReadMsr(kPStateDefinitionMsr + pstate);
     return {.Fid = static_cast<UINT8>(definition),
-            .Did = static_cast<UINT8>(definition >> 8 & 0x3F),
-            .Vid = static_cast<UINT8>(definition >> 14)};
+            .Did = static_cast<UINT8>(definition >> kPStateDidShift & kPStateDidMask),
+            .Vid = static_cast<UINT8>(definition >> kPStateVidShift)};
 }
 
 UINT32 CPU_INFO_OPS::GetPStateClock(UINT8 pstate) {
@@ -72,11 +64,8 @@ UINT32 CPU_INFO_OPS::GetPStateClock(UINT8 pstate) {
 }
 
 UINT32 CPU_INFO_OPS::GetSviVoltage() {
-    constexpr UINT32 kCoreVidRegister = 0x5A054;
-    constexpr UINT32 kZeroVoltVid = 248;
-    constexpr UINT32 kVidStep = 625;
-    const UINT32 vid = ReadSmnRegister(kCoreVidRegister) >> 24;
-    return (kZeroVoltVid - std::min(vid, kZeroVoltVid)) * kVidStep;
+    const UINT32 vid = ReadSmnRegister(kSmnCoreVidRegister) >> kSmnCoreVidShift;
+    return (kZeroVoltVid - std::min(vid, kZeroVoltVid)) * kVidStepHundredthsOfMillivolt;
 }
 
 UINT32 CPU_INFO_OPS::GetBaseClockSetting(const OVERCLOCK_RECORD& record) {

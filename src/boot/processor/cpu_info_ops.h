@@ -28,6 +28,20 @@ struct PACKED OVERCLOCK_RECORD {
 };
 static_assert(offsetof(OVERCLOCK_RECORD, MemoryMode) == 24 && offsetof(OVERCLOCK_RECORD, MemoryBaseClock) == 27);
 
+// P-state 0's definition; the others follow it.
+inline constexpr UINT32 kPStateDefinitionMsr = 0xC0010064;
+// The frequency id is the definition's low byte.
+inline constexpr unsigned kPStateDidShift = 8;
+inline constexpr UINT64 kPStateDidMask = 0x3F;
+inline constexpr unsigned kPStateVidShift = 14;
+
+// The voltage id that the processor asks its core regulator for, in the register's top byte.
+inline constexpr UINT32 kSmnCoreVidRegister = 0x5A054;
+inline constexpr unsigned kSmnCoreVidShift = 24;
+// What 1.55 V less 6.25 mV for each step above the id 0 gives.
+inline constexpr UINT32 kZeroVoltVid = 248;
+inline constexpr UINT32 kVidStepHundredthsOfMillivolt = 625;
+
 // A register of the system management network.
 UINT32 ReadSmnRegister(UINT32 address);
 

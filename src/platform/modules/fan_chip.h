@@ -19,6 +19,7 @@ public:
 
     static constexpr UINT8 kNeverOff = 0x80;  // As OffTemperature: -128 degrees.
     static constexpr UINT8 kSlopeMask = 0x7F;
+    static constexpr int kSlopeSteps = 8;        // Of a slope, for one step of duty a degree.
     static constexpr UINT8 kKneeEnabled = 0x80;  // In KneeSlope.
     static constexpr UINT8 kAutomatic = 0x80;    // In Mode.
 

@@ -54,9 +54,18 @@ enum Question : EFI_QUESTION_ID {
     kSelection = 0x8032,
 };
 
+inline constexpr EFI_QUESTION_ID kFirstQuestion = 0x8000;
+inline constexpr EFI_QUESTION_ID kNthStride = 0x100;
+
 constexpr EFI_QUESTION_ID Nth(Question first, UINT8 index) {
-    return first + 0x100 * index;
+    return first + kNthStride * index;
 }
+
+// The index that Nth gives its question, whichever list it is of.
+constexpr UINT8 IndexOfNth(EFI_QUESTION_ID question) {
+    return question < kFirstQuestion ? UINT8_MAX : static_cast<UINT8>((question - kFirstQuestion) / kNthStride);
+}
+static_assert(IndexOfNth(Nth(kSelection, 5)) == 5 && IndexOfNth(kCreateVolume) == 1);
 
 // They describe the volume and the disk whose forms were opened last.
 enum Text : EFI_STRING_ID {

@@ -4,6 +4,7 @@
 
 inline constexpr UINT8 NVME_ADMIN_IDENTIFY = 0x06;
 inline constexpr UINT8 NVME_ADMIN_FORMAT_NVM = 0x80;
+inline constexpr UINT8 NVME_FORMAT_SES_SHIFT = 9;  // The secure-erase setting in Format NVM's CDW10.
 inline constexpr UINT8 NVME_ADMIN_QUEUE = 0;
 inline constexpr UINT8 CDW10_VALID = 0x04;
 

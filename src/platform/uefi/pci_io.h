@@ -13,7 +13,10 @@ inline constexpr UINT16 kPciCapabilitiesOffset = 0x34;
 
 inline constexpr UINT8 kPciStatusHasCapabilities = 0x10;
 inline constexpr UINT8 kPciExpressCapability = 0x10;
+inline constexpr UINT16 kPciCapabilityNextOffset = 0x01;     // From the capability.
 inline constexpr UINT16 kPciExpressLinkStatusOffset = 0x12;  // From the capability.
+inline constexpr UINT8 kPciLinkWidthShift = 4;               // In the link status.
+inline constexpr UINT8 kPciLinkWidthMask = 0x3F;
 
 enum EFI_PCI_IO_PROTOCOL_WIDTH : UINT32 { EfiPciIoWidthUint8, EfiPciIoWidthUint16, EfiPciIoWidthUint32 };
 

@@ -16,6 +16,19 @@ constexpr std::u16string_view kLabelColor = u"\x1b[;37;m";
 constexpr std::u16string_view kValueColor = u"\x1b[;45;m";
 constexpr size_t kMaxTextLength = 80;
 
+// The readings that the texts show as alarms: outside these millivolts, and from these degrees on.
+struct Range {
+    UINT64 Lowest;
+    UINT64 Highest;
+};
+constexpr Range kCoreVoltageRange{0, 1630};
+constexpr Range kDramVoltageRange{0, 2000};
+constexpr Range k3V3Range{2970, 3630};
+constexpr Range k5VRange{4500, 5500};
+constexpr Range k12VRange{10800, 13200};
+constexpr INT64 kCpuTooHot = 85;
+constexpr INT64 kBoardTooHot = 60;
+
 struct FAN_SENSOR_ROW {
     std::optional<FAN_HEADER> LimitOf;  // The header whose lower speed limit applies.
     bool IsFlowMeter = false;
@@ -61,8 +74,8 @@ std::u16string AlarmIf(bool alarm, const std::u16string& text) {
     return alarm ? std::u16string(kAlarmColor) + text : text;
 }
 
-std::u16string FormatVolts(UINT64 millivolts, UINT64 lowest, UINT64 highest) {
-    return AlarmIf(millivolts < lowest || millivolts > highest,
+std::u16string FormatVolts(UINT64 millivolts, Range allowed) {
+    return AlarmIf(millivolts < allowed.Lowest || millivolts > allowed.Highest,
                    Format(u"%d.%03d V", millivolts / 1000, millivolts % 1000));
 }
 
@@ -95,8 +108,9 @@ std::optional<std::u16string> FormatFan(size_t row, const SORELFAN_VARIABLE& set
     const FAN_SENSOR_ROW& fan = gFanSensorTable[row];
     const UINT64 limit_step = fan.LimitOf ? settings[FanIndex(*fan.LimitOf)].LowerSpeedLimit : 0;
     constexpr UINT64 kFlowPerThousandPulses = 24;
+    constexpr UINT64 kRpmPerLimitStep = 100;
     return AlarmIf(
-        limit_step != 0 && speed <= (limit_step + 1) * 100,
+        limit_step != 0 && speed <= (limit_step + 1) * kRpmPerLimitStep,
         fan.IsFlowMeter ? Format(u"%d L/M", speed * kFlowPerThousandPulses / 1000) : Format(u"%d RPM", speed));
 }
 
@@ -160,28 +174,28 @@ std::optional<std::u16string> GetBoardInfoText(BOARD_INFO_ID id) {
     case BOARD_INFO_CORE_RATIO:
         return FormatRatio(GetBoardValue(BOARD_VALUE_CORE_RATIO));
     case BOARD_INFO_CORE_VOLTAGE:
-        return FormatVolts(GetBoardValue(BOARD_VALUE_CORE_VOLTAGE), 0, 1630);
+        return FormatVolts(GetBoardValue(BOARD_VALUE_CORE_VOLTAGE), kCoreVoltageRange);
     case BOARD_INFO_CPU_TEMPERATURE:
-        return FormatDegrees(BOARD_VALUE_CPU_TEMPERATURE, 85);
+        return FormatDegrees(BOARD_VALUE_CPU_TEMPERATURE, kCpuTooHot);
     case BOARD_INFO_BOARD_TEMPERATURE:
-        return FormatDegrees(BOARD_VALUE_BOARD_TEMPERATURE, 60);
+        return FormatDegrees(BOARD_VALUE_BOARD_TEMPERATURE, kBoardTooHot);
     case BOARD_INFO_MEMORY:
         return Format(u"%d MB (DDR4 %dMHz)", GetBoardValue(BOARD_VALUE_MEMORY_SIZE),
                       GetBoardValue(BOARD_VALUE_MEMORY_FREQUENCY));
     case BOARD_INFO_MEMORY_FREQUENCY:
         return Format(u"%d MHz", GetBoardValue(BOARD_VALUE_MEMORY_FREQUENCY));
     case BOARD_INFO_DRAM_VOLTAGE:
-        return FormatVolts(GetBoardValue(BOARD_VALUE_DRAM_VOLTAGE), 0, 2000);
+        return FormatVolts(GetBoardValue(BOARD_VALUE_DRAM_VOLTAGE), kDramVoltageRange);
     case BOARD_INFO_DRAM_VOLTAGE_CD:  // The board has no third and fourth channel.
-        return FormatVolts(0, 0, 0);
+        return FormatVolts(0, {});
     case BOARD_INFO_MEMORY_SIZE:
         return Format(u"%d MB", GetBoardValue(BOARD_VALUE_MEMORY_SIZE));
     case BOARD_INFO_3V3:
-        return FormatVolts(GetBoardValue(BOARD_VALUE_3V3), 2970, 3630);
+        return FormatVolts(GetBoardValue(BOARD_VALUE_3V3), k3V3Range);
     case BOARD_INFO_5V:
-        return FormatVolts(GetBoardValue(BOARD_VALUE_5V), 4500, 5500);
+        return FormatVolts(GetBoardValue(BOARD_VALUE_5V), k5VRange);
     case BOARD_INFO_12V:
-        return FormatVolts(GetBoardValue(BOARD_VALUE_12V), 10800, 13200);
+        return FormatVolts(GetBoardValue(BOARD_VALUE_12V), k12VRange);
     default:
         return id >= BOARD_INFO_FIRST_FAN ? FormatFan(id - BOARD_INFO_FIRST_FAN, *fan_settings) : std::nullopt;
     }

@@ -141,7 +141,8 @@ bool IsChannelPopulated(Controller controller, UINT8 channel) {
 UINT32 ReadDctTiming(const DRAM_TIMING_ROW& row, UINT8 channel) {
     const UINT32 value = ReadDct(channel, row.Register);
     if (row.Key == kRefreshCycleKey) {
-        return row.FieldOf(value >> 16 * channel);
+        constexpr unsigned kBitsPerChannel = 16;
+        return row.FieldOf(value >> kBitsPerChannel * channel);
     }
     return row.FieldOf(value) + (row.Key == kCommandRateKey ? 1 : 0);
 }

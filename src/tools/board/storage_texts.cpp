@@ -29,6 +29,11 @@ constexpr PciAddress gGppBridgeTable[] = {
 // Device id, then vendor id.
 constexpr UINT32 kKnownChipsets[] = {0x43B01022, 0x43B11022, 0x43B21022, 0x43B31022, 0x43C61022};
 
+// The function of the SATA controller behind its bridge.
+constexpr UINT8 kChipsetSataFunction = 1;
+constexpr UINT8 kSataFunctionOf800F00 = 2;
+constexpr UINT8 kSataFunctionOf810F00 = 0;
+
 // The processor's own SATA controller.
 struct ProcessorSata {
     PciAddress FirstNode;  // The first PCI node on its drives' paths.
@@ -58,8 +63,8 @@ ProcessorSata LocateProcessorSata(const PCI_BRIDGE_LOCATION& location) {
         constexpr PciAddress kOnRootBus{0, 0x11, 0};
         return {kOnRootBus, kOnRootBus, 1};
     }
-    return location.Signature == CPU_SIGNATURE_800F00 ? ProcessorSata{bridge, Behind(bridge, 2), 3}
-                                                      : ProcessorSata{bridge, Behind(bridge, 0), 1};
+    return location.Signature == CPU_SIGNATURE_800F00 ? ProcessorSata{bridge, Behind(bridge, kSataFunctionOf800F00), 3}
+                                                      : ProcessorSata{bridge, Behind(bridge, kSataFunctionOf810F00), 1};
 }
 
 std::optional<PciAddress> LocateChipsetSata() {
@@ -68,7 +73,7 @@ std::optional<PciAddress> LocateChipsetSata() {
         std::ranges::count(kKnownChipsets, UINT32{info->Chipset->ChipsetId}) == 0) {
         return std::nullopt;
     }
-    return Behind(gGppBridgeTable[info->Chipset->GppIndex], 1);
+    return Behind(gGppBridgeTable[info->Chipset->GppIndex], kChipsetSataFunction);
 }
 
 UINT8 ReadSubClass(EFI_PCI_ROOT_BRIDGE_IO_PROTOCOL& root, PciAddress controller) {
@@ -90,8 +95,13 @@ std::optional<size_t> FindConnector(EFI_DISK_INFO_PROTOCOL& disk, UINT8 sub_clas
     if (sub_class == kIdeSubClass) {
         // The two masters come first on the board, then the two slaves; the second function serves the other ports.
         constexpr UINT8 kSecondIdeFunction = 5;
-        const size_t port = size_t{channel} * 2 + device;
-        return (port == 1 || port == 2 ? 3 - port : port) + (node.Function == kSecondIdeFunction ? 4 : 0);
+        constexpr size_t kDevicesPerChannel = 2;
+        constexpr size_t kPortsPerFunction = 4;
+        constexpr size_t kFirstSlave = 1;
+        constexpr size_t kSecondMaster = 2;
+        const size_t port = size_t{channel} * kDevicesPerChannel + device;
+        const size_t board_port = port == kFirstSlave ? kSecondMaster : port == kSecondMaster ? kFirstSlave : port;
+        return board_port + (node.Function == kSecondIdeFunction ? kPortsPerFunction : 0);
     }
     if (processor && channel == processor->M2Port && IsM2SataDrivePresent()) {
         return kM2Connector;

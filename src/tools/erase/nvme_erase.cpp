@@ -42,18 +42,23 @@ EFI_STATUS NvmeIdentify(PassThru& controller, UINT32 namespace_id, NVME_IDENTIFY
 }
 
 EFI_STATUS NvmeFormat(PassThru& controller, UINT32 namespace_id, NvmeEraseMode mode, UINT8 lba_format) {
-    return SendAdminCommand(controller,
-                            {.Opcode = NVME_ADMIN_FORMAT_NVM, .Nsid = namespace_id, .Cdw10 = mode << 9 | lba_format},
-                            {}, kFormatTimeout);
+    return SendAdminCommand(
+        controller,
+        {.Opcode = NVME_ADMIN_FORMAT_NVM, .Nsid = namespace_id, .Cdw10 = mode << NVME_FORMAT_SES_SHIFT | lba_format},
+        {}, kFormatTimeout);
 }
 
 // These cache modules report cryptographic erase and cannot do it.
+constexpr UINT32 kCacheModuleId = 0x25228086;
+constexpr UINT32 kCacheModuleSubsystems[] = {0x38068086, 0x38078086};
+
 bool IsLimitedToUserDataErase(EFI_PCI_IO_PROTOCOL& pci) {
     UINT32 id = 0;
     UINT32 subsystem = 0;
     pci.Pci.Read(&pci, EfiPciIoWidthUint32, kPciIdOffset, 1, &id);
     pci.Pci.Read(&pci, EfiPciIoWidthUint32, kPciSubsystemIdOffset, 1, &subsystem);
-    return id == 0x25228086 && (subsystem == 0x38068086 || subsystem == 0x38078086);
+    return id == kCacheModuleId &&
+           std::ranges::find(kCacheModuleSubsystems, subsystem) != std::end(kCacheModuleSubsystems);
 }
 
 NvmeEraseMode ChooseEraseMode(EFI_HANDLE handle, const NVME_CONTROLLER_DATA& controller) {

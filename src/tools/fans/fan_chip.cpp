@@ -14,6 +14,9 @@ struct Wiring {
 
 constexpr Wiring kWiring[kFanHeaderCount] = {{1, 1}, {2, 3}, {3, 4}, {4, 5}, {6, 2}};
 
+// The pin that a header without wiring of its own switches: the first chassis header's.
+constexpr UINT8 kUnwiredGpioBit = kWiring[FanIndex(FAN_HEADER_CHA1)].GpioBit;
+
 constexpr UINT8 kSteepestSlope = FanChipChannel::kSlopeMask;
 
 // In the chip's units, which are bytes.
@@ -31,7 +34,7 @@ UINT8 FanSlope(Point from, Point to) {
     if (to.Temperature <= from.Temperature) {
         return kSteepestSlope;
     }
-    const int eighths = (to.Duty - from.Duty) * 8 / (to.Temperature - from.Temperature);
+    const int eighths = (to.Duty - from.Duty) * FanChipChannel::kSlopeSteps / (to.Temperature - from.Temperature);
     return eighths < 0 ? kSteepestSlope : static_cast<UINT8>(std::min<int>(eighths, kSteepestSlope));
 }
 
@@ -135,8 +138,8 @@ void ProgramFanChip(const FAN_CHIP_PROTOCOL& chip, const FAN_PROFILE_RECORD& rec
 }
 
 void SetFanControlGpio(FAN_HEADER header, FAN_CONTROL_MODE control) {
-    if (FanIndex(header) < kFanHeaderCount && (control == FAN_CONTROL_PWM || control == FAN_CONTROL_DC)) {
-        const UINT8 bit = kWiring[FanIndex(header)].GpioBit;
+    if (control == FAN_CONTROL_PWM || control == FAN_CONTROL_DC) {
+        const UINT8 bit = FanIndex(header) < kFanHeaderCount ? kWiring[FanIndex(header)].GpioBit : kUnwiredGpioBit;
         SetBoardGpioBit(kBoardGpioOutputEnable, bit, true);
         SetBoardGpioBit(kBoardGpioOutput, bit, control == FAN_CONTROL_PWM);
     }

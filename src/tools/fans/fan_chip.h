@@ -11,5 +11,6 @@ FanChipChannel ChannelOfHeader(FAN_HEADER header);
 void ProgramFanChip(const FAN_CHIP_PROTOCOL& chip, const FAN_PROFILE_RECORD& record, FAN_PROFILE_MODE mode,
                     bool fan_off);
 
-// Switches a header's output stage between PWM and DC; the other control modes change nothing.
+// Switches a header's output stage between PWM and DC; the other control modes change nothing. A header that the
+// board does not wire switches the first chassis header's pin.
 void SetFanControlGpio(FAN_HEADER header, FAN_CONTROL_MODE control);

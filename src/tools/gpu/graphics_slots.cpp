@@ -20,6 +20,9 @@ struct GPU_SLOT_DESCRIPTOR {
     UINT8 IoMuxFunction = 0;
 };
 
+constexpr unsigned kSuperIoPinPortShift = 4;
+constexpr UINT8 kSuperIoPinBitMask = 0xF;
+
 using Descriptors = std::array<std::optional<GPU_SLOT_DESCRIPTOR>, kGpuSlotCount>;
 
 constexpr Descriptors kAllSlots = {{
@@ -33,8 +36,9 @@ constexpr Descriptors kAllSlots = {{
 
 constexpr size_t kFirstWideSlot = 1;
 constexpr size_t kSecondWideSlot = 3;
+constexpr size_t kThirdWideSlot = 5;
 // One card belongs in the first of these, two in the first two, and so on.
-constexpr size_t kRecommendedSlots[] = {kFirstWideSlot, kSecondWideSlot, 5};
+constexpr size_t kRecommendedSlots[] = {kFirstWideSlot, kSecondWideSlot, kThirdWideSlot};
 
 constexpr UINT16 kAmdVendorId = 0x1002;
 constexpr UINT16 kNvidiaVendorId = 0x10DE;
@@ -73,7 +77,8 @@ Descriptors GetSlotDescriptors(const PCI_BRIDGE_LOCATION& chipset) {
 // A card pulls the slot's presence signal low.
 bool IsCardInserted(const GPU_SLOT_DESCRIPTOR& slot) {
     if (slot.Presence == Signal::kSuperIo) {
-        return !(ReadPort<UINT8>(kSuperIoGpioPort + (slot.Pin >> 4)) >> (slot.Pin & 0xF) & 1);
+        const UINT8 pins = ReadPort<UINT8>(kSuperIoGpioPort + (slot.Pin >> kSuperIoPinPortShift));
+        return !(pins >> (slot.Pin & kSuperIoPinBitMask) & 1);
     }
     const UINT64 pin = FchGpioRegister(slot.Pin);
     WriteMmio<UINT8>(FchIoMuxRegister(slot.Pin), slot.IoMuxFunction);
@@ -113,22 +118,26 @@ UINT8 ReadLinkWidth(PciAddress bridge) {
     auto capability = ReadPciConfig<UINT8>(bridge, kPciCapabilitiesOffset);
     for (int seen = 0; capability != 0 && seen < kMostCapabilities; ++seen) {
         if (ReadPciConfig<UINT8>(bridge, capability) == kPciExpressCapability) {
-            return ReadPciConfig<UINT16>(bridge, capability + kPciExpressLinkStatusOffset) >> 4 & 0x3F;
+            return ReadPciConfig<UINT16>(bridge, capability + kPciExpressLinkStatusOffset) >> kPciLinkWidthShift &
+                   kPciLinkWidthMask;
         }
-        capability = ReadPciConfig<UINT8>(bridge, capability + 1);
+        capability = ReadPciConfig<UINT8>(bridge, capability + kPciCapabilityNextOffset);
     }
     return 0;
 }
 
 std::optional<GraphicsCard> ScanBridgeForDisplay(PciAddress bridge) {
-    constexpr unsigned kFunctionsPerBus = 32 * 8;
+    constexpr unsigned kDevicesPerBus = 32;
+    constexpr unsigned kFunctionsPerDevice = 8;
+    constexpr unsigned kFunctionsPerBus = kDevicesPerBus * kFunctionsPerDevice;
     const std::optional<BusRange> buses = GetBusesBehind(bridge);
     if (!buses) {
         return std::nullopt;
     }
     for (unsigned i = buses->First * kFunctionsPerBus; i < (buses->Last + 1) * kFunctionsPerBus; ++i) {
-        const PciAddress address{static_cast<UINT8>(i / kFunctionsPerBus), static_cast<UINT8>(i / 8 % 32),
-                                 static_cast<UINT8>(i % 8)};
+        const PciAddress address{static_cast<UINT8>(i / kFunctionsPerBus),
+                                 static_cast<UINT8>(i / kFunctionsPerDevice % kDevicesPerBus),
+                                 static_cast<UINT8>(i % kFunctionsPerDevice)};
         const auto vendor = ReadPciConfig<UINT16>(address, kPciIdOffset);
         if (vendor != UINT16_MAX && vendor != 0 && ReadPciConfig<UINT8>(address, kBaseClassOffset) == kDisplayClass) {
             return GraphicsCard{vendor == kAmdVendorId      ? GpuVendor::kAmd

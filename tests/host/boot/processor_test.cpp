@@ -50,7 +50,7 @@ TEST_F(ProcessorTest, ThePlatformsRegisterSelectsTheOperations) {
 }
 
 TEST_F(ProcessorTest, ClocksAndRatesAreDecoded) {
-    machine.hardware.msrs[0xC0010064] = 0x20 << 14 | 8 << 8 | 144;
+    machine.hardware.msrs[kPStateDefinitionMsr] = 0x20 << 14 | 8 << 8 | 144;
     machine.hardware.msrs[0xC0010065] = 144;
     EXPECT_THAT(CPU_INFO_OPS::GetPStateFields(0), FieldsAre(144, 8, 0x20));
     EXPECT_EQ(CPU_INFO_OPS::GetP0CoreClock(), 3600u);

@@ -4,6 +4,7 @@
 #include "boot/services/setup_services.h"
 #include "engine/exit_actions.h"
 #include "platform/color_escape.h"
+#include "platform/modules/board_gpio.h"
 #include "platform/modules/board_sensors.h"
 #include "platform/modules/oc_settings.h"
 #include "platform/modules/platform_register.h"
@@ -121,6 +122,10 @@ TEST_F(BoardInfo, ListsDrivesByConnectorUnlessTheControllerIsInRaidMode) {
                                            u"SATA6G_3: Tessera SSD 250 (250.0GB)", u"SATA6G_4: Norvik DVD-RW ATAPI",
                                            u"SATA6G_5: N/A", u"SATA6G_6: N/A", u"M.2: N/A"}));
     EXPECT_EQ(list(4)[0], u"SATA6G_1: N/A");
+    // In IDE mode the board answers with channels, each of two devices; channel 1's master is its second port.
+    EXPECT_EQ(list(1), (std::vector<std::u16string>{
+                           u"SATA6G_1: Halden SSD 500 (500.1GB)", u"SATA6G_2: Norvik HD20 (2000.3GB)", u"SATA6G_3: N/A",
+                           u"SATA6G_4: N/A", u"SATA6G_5: N/A", u"SATA6G_6: N/A", u"M.2: N/A"}));
 }
 
 TEST_F(BoardInfo, ReadsTimingsAndVoltagesOfTheBoardsProcessor) {
@@ -166,7 +171,8 @@ TEST_F(BoardInfo, MarksASingleCardInTheLastSlotEvenWhenItsCapabilitiesLoop) {
     WritePciConfig<UINT8>(kFirstBridge, kPciSecondaryBusOffset, 0xFF);
     WritePciConfig<UINT16>(kLastBridge, kPciSecondaryBusOffset, 0x0909);
     WritePciConfig<UINT16>(kLastBridge, ReadPciConfig<UINT8>(kLastBridge, kPciCapabilitiesOffset), 0x5801);
-    WriteMmio<UINT32>(0xFED81500 + 4 * 0x84, 0);
+    constexpr UINT8 kLastSlotPresencePin = 0x84;
+    WriteMmio<UINT32>(FchGpioRegister(kLastSlotPresencePin), 0);
     const GPU_SLOT_TABLE& table = DetectGraphicsSlots();
     EXPECT_EQ(table.Slots[1].State, GPU_SLOT_EMPTY);
     EXPECT_EQ(table.Slots[5].State, GPU_SLOT_MISPLACED_CARD);

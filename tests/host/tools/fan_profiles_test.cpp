@@ -1,10 +1,13 @@
 #include "tools/fans/fan_profiles.h"
 
 #include "boot/services/setup_services.h"
+#include "platform/hardware.h"
+#include "platform/modules/board_gpio.h"
 #include "platform/modules/fan_chip.h"
 #include "platform/modules/platform_register.h"
 #include "tests/support/driver_test.h"
 #include "tools/board/board_info.h"
+#include "tools/fans/fan_chip.h"
 
 namespace {
 
@@ -98,6 +101,31 @@ TEST_F(FanProfiles, WorksOnDefaultRecordsWithoutTheBoardsModules) {
     ApplyFanProfile(0, FAN_PROFILE_TURBO, {}, FAN_VARIANT_PWM, false);
     ApplyFanProfile(FAN_HEADER_CHA1, FAN_PROFILE_TURBO, {}, FAN_VARIANT_PWM, false);
     EXPECT_EQ(Chassis1().Profile, FAN_PROFILE_TURBO);
+}
+
+TEST_F(FanProfiles, ControlGpioSelectsTheOutputStageOfEachHeader) {
+    struct Case {
+        UINT32 Header;
+        FAN_CONTROL_MODE Control;
+        UINT32 Bit;
+        bool Pwm;
+    };
+    // A header that the board does not wire switches the first chassis header's pin.
+    for (const Case& c :
+         {Case{FAN_HEADER_CPU, FAN_CONTROL_PWM, 1, true}, Case{FAN_HEADER_CHA2, FAN_CONTROL_DC, 4, false},
+          Case{FAN_HEADER_AIO_PUMP, FAN_CONTROL_PWM, 2, true}, Case{20, FAN_CONTROL_DC, 3, false},
+          Case{32, FAN_CONTROL_PWM, 3, true}}) {
+        SCOPED_TRACE(c.Header);
+        WriteMmio<UINT32>(kBoardGpioOutputEnable, 0);
+        WriteMmio<UINT32>(kBoardGpioOutput, c.Pwm ? 0 : UINT32_MAX);
+        SetFanControlGpio(static_cast<FAN_HEADER>(c.Header), c.Control);
+        EXPECT_EQ(ReadMmio<UINT32>(kBoardGpioOutputEnable), 1u << c.Bit);
+        EXPECT_EQ(ReadMmio<UINT32>(kBoardGpioOutput), c.Pwm ? 1u << c.Bit : ~(1u << c.Bit));
+    }
+    WriteMmio<UINT32>(kBoardGpioOutputEnable, 0);
+    SetFanControlGpio(FAN_HEADER_CPU, FAN_CONTROL_AUTO);
+    SetFanControlGpio(FAN_HEADER_CPU, FAN_CONTROL_OFF);
+    EXPECT_EQ(ReadMmio<UINT32>(kBoardGpioOutputEnable), 0u);
 }
 
 }  // namespace
