@@ -117,6 +117,9 @@ void ShowFixedIpPanel() {
     AddAddressRow(panel, 2, kStrDefaultGateway, state.Gateway);
     AddAddressRow(panel, 3, kStrPrimaryDnsServer, state.DnsServer);
     ShowPage(AddBackAndOk(panel, [&state] {
+        if (!UpdateServer::CanUseFixedAddresses()) {
+            return;
+        }
         Connect([&state](UpdateServer& server) {
             return server.ConnectWithFixedAddresses({ToAddress(state.Address), ToAddress(state.SubnetMask),
                                                      ToAddress(state.Gateway), ToAddress(state.DnsServer)});

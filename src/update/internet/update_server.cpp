@@ -4,6 +4,7 @@
 #include "platform/print.h"
 #include "platform/scope.h"
 #include "platform/state_reset.h"
+#include "platform/status_code.h"
 #include "platform/text.h"
 #include "platform/variables.h"
 #include "update/net/http_client.h"
@@ -91,6 +92,14 @@ bool UpdateServer::ConnectWithFixedAddresses(const FixedAddresses& addresses) {
         ConnectNetwork(Link{i, {addresses.Address, addresses.SubnetMask, 1, &default_route}, addresses.DnsServer});
     }
     return connected_;
+}
+
+bool UpdateServer::CanUseFixedAddresses() {
+    if (LocateHandles(kIp4ConfigGuid).empty()) {
+        Trace("Locate Handle Buffer support Ip4 Config = %r", EFI_NOT_FOUND);
+        return false;
+    }
+    return true;
 }
 
 std::optional<IDEX_DATA> UpdateServer::FetchBiosIndex() {

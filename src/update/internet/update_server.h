@@ -23,6 +23,8 @@ public:
     bool ConnectByDhcp();
     bool ConnectByPppoe(std::u16string_view account, std::u16string_view password);
     bool ConnectWithFixedAddresses(const FixedAddresses& addresses);
+    // Fixed addresses need the IP4 configuration interface; without it nothing is tried and the user is not told.
+    static bool CanUseFixedAddresses();
     bool IsConnected() const { return connected_; }
 
     // The index's newest entry for this board.

@@ -21,13 +21,7 @@ DNSptr::DNSptr(EFI_IPv4_ADDRESS station, EFI_IPv4_ADDRESS subnet_mask, EFI_IPv4_
               .RemotePort = kDnsPort} {}
 
 EFI_STATUS DNSptr::Connect(EFI_HANDLE controller, const EFI_IP4_IPCONFIG_DATA* routes) {
-    EFI_STATUS status = udp_.Open(controller);
-    if (!EFI_ERROR(status)) {
-        status = TraceFailure("UDP Configure", udp_->Configure(udp_.get(), &config_));
-    }
-    if (!EFI_ERROR(status)) {
-        status = udp_.AddRoutes(routes);
-    }
+    const EFI_STATUS status = udp_.Start(controller, config_, routes);
     if (!EFI_ERROR(status)) {
         // For the port that was assigned.
         udp_->GetModeData(udp_.get(), &config_, nullptr, nullptr, nullptr);

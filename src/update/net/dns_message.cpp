@@ -12,6 +12,7 @@ constexpr size_t kMaxQuerySize = 128;
 constexpr UINT16 kIsResponse = 0x8000;
 constexpr UINT16 kRecursionDesired = 0x0100;
 constexpr UINT16 kRecursionAvailable = 0x0080;
+constexpr UINT16 kOneQuestion = 1;
 constexpr UINT16 kTypeA = 1;
 constexpr UINT16 kClassInternet = 1;
 
@@ -35,7 +36,10 @@ std::nullopt_t Refuse(const char* reason) {
 
 std::optional<Bytes> BuildDnsQuery(UINT16 transaction_id, std::string_view host) {
     ByteWriter query;
-    query.U16BigEndian(transaction_id).U16BigEndian(kRecursionDesired).U16BigEndian(1).Fill(kHeaderSize - query.size());
+    query.U16BigEndian(transaction_id)
+        .U16BigEndian(kRecursionDesired)
+        .U16BigEndian(kOneQuestion)
+        .Fill(kHeaderSize - query.size());
     for (std::string_view label : Split(host, '.')) {
         if (label.empty() || label.size() > kMaxLabelLength) {
             return std::nullopt;
@@ -59,7 +63,7 @@ std::optional<EFI_IPv4_ADDRESS> CheckDnsAnswer(ByteSpan query, ByteSpan response
     const UINT16 answers = reader.U16BigEndian();
     const ByteSpan question = Tail(query, kHeaderSize);
     reader.Seek(kHeaderSize);
-    if (questions != 1 || !Equal(reader.Take(question.size()), question)) {
+    if (questions != kOneQuestion || !Equal(reader.Take(question.size()), question)) {
         return Refuse("the question is not ours");
     }
     for (UINT16 i = 0; i < answers && reader.ok(); ++i) {

@@ -39,13 +39,7 @@ EFI_STATUS HTTPptr::Connect(EFI_HANDLE controller, EFI_IPv4_ADDRESS server, cons
                                                       .RemotePort = kHttpPort,
                                                       .ActiveFlag = true},
                                       .ControlOption = &kTcpOptions};
-    EFI_STATUS status = tcp_.Open(controller);
-    if (!EFI_ERROR(status)) {
-        status = TraceFailure("TCP Configure", tcp_->Configure(tcp_.get(), &config));
-    }
-    if (!EFI_ERROR(status)) {
-        status = tcp_.AddRoutes(routes);
-    }
+    EFI_STATUS status = tcp_.Start(controller, config, routes);
     if (!EFI_ERROR(status)) {
         EFI_TCP4_CONNECTION_TOKEN token{};
         status = TraceFailure("TCP Connect", tcp_.Complete(&EFI_TCP4_PROTOCOL::Connect, token, kPatience));

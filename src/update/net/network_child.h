@@ -41,6 +41,16 @@ public:
     Protocol* get() const { return static_cast<Protocol*>(interface_); }
     Protocol* operator->() const { return get(); }
 
+    // Opens an instance on `controller`, configures it, and adds the routes that `routes` has (it may be null).
+    template <typename Config>
+    EFI_STATUS Start(EFI_HANDLE controller, const Config& config, const EFI_IP4_IPCONFIG_DATA* routes) {
+        EFI_STATUS status = Open(controller);
+        if (!EFI_ERROR(status)) {
+            status = TraceFailure("Network Configure", get()->Configure(get(), &config));
+        }
+        return EFI_ERROR(status) ? status : AddRoutes(routes);
+    }
+
     // Adds each route that has a gateway; `config` may be null.
     EFI_STATUS AddRoutes(const EFI_IP4_IPCONFIG_DATA* config) const {
         for (UINT32 i = 0; config && i < config->RouteTableSize; ++i) {

@@ -12,6 +12,8 @@ namespace {
 using testing::Contains;
 
 constexpr std::string_view kReadQuestion = "Do you want to read this file?";
+constexpr VariableId kStack{u"NetworkStackVar", Guid("D1405D16-7AFC-4695-BB12-41459D3695A2")};
+constexpr size_t kNetworkBootPolicy = 615;
 
 class FlashPageTest : public SetupTest {
 protected:
@@ -98,8 +100,6 @@ TEST_F(FlashPageTest, KeysDoNothingWhileTheChipIsWritten) {
 }
 
 TEST_F(FlashPageTest, TheNetworkStackIsSwitchedOnOnlyWhenTheUserAgrees) {
-    constexpr VariableId kStack{u"NetworkStackVar", Guid("D1405D16-7AFC-4695-BB12-41459D3695A2")};
-    constexpr size_t kNetworkBootPolicy = 615;
     constexpr std::string_view kQuestion = "Updating the BIOS via the Internet enables";
     EnterSetup();
     const Bytes stack = *machine.nvram.Get(kStack);
@@ -125,6 +125,28 @@ TEST_F(FlashPageTest, TheNetworkStackIsSwitchedOnOnlyWhenTheUserAgrees) {
     EXPECT_EQ(machine.nvram.Get(kStack), expected_stack);
     EXPECT_EQ(machine.nvram.Get(kSetupVariable), expected_setup);
     EXPECT_EQ(machine.nvram.Get(kFirmwareUpdateMarker), Bytes{1});
+}
+
+TEST_F(FlashPageTest, FixedAddressesWithoutTheIp4ConfigurationInterfaceStayOnTheirPanel) {
+    EnterSetup();
+    for (const auto& [variable, offset, value] :
+         {std::tuple{kStack, size_t{0}, UINT8{1}}, std::tuple{kSetupVariable, kNetworkBootPolicy, UINT8{6}}}) {
+        UINT32 attributes = 0;
+        Bytes data = *ReadVariable(variable, &attributes);
+        data[offset] = value;
+        WriteVariable(variable, attributes, data);
+    }
+    Open({"Tool", "VEXO Flash Utility"});
+    Press(SCAN_RIGHT);
+    Press(kEnter, 2);
+    ASSERT_TRUE(Shows("Please select the Internet connection type."));
+    Click("Fixed IP");
+    Click("Fixed IP");
+    ASSERT_TRUE(Shows("Please enter the following addresses:"));
+    Click("OK");
+    EXPECT_TRUE(Shows("Please enter the following addresses:"));
+    EXPECT_FALSE(Shows("Connection Failed."));
+    EXPECT_NE(machine.status_codes.trace.find("Ip4 Config = Not Found"), std::string::npos);
 }
 
 }  // namespace

@@ -141,6 +141,42 @@ TEST_F(Pppoe, NegotiatesWithoutALoginAndFailsWhenTheAddressIsRejected) {
     EXPECT_EQ(status, EFI_UNSUPPORTED);
 }
 
+// The peer takes our address back once the addresses are agreed: until it lets the link go, only a Terminate-Request
+// or a Configure-Reject that leaves the address alone is heard.
+class StoppingPppoe : public Pppoe {
+protected:
+    void SetUp() override {
+        OpenSession();
+        Expect("C021 0201 0004", {});
+        EXPECT_EQ(Ppp("C021 0109 0004").size(), 2u);
+        Expect("8021 0202 0016 0306 00000000 8106 00000000 8306 00000000", {});
+        Expect("8021 0101 000A 0306 0A000001", {"8021 0201 000A 0306 0A000001"});
+        ASSERT_EQ(status, EFI_SUCCESS);
+        Expect("8021 0402 000A 0306 0A000064", {"8021 0503 0004"});
+        for (const char* dropped :
+             {"8021 0103 000A 0306 0A000001", "8021 0204 0004", "8021 0A05 0004", "8021 0405 000A 0306 00000000"}) {
+            Expect(dropped, {});
+            EXPECT_EQ(status, EFI_NOT_READY) << "after " << dropped;
+        }
+    }
+
+    // Link control has gone down with the addresses.
+    void ExpectLinkDown() {
+        EXPECT_EQ(status, EFI_UNSUPPORTED);
+        Expect("C021 0907 0008 00000000", {});
+    }
+};
+
+TEST_F(StoppingPppoe, EndsOnTheTerminateRequest) {
+    Expect("8021 0506 0004", {"8021 0606 0004"});
+    ExpectLinkDown();
+}
+
+TEST_F(StoppingPppoe, EndsOnARejectOfTheNameServers) {
+    Expect("8021 0406 000A 8106 00000000", {});
+    ExpectLinkDown();
+}
+
 TEST_F(Pppoe, AnswersLinkControlAndDropsWhatIsMalformed) {
     OpenSession();
     Expect("C021 0101 0007 0D03 06", {"C021 0401 0007 0D03 06"});

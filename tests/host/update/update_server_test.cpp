@@ -147,6 +147,13 @@ TEST_F(UpdateServerTest, RetriesASilentNameServerThenTheSecondOfExactlyTwoContro
     EXPECT_EQ(second.dns.asked.size(), 2u);
 }
 
+TEST_F(UpdateServerTest, FixedAddressesNeedTheIp4ConfigurationInterface) {
+    EXPECT_TRUE(UpdateServer::CanUseFixedAddresses());
+    machine.handles.RemoveAll(kIp4ConfigGuid);
+    EXPECT_FALSE(UpdateServer::CanUseFixedAddresses());
+    EXPECT_NE(machine.status_codes.trace.find("Ip4 Config = Not Found"), std::string::npos);
+}
+
 TEST_F(UpdateServerTest, FlagChoosesTheAlternateServer) {
     machine.nvram.Set({u"FTMActiveFlag", Guid("4034591C-48EA-4CDC-864F-E7CB61CFD0F2")}, {0});
     ASSERT_TRUE(server.ConnectWithFixedAddresses(kAddresses));

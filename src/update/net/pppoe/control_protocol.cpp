@@ -11,7 +11,9 @@ void ControlProtocol::Receive(const LCP_PACKET& packet) {
         return;
     }
     if (packet.Code >= LCP_CONFIGURE_REQUEST && packet.Code <= LCP_CONFIGURE_REJECT) {
-        if (const std::optional<Options> options = packet.Options(); options && state_ != kStopping) {
+        // While stopping, only a Configure-Reject can still say whether the peer lets the link go.
+        if (const std::optional<Options> options = packet.Options();
+            options && (state_ != kStopping || packet.Code == LCP_CONFIGURE_REJECT)) {
             OnConfigure(packet, *options);
         }
     } else if (packet.Code == LCP_TERMINATE_REQUEST) {

@@ -14,6 +14,12 @@ public:
 
     PppState state() const { return state_; }
     bool IsDown() const { return state_ == PppState::kStarting || state_ == PppState::kStopped; }
+    // Takes the state of `other` when that one has gone down.
+    void GoDownWith(const ControlProtocol& other) {
+        if (other.IsDown()) {
+            state_ = other.state_;
+        }
+    }
 
 protected:
     using Options = std::vector<PppOption>;

@@ -61,16 +61,28 @@ void IPCPPtr::OnConfigureNak(const LCP_PACKET& packet, const Options& options) {
 }
 
 void IPCPPtr::OnConfigureReject(const Options& options) {
+    bool address_rejected = false;
     for (const PppOption& option : options) {
         if (Setting* setting = Find(option)) {
             setting->Wanted = false;
+            address_rejected |= setting == &address_;
         }
     }
-    if (!address_.Wanted) {
+    if (state_ == kStopping) {
+        // The peer has let the addresses go, unless it is still refusing ours.
+        if (!address_rejected) {
+            state_ = kStopped;
+        }
+    } else if (address_rejected) {
         GiveUp();
     } else if (state_ == kAckRcvd) {
         state_ = kReqSent;
     }
+}
+
+// IPCP has no code 10: while stopping it is dropped with the configuration packets, otherwise refused.
+bool IPCPPtr::OnOtherCode(const LCP_PACKET& packet) {
+    return state_ == kStopping && packet.Code == LCP_ECHO_REPLY;
 }
 
 IPCPPtr::Setting* IPCPPtr::Find(const PppOption& option) {

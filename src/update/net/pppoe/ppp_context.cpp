@@ -33,6 +33,8 @@ void PPPContext::Dispatch(UINT16 protocol, const LCP_PACKET& packet) {
         lcp_.Receive(packet);
     } else if (protocol == PPP_IPCP_PROTOCOL) {
         ipcp_.Receive(packet);
+        // Without addresses the link is of no use.
+        lcp_.GoDownWith(ipcp_);
     } else if (protocol == PPP_PAP_PROTOCOL) {
         login_.ReceivePap(packet);
     } else if (lcp_.state() == PppState::kOpened) {
