@@ -60,9 +60,9 @@ constexpr SETUP_HOT_KEY kHotKeys[] = {
     {SCAN_F12, Plugin<&SETUP_PLUGINS::ScreenCaptureHotKey>},
     {SCAN_F6, When<OnMainPage, Plugin<&SETUP_PLUGINS::OpenSorelFanPage>>},
     {SCAN_F10, OnF10Key},
-    {SCAN_F2, When<OnAdvancedFrame, AskLoadPreviousValues>, true},
-    {SCAN_F5, When<OnMainPage, AskLoadOptimizedDefaults>, true},
-    {SCAN_F1, OnF1Key, true},
+    {SCAN_F2, When<OnAdvancedFrame, AskLoadPreviousValues>},
+    {SCAN_F5, When<OnMainPage, AskLoadOptimizedDefaults>},
+    {SCAN_F1, OnF1Key},
     {SCAN_ESC, OnEscKey},
     {SCAN_F11, When<OnMainPage, Plugin<&SETUP_PLUGINS::OpenTuningWizard>>},
 };

@@ -8,7 +8,6 @@
 struct SETUP_HOT_KEY {
     UINT16 ScanCode;
     void (*Handler)();  // Checks for itself whether the shown page takes the key.
-    bool Flag = false;  // For the text-mode frame.
 };
 
 extern const std::span<const SETUP_HOT_KEY> gSetupHotKeyTable;

@@ -14,6 +14,19 @@ namespace {
 constexpr EFI_GUID kBootFlowFormSetGuid = Guid("80E1202E-2697-4264-9CC9-80762C3E5863");
 constexpr EFI_FORM_ID kBootFlowForm = 1;
 
+// Prompts that the board's forms give fixed ids.
+constexpr EFI_STRING_ID kMemoryFrequencyPrompt = 0x455;
+constexpr EFI_STRING_ID kCoreVoltagePrompt = 0x37C;
+constexpr EFI_STRING_ID kDramVoltagePrompt = 0x41E;
+constexpr EFI_STRING_ID kOnboardDevicesPrompt = 0x1E7;
+constexpr EFI_STRING_ID kSataConfigurationPrompt = 0xB55;
+constexpr EFI_STRING_ID kFastBootPrompt = 0x26;
+constexpr EFI_STRING_ID kCsmPrompt = 0x5B1;
+constexpr EFI_STRING_ID kBootLogoPrompt = 0x6B5;
+constexpr EFI_STRING_ID kSvmModePrompt = 0x24;
+constexpr EFI_STRING_ID kSmtModePrompt = 0x36D;
+constexpr EFI_STRING_ID kPrimaryVideoPrompt = 0xC1;
+
 struct DefaultFavourite {
     EFI_STRING_ID Prompt;  // Among the board's form strings.
     EFI_FORM_ID Form;
@@ -21,17 +34,17 @@ struct DefaultFavourite {
 };
 
 constexpr DefaultFavourite kDefaultFavourites[] = {
-    {0x455, kTuningForm},
-    {0x37C, kTuningForm},
-    {0x41E, kTuningForm},
-    {0x1E7, kAdvancedForm},
-    {0xB55, kAdvancedForm},
-    {0x26, kBootForm},
-    {0x5B1, kBootForm},
-    {0x6B5, kBootForm},
-    {0x24, kProcessorForm},
-    {0x36D, kProcessorForm},
-    {0xC1, kFamily15ProcessorForm, CPU_TYPE_FAMILY15_MODEL60},
+    {kMemoryFrequencyPrompt, kTuningForm},
+    {kCoreVoltagePrompt, kTuningForm},
+    {kDramVoltagePrompt, kTuningForm},
+    {kOnboardDevicesPrompt, kAdvancedForm},
+    {kSataConfigurationPrompt, kAdvancedForm},
+    {kFastBootPrompt, kBootForm},
+    {kCsmPrompt, kBootForm},
+    {kBootLogoPrompt, kBootForm},
+    {kSvmModePrompt, kProcessorForm},
+    {kSmtModePrompt, kProcessorForm},
+    {kPrimaryVideoPrompt, kFamily15ProcessorForm, CPU_TYPE_FAMILY15_MODEL60},
 };
 
 bool IsDefaultFavourite(const PAGE_INFO& page, const CONTROL_INFO& control) {

@@ -4,6 +4,7 @@
 #include "platform/print.h"
 #include "setup/pages/confirm_actions.h"
 #include "setup/pages/edit_dialog.h"
+#include "string_ids.h"
 #include "tests/support/setup_test.h"
 #include "tests/support/test_formset.h"
 
@@ -259,6 +260,15 @@ TEST_F(DriverFormsTest, TheEditBoxChangesItsBufferOnlyOnOk) {
     SavePicture("edit_box");
     Click("Ok");
     EXPECT_EQ(ToUtf8(buffer), "abcd");
+}
+
+TEST_F(DriverFormsTest, TheEditBoxTakesOverTheCallersTextsUpToTheLongestString) {
+    const EFI_STRING_ID message = Text(std::u16string(1100, u'w'));
+    OpenForm(ActionRow());
+    CHAR16 buffer[2] = u"";
+    WhenActivated([&] { GuiEditBox(driver.handle, message, message, buffer, 1); });
+    EXPECT_EQ(GetHiiString(kEngineStrings, kStrEditBoxMessage), std::u16string(1023, u'w'));
+    Press(SCAN_ESC);
 }
 
 TEST_F(DriverFormsTest, TheOpenPageFollowsItsFormSet) {

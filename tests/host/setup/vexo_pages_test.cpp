@@ -242,6 +242,37 @@ TEST_F(PagesTest, ADiscardedTuningModeIsNotTakenForCustomized) {
     EXPECT_TRUE(Shows("Normal"));
 }
 
+TEST_F(PagesTest, HotKeysActOnlyOnThePagesThatTakeThem) {
+    EnterVexoMode();
+    // Help, previous values and the Pinlist belong to the Advanced frame.
+    for (const Key key : {Key(SCAN_F1), Key(SCAN_F2), Key(SCAN_F3)}) {
+        Press(key);
+        EXPECT_EQ(gRun.ShownPage, gRun.VexoModePage) << key.data.Key.ScanCode;
+    }
+    Press(SCAN_F5);
+    EXPECT_TRUE(Shows("Load Optimized Defaults?"));
+    // A question is no main page.
+    Press(SCAN_F9);
+    Press(SCAN_F10);
+    EXPECT_TRUE(Shows("Load Optimized Defaults?"));
+    EXPECT_FALSE(Shows("Save configuration and reset?"));
+    Click("Cancel");
+    EXPECT_EQ(gRun.ShownPage, gRun.VexoModePage);
+
+    Press(SCAN_F7);
+    Press(SCAN_F2);
+    EXPECT_TRUE(Shows("Load Previous Values?"));
+    Click("Cancel");
+
+    Press(SCAN_ESC);
+    Click("Ok");
+    for (const Key key : {Key(SCAN_F1), Key(SCAN_F2), Key(SCAN_F5), Key(SCAN_F9), Key(SCAN_F10)}) {
+        Press(key);
+        EXPECT_TRUE(Shows("Start")) << key.data.Key.ScanCode;
+        EXPECT_EQ(gRun.ShownPage, gRun.CurrentPage) << key.data.Key.ScanCode;
+    }
+}
+
 TEST_F(PagesTest, LoadingDefaultsDropsTheChoicesOfVexoMode) {
     AddDisks(3);
     EnterVexoMode();
