@@ -57,7 +57,6 @@ public:
     bool IsHovered() const { return hovered_; }
     bool IsFocused() const { return focused_; }
     // A latched control has its disabled look and stays enabled. UpdateVisualState shows the change.
-    bool IsLatched() const { return latched_; }
     void SetLatched(bool latched) { latched_ = latched; }
 
     // Where a page builder creates the children; null for a control that takes none.

@@ -30,7 +30,6 @@ public:
     void EndModalLoop() { modal_done_ = true; }
     // Lets the enclosing modal loop go on after a nested one has ended.
     void ClearModalDone() { modal_done_ = false; }
-    bool IsModalDone() const { return modal_done_; }
 
     // Null takes the pointer away.
     void SetPointerDevice(POINTER_DEVICE_PROTOCOL* device);
