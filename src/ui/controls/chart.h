@@ -2,6 +2,7 @@
 
 #include "platform/modules/fan_profile.h"
 #include "ui/control.h"
+#include "ui/theme.h"
 
 // Draws the history of a reading, one sample to a pixel column, or the current curve of a fan profile whose points are
 // in design units.
@@ -30,5 +31,5 @@ private:
     std::vector<UINT16> samples_;
     FAN_PROFILE_RECORD record_{};
     UI_POINT offset_;
-    UINT32 curve_color_ = 0xFFF2B700;
+    UINT32 curve_color_ = theme::kAccent;
 };
