@@ -67,8 +67,6 @@ public:
     virtual void UpdateVisualState();
     VISUAL_STATE GetVisualState() const;
 
-    // Shown at the next UpdateVisualState. Id 0 names a firmware-volume file.
-    void SetStateImage(VISUAL_STATE state, const IMAGE_REF& image);
     void SetFont(const EFI_GUID& font) { font_guid_ = font; }
 
     CControl* AsControl() final { return this; }
