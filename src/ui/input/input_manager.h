@@ -47,7 +47,6 @@ public:
     const UI_KEY_RECORD& GetLastKey() const { return key_; }
 
     // Short for the focus manager's operations.
-    void AddFocusable(CViewNode* node, bool enabled);
     void SetFocus(CViewNode* node);
     void FocusFirst();
     void ClearFocusLists();
