@@ -40,8 +40,7 @@ public:
 
     void SetDuration(UINT32 duration_ms) { duration_ms_ = duration_ms; }
     UINT32 GetDuration() const { return duration_ms_; }
-    // Progress runs from 1 to 0.
-    void SetReverse(bool reverse) { reverse_ = reverse; }
+    // Starts again at each end.
     void SetRepeat(bool repeat) { repeat_ = repeat; }
     // Repeats, turning round at each end.
     void SetAutoReverse(bool auto_reverse) { auto_reverse_ = auto_reverse; }

@@ -93,14 +93,6 @@ void CControl::UpdateVisualState() {
     }
 }
 
-void CControl::SetStateImage(VISUAL_STATE state, const IMAGE_REF& image) {
-    if (image.Id != 0) {
-        image_refs_[state] = image;
-    } else {
-        image_files_[state] = image.Package;
-    }
-}
-
 std::optional<IMAGE_REF> CControl::GetStateImage(VISUAL_STATE state) const {
     if (image_files_[state]) {
         return IMAGE_REF{0, *image_files_[state]};

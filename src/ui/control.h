@@ -57,7 +57,6 @@ public:
     bool IsHovered() const { return hovered_; }
     bool IsFocused() const { return focused_; }
     // A latched control has its disabled look and stays enabled. UpdateVisualState shows the change.
-    bool IsLatched() const { return latched_; }
     void SetLatched(bool latched) { latched_ = latched; }
 
     // Where a page builder creates the children; null for a control that takes none.
@@ -68,8 +67,6 @@ public:
     virtual void UpdateVisualState();
     VISUAL_STATE GetVisualState() const;
 
-    // Shown at the next UpdateVisualState. Id 0 names a firmware-volume file.
-    void SetStateImage(VISUAL_STATE state, const IMAGE_REF& image);
     void SetFont(const EFI_GUID& font) { font_guid_ = font; }
 
     CControl* AsControl() final { return this; }

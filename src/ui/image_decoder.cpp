@@ -4,6 +4,7 @@
 #include <SkStream.h>
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <utility>
 
@@ -19,6 +20,9 @@ constexpr std::array<UINT8, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
 constexpr std::array<UINT8, 4> kPngSignature{0x89, 'P', 'N', 'G'};
 constexpr std::array<UINT8, 2> kBmpSignature{'B', 'M'};
 
+// The oldest info header, whose sides are 16-bit.
+constexpr UINT32 kBmpCoreHeaderSize = 12;
+
 struct PACKED BmpStart {
     UINT16 Signature;
     UINT32 FileSize;
@@ -26,6 +30,7 @@ struct PACKED BmpStart {
     UINT32 PixelOffset;
     UINT32 InfoHeaderSize;
 };
+static_assert(offsetof(BmpStart, PixelOffset) == 10 && sizeof(BmpStart) == 18);
 
 bool StartsWith(ByteSpan file, ByteSpan signature) {
     return file.size() >= signature.size() && Equal(file.first(signature.size()), signature);
@@ -82,9 +87,9 @@ std::optional<std::pair<INT64, INT64>> LoadBmpSides(ByteSpan file) {
     return std::pair<INT64, INT64>{*width, *height};
 }
 
-// The oldest info header has 16-bit sides; every later one 32-bit sides, a negative height meaning top-down.
+// Every info header after the oldest has 32-bit sides, a negative height meaning top-down.
 bool BmpSidesFit(ByteSpan file, UINT32 info_header_size) {
-    const auto sides = info_header_size == 12 ? LoadBmpSides<INT16>(file) : LoadBmpSides<INT32>(file);
+    const auto sides = info_header_size == kBmpCoreHeaderSize ? LoadBmpSides<INT16>(file) : LoadBmpSides<INT32>(file);
     if (!sides) {
         return false;
     }

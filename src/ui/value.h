@@ -72,23 +72,6 @@ private:
     std::variant<std::monostate, UINT64, std::u16string, EFI_TIME, std::vector<UINT16>> value_;
 };
 
-// Which data an item hands to its control.
-enum UI_DATA_KIND : UINT32 {
-    UI_DATA_KIND_NONE = 0,
-    UI_DATA_KIND_FIELD_RANGE = 111,  // A date, time or address field; it gets a 16-bit range.
-    UI_DATA_KIND_TEXT_LIMITS = 201,
-    UI_DATA_KIND_OPTIONS = 202,
-    UI_DATA_KIND_INT8_RANGE = 204,
-    UI_DATA_KIND_INT16_RANGE = 205,
-    UI_DATA_KIND_INT32_RANGE = 206,
-    UI_DATA_KIND_INT64_RANGE = 207,
-    UI_DATA_KIND_UINT8_RANGE = 208,
-    UI_DATA_KIND_UINT16_RANGE = 209,
-    UI_DATA_KIND_UINT32_RANGE = 210,
-    UI_DATA_KIND_UINT64_RANGE = 211,
-    UI_DATA_KIND_PROGRESS = 212,  // Carries no data.
-};
-
 // In characters.
 struct UI_DATA_TEXT_LIMITS {
     UINT16 Minimum = 0;

@@ -291,7 +291,7 @@ void CViewNode::AutoSize() {
         }
     }
     if (fit_width && extent.X != width_) {
-        SetWidth(extent.X + auto_width_extra_);
+        SetWidth(extent.X);
     }
     if (fit_height && extent.Y != height_) {
         SetHeight(extent.Y);

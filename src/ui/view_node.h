@@ -106,7 +106,6 @@ public:
     void SetAutoSize(bool on) { auto_size_ = on; }
     void SetAutoWidth(bool on) { auto_width_ = on; }
     void SetAutoHeight(bool on) { auto_height_ = on; }
-    void SetAutoWidthExtra(int extra) { auto_width_extra_ = extra; }
     void AutoSize();
 
     // Moves the node into the nearest ancestor that clips its children, or else onto the screen.
@@ -303,7 +302,6 @@ private:
     int rotation_ = 0;
     int margin_x_ = 0;
     int margin_y_ = 0;
-    int auto_width_extra_ = 0;
     int dirty_outset_ = 0;
     UI_ALIGNMENT horizontal_alignment_ = UI_ALIGN_NONE;
     UI_ALIGNMENT vertical_alignment_ = UI_ALIGN_NONE;

@@ -17,7 +17,6 @@ public:
     void OnRemoved() override;
 
     // What a primary press starts, tried in this order; with none the press goes to the parent.
-    bool GetDragOnPress() const { return drag_on_press_; }
     bool GetResizeOnPress() const { return resize_on_press_; }
     bool GetFlingOnPress() const { return fling_on_press_; }
     void SetDragOnPress(bool on) { drag_on_press_ = on; }

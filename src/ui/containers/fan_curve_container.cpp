@@ -3,10 +3,11 @@
 #include "platform/print.h"
 #include "ui/root_element.h"
 #include "ui/text/tooltip.h"
+#include "ui/theme.h"
 
 namespace {
 
-constexpr UINT32 kPresetColor = 0xFFF2B700;
+constexpr UINT32 kPresetColor = theme::kAccent;
 constexpr UINT32 kSavedColor = 0xFFCCCCCC;
 constexpr UINT32 kLiveColor = 0xFFFF0000;
 constexpr int kLineWidth = 2;

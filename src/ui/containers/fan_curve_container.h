@@ -21,7 +21,6 @@ public:
     bool GetFanOff() const { return fan_off_; }
     void SetFanOff(bool fan_off);
     UINT32 GetVariant() const { return variant_; }
-    void SetVariant(UINT32 variant) { variant_ = variant; }
     // A point was dragged since the points were last saved.
     bool IsModified() const { return modified_; }
 

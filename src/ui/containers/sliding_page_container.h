@@ -9,7 +9,6 @@ public:
 
     // Glides from `start` to `end`, and is then put at `rest`.
     void StartMove(UI_POINT start, UI_POINT end, UI_POINT rest);
-    bool IsMoving() const { return move_.IsRunning(); }
 
     void OnMessage(UI_MESSAGE message) override;
 

@@ -12,8 +12,6 @@ public:
     void FireAction() override;
     void UpdateVisualState() override;
 
-    void SetHoverImage(const IMAGE_REF& picture) { SetStateImage(VISUAL_HOVER, picture); }
-    void SetFocusedImage(const IMAGE_REF& picture) { SetStateImage(VISUAL_FOCUSED, picture); }
     // The same text colour in every state but the disabled one.
     void SetTextColor(UINT32 color);
 

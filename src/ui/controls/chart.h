@@ -2,7 +2,7 @@
 
 #include "platform/modules/fan_profile.h"
 #include "ui/control.h"
-#include "ui/timer.h"
+#include "ui/theme.h"
 
 // Draws the history of a reading, one sample to a pixel column, or the current curve of a fan profile whose points are
 // in design units.
@@ -16,14 +16,11 @@ public:
     void AppendSample(UINT16 sample);
     std::span<const UINT16> GetSamples() const { return samples_; }
     void SetRecord(const FAN_PROFILE_RECORD& record);
-    // Reports CONTROL_ACTION_TIMER every `period` timer ticks.
-    void StartTimer(UINT32 period) { timer_.Start(GetNode(), period); }
 
     const CLASS_INFO* GetClassInfo() const override { return &kClassInfo; }
     void ApplyAttributes(UI_ATTRIBUTE_LIST attributes) override;
     CViewNode* GetContentNode() override { return GetNode(); }
     void Draw(COffscreenCanvas& canvas) override;
-    void OnTimer() override { Report(CONTROL_ACTION_TIMER); }
 
 private:
     void DrawCurve(COffscreenCanvas& canvas) const;
@@ -34,6 +31,5 @@ private:
     std::vector<UINT16> samples_;
     FAN_PROFILE_RECORD record_{};
     UI_POINT offset_;
-    UINT32 curve_color_ = 0xFFF2B700;
-    CTimer timer_;
+    UINT32 curve_color_ = theme::kAccent;
 };

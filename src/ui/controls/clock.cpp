@@ -21,6 +21,8 @@ constexpr int kTimeHeight = 36;
 constexpr int kDateDrop = 4;
 constexpr int kTimeLift = 2;
 constexpr int kTimeMargin = 3;
+// The seconds are not shown, but the minute should turn over on time.
+constexpr UINT32 kRefreshTicks = 1;
 
 // The y is scaled although it derives from a scaled height, which on a large screen would push a label out of the
 // clock.
@@ -54,7 +56,7 @@ CClock::CClock(CViewNode* parent)
     icon_node_->SetSize(ScaleX(theme::kIconSize), ScaleY(theme::kIconSize));
     ShowImage(icon_node_, IMAGE_REF{image::kClockSettings});
     GetNode()->SetFocusable(true);
-    timer_.Start(GetNode(), 1);
+    timer_.Start(GetNode(), kRefreshTicks);
 }
 
 CViewNode* CClock::GetContentNode() {

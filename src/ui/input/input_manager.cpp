@@ -169,10 +169,6 @@ bool CInputManager::IsPointerBusy() const {
     return device && device->IsBusy(device);
 }
 
-void CInputManager::AddFocusable(CViewNode* node, bool enabled) {
-    CFocusManager::GetInstance().SetNodeEnabled(node, enabled);
-}
-
 void CInputManager::SetFocus(CViewNode* node) {
     CFocusManager::GetInstance().SetFocus(node);
 }

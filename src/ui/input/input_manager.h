@@ -30,7 +30,6 @@ public:
     void EndModalLoop() { modal_done_ = true; }
     // Lets the enclosing modal loop go on after a nested one has ended.
     void ClearModalDone() { modal_done_ = false; }
-    bool IsModalDone() const { return modal_done_; }
 
     // Null takes the pointer away.
     void SetPointerDevice(POINTER_DEVICE_PROTOCOL* device);
@@ -48,7 +47,6 @@ public:
     const UI_KEY_RECORD& GetLastKey() const { return key_; }
 
     // Short for the focus manager's operations.
-    void AddFocusable(CViewNode* node, bool enabled);
     void SetFocus(CViewNode* node);
     void FocusFirst();
     void ClearFocusLists();

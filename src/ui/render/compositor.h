@@ -15,7 +15,6 @@ public:
 
     // CRootElement sets the screen node, and takes it away with null. False when the screen bitmap cannot be had.
     bool SetRoot(CViewNode* root);
-    CViewNode* GetRoot() const { return root_; }
     const UI_RECT& GetScreenRect() const { return screen_rect_; }
 
     // Gets the keys while no node has the focus.
@@ -28,7 +27,6 @@ public:
     void InvalidateScreen() { AddDirtyRect(screen_rect_); }
     // Some node blurs what lies beneath it, which takes whole screens.
     void ExpectBlur() { blur_in_use_ = true; }
-    bool HasPendingWork() const { return render_pending_ || !dirty_.GetRects().empty(); }
     // Renders the dirty nodes, composites the dirty rectangles and copies them to the screen.
     void DrawFrame();
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kFallbackFontSize = 12;
 // An auto-sized node is this much higher than its lines.
 constexpr int kExtraHeight = 4;
 // The room for the shadow on each side; the shadow is moved and blurred by half of it.
@@ -40,11 +39,10 @@ CTextElement::CTextElement(CViewNode* parent) : CElement(parent) {
 }
 
 CTextLayout CTextElement::MakeLayout(std::u16string_view text) const {
-    const auto size = static_cast<float>(font_size_ > 0 ? font_size_ : kFallbackFontSize);
     return {text,
             {.Typeface = FindTypeface(font_guid_),
-             .Size = size,
-             .LineHeight = size * line_height_factor_ + line_spacing_,
+             .Size = FontSize(),
+             .LineHeight = LineHeight(),
              .MultiLine = multi_line_,
              .WordWrap = word_wrap_}};
 }
@@ -66,8 +64,7 @@ bool CTextElement::IsCutOff() const {
         return true;
     }
     // The leading under the last line may fall outside; its letters may not.
-    const float size = static_cast<float>(font_size_ > 0 ? font_size_ : kFallbackFontSize);
-    const float letters_bottom = static_cast<float>(lines - 1) * (size * line_height_factor_ + line_spacing_) + size;
+    const float letters_bottom = static_cast<float>(lines - 1) * LineHeight() + FontSize();
     if (letters_bottom > static_cast<float>(node.GetHeight() - 2 * inset_.Y) + 1) {
         return true;
     }
@@ -75,7 +72,7 @@ bool CTextElement::IsCutOff() const {
     const int width = std::min(widest, room);
     const int start = horizontal_alignment_ == UI_ALIGN_CENTER ? (node.GetWidth() - width) / 2
                       : horizontal_alignment_ == UI_ALIGN_END  ? node.GetWidth() - width
-                                                               : inset_.X + offset_x_;
+                                                               : inset_.X;
     const int left = node.GetBounds().Left + start;
     for (const CViewNode* ancestor = node.GetParent(); ancestor; ancestor = ancestor->GetParent()) {
         const UI_RECT clip = ancestor->GetBounds();
@@ -129,8 +126,8 @@ void CTextElement::Draw(COffscreenCanvas& canvas) {
         return;
     }
     const CViewNode& node = *GetNode();
-    const UI_RECT bounds = UI_RECT::FromSize(inset_.X + offset_x_, inset_.Y, TextWidthIn(node.GetWidth()),
-                                             node.GetHeight() - 2 * inset_.Y);
+    const UI_RECT bounds =
+        UI_RECT::FromSize(inset_.X, inset_.Y, TextWidthIn(node.GetWidth()), node.GetHeight() - 2 * inset_.Y);
     const int anchor = horizontal_alignment_ == UI_ALIGN_CENTER ? node.GetWidth() / 2
                        : horizontal_alignment_ == UI_ALIGN_END  ? node.GetWidth()
                                                                 : bounds.Left;

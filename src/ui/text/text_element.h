@@ -29,7 +29,6 @@ public:
     bool IsCutOff() const;
 
     // These redraw the text; an auto-sized node follows at the next SetText.
-    int GetFontSize() const { return font_size_; }
     void SetFontSize(int pixels) { Set(font_size_, pixels); }
     void SetFont(const std::optional<EFI_GUID>& font) { Set(font_guid_, font); }
     void SetHorizontalAlignment(UI_ALIGNMENT alignment) { Set(horizontal_alignment_, alignment); }
@@ -41,9 +40,6 @@ public:
     void SetInset(int x, int y) { Set(inset_, {x, y}); }
     // Room left free at the right.
     void SetWidthReduction(int pixels) { Set(width_reduction_, pixels); }
-    void SetOffsetX(int pixels) { Set(offset_x_, pixels); }
-    void SetLineHeightFactor(float factor) { Set(line_height_factor_, factor); }
-    void SetLineSpacing(float pixels) { Set(line_spacing_, pixels); }
     void SetShadowColor(UINT32 color) { Set(shadow_color_, color); }
     // Blurs the text itself; radius 0 switches it off.
     void SetGlow(int radius, GLOW_STYLE style);
@@ -53,6 +49,10 @@ public:
     void Draw(COffscreenCanvas& canvas) override;
 
 private:
+    static constexpr int kFallbackFontSize = 12;
+    static constexpr float kLineHeightFactor = 1;
+    static constexpr float kLineSpacing = 4;
+
     template <typename T>
     void Set(T& property, const T& value) {
         if (property != value) {
@@ -62,6 +62,8 @@ private:
     }
 
     CTextLayout MakeLayout(std::u16string_view text) const;
+    float FontSize() const { return static_cast<float>(font_size_ > 0 ? font_size_ : kFallbackFontSize); }
+    float LineHeight() const { return FontSize() * kLineHeightFactor + kLineSpacing; }
     int TextWidthIn(int node_width) const { return node_width - 2 * inset_.X - width_reduction_; }
     void FitNodeToText();
 
@@ -74,9 +76,6 @@ private:
     bool word_wrap_ = true;
     UI_POINT inset_;
     int width_reduction_ = 0;
-    int offset_x_ = 0;
-    float line_height_factor_ = 1;
-    float line_spacing_ = 4;
     UINT32 shadow_color_ = 0xFF000000;
     int glow_radius_ = 0;
     GLOW_STYLE glow_style_ = GLOW_NORMAL;
