@@ -75,6 +75,17 @@ TEST_F(PageTableTest, AToolPageEditsItsVariablesAndGoesWhenItIsLeft) {
     EXPECT_EQ(Focused(), "System Language");
 }
 
+TEST_F(PageTableTest, AMessageWithoutATitleStandsBesideTheIcon) {
+    EnterSetup();
+    for (const std::u16string title : {u"", u"Heading"}) {
+        ShowPage(style::Page().Add(style::Button(u"Open", [&] { GuiMessageBox(title, u"Message"); })));
+        Press(kEnter);
+        const int expected = title.empty() ? ScaleY(248) : ScaleY(279);
+        EXPECT_EQ(Find("Message").Node()->GetAbsoluteY(), expected);
+        Press(kEnter);
+    }
+}
+
 TEST_F(PageTableTest, AModalDialogOutlastsTheOneThatItOpens) {
     EnterSetup();
     bool finished = false;
