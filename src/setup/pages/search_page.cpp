@@ -110,7 +110,7 @@ ItemRef SearchPage::Build() {
 void SearchPage::Search() {
     query_ = GetFieldText(*field_);
     if (!IsLongEnough(query_)) {
-        GuiMessageBox(u"", u"A query requires a minimum of two characters.");
+        GuiMessageBox(u"", kStrSearchTooShort);
         return;
     }
     UpcaseAscii(query_);
@@ -120,7 +120,7 @@ void SearchPage::Search() {
     const std::vector<CONTROL_INFO*> results = RunSearch(query_);
     ShowResults(results);
     if (results.empty()) {
-        GuiMessageBox(u"Not Found", Format(u"Your Search '%s' did not match any results.", query_));
+        GuiMessageBox(kStrSearchNotFound, Format(GetEngineString(kStrSearchNoMatch), query_));
     }
 }
 

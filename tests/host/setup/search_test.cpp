@@ -67,6 +67,10 @@ TEST_F(SearchTest, TermsAreEnglishAndResultsInTheLanguageOfSetup) {
     Search(u"memory frequency");
     ASSERT_THAT(Results(), Not(IsEmpty()));
     EXPECT_THAT(Results(), Each(testing::HasSubstr("Speicher")));
+
+    Press(SCAN_ESC);
+    Search(u"zzz");
+    EXPECT_TRUE(Shows("Ihre Suche 'ZZZ' ergab keine Treffer."));
 }
 
 TEST_F(SearchTest, AChangeInAResultShowsOnTheTabAfterwards) {
