@@ -12,6 +12,7 @@
 #include "platform/services.h"
 #include "platform/state_reset.h"
 #include "platform/status_code.h"
+#include "platform/uefi/console.h"
 #include "setup/main_setup.h"
 #include "setup/pages/boot_menus.h"
 #include "setup/pages/confirm_dialog.h"
@@ -122,6 +123,10 @@ EFI_STATUS ShowFirstPage() {
 EFI_STATUS GraphicalSetupMain(EFI_GRAPHICS_OUTPUT_PROTOCOL& gop) {
     if (const EFI_STATUS status = CRootElement::Open(&gop); EFI_ERROR(status)) {
         return status;
+    }
+    // Text popups of other drivers put the cursor back as they found it, over the pages.
+    if (gST->ConOut) {
+        gST->ConOut->EnableCursor(gST->ConOut, false);
     }
     LoadSetupFonts();
     const SetupHost host;

@@ -9,11 +9,18 @@
 #include "setup/pages/advanced_frame.h"
 #include "setup/questions/question_values.h"
 #include "setup/questions/special_controls.h"
+#include "ui/render/compositor.h"
 
 namespace {
 
 EFI_STATUS TellDriver(const CONTROL_INFO& question) {
-    return question.IsInteractive() ? InvokeDriverCallback(question, DRIVER_CALLBACK_CHANGE) : EFI_SUCCESS;
+    if (!question.IsInteractive()) {
+        return EFI_SUCCESS;
+    }
+    const EFI_STATUS status = InvokeDriverCallback(question, DRIVER_CALLBACK_CHANGE);
+    // A driver may have shown a text popup of its own, which the pages know nothing of.
+    CCompositor::GetInstance().InvalidateScreen();
+    return status;
 }
 
 // The engine puts the old value back when the driver refuses the one that `write` stores.

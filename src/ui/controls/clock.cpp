@@ -1,7 +1,9 @@
 #include "ui/controls/clock.h"
 
+#include "engine/hii_strings.h"
 #include "platform/calendar.h"
 #include "platform/services.h"
+#include "string_ids.h"
 #include "ui/controls/look.h"
 #include "ui/image_ids.h"
 #include "ui/scale.h"
@@ -11,8 +13,14 @@
 
 namespace {
 
-constexpr std::u16string_view kWeekdays[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                             u"Thursday", u"Friday", u"Saturday"};
+struct WEEKDAY_NAME {
+    EFI_STRING_ID StringId;
+    std::u16string_view English;
+};
+
+constexpr WEEKDAY_NAME kWeekdays[] = {
+    {kStrSunday, u"Sunday"},     {kStrMonday, u"Monday"}, {kStrTuesday, u"Tuesday"},  {kStrWednesday, u"Wednesday"},
+    {kStrThursday, u"Thursday"}, {kStrFriday, u"Friday"}, {kStrSaturday, u"Saturday"}};
 
 constexpr int kSmallWidth = 70;
 constexpr int kSmallHeight = 15;
@@ -31,6 +39,13 @@ void Place(CTextElement& label, int x, int center_y, int width, int height) {
     node->SetSize(ScaleX(width), ScaleY(height));
     const int lowest = node->GetParent()->GetHeight() - node->GetHeight();
     node->SetPosition({ScaleX(x), std::min(ScaleY(center_y - node->GetHeight() / 2), lowest)});
+}
+
+// In the language of the pages; without the string package, in English.
+std::u16string WeekdayName(const EFI_TIME& date) {
+    const WEEKDAY_NAME& day = kWeekdays[DayOfWeek(date) % std::size(kWeekdays)];
+    std::u16string name = GetEngineString(day.StringId);
+    return name.empty() ? std::u16string(day.English) : name;
 }
 
 void ShowIfChanged(CTextElement& label, std::u16string_view text) {
@@ -118,7 +133,14 @@ void CClock::OnTimer() {
     const UI_VALUE value = UI_VALUE::FromTime(now);
     ShowIfChanged(*date_label_, ValueToText(value, UI_VALUE_DATE).value_or(u""));
     ShowIfChanged(*time_label_, ValueToText(value, UI_VALUE_TIME_HM).value_or(u""));
-    ShowIfChanged(*weekday_label_, kWeekdays[DayOfWeek(now) % std::size(kWeekdays)]);
+    if (const std::u16string weekday = WeekdayName(now); weekday != weekday_label_->GetText()) {
+        // Some languages name a day at more length than the date takes.
+        int size = ScaleFont(theme::kFontSmall);
+        do {
+            weekday_label_->SetFontSize(size);
+        } while (weekday_label_->MeasureWidth(weekday) > weekday_label_->GetNode()->GetWidth() && --size > 0);
+        weekday_label_->SetText(weekday);
+    }
 }
 
 // The hovered colour wins over the focused one, also while both hold.

@@ -277,6 +277,9 @@ void CPicker::Emphasize(size_t field) {
         other->GetNode()->SetBackgroundColor(current ? theme::kAccentWash : theme::kField);
     }
     MoveFocusTo(fields_[field]->GetNode());
+    // The fields are the picker's own, so its row keeps the focus mark and its help.
+    gLastFocusedNode = GetNode();
+    GetNode()->SendMessageToAncestors(UI_MSG_FOCUS_GAINED);
 }
 
 bool CPicker::OnKey(SETUP_ACTION action) {

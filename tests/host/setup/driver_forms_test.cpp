@@ -284,6 +284,22 @@ TEST_F(DriverFormsTest, TheOpenPageFollowsItsFormSet) {
     EXPECT_TRUE(Shows("Trusted Computing"));
 }
 
+// As a driver's text popup does: it draws on the screen and puts the cursor back as it found it.
+TEST_F(DriverFormsTest, WhatADriverDrawsItselfIsPaintedOver) {
+    EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console = machine.console;
+    console.EnableCursor(&console, true);
+    OpenForm(ActionRow());
+    EXPECT_FALSE(console.Mode->CursorVisible);
+    const size_t red_before = machine.display.CountPixels(0xFF0000);
+    WhenActivated([&] {
+        EFI_GRAPHICS_OUTPUT_BLT_PIXEL red{.Red = 0xFF};
+        EFI_GRAPHICS_OUTPUT_PROTOCOL& screen = machine.display;
+        screen.Blt(&screen, &red, EfiBltVideoFill, 0, 0, 100, 90, 300, 20, 0);
+    });
+    EXPECT_EQ(machine.display.CountPixels(0xFF0000), red_before);
+    EXPECT_EQ(Focused(), "Do It");
+}
+
 TEST_F(DriverFormsTest, ADriverCanAskToLeaveItsPageOrSetup) {
     OpenForm(ActionRow());
     EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_EXIT;

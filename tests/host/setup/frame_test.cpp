@@ -303,4 +303,20 @@ TEST_F(FrameTest, FillsAScreenThatHasNoModeOfTheDesignWidth) {
     EXPECT_EQ(machine.display.Pixel(1279, 600), 0x2B2C2Du);
 }
 
+// The picker's fields take the focus from its control, but not from its row.
+TEST_F(FrameTest, ADateBeingEditedKeepsItsRowAndHelp) {
+    EnterSetup();
+    Press(SCAN_DOWN);
+    ASSERT_EQ(Focused(), "System Date");
+    const SETUP_ITEM& row = *Find("System Date").Parent;
+    const UINT32 focused_row = machine.display.Pixel(row.Node()->GetAbsoluteX() + 2, row.Node()->GetAbsoluteY() + 2);
+    const std::pair<Key, const char*> kSteps[] = {{kEnter, "open"}, {SCAN_RIGHT, "next field"}, {SCAN_DOWN, "step"}};
+    for (const auto& [key, step] : kSteps) {
+        Press(key);
+        EXPECT_THAT(Texts(), Contains(HasSubstr("Sets the date"))) << step;
+        EXPECT_EQ(machine.display.Pixel(row.Node()->GetAbsoluteX() + 2, row.Node()->GetAbsoluteY() + 2), focused_row)
+            << step;
+    }
+}
+
 }  // namespace

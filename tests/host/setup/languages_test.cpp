@@ -40,6 +40,25 @@ protected:
         }
     }
 
+    static void CollectTexts(const CViewNode& node, std::vector<std::string>& texts) {
+        if (!node.IsVisible()) {
+            return;
+        }
+        if (const CElement* element = node.GetElement(); element && element->IsClass(&CTextElement::kClassInfo)) {
+            texts.push_back(ToUtf8(static_cast<const CTextElement&>(*element).GetText()));
+        }
+        for (const CViewNode* child = node.GetFirstChild(); child; child = child->GetNextSibling()) {
+            CollectTexts(*child, texts);
+        }
+    }
+
+    // What every text element shows, also those inside a control.
+    static std::vector<std::string> DrawnTexts() {
+        std::vector<std::string> texts;
+        CollectTexts(*CRootElement::GetInstance().GetScreenNode(), texts);
+        return texts;
+    }
+
     // The texts of the screen that do not fit in their places.
     static std::vector<std::string> CutOffTexts() {
         const CRootElement& root = CRootElement::GetInstance();
@@ -153,6 +172,24 @@ TEST_P(LanguagesTest, EveryScreenHasRoomForItsTexts) {
         Settle();
         Check(name);
         Press(SCAN_ESC);
+    }
+}
+
+TEST_P(LanguagesTest, TheClockNamesEachWeekdayInTheLanguageAndInItsPlace) {
+    machine.nvram.Set({u"PlatformLang", kGlobalVariableGuid}, ByteWriter().String8(Language()).bytes());
+    if (std::get<1>(GetParam())) {
+        machine.display.SetModes({{800, 600}, {1280, 1024}}, 1);
+    }
+    EnterSetup();
+    const bool english = Language() == std::string_view("en-US");
+    constexpr const char* kEnglishNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                             "Thursday", "Friday", "Saturday"};
+    for (UINT8 day = 0; day < 7; ++day) {
+        EFI_TIME sunday_on{.Year = 2019, .Month = 4, .Day = static_cast<UINT8>(14 + day), .Hour = 12};
+        ASSERT_EQ(machine.clock.SetTime(&sunday_on), EFI_SUCCESS);
+        machine.processor.RunFor(2s);
+        EXPECT_EQ(std::ranges::count(DrawnTexts(), kEnglishNames[day]) != 0, english) << kEnglishNames[day];
+        EXPECT_THAT(CutOffTexts(), IsEmpty()) << kEnglishNames[day];
     }
 }
 
