@@ -1,3 +1,4 @@
+import contextlib
 import re
 import shutil
 import signal
@@ -17,8 +18,8 @@ class StuckTest(Exception):
     pass
 
 
-@pytest.hookimpl(hookwrapper=True)
-def pytest_runtest_call(item):
+@contextlib.contextmanager
+def watchdog():
     def give_up(*_):
         raise StuckTest(f"still running after {STUCK_SECONDS} s")
 
@@ -29,6 +30,24 @@ def pytest_runtest_call(item):
     finally:
         signal.alarm(0)
         signal.signal(signal.SIGALRM, previous)
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_setup(item):
+    with watchdog():
+        yield
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_call(item):
+    with watchdog():
+        yield
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_teardown(item):
+    with watchdog():
+        yield
 
 
 @pytest.fixture
