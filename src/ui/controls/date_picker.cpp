@@ -8,6 +8,10 @@ namespace {
 
 constexpr int kFirstYear = 1990;
 constexpr int kLastYear = 2100;
+constexpr int kYearDigits = 4;
+constexpr int kFirstDay = 1;
+constexpr int kFirstMonth = 1;
+constexpr int kLastMonth = 12;
 
 int LastDayOf(const EFI_TIME& time) {
     return static_cast<int>(DaysInMonth(time.Year, time.Month));
@@ -16,7 +20,9 @@ int LastDayOf(const EFI_TIME& time) {
 }  // namespace
 
 CPicker::FIELDS CDatePicker::ReadFields(const EFI_TIME& time) const {
-    return {{{time.Day, 1, LastDayOf(time)}, {time.Month, 1, 12}, {time.Year, kFirstYear, kLastYear, 4}}};
+    return {{{time.Day, kFirstDay, LastDayOf(time)},
+             {time.Month, kFirstMonth, kLastMonth},
+             {time.Year, kFirstYear, kLastYear, kYearDigits}}};
 }
 
 void CDatePicker::WriteFields(const FIELDS& fields, EFI_TIME& time) const {

@@ -1,7 +1,15 @@
 #include "ui/controls/time_picker.h"
 
+namespace {
+
+constexpr int kLastHour = 23;
+constexpr int kLastMinute = 59;
+constexpr int kLastSecond = 59;
+
+}  // namespace
+
 CPicker::FIELDS CTimePicker::ReadFields(const EFI_TIME& time) const {
-    return {{{time.Hour, 0, 23}, {time.Minute, 0, 59}, {time.Second, 0, 59}}};
+    return {{{time.Hour, 0, kLastHour}, {time.Minute, 0, kLastMinute}, {time.Second, 0, kLastSecond}}};
 }
 
 void CTimePicker::WriteFields(const FIELDS& fields, EFI_TIME& time) const {

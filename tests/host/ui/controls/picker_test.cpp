@@ -58,6 +58,20 @@ TEST_F(PickerTest, SetReportsTheValueAndThenTheClosing) {
     EXPECT_EQ(picker->GetNode()->GetHeight(), 28);
 }
 
+TEST_F(PickerTest, AGreyedPickerKeepsItsPopUpShutWhileItHoldsTheFocus) {
+    picker = Own(Show(Add<CDatePicker>(PageRoot(), At(0, 0, 200, 28), {kFocusable}), UI_VALUE_DATE,
+                      UI_VALUE::FromTime({.Year = 2000, .Month = 2, .Day = 28})));
+    picker->SetState(CONTROL_STATE_DISABLED);
+    picker->RegisterFocusable();
+    Press(kEnter);
+    EXPECT_FALSE(picker->IsOpen());
+    EXPECT_EQ(owner.Count(CONTROL_ACTION_TIMER), 0);
+
+    picker->SetState(CONTROL_STATE_NORMAL);
+    Press(kEnter);
+    EXPECT_TRUE(picker->IsOpen());
+}
+
 TEST_F(PickerTest, ThePointerStepsSetsCancelsAndDismisses) {
     Open({.Year = 2000, .Month = 2, .Day = 28});
     Click(100, 10);
