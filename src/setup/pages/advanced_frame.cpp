@@ -68,6 +68,7 @@ private:
 
     SETUP_ITEM* tab_bar_ = nullptr;
     SETUP_ITEM* page_area_ = nullptr;
+    SETUP_ITEM* help_icon_ = nullptr;
     SETUP_ITEM* help_line_ = nullptr;
 
     std::vector<Tab> tabs_;
@@ -109,7 +110,7 @@ ItemRef AdvancedFrame::Build() {
                         .With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_TRANSPARENT}, {UI_ATTR_CLIP_CHILDREN, true}})
                         .As(page_area_),
                     style::Block(theme::kPanel).At(0, 503, kTabPageWidth, 104),
-                    style::Picture(image::kHelpIcon).At(11, 514, 26, 26),
+                    style::Picture(image::kHelpIcon).At(11, 514, 26, 26).As(help_icon_),
                     style::Paragraph([this] { return GetHelpText(); })
                         .At(50, 514, 777, 92)
                         .Font(theme::kFontCaption)
@@ -145,6 +146,10 @@ std::u16string AdvancedFrame::GetHelpText() const {
 
 void AdvancedFrame::ShowHelp(std::optional<TextSource> help) {
     help_ = std::move(help);
+    if (help_icon_) {
+        // On a page where nothing takes the focus there is no help, and an icon alone would promise some.
+        SetItemVisible(*help_icon_, !GetHelpText().empty());
+    }
     if (help_line_) {
         RefreshChangedItems(*help_line_);
     }

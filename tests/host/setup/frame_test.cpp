@@ -73,6 +73,17 @@ TEST_F(FrameTest, ShowingTheTabsAgainAddsNoString) {
     EXPECT_EQ(machine.hii.StringCount(), strings);
 }
 
+TEST_F(FrameTest, TheHelpIconGoesWithTheHelp) {
+    const FakeDisplay::Area icon{11, 595, 26, 26};
+    const auto blank = [&] { return machine.display.CountPixels(0x16181B, icon) == icon.width * icon.height; };
+    EnterSetup();
+    EXPECT_FALSE(blank());
+    Open({"Tool", "Memory Module Information"});
+    EXPECT_TRUE(blank()) << "nothing on this page takes the focus, so it has no help";
+    Press(SCAN_ESC);
+    EXPECT_FALSE(blank());
+}
+
 TEST_F(FrameTest, SubPagesAreLeftTheWayTheyWereEntered) {
     EnterSetup();
     Open({"Monitor", "Sorelfan Configuration"});
