@@ -306,6 +306,17 @@ TEST_F(FormControlsTest, CheckBoxesAndActions) {
     EXPECT_TRUE(gResetOnExit);
 }
 
+TEST_F(FormControlsTest, DividersAreDrawnAsLinesWhetherTextOrSubtitle) {
+    AddQuestion(CONTROL_TYPE_TEXT, EFI_IFR_TEXT_OP, u":--:", {});
+    AddQuestion(CONTROL_TYPE_SUBTITLE, EFI_IFR_SUBTITLE_OP, u":--:", {});
+    AddQuestion(CONTROL_TYPE_TEXT, EFI_IFR_TEXT_OP, u"Plain", {});
+    ShowTestPage();
+    const std::u16string line(kValueColumn, u'\u2500');
+    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow, line, UINT8{EFI_DARKGRAY | 0x70}));
+    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow + 1, line));
+    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow + 2, u"Plain "));
+}
+
 TEST_F(FormControlsTest, TheFirstPageHoldsTheSixExitItemsWhichDoNothingHere) {
     // The board's database leaves the page of id 0 empty.
     gPageList[0].HiiHandle = page->HiiHandle;

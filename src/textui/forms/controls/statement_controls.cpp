@@ -26,6 +26,11 @@ UINTN STATIC_TEXT_CONTROL::GetControlHeight() {
 
 void STATIC_TEXT_CONTROL::DrawShown() {
     const UINT8 attribute = EFI_DARKGRAY | colors_.TextBackground;
+    // Forms mark their dividers with a text as well as with a subtitle.
+    if (Prompt() == kSeparatorPrompt) {
+        DrawRepeated(Column, Row, glyph::kHorizontal, Width, attribute);
+        return;
+    }
     DrawPrompt(attribute);
     DrawText(ValueColumn(), SecondTextColumns(), SecondText(), attribute);
 }
