@@ -25,7 +25,12 @@ void POPUP_WINDOW::Draw() {
 }
 
 void POPUP_WINDOW::DrawPopupTitle(std::u16string_view text, UINTN row) const {
-    const std::u16string line = u' ' + Ellipsize(text, SaturatingSub(Width, 4), SaturatingSub(Width, 7)) + u' ';
+    // A title sits on one border row: a line break in it would carry the rest out of the box.
+    std::u16string joined;
+    for (const std::u16string_view part : SplitLines(text)) {
+        joined.append(joined.empty() || part.empty() ? u"" : u" ").append(part);
+    }
+    const std::u16string line = u' ' + Ellipsize(joined, SaturatingSub(Width, 4), SaturatingSub(Width, 7)) + u' ';
     DrawAlignedString(0, gScreenColumns, row, TextAlignment::kCenter, line, kKeepAttribute);
 }
 

@@ -51,6 +51,15 @@ TEST_F(MessageBoxTest, Answers) {
     }
 }
 
+TEST_F(MessageBoxTest, ATitleWithALineBreakStaysOnTheBorder) {
+    Start([this] { PostManager().DisplayMsgBox(u"Two\r\nlines", u"Continue?", MSGBOX_TYPE_OK, &button); });
+    EXPECT_TRUE(machine.console.Shows(u"┌ Two lines ─┐")) << Narrow(machine.console.Text());
+    for (size_t row = 0; row < machine.console.size().rows; ++row) {
+        EXPECT_EQ(machine.console.TextAt(0, row, 1), u" ") << row;
+    }
+    Press({kEnter});
+}
+
 TEST_F(MessageBoxTest, TheSameBoxIsVisibleAgainAfterTheScreenWasCleared) {
     for (const POST_STATE state : {POST_STATE_BOOTING, POST_STATE_BOOTING}) {
         gPostState = state;
