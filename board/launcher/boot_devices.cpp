@@ -38,9 +38,9 @@ std::map<UINT16, VariableName> NumberedVariables(std::u16string_view prefix) {
 }
 
 void DeleteHotKeysOf(UINT16 option) {
-    constexpr size_t kBootOptionOffset = 8;
     for (const auto& [number, variable] : NumberedVariables(u"Key")) {
-        if (Load<UINT16>(ReadVariable(variable).value_or(Bytes()), kBootOptionOffset) == option) {
+        const auto key = Load<EFI_KEY_OPTION>(ReadVariable(variable).value_or(Bytes()));
+        if (key && key->BootOption == option) {
             DeleteVariable(variable);
         }
     }
