@@ -9,6 +9,7 @@
 #include "platform/print.h"
 #include "platform/services.h"
 #include "platform/text.h"
+#include "platform/uefi/ata.h"
 #include "platform/uefi/disk.h"
 #include "platform/variables.h"
 
@@ -37,9 +38,9 @@ std::map<UINT16, VariableName> NumberedVariables(std::u16string_view prefix) {
 }
 
 void DeleteHotKeysOf(UINT16 option) {
-    constexpr size_t kBootOptionOffset = 8;
     for (const auto& [number, variable] : NumberedVariables(u"Key")) {
-        if (Load<UINT16>(ReadVariable(variable).value_or(Bytes()), kBootOptionOffset) == option) {
+        const auto key = Load<EFI_KEY_OPTION>(ReadVariable(variable).value_or(Bytes()));
+        if (key && key->BootOption == option) {
             DeleteVariable(variable);
         }
     }
@@ -60,20 +61,22 @@ std::vector<DevicePath> FindBootableVolumes() {
 }
 
 std::string ReadDriveModel(EFI_DISK_INFO_PROTOCOL& disk) {
-    constexpr size_t kAtaModelOffset = 54, kAtaModelSize = 40;
     constexpr size_t kInquiryVendorOffset = 8, kInquiryVendorSize = 8, kInquiryProductSize = 16;
+    constexpr UINT32 kInquiryRoom = 512;  // More than any device's answer.
 
-    Bytes data(512);
-    UINT32 size = data.size();
-    if (disk.Interface == kDiskInfoAhciInterface && !EFI_ERROR(disk.Identify(&disk, data.data(), &size))) {
+    ATA_IDENTIFY_DATA identity{};
+    UINT32 size = sizeof(identity);
+    if (disk.Interface == kDiskInfoAhciInterface && !EFI_ERROR(disk.Identify(&disk, &identity, &size))) {
         std::string model;
-        for (size_t i = 0; i < kAtaModelSize; ++i) {
-            model += static_cast<char>(data[kAtaModelOffset + (i ^ 1)]);  // ATA strings are big-endian words.
+        for (size_t i = 0; i < sizeof(identity.Model); ++i) {
+            model += identity.Model[i ^ 1];  // ATA strings are big-endian words.
         }
         return model;
     }
-    if (!EFI_ERROR(disk.Inquiry(&disk, data.data(), &size))) {
-        ByteReader reader(Tail(data, kInquiryVendorOffset));
+    Bytes inquiry(kInquiryRoom);
+    size = kInquiryRoom;
+    if (!EFI_ERROR(disk.Inquiry(&disk, inquiry.data(), &size))) {
+        ByteReader reader(Tail(inquiry, kInquiryVendorOffset));
         const std::string vendor = LoadString8(reader.Take(kInquiryVendorSize));
         return Format("%a %a", Trim(vendor), LoadString8(reader.Take(kInquiryProductSize)));
     }

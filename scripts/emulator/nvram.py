@@ -56,15 +56,21 @@ class Nvram:
             text = encoding.utf16z(name)
             record = _RECORD.pack(_START_ID, _ADDED, attributes, len(text), len(data), encoding.guid(guid))
             record += text + data
+            if end + len(record) > _store_end(image):
+                raise ValueError(f"no room for {name} in {self.path}")
             image[end:end + len(record)] = record
         self.path.write_bytes(image)
         if guid.upper() == GLOBAL and name in _MIRRORED:
             self.set(name, _MIRROR, data, attributes)
 
 
+def _store_end(image):
+    return _STORE_OFFSET + _STORE_HEADER.unpack_from(image, _STORE_OFFSET)[0]
+
+
 def _parse(image):
     """Returns the live records as (offset, (name, GUID), data), oldest first, and the offset of the free space."""
-    store_end = _STORE_OFFSET + _STORE_HEADER.unpack_from(image, _STORE_OFFSET)[0]
+    store_end = _store_end(image)
     offset = _STORE_OFFSET + _STORE_HEADER.size
     records = []
     while offset + _RECORD.size <= store_end:

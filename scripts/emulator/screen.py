@@ -45,9 +45,6 @@ class Screen:
         """The Box of the topmost place within `area` that shows `text` on one line, or None."""
         return next(self._search(text, area), None)
 
-    def find_all(self, text, area=None):
-        return sorted(self._search(text, area), key=lambda box: (box.top, box.left))
-
     def _search(self, text, area):
         area = Box(*area or (0, 0, *self.image.size))
         picture = _Picture(numpy.asarray(self.image.crop(area).convert("L"), numpy.int16))

@@ -86,8 +86,8 @@ public:
     }
 
     bool SkipRestartMarker() {
-        constexpr uint8_t kRestartMarker = 0xD0, kRestartNumberMask = 0x07;
-        if (rest_.size() < 2 || rest_[0] != kMarkerPrefix || (rest_[1] & ~kRestartNumberMask) != kRestartMarker) {
+        if (rest_.size() < 2 || rest_[0] != kJpegMarkerPrefix ||
+            (rest_[1] & ~kJpegRestartNumberMask) != kJpegFirstRestart) {
             return false;
         }
         rest_ = rest_.subspan(2);
@@ -96,8 +96,6 @@ public:
     }
 
 private:
-    static constexpr uint8_t kMarkerPrefix = 0xFF;
-
     // Canonical codes of one length are consecutive, so a range test per length finds the symbol.
     uint8_t ReadJpegHuffmanSymbol(const JpegHuffmanTable& table) {
         size_t code = 0;
@@ -119,7 +117,7 @@ private:
         if (bits_left_ == 0) {
             byte_ = TakeByte();
             // 0xFF 0x00 stands for 0xFF; any other marker is stepped over.
-            if (byte_ == kMarkerPrefix && TakeByte() != 0) {
+            if (byte_ == kJpegMarkerPrefix && TakeByte() != 0) {
                 byte_ = TakeByte();
             }
             bits_left_ = 8;

@@ -8,11 +8,8 @@ namespace {
 
 using Segment = std::span<const uint8_t>;
 
-constexpr uint8_t kMarkerPrefix = 0xFF;
 constexpr uint8_t kBaselineFrame = 0xC0;
 constexpr uint8_t kHuffmanTables = 0xC4;
-constexpr uint8_t kFirstRestart = 0xD0;
-constexpr uint8_t kLastRestart = 0xD7;
 constexpr uint8_t kStartOfImage = 0xD8;
 constexpr uint8_t kStartOfScan = 0xDA;
 constexpr uint8_t kQuantizationTables = 0xDB;
@@ -83,7 +80,8 @@ bool NoteSegment(uint8_t marker, Segment payload, Segments& segments) {
                                   std::equal(kJfifSignature.begin(), kJfifSignature.end(), payload.begin());
         return true;
     default:
-        return (marker > kApplication0 && marker <= kComment) || (marker >= kFirstRestart && marker <= kLastRestart);
+        return (marker > kApplication0 && marker <= kComment) ||
+               (marker & ~kJpegRestartNumberMask) == kJpegFirstRestart;
     }
 }
 
@@ -92,7 +90,7 @@ std::optional<Segments> WalkMarkers(Segment rest) {
         return std::nullopt;
     }
     Segments segments;
-    while (rest.size() >= kMarkerSize + kLengthSize && rest[0] == kMarkerPrefix) {
+    while (rest.size() >= kMarkerSize + kLengthSize && rest[0] == kJpegMarkerPrefix) {
         const uint8_t marker = rest[1];
         rest = rest.subspan(kMarkerSize);
         if (marker == kStartOfImage) {

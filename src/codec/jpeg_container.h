@@ -10,6 +10,11 @@ inline constexpr size_t kJpegBlockSide = 8;
 inline constexpr size_t kJpegBlockSize = kJpegBlockSide * kJpegBlockSide;
 inline constexpr size_t kJpegMaxCodeLength = 16;
 
+// Every marker starts with this byte; the eight restart markers are numbered in the low bits of the second.
+inline constexpr uint8_t kJpegMarkerPrefix = 0xFF;
+inline constexpr uint8_t kJpegFirstRestart = 0xD0;
+inline constexpr uint8_t kJpegRestartNumberMask = 0x07;
+
 struct JpegHuffmanTable {
     std::span<const uint8_t> Counts;   // Codes of each length from 1 to kJpegMaxCodeLength.
     std::span<const uint8_t> Symbols;  // One for each code, in canonical order.

@@ -127,7 +127,6 @@ public:
     UINT32 U32BigEndian() { return __builtin_bswap32(U32()); }
 
     ByteSpan Take(size_t length);
-    ByteSpan TakeRest() { return Take(remaining()); }
     void Skip(size_t length) { Take(length); }
     void Seek(size_t offset);
 

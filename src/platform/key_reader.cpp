@@ -5,10 +5,9 @@
 
 namespace {
 
-constexpr UINT8 kKeyStateExposed = 0x40;
-
 bool IsBareStateChange(const UI_KEY_RECORD& key) {
-    return (key.KeyToggleState & kKeyStateExposed) != 0 && key.ScanCode == SCAN_NULL && key.UnicodeChar == CHAR_NULL;
+    return (key.KeyToggleState & EFI_KEY_STATE_EXPOSED) != 0 && key.ScanCode == SCAN_NULL &&
+           key.UnicodeChar == CHAR_NULL;
 }
 
 }  // namespace

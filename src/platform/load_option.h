@@ -38,6 +38,22 @@ struct EFI_LOAD_OPTION {
     UINT16 LegacyDeviceType() const { return GetBbsDeviceType(DevicePath).value_or(0); }
 };
 
+// The head of a Key#### variable; InputKeyCount keys follow.
+struct PACKED EFI_KEY_OPTION {
+    UINT32 Revision : 8;
+    UINT32 ShiftPressed : 1;
+    UINT32 ControlPressed : 1;
+    UINT32 AltPressed : 1;
+    UINT32 LogoPressed : 1;
+    UINT32 MenuPressed : 1;
+    UINT32 SysReqPressed : 1;
+    UINT32 Reserved : 16;
+    UINT32 InputKeyCount : 2;
+    UINT32 BootOptionCrc;
+    UINT16 BootOption;
+};
+static_assert(offsetof(EFI_KEY_OPTION, BootOption) == 8 && sizeof(EFI_KEY_OPTION) == 10);
+
 // Stores the option under the lowest free number, which it returns.
 std::optional<UINT16> StoreNewBootOption(const EFI_LOAD_OPTION& option);
 

@@ -7,7 +7,6 @@ inline constexpr UINT32 EFI_PROGRESS_CODE = 0x01;
 inline constexpr UINT32 EFI_ERROR_CODE = 0x02;
 inline constexpr UINT32 EFI_DEBUG_CODE = 0x03;
 inline constexpr UINT32 EFI_STATUS_CODE_TYPE_MASK = 0xFF;
-inline constexpr UINT32 EFI_ERROR_MINOR = 0x40000000;
 inline constexpr UINT32 EFI_ERROR_MAJOR = 0x80000000;
 
 struct EFI_STATUS_CODE_DATA {

@@ -8,6 +8,8 @@
 #include "platform/uefi/tables.h"
 
 inline constexpr EFI_GUID kGlobalVariableGuid = Guid("8BE4DF61-93CA-11D2-AA0D-00E098032B8C");
+// The setup's own markers and lists: favourites, the change log, the update server's choice, the wizard's RAID tab.
+inline constexpr EFI_GUID kSetupUtilityVariableGuid = Guid("4034591C-48EA-4CDC-864F-E7CB61CFD0F2");
 
 // The attribute sets in use: 2, 3, 6 and 7.
 inline constexpr UINT32 kVolatileBootOnly = EFI_VARIABLE_BOOTSERVICE_ACCESS;

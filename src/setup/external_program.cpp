@@ -2,15 +2,10 @@
 
 #include "boot/graphics/post_graphics.h"
 #include "boot/launch/launch.h"
+#include "platform/modules/boot_notifications.h"
 #include "ui/input/input_manager.h"
 #include "ui/render/compositor.h"
 #include "ui/render/screen_buffer.h"
-
-namespace {
-
-constexpr EFI_GUID kShellFileGuid = Guid("C57AD6B7-0515-40A8-9D21-551652854E37");
-
-}  // namespace
 
 void RunExternalProgram(const std::function<void()>& run) {
     CScreenBuffer& screen = CScreenBuffer::GetInstance();
@@ -35,7 +30,7 @@ void RunExternalProgram(const std::function<void()>& run) {
 
 void LaunchShell(std::u16string_view fallback) {
     RunExternalProgram([fallback] {
-        if (EFI_ERROR(LaunchFvFile(kShellFileGuid))) {
+        if (EFI_ERROR(LaunchFvFile(kFirmwareShellFileGuid))) {
             LaunchFileFromAnyVolume(fallback);
         }
     });

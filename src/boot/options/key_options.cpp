@@ -15,22 +15,6 @@ const StateReset kReset([] { gHotKeys = {}; });
 constexpr VariableId kBootOptionSupport{u"BootOptionSupport", kGlobalVariableGuid};
 constexpr UINT32 EFI_BOOT_OPTION_SUPPORT_KEY = 0x1;
 
-// InputKeyCount keys follow.
-struct PACKED EFI_KEY_OPTION {
-    UINT32 Revision : 8;
-    UINT32 ShiftPressed : 1;
-    UINT32 ControlPressed : 1;
-    UINT32 AltPressed : 1;
-    UINT32 LogoPressed : 1;
-    UINT32 MenuPressed : 1;
-    UINT32 SysReqPressed : 1;
-    UINT32 Reserved : 16;
-    UINT32 InputKeyCount : 2;
-    UINT32 BootOptionCrc;
-    UINT16 BootOption;
-};
-static_assert(sizeof(EFI_KEY_OPTION) == 10);
-
 UINT32 ToShiftState(const EFI_KEY_OPTION& option) {
     return EFI_SHIFT_STATE_VALID | (option.ShiftPressed ? EFI_LEFT_SHIFT_PRESSED | EFI_RIGHT_SHIFT_PRESSED : 0) |
            (option.ControlPressed ? EFI_LEFT_CONTROL_PRESSED | EFI_RIGHT_CONTROL_PRESSED : 0) |

@@ -3,7 +3,7 @@
 
 #include "platform/variables.h"
 
-inline constexpr VariableId kWizardRaidMarker{u"WizardRaidFlag", Guid("4034591C-48EA-4CDC-864F-E7CB61CFD0F2")};
+inline constexpr VariableId kWizardRaidMarker{u"WizardRaidFlag", kSetupUtilityVariableGuid};
 inline constexpr VariableId kFirmwareUpdateMarker{u"EnterVexoUpdate", Guid("96569704-FCF8-4D11-9972-95C0E1FF65B7")};
 inline constexpr VariableId kSecureEraseMarker{u"SecureErase", Guid("97FF3BFE-6AB4-47A6-B664-E1596C181E78")};
 

@@ -49,6 +49,7 @@ inline constexpr UINT32 EFI_MENU_KEY_PRESSED = 0x100;
 inline constexpr UINT32 EFI_SYS_REQ_PRESSED = 0x200;
 
 inline constexpr UINT8 EFI_TOGGLE_STATE_VALID = 0x80;
+inline constexpr UINT8 EFI_KEY_STATE_EXPOSED = 0x40;
 inline constexpr UINT8 EFI_SCROLL_LOCK_ACTIVE = 0x01;
 inline constexpr UINT8 EFI_NUM_LOCK_ACTIVE = 0x02;
 inline constexpr UINT8 EFI_CAPS_LOCK_ACTIVE = 0x04;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr VariableId kEventLogVariable{u"BiosEventLog", Guid("4034591C-48EA-4CDC-864F-E7CB61CFD0F2")};
+constexpr VariableId kEventLogVariable{u"BiosEventLog", kSetupUtilityVariableGuid};
 constexpr size_t kLongestLine = 99;
 
 struct EventLog {

@@ -10,10 +10,9 @@
 
 namespace {
 
-constexpr EFI_GUID kPinlistGuid = Guid("4034591C-48EA-4CDC-864F-E7CB61CFD0F2");
-constexpr VariableId kPinFavVariable{u"PinFav", kPinlistGuid};
+constexpr VariableId kPinFavVariable{u"PinFav", kSetupUtilityVariableGuid};
 // Non-zero: an absent list is an empty one, and no call for the defaults.
-constexpr VariableId kDeletedAllVariable{u"CheckFavDelAll", kPinlistGuid};
+constexpr VariableId kDeletedAllVariable{u"CheckFavDelAll", kSetupUtilityVariableGuid};
 
 // Beyond the stored ones.
 constexpr size_t kMostNewRecords = 100;

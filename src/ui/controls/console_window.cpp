@@ -1,10 +1,10 @@
 #include "ui/controls/console_window.h"
 
+#include "platform/modules/input_panel.h"
 #include "ui/theme.h"
 
 namespace {
 
-constexpr EFI_GUID kPanelImageKey = Guid("96FD60F3-0BC8-4A11-84F1-2EB1CB5BA5A3");
 constexpr UINT32 kEmptyPanelColor = 0xFFEFEFEF;
 constexpr int kFrame = 2;
 constexpr int kDefaultTitleHeight = 15;
@@ -27,7 +27,7 @@ void CConsoleWindow::SyncWithConsole(const UI_RECT& panel, ByteSpan pixels) {
     image_node_->SetY(title_height);
     image_node_->SetSize(panel.Width(), panel.Height());
     image_node_->SetDrawBackgroundImage(true);
-    image_node_->SetBackgroundImageFromMemory(pixels, kPanelImageKey);
+    image_node_->SetBackgroundImageFromMemory(pixels, INPUT_PANEL_PROTOCOL::kGuid);
 }
 
 void CConsoleWindow::OnPointerDown(const UI_POINTER_EVENT& event) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr VariableId kServerChoiceVariable{u"FTMActiveFlag", Guid("4034591C-48EA-4CDC-864F-E7CB61CFD0F2")};
+constexpr VariableId kServerChoiceVariable{u"FTMActiveFlag", kSetupUtilityVariableGuid};
 constexpr EFI_IPv4_ADDRESS kPointToPointMask{255, 255, 255, 255};
 constexpr int kDnsRetries = 2;
 

@@ -29,7 +29,8 @@ TEST_F(KeyReaderTest, TheKeyCodeModuleGivesOnlyTheFirstQueuedKeyAndNoBareShift) 
         queue.pop_front();
         return EFI_SUCCESS;
     };
-    module.queue = {{.KeyToggleState = 0x40}, {.UnicodeChar = u'a', .KeyCode = 7}, {.UnicodeChar = u'b'}};
+    module.queue = {
+        {.KeyToggleState = EFI_KEY_STATE_EXPOSED}, {.UnicodeChar = u'a', .KeyCode = 7}, {.UnicodeChar = u'b'}};
     InstallProtocol<KEY_CODE_PROTOCOL>(&module, &gST->ConsoleInHandle);
 
     KeyReader reader;
