@@ -198,8 +198,8 @@ def memory():
         board.add_test_driver("pool_probe")
         board.power_on()
         enter_setup(board)
-        # The first showings fill caches that later ones use: the pages' strings, and the glyph cache, whose budget is
-        # fixed and which takes each glyph at each of the sub-pixel offsets that the page slides happen to reach.
+        # The first showings fill caches that later ones use, such as the pages' strings and the drawing library's
+        # glyph cache, whose budget is fixed.
         before, _ = pool_after_switching(50)
         after, peak = pool_after_switching(100)
         yield "peak pool in setup", f"{peak / MIB:.1f} MiB", "64 MiB", peak <= 64 * MIB
