@@ -4,6 +4,7 @@
 #include "board/modules/lent_variable.h"
 #include "board_forms.h"
 #include "platform/modules/tuning_estimate.h"
+#include "platform/setup_bytes.h"
 #include "platform/status_code.h"
 
 namespace {
@@ -15,7 +16,7 @@ struct Tuning {
 
 Tuning ChooseTuning() {
     const TUNING_ANSWERS answers =
-        Load<TUNING_ANSWERS>(BorrowSetupVariable(board_forms::kSetupVariable), TUNING_ANSWERS::kOffset)
+        Load<TUNING_ANSWERS>(BorrowSetupVariable(board_forms::kSetupVariable), kSetupTuningAnswers)
             .value_or(TUNING_ANSWERS{});
     const bool gaming = answers.Scenario == TUNING_SCENARIO_GAMING;
     switch (answers.Cooler) {

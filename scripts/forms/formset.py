@@ -23,7 +23,7 @@ _ASSIGNED_IDS = range(0x4000, 0x8000)
 
 
 class FormSet:
-    def __init__(self, source):
+    def __init__(self, source, owned_bytes=()):
         for statement in source.children:
             if statement.keyword not in ("formset", "guid", "variable", "form"):
                 raise statement.error(f"{statement.keyword} cannot stand outside a form")
@@ -37,11 +37,14 @@ class FormSet:
         self.question_names = {}
         self.kept_fields = []
         self._question_ids = {}  # by the identity of the statement
+        self._question_names = {}  # by the identity of the statement
         self._taken_ids = set()
         self._rules = {}
         for form in source.all("form"):
             self._declare_form(form)
         self._write(source)
+        for variable in self.variables:
+            variable.check_owned(owned_bytes)
         self.package = self.writer.package()
 
     @staticmethod
@@ -59,6 +62,9 @@ class FormSet:
 
     def question_id(self, statement):
         return self._question_ids[id(statement)]
+
+    def question_name(self, statement):
+        return self._question_names[id(statement)]
 
     def help(self, statement, required=False, keyword="help"):
         lines = statement.all(keyword)
@@ -97,6 +103,7 @@ class FormSet:
                     raise statement.error("another question has this name or id")
                 self._taken_ids.add(question_id)
                 self._question_ids[id(statement)] = question_id
+                self._question_names[id(statement)] = name
                 if name:
                     self.question_names[name] = question_id
 

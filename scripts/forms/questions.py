@@ -46,11 +46,12 @@ class Question:
         self._control.prompt = self._formset.strings.add(self._statement, self._words.take("a prompt"))
         self._control.help = self._formset.help(self._statement, required=True)
 
-    def _take_place(self, width, exclusive=True):
+    def _take_place(self, width):
         self._place = self._formset.variables.place(self._statement, self._words.take("a place such as Setup[12]"))
         self._place.variable.check_range(self._statement, self._place.offset, width)
-        if exclusive and not self._words.flag("shared"):
-            self._place.variable.claim(self._statement, self._place.offset, width)
+        if not self._words.flag("shared"):
+            self._place.variable.claim(self._statement, self._place.offset, width,
+                                       self._formset.question_name(self._statement))
         self._control.variable = self._place.variable.index
 
     def _take_width(self):
@@ -192,7 +193,7 @@ class Question:
         reset with the others."""
         self._words.take("a name")
         width = self._take_width()
-        self._take_place(width, exclusive=False)
+        self._take_place(width)
         default = self._words.number("default", None)
         if default is None:
             self._control.flags |= ControlFlag.INTERACTIVE

@@ -6,7 +6,7 @@ from dataclasses import dataclass
 
 from firmware.encoding import guid
 
-from . import ifr
+from . import ifr, owned
 from .source import unquote
 
 ATTRIBUTES = {"nv": 1, "bs": 2, "rt": 4}
@@ -69,7 +69,8 @@ class Variable:
         self.standard = bytearray(self.size)
         self.manufacturing = bytearray(self.size)
         self.special = None
-        self._owners = {}
+        self._owners = {}  # by byte: (statement, question name)
+        self._initial = {}  # by byte: statement
         for child in statement.children:
             self._read_detail(child)
 
@@ -87,6 +88,7 @@ class Variable:
                 if not all(0 <= value <= 0xFF for value in values):
                     raise statement.error("initial values are bytes")
                 self.set_default(statement, offset, bytes(values), bytes(values))
+                self._initial.update(dict.fromkeys(range(offset, offset + len(values)), statement))
             elif statement.keyword == "list":
                 actions = _BY_KIND | (_NOTIFY_DRIVER if words.flag("notify") else 0)
                 kind = words.choice("of", _LIST_KINDS, None)
@@ -102,12 +104,49 @@ class Variable:
         if offset < 0 or offset + width > self.size:
             raise statement.error(f"bytes {offset} to {offset + width - 1} lie outside {self.name}")
 
-    def claim(self, statement, offset, width):
+    def claim(self, statement, offset, width, name=None):
         """Two questions must not edit the same byte by accident."""
         for byte in range(offset, offset + width):
-            owner = self._owners.setdefault(byte, statement)
+            owner, _ = self._owners.setdefault(byte, (statement, name))
             if owner is not statement:
                 raise statement.error(f"{self.name}[{byte}] belongs to {owner.path.name}:{owner.line}")
+
+    def check_owned(self, entries):
+        """Code reads and writes these bytes by their place: only the statements that an entry names may lie there,
+        and those must still lie there."""
+        entries = [entry for entry in entries if entry.variable == self.name]
+        for entry in entries:
+            if entry.offset + entry.width > self.size:
+                raise entry.error(f"{self.name} holds {self.size} bytes")
+            held = {name for byte in range(entry.offset, entry.end) for name in self._holders(byte)}
+            for name in sorted(entry.holders - held):
+                raise entry.error(f"{name} does not lie on {self.name}[{entry.offset}] to [{entry.end - 1}]")
+        for byte in range(self.size):
+            owners = [entry for entry in entries if entry.offset <= byte < entry.end]
+            for name in self._holders(byte):
+                if any(name not in entry.holders for entry in owners):
+                    statement = self._initial[byte] if name == owned.INITIAL else self._owners[byte][0]
+                    owner = next(entry for entry in owners if name not in entry.holders)
+                    raise statement.error(f"{self.name}[{byte}] is owned by code: {owner.where()}")
+
+    def free_ranges(self, entries):
+        """(first, last) of each run of bytes that neither a statement nor code uses."""
+        used = set(self._owners) | set(self._initial)
+        used.update(byte for entry in entries if entry.variable == self.name for byte in range(entry.offset, entry.end))
+        free = [byte for byte in range(self.size) if byte not in used]
+        runs = []
+        for byte in free:
+            if runs and runs[-1][1] == byte - 1:
+                runs[-1][1] = byte
+            else:
+                runs.append([byte, byte])
+        return [tuple(run) for run in runs]
+
+    def _holders(self, byte):
+        if byte in self._owners:
+            yield self._owners[byte][1] or f"{self._owners[byte][0].path.name}:{self._owners[byte][0].line}"
+        if byte in self._initial:
+            yield owned.INITIAL
 
     def set_default(self, statement, offset, standard, manufacturing):
         self.check_range(statement, offset, len(standard))

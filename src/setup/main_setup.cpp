@@ -8,6 +8,7 @@
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "engine/variable_cache.h"
+#include "platform/setup_bytes.h"
 #include "platform/state_reset.h"
 #include "setup/graphical_setup.h"
 #include "setup/page_display.h"
@@ -17,7 +18,6 @@
 namespace {
 
 // In "Setup": non-zero starts in VEXO Mode.
-constexpr size_t kStartInVexoModeOffset = 621;
 
 // Outlasts the run's pages, which refer to the engine's records.
 bool gEngineSetupLoaded = false;
@@ -60,8 +60,8 @@ EFI_STATUS LoadMainSetup() {
 }
 
 bool StartsInVexoMode() {
-    const std::span<UINT8> setup = FindCachedVariable(kSetupVariable.Name, kSetupGuid, kStartInVexoModeOffset + 1);
-    return !setup.empty() && setup[kStartInVexoModeOffset] != 0;
+    const std::span<UINT8> setup = FindCachedVariable(kSetupVariable.Name, kSetupGuid, kSetupStartInVexoMode + 1);
+    return !setup.empty() && setup[kSetupStartInVexoMode] != 0;
 }
 
 // Clears a marker that is set, so that its tool opens only once.

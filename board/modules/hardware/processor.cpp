@@ -8,6 +8,7 @@
 #include "platform/modules/oc_settings.h"
 #include "platform/modules/platform_register.h"
 #include "platform/services.h"
+#include "platform/setup_bytes.h"
 #include "platform/text.h"
 
 namespace {
@@ -48,10 +49,10 @@ OperatingPoint gOperatingPoint = kStock;
 CPU_CLOCK_INFO_PROTOCOL gClockInfo;
 
 OperatingPoint ChooseOcMode(ByteSpan settings) {
-    if (Load<UINT8>(settings, kOcOptimalOffset) == 1) {
+    if (Load<UINT8>(settings, kOcOptimal) == 1) {
         return kOptimal;
     }
-    return Load<UINT8>(settings, kOcPowerSavingOffset) == 1 ? kPowerSaving : kStock;
+    return Load<UINT8>(settings, kOcPowerSaving) == 1 ? kPowerSaving : kStock;
 }
 
 OperatingPoint ChooseOperatingPoint() {

@@ -9,6 +9,7 @@
 #include "boot/post/restart_markers.h"
 #include "platform/device_path.h"
 #include "platform/print.h"
+#include "platform/setup_bytes.h"
 #include "platform/status_code.h"
 #include "platform/uefi/ifr.h"
 #include "raid_forms.h"
@@ -19,7 +20,6 @@ using namespace raid_form;
 
 namespace {
 
-constexpr size_t kSataModeOffset = 246;
 constexpr UINT8 kDefaultStripSize = 16;
 
 constexpr EFI_STRING_ID kVolumeLinkTexts[] = {raid_forms::kVolume0Text, raid_forms::kVolume1Text,
@@ -156,7 +156,7 @@ constexpr EFI_HII_CONFIG_ACCESS_PROTOCOL kConfigAccess{ExtractNoConfig, RouteNoC
 
 bool IsWanted(const RaidVolumes& volumes) {
     const Bytes setup = ReadVariable(board_forms::kSetupVariable).value_or(Bytes());
-    return Load<UINT8>(setup, kSataModeOffset).value_or(0) != 0 || volumes.Mask() != 0 ||
+    return Load<UINT8>(setup, kSetupSataMode).value_or(0) != 0 || volumes.Mask() != 0 ||
            ReadVariableAs<UINT8>(kWizardRaidMarker).value_or(0) != 0;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/modules/oc_settings.h"
 #include "platform/modules/pcd_tokens.h"
 #include "platform/modules/platform_register.h"
+#include "platform/setup_bytes.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ UINT32 GetBadgePercent() {
         return 0;
     }
     const Bytes settings = ReadVariable(kOcSettingsVariable).value_or(Bytes());
-    return Load<UINT8>(settings, kOcOptimalOffset).value_or(0) != 0 ? GetCpuOverclockPercent() : 0;
+    return Load<UINT8>(settings, kOcOptimal).value_or(0) != 0 ? GetCpuOverclockPercent() : 0;
 }
 
 INTN GetBadgeTop(PixelSize screen) {

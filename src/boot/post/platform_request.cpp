@@ -6,6 +6,7 @@
 #include "engine/engine_state.h"
 #include "platform/modules/setup_request.h"
 #include "platform/services.h"
+#include "platform/setup_bytes.h"
 #include "textui/screen.h"
 
 namespace {
@@ -14,8 +15,6 @@ using Request = PLATFORM_SETUP_REQUEST_PROTOCOL;
 using Prompt = PLATFORM_SETUP_PROMPT_PROTOCOL;
 
 // The two bytes of "Setup" that decide whether the platform is still asked when another module does the booting.
-constexpr size_t kAskOnExternalBootOffset = 38;
-constexpr size_t kExternalBootModeOffset = 39;
 constexpr UINT8 kExternalBootModeSilent = 2;
 
 constexpr VariableId kCmosFailFlag{u"CMOSfailflag", Guid("C89DC9C7-5105-472C-A743-B1621E142B41")};
@@ -26,8 +25,8 @@ struct CMOS_FAIL_FLAG {
 
 bool IsAskedOnExternalBoot() {
     std::array<UINT8, kSetupVariableSize> setup{};
-    return !EFI_ERROR(ReadVariableInto(kSetupVariable, setup)) && setup[kAskOnExternalBootOffset] != 0 &&
-           setup[kExternalBootModeOffset] != kExternalBootModeSilent;
+    return !EFI_ERROR(ReadVariableInto(kSetupVariable, setup)) && setup[kSetupAskOnExternalBoot] != 0 &&
+           setup[kSetupExternalBootMode] != kExternalBootModeSilent;
 }
 
 void UpdateRequest(Request& request) {

@@ -5,6 +5,7 @@
 
 #include "boot/services/setup_services.h"
 #include "engine/engine_state.h"
+#include "platform/setup_bytes.h"
 #include "setup/hot_keys.h"
 #include "setup/image_ids.h"
 #include "setup/page_display.h"
@@ -26,11 +27,10 @@
 namespace {
 
 // In "Setup": non-zero switches the page animations off.
-constexpr size_t kNoAnimationOffset = 623;
 
 bool IsPageAnimationEnabled() {
-    const std::span<UINT8> setup = FindCachedVariable(kSetupVariable.Name, kSetupGuid, kNoAnimationOffset + 1);
-    return !setup.empty() && setup[kNoAnimationOffset] == 0;
+    const std::span<UINT8> setup = FindCachedVariable(kSetupVariable.Name, kSetupGuid, kSetupNoAnimation + 1);
+    return !setup.empty() && setup[kSetupNoAnimation] == 0;
 }
 
 // Only the open page has rows. They are built at every opening, so they never outlive the forms that they show.

@@ -7,6 +7,7 @@
 #include "engine/hii_strings.h"
 #include "engine/languages.h"
 #include "engine/variable_cache.h"
+#include "platform/setup_bytes.h"
 #include "setup/main_setup.h"
 #include "setup/page_display.h"
 #include "setup/style.h"
@@ -29,7 +30,6 @@ constexpr LedMode kLedModes[] = {
 };
 
 // In "Setup": the master switch of the functional LEDs.
-constexpr size_t kFunctionalLedsOffset = 314;
 constexpr size_t kLedDataSize = 2;
 
 void ShowPopup(const SETUP_ITEM& button, int width, std::vector<std::u16string> rows, size_t selected,
@@ -62,12 +62,12 @@ struct CachedLeds {
 };
 
 std::optional<CachedLeds> FindCachedLeds() {
-    const std::span<UINT8> setup = FindCachedVariable(kSetupVariable.Name, kSetupGuid, kFunctionalLedsOffset + 1);
+    const std::span<UINT8> setup = FindCachedVariable(kSetupVariable.Name, kSetupGuid, kSetupFunctionalLeds + 1);
     const std::span<UINT8> data = FindCachedVariable(u"SetupLedData", kSetupGuid, kLedDataSize);
     if (setup.empty() || data.empty()) {
         return std::nullopt;
     }
-    return CachedLeds{setup[kFunctionalLedsOffset], data.first(kLedDataSize)};
+    return CachedLeds{setup[kSetupFunctionalLeds], data.first(kLedDataSize)};
 }
 
 void ChooseLedMode(UINT64 row) {

@@ -4,11 +4,10 @@
 #include "engine/engine_state.h"
 #include "engine/exit_actions.h"
 #include "platform/modules/oc_settings.h"
+#include "platform/setup_bytes.h"
 #include "platform/state_reset.h"
 
 namespace {
-
-constexpr size_t kOcModeOffset = 622;
 
 struct Switches {
     UINT8 PowerSaving;
@@ -23,12 +22,12 @@ std::optional<Switches> gOcSnapshot;
 const StateReset kReset([] { gOcSnapshot.reset(); });
 
 UINT8* FindCachedMode() {
-    const std::span<UINT8> setup = FindCachedVariable(kSetupVariable.Name, kSetupVariable.Guid, kOcModeOffset + 1);
-    return setup.empty() ? nullptr : &setup[kOcModeOffset];
+    const std::span<UINT8> setup = FindCachedVariable(kSetupVariable.Name, kSetupVariable.Guid, kSetupOcMode + 1);
+    return setup.empty() ? nullptr : &setup[kSetupOcMode];
 }
 
 std::span<UINT8> FindCachedOcSettings() {
-    return FindCachedVariable(kOcSettingsVariable.Name, kOcSettingsVariable.Guid, kOcPowerSavingOffset + 1);
+    return FindCachedVariable(kOcSettingsVariable.Name, kOcSettingsVariable.Guid, kOcPowerSaving + 1);
 }
 
 std::optional<Switches> ReadSwitches() {
@@ -36,14 +35,14 @@ std::optional<Switches> ReadSwitches() {
     if (settings.empty() || !FindCachedMode()) {
         return std::nullopt;
     }
-    return Switches{settings[kOcPowerSavingOffset], settings[kOcOptimalOffset]};
+    return Switches{settings[kOcPowerSaving], settings[kOcOptimal]};
 }
 
 void ApplyOcModeToOcSettings(UINT8 mode) {
     const std::span<UINT8> settings = FindCachedOcSettings();
     if (!settings.empty() && mode < OC_MODE_CUSTOMIZED) {
-        settings[kOcPowerSavingOffset] = mode == OC_MODE_POWER_SAVING;
-        settings[kOcOptimalOffset] = mode == OC_MODE_OPTIMAL;
+        settings[kOcPowerSaving] = mode == OC_MODE_POWER_SAVING;
+        settings[kOcOptimal] = mode == OC_MODE_OPTIMAL;
         SaveOcModeState();
     }
 }

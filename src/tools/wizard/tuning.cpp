@@ -3,14 +3,15 @@
 #include "boot/services/setup_services.h"
 #include "engine/engine_state.h"
 #include "platform/services.h"
+#include "platform/setup_bytes.h"
 
 namespace {
 
 // Returns the answers that were there; nothing when "Setup" is not cached.
 std::optional<TUNING_ANSWERS> ExchangeAnswers(TUNING_ANSWERS answers) {
     const std::span<UINT8> setup = FindCachedVariable(kSetupVariable.Name, kSetupVariable.Guid);
-    const std::optional<TUNING_ANSWERS> old = Load<TUNING_ANSWERS>(setup, TUNING_ANSWERS::kOffset);
-    return Store(setup, TUNING_ANSWERS::kOffset, answers) ? old : std::nullopt;
+    const std::optional<TUNING_ANSWERS> old = Load<TUNING_ANSWERS>(setup, kSetupTuningAnswers);
+    return Store(setup, kSetupTuningAnswers, answers) ? old : std::nullopt;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/engine_state.h"
 #include "platform/modules/flash_driver.h"
 #include "platform/print.h"
+#include "platform/setup_bytes.h"
 #include "setup/pages/confirm_dialog.h"
 #include "string_ids.h"
 #include "tools/capsule_hob.h"
@@ -14,15 +15,13 @@
 namespace {
 
 // Bytes of "Setup".
-constexpr size_t kUsesFirmwareTpmOffset = 47;
-constexpr size_t kTpmAbsentOffset = 52;
 
 // New firmware clears the firmware TPM, after which an encrypted disk asks for its recovery key.
 bool IsEncryptionNoticeDue() {
     Bytes stored(kSetupVariableSize);
-    const std::span<UINT8> cached = FindCachedVariable(kSetupVariable.Name, kSetupGuid, kTpmAbsentOffset + 1);
-    return !EFI_ERROR(ReadVariableInto(kSetupVariable, stored)) && !cached.empty() && cached[kTpmAbsentOffset] == 0 &&
-           stored[kUsesFirmwareTpmOffset] == 1;
+    const std::span<UINT8> cached = FindCachedVariable(kSetupVariable.Name, kSetupGuid, kSetupTpmAbsent + 1);
+    return !EFI_ERROR(ReadVariableInto(kSetupVariable, stored)) && !cached.empty() && cached[kSetupTpmAbsent] == 0 &&
+           stored[kSetupUsesFirmwareTpm] == 1;
 }
 
 // Starts the file's flash driver, lets it judge the file, and asks the user. The image's identity means "go ahead".

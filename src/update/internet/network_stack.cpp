@@ -2,6 +2,7 @@
 
 #include "boot/post/restart_markers.h"
 #include "engine/engine_state.h"
+#include "platform/setup_bytes.h"
 
 namespace {
 
@@ -21,9 +22,10 @@ struct StoredByte {
     }
 };
 
-constexpr StoredByte kStackEnabled{{u"NetworkStackVar", Guid("D1405D16-7AFC-4695-BB12-41459D3695A2")}, 0};
-constexpr StoredByte kCsmEnabled{kSetupVariable, 608};
-constexpr StoredByte kNetworkBootPolicy{kSetupVariable, 615};
+constexpr StoredByte kStackEnabled{{kNetworkStackEnabled.Variable, Guid("D1405D16-7AFC-4695-BB12-41459D3695A2")},
+                                   kNetworkStackEnabled};
+constexpr StoredByte kCsmEnabled{kSetupVariable, kSetupCsmMode};
+constexpr StoredByte kNetworkBootPolicy{kSetupVariable, kSetupNetworkBootPolicy};
 constexpr UINT8 kUefiDriverFirst = 6;
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/modules/oc_settings.h"
 #include "platform/modules/pcd_tokens.h"
 #include "platform/modules/platform_register.h"
+#include "platform/setup_bytes.h"
 #include "platform/uefi/acpi_table.h"
 #include "tests/support/driver_test.h"
 #include "tests/support/jpeg_encoder.h"
@@ -238,7 +239,7 @@ protected:
 
     static void AllowBadge(bool allowed) {
         Bytes settings(kOcSettingsSize);
-        settings[kOcOptimalOffset] = allowed;
+        settings[kOcOptimal] = allowed;
         WriteVariable(kOcSettingsVariable, kPersistentBootOnly, settings);
     }
 

@@ -8,6 +8,7 @@
 #include "platform/modules/board_sensors.h"
 #include "platform/modules/oc_settings.h"
 #include "platform/modules/platform_register.h"
+#include "platform/setup_bytes.h"
 #include "platform/uefi/pci_root_bridge.h"
 #include "tests/support/driver_test.h"
 #include "tools/board/dram_timings.h"
@@ -91,10 +92,10 @@ TEST_F(BoardInfo, TuningModeFollowsItsSwitches) {
     SetOcMode(OC_MODE_OPTIMAL);
     SyncOcModeWithOcSettings();
     EXPECT_EQ(GetOcMode().Mode, OC_MODE_OPTIMAL);
-    EXPECT_EQ(switches[kOcOptimalOffset], 1);
+    EXPECT_EQ(switches[kOcOptimal], 1);
     EXPECT_TRUE(gResetOnExit);
 
-    switches[kOcOptimalOffset] = 0;
+    switches[kOcOptimal] = 0;
     SyncOcModeWithOcSettings();
     EXPECT_EQ(GetOcMode().Mode, OC_MODE_CUSTOMIZED);
 }

@@ -5,6 +5,7 @@
 #include "platform/device_path.h"
 #include "platform/modules/tuning_estimate.h"
 #include "platform/services.h"
+#include "platform/setup_bytes.h"
 #include "setup/plugins.h"
 #include "tests/support/setup_test.h"
 
@@ -30,7 +31,7 @@ protected:
     }
 
     static std::vector<UINT8> AnswersIn(ByteSpan setup) {
-        return {setup[TUNING_ANSWERS::kOffset], setup[TUNING_ANSWERS::kOffset + 1]};
+        return {setup[kSetupTuningAnswers], setup[kSetupTuningAnswers + 1]};
     }
 };
 
