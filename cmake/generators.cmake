@@ -3,7 +3,9 @@
 
 add_custom_target(generated_headers)
 file(MAKE_DIRECTORY ${GENERATED_DIR})
+# Every generator reads the shared modules, and through them the list of languages.
 file(GLOB generator_modules ${CMAKE_SOURCE_DIR}/scripts/firmware/*.py)
+list(APPEND generator_modules ${CMAKE_SOURCE_DIR}/src/driver/strings/languages.txt)
 
 # add_generator(<script in scripts/> OUTPUTS <file>... ARGS <argument>... [DEPENDS <file or pattern>...])
 # The script runs in GENERATED_DIR. Patterns are relative to the repository and reach into sub-folders. Outputs that

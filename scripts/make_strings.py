@@ -57,10 +57,12 @@ def main():
     parser.add_argument("--guid", required=True, help="the package list's GUID")
     parser.add_argument("--packages", required=True)
     parser.add_argument("--header", required=True)
+    parser.add_argument("--languages", required=True, help="a C++ header of the language list")
     args = parser.parse_args()
     strings = number_entries(args.folder / f"{catalogue.ENGLISH}.po")
     tool.write_if_changed(args.packages, hii.package_list(args.guid, catalogue.string_packages(strings, args.folder)))
     tool.write_if_changed(args.header, header(strings))
+    tool.write_if_changed(args.languages, catalogue.header())
 
 
 if __name__ == "__main__":

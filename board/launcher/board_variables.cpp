@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "languages.h"
 #include "platform/services.h"
 #include "platform/variables.h"
 
 namespace {
 
-// The stock firmware write-protects its own list, so readers are given this one instead.
-constexpr char kLanguageCodes[] = "en-US;fr-FR;zh-cht;chs;ja-JP;de-DE;es-ES;ru-RU;ko-KR";
+// The stock firmware write-protects its own list, so readers are given setup's, kLanguageCodes, instead.
 
 // The stock firmware overwrites these at every start. Their true values are kept under kMirrorGuid.
 constexpr const CHAR16* kMirrored[] = {u"Timeout", u"PlatformLang"};

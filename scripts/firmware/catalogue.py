@@ -9,17 +9,37 @@ from . import hii
 from .tool import InputError
 
 ENGLISH = "en-US"
-LANGUAGES = {
-    ENGLISH: "English",
-    "fr-FR": "Français",
-    "zh-cht": "繁體中文",
-    "chs": "简体中文",
-    "ja-JP": "日本語",
-    "de-DE": "Deutsch",
-    "es-ES": "Español",
-    "ru-RU": "Русский",
-    "ko-KR": "한국어",
-}
+# The one list of the languages: everything else that names them is made from it.
+LANGUAGE_LIST = Path(__file__).resolve().parents[2] / "src/driver/strings/languages.txt"
+# The string that holds each language's own name in the driver's packages.
+OWN_NAME = "OwnLanguageName"
+
+
+def read_languages(path=LANGUAGE_LIST):
+    """Maps each tag to (own name, line), in the list's order."""
+    languages = {}
+    for number, line in enumerate(Path(path).read_text(encoding="utf-8").splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        tag, _, name = line.partition(" ")
+        if not re.fullmatch(r"[A-Za-z]{2,3}(-[A-Za-z0-9]+)*", tag) or not name.strip():
+            raise InputError(path, number, "a line holds a language tag and, after a blank, its own name")
+        if tag in languages:
+            raise InputError(path, number, f"{tag} is listed twice")
+        languages[tag] = (name.strip(), number)
+    if next(iter(languages), None) != ENGLISH:
+        raise InputError(path, None, f"the list starts with {ENGLISH}, the language of the sources")
+    return languages
+
+
+def check_tags_fit(size, holder):
+    """A tag is stored with its ending zero in a variable of `size` bytes."""
+    for tag, (_, line) in read_languages().items():
+        if len(tag) + 1 > size:
+            raise InputError(LANGUAGE_LIST, line, f"{tag} does not fit {holder}, which holds {size} bytes")
+
+
+LANGUAGES = {tag: name for tag, (name, _) in read_languages().items()}
 
 _CONVERSION = re.compile(r"%%|%[-+0-9.*]*l*([acdgpruxXsS])")
 
@@ -58,11 +78,25 @@ def read_translations(path):
 def string_packages(strings, folder):
     """One package for each language, translated by `folder`/<language>.po and English where that has no entry.
 
-    `strings` maps string ids to (context or None, English text). The language's name is added here.
+    `strings` maps string ids to (context or None, English text). The language's name is added here, and is the text
+    of the string whose context is OWN_NAME.
     """
     packages = []
+    own_names = [string_id for string_id, (context, _) in strings.items() if context == OWN_NAME]
     for language, name in LANGUAGES.items():
-        translations = {} if language == ENGLISH else read_translations(Path(folder) / f"{language}.po")
+        path = Path(folder) / f"{language}.po"
+        translations = {} if language == ENGLISH else read_translations(path)
+        if any(context == OWN_NAME for context, _ in translations):
+            raise InputError(path, None, f"{OWN_NAME} comes from {LANGUAGE_LIST.name}; drop its entry")
         texts = {string_id: translations.get(key, key[1]) for string_id, key in strings.items()}
-        packages.append(hii.string_package(language, texts | {hii.LANGUAGE_NAME_ID: name}))
+        packages.append(hii.string_package(language, texts | dict.fromkeys([hii.LANGUAGE_NAME_ID, *own_names], name)))
     return packages
+
+
+def header(languages=None):
+    """C++ constants for the list: the codes as "PlatformLangCodes" holds them, and the tags one by one."""
+    tags = list(languages or LANGUAGES)
+    quoted = ", ".join(f'"{tag}"' for tag in tags)
+    return (f"// Generated from {LANGUAGE_LIST.name}.\n#pragma once\n\n#include <array>\n\n"
+            f'inline constexpr char kLanguageCodes[] = "{";".join(tags)}";\n'
+            f"inline constexpr std::array<const char*, {len(tags)}> kLanguageTags = {{{quoted}}};\n")

@@ -82,3 +82,32 @@ def test_an_include_of_a_higher_layer_is_reported(tmp_path):
         (tmp_path / "src" / layer / "a.h").write_text("".join(f'#include "{name}/a.h"\n' for name in includes))
     assert list(check_layers.violations(tmp_path)) == [
         "src/low/a.h:2: error: low/ may not include high/", "src/low/a.h:3: error: low/ may not include board/"]
+
+
+def test_each_language_is_named_by_the_one_list(tmp_path):
+    english = write_catalogue(tmp_path, "en-US", entry(catalogue.OWN_NAME, "English", string_id="0x20"))
+    packages = catalogue.string_packages(make_strings.number_entries(english), tmp_path)
+    for package, (language, name) in zip(packages, catalogue.LANGUAGES.items(), strict=True):
+        assert package == hii.string_package(language, {1: name, 0x20: name})
+    assert f'kLanguageCodes[] = "{";".join(catalogue.LANGUAGES)}";' in catalogue.header()
+    write_catalogue(tmp_path, "de-DE", entry(catalogue.OWN_NAME, "English", "Deutsch"))
+    with pytest.raises(InputError, match=r"de-DE.po: error: OwnLanguageName comes from languages.txt"):
+        catalogue.string_packages(make_strings.number_entries(english), tmp_path)
+
+
+@pytest.mark.parametrize("text, message", [
+    ("en-US English\nfr-FR\n", r"list.txt:2: error: a line holds a language tag"),
+    ("en-US English\nen-US English\n", r"list.txt:2: error: en-US is listed twice"),
+    ("fr-FR Français\n", r"list.txt: error: the list starts with en-US"),
+])
+def test_a_bad_language_list_is_reported_with_its_line(tmp_path, text, message):
+    (tmp_path / "list.txt").write_text(text)
+    with pytest.raises(InputError, match=message):
+        catalogue.read_languages(tmp_path / "list.txt")
+
+
+def test_a_tag_that_platform_lang_cannot_hold_stops_the_build():
+    longest = max(map(len, catalogue.LANGUAGES))
+    catalogue.check_tags_fit(longest + 1, "PlatformLang")
+    with pytest.raises(InputError, match=r"languages.txt:\d+: error: .* does not fit PlatformLang, which holds"):
+        catalogue.check_tags_fit(longest, "PlatformLang")

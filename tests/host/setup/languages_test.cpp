@@ -1,3 +1,4 @@
+#include "languages.h"
 #include "engine/database/setup_database.h"
 #include "engine/engine_state.h"
 #include "engine/forms/conditions.h"
@@ -193,10 +194,7 @@ TEST_P(LanguagesTest, TheClockNamesEachWeekdayInTheLanguageAndInItsPlace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, LanguagesTest,
-                         testing::Combine(testing::Values("en-US", "fr-FR", "zh-cht", "chs", "ja-JP", "de-DE", "es-ES",
-                                                          "ru-RU", "ko-KR"),
-                                          testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Each, LanguagesTest, testing::Combine(testing::ValuesIn(kLanguageTags), testing::Bool()),
                          [](const testing::TestParamInfo<std::tuple<const char*, bool>>& info) {
                              std::string name = std::get<0>(info.param);
                              std::erase(name, '-');
