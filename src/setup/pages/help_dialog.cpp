@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr int kRowsPerColumn = 8;
+constexpr int kColumns = 2;
+constexpr int kFirstRowY = 284;
+constexpr int kRowsHeight = 240;  // Down to the dialog's buttons.
 constexpr int kRowPitch = 30;
 constexpr int kColumnPitch = 292;
 constexpr int kCapWidth = 56;
@@ -33,10 +35,12 @@ void ShowGeneralHelp() {
     PAGE_ELEMENT dialog = BuildNotice(kStrGeneralHelp, u"");
     std::u16string text = GetEngineString(kStrHotKeyList);
     std::erase(text, u'\r');
-    int index = 0;
-    for (const std::u16string_view line : Split(text, u'\n')) {
-        AddKey(dialog, line, 225 + index / kRowsPerColumn * kColumnPitch, 284 + index % kRowsPerColumn * kRowPitch);
-        ++index;
+    const std::vector<std::u16string_view> lines = Split(text, u'\n');
+    // The list fills both columns; a longer one than they hold at the usual pitch is drawn closer together.
+    const int rows = std::max(1, static_cast<int>((lines.size() + kColumns - 1) / kColumns));
+    const int pitch = std::min(kRowPitch, kRowsHeight / rows);
+    for (int index = 0; index < static_cast<int>(lines.size()); ++index) {
+        AddKey(dialog, lines[index], 225 + index / rows * kColumnPitch, kFirstRowY + index % rows * pitch);
     }
     ShowPage(dialog);
 }
