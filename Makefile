@@ -5,7 +5,11 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 CXX_FILES = $(shell find src board tests -name '*.cpp' -o -name '*.h')
 
-.PHONY: firmware host run test check format tidy fuzz bench screenshots packages clean
+# What this branch changed: against its upstream, else against main.
+TIDY_BASE = $(shell git merge-base HEAD @{upstream} 2>/dev/null || git merge-base HEAD origin/main 2>/dev/null || \
+                    git merge-base HEAD main 2>/dev/null)
+
+.PHONY: firmware host run test check format tidy tidy-changed fuzz bench screenshots packages clean
 
 firmware host: packages
 	@test -f build/$@/build.ninja || cmake --preset $@
@@ -14,7 +18,7 @@ firmware host: packages
 run: firmware
 	@$(PYTHON) scripts/run_board.py
 
-test: check host firmware
+test: check host firmware tidy-changed
 	@date -u +"%T host tests"
 	ctest --preset host -j $(JOBS)
 	@date -u +"%T emulator tests"
@@ -31,6 +35,15 @@ format: packages
 
 tidy: host
 	run-clang-tidy-19 -quiet -j $(JOBS) -p build/host '$(CURDIR)/(src|board)/'
+
+# The sources that changed since TIDY_BASE, and those beside a changed header.
+tidy-changed: host
+	@files=$$($(PYTHON) scripts/changed_sources.py $(TIDY_BASE)); \
+	if [ -n "$$files" ]; then \
+	    date -u +"%T clang-tidy on $$(echo $$files | wc -w) changed files"; \
+	    run-clang-tidy-19 -quiet -j $(JOBS) -p build/host $$files > build/host/tidy.log 2>&1 || \
+	        { grep -A3 -E "(error|warning):" build/host/tidy.log; exit 1; }; \
+	fi
 
 fuzz: packages
 	@test -f build/fuzz/build.ninja || cmake --preset fuzz
