@@ -229,10 +229,12 @@ void MESSAGE_BOX::DrawCustomButtons() const {
 void MESSAGE_BOX::DrawProgress() const {
     DrawRepeated(Column + 1, Row + Height - 2, glyph::kFullBlock, CountProgressBlocks(percent_, Width - 2),
                  Background | EFI_CYAN);
-    DrawAlignedString(Column, Column + Width, Row + Height - 3, TextAlignment::kCenter, Format(u"%d%%", percent_),
+    // With no blank beside it the separator ran into the figure, and 1 % read as "-1%"; the legend has them too.
+    DrawAlignedString(Column, Column + Width, Row + Height - 3, TextAlignment::kCenter, Format(u" %d%% ", percent_),
                       Attribute());
     if (Legend) {
-        DrawAlignedString(Column, Column + Width, Row + Height - 1, TextAlignment::kCenter, FitLegend(), Attribute());
+        DrawAlignedString(Column, Column + Width, Row + Height - 1, TextAlignment::kCenter, u' ' + FitLegend() + u' ',
+                          Attribute());
     }
 }
 

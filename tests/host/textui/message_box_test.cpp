@@ -150,11 +150,13 @@ TEST_F(MessageBoxTest, Progress) {
     EXPECT_TRUE(Shows(71, 12, u"┐"));
     EXPECT_TRUE(Shows(45, 14, u" second "));
     EXPECT_TRUE(Shows(28, 17, std::u16string(13, u'█') + u' ', 0x13));
-    // The percentage and the legend stand on the lines, in the box's colours.
-    EXPECT_TRUE(Shows(46, 16, u"──37%──", 0x1F));
-    EXPECT_TRUE(Shows(45, 18, u"──Wait──", 0x1F));
+    // The percentage and the legend stand on the lines, in the box's colours, a blank on either side.
+    EXPECT_TRUE(Shows(46, 16, u"─ 37% ─", 0x1F));
+    EXPECT_TRUE(Shows(45, 18, u"─ Wait ─", 0x1F));
     EXPECT_EQ(key.ScanCode, SCAN_NULL);
 
+    run(PROGRESS_BOX_UPDATE, 1, u"third");
+    EXPECT_TRUE(Shows(46, 16, u"─ 1% ─"));
     machine.keyboard.Press(SCAN_ESC);
     run(PROGRESS_BOX_UPDATE, 250, u"third");
     EXPECT_TRUE(Shows(28, 17, std::u16string(43, u'█') + u'│'));
