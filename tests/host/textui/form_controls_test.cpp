@@ -84,7 +84,7 @@ TEST_F(FormControlsTest, OptionPopupsLeaveRoomBesideThemAndFitTheirItems) {
     EXPECT_TRUE(Shows(59, 13, u"┐"));
 }
 
-// A one-of's popup shows its title without colour escapes, a check box's with them; a title as wide as the box is
+// A one-of's popup shows its title without colour escapes, a check box's with them; a title no wider than the box is
 // not cut.
 TEST_F(FormControlsTest, OptionPopupTitles) {
     const std::u16string wide(94, u'W');
@@ -108,7 +108,9 @@ TEST_F(FormControlsTest, OptionPopupTitles) {
     Press({SCAN_ESC});
     MoveFocusTo(wide);
     Press({kEnter});
-    EXPECT_TRUE(machine.console.Shows(u' ' + wide + u' ')) << Narrow(machine.console.Text());
+    // A title too wide for the screen keeps as many characters as the screen has columns less 9.
+    EXPECT_TRUE(machine.console.Shows(u' ' + std::u16string(91, u'W') + u' ')) << Narrow(machine.console.Text());
+    EXPECT_FALSE(machine.console.Shows(u"W..."));
 }
 
 TEST_F(FormControlsTest, AValueThatIsNoOptionBecomesTheDefaultElseTheSmallest) {
