@@ -66,6 +66,18 @@ TEST_F(TextBoxTest, Refusals) {
     EXPECT_EQ(Show(), EFI_INVALID_PARAMETER);
 }
 
+// The fields take 26 columns; only a title wider than that widens the box.
+TEST_F(TextBoxTest, OnlyATitleWiderThanTheFieldsWidensTheBox) {
+    for (const auto& [title, left, right] :
+         {std::tuple(u"Twenty-five columns title", 37, 62), std::tuple(u"Twenty-seven columns title!", 32, 66)}) {
+        const EFI_HII_HANDLE titled = machine.hii.AddStrings({title, u"Number", u"Secret"});
+        Start([&] { PostManager().DisplayTextBox(titled, kTitle, fields.data(), 2, nullptr); });
+        EXPECT_TRUE(Shows(left, 11, u"┌") && Shows(right, 11, u"┐")) << Narrow(title);
+        Press({SCAN_ESC});
+        EXPECT_TRUE(HasReturned());
+    }
+}
+
 // A box of 44 columns at column 28, whose one input row is row 15.
 TEST_F(TextBoxTest, AnEditBoxPlacesItsCursorAndCountsItsBordersAsInside) {
     const struct {
