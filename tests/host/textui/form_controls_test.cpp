@@ -157,6 +157,19 @@ TEST_F(FormControlsTest, AnOrderedListIsRearrangedByKeysAndByDragging) {
     EXPECT_THAT(*GetControlValue(control), ElementsAre(3, 2, 1, 0));
 }
 
+// The popup takes rows 13 to 17; held on the row above it, a picked-up item still moves up.
+TEST_F(FormControlsTest, AnOrderedListItemDraggedJustPastTheBoxStillMoves) {
+    const CONTROL_INFO& control = AddOrderedList(4, {1, 2, 3});
+    SetControlValue(control, Bytes{1, 2, 3, 0});
+    ShowTestPage();
+    Press({kEnter, SCAN_DOWN});
+    for (const UINT32 row : {15, 12}) {
+        PointAtControl(50, row, POINTER_EVENT_HELD);
+    }
+    Press({kEnter});
+    EXPECT_THAT(*GetControlValue(control), ElementsAre(2, 1, 3, 0));
+}
+
 TEST_F(FormControlsTest, AnOrderedListStaysWithinItsContainers) {
     const CONTROL_INFO& control = AddOrderedList(2, {1, 2, 3});
     const Bytes stored = {1, 2, 0xEE};
