@@ -46,6 +46,25 @@ TEST_F(ScreenTest, AFlushWritesOnlyWhatChanged) {
     EXPECT_THAT(RecordFlush(), ElementsAre());
 }
 
+// Each row starts with the cursor at its first column; a run is placed unless it follows the one written before it.
+TEST_F(ScreenTest, TheCursorIsPlacedForEachRowAndForEachRunThatDoesNotFollowTheLast) {
+    static std::vector<std::pair<UINTN, UINTN>> placed;
+    placed.clear();
+    DrawString(0, 20, u"ab", 0x1F);
+    DrawString(2, 20, u"cd", 0x2F);
+    DrawString(0, 21, u"e", 0x1F);
+    DrawString(5, 21, u"f", 0x1F);
+    const auto original = std::exchange(gST->ConOut->SetCursorPosition, [](auto*, UINTN column, UINTN row) EFIAPI {
+        placed.emplace_back(column, row);
+        return EFI_SUCCESS;
+    });
+    MarkRowsDirty(20, 21);
+    FlushScreen();
+    gST->ConOut->SetCursorPosition = original;
+    using Position = std::pair<UINTN, UINTN>;
+    EXPECT_THAT(placed, ElementsAre(Position{0, 20}, Position{0, 20}, Position{0, 21}, Position{0, 21}));
+}
+
 TEST_F(ScreenTest, ANarrowGlyphOverAWideOneRewritesItsSecondHalf) {
     DrawString(50, 2, u"漢", kKeepAttribute);
     EXPECT_THAT(RecordFlush(), ElementsAre(u"漢"));
