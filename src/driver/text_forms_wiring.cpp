@@ -8,18 +8,23 @@
 
 namespace {
 
-// A disabled slot, and one at the end of the enabled ones, keeps its value.
-std::optional<UINT16> GetLoadOrderNeighbourValue(const CONTROL_INFO& control, size_t option_count, UINT16 disabled,
-                                                 bool up) {
+// A slot holding the boot order's disabled number keeps its value, in the driver order too, whose slots the boot
+// manager's lists mark with that number as well. '-' stops at the end of the options and at a disabled slot.
+std::optional<UINT16> GetLoadOrderNeighbourValue(const CONTROL_INFO& control, size_t option_count, bool up) {
     const std::vector<UINT16> order = LoadArray<UINT16>(CopyCachedVariable(control.VariableIndex).span());
     const size_t slot = control.VarOffset / sizeof(UINT16);
     if (slot >= order.size()) {
         return std::nullopt;
     }
-    const size_t neighbour = up ? slot - 1 : slot + 1;
-    const bool can_move =
-        order[slot] != disabled && neighbour < std::min(order.size(), option_count) && order[neighbour] != disabled;
-    return order[can_move ? neighbour : slot];
+    if (order[slot] == gBootDisabledNumber) {
+        return order[slot];
+    }
+    if (up) {
+        return order[slot == 0 ? slot : slot - 1];
+    }
+    const size_t next = slot + 1;
+    const bool can_move = next < std::min(order.size(), option_count) && order[next] != gBootDisabledNumber;
+    return order[can_move ? next : slot];
 }
 
 class Host final : public TextFormsHost {
@@ -39,9 +44,9 @@ class Host final : public TextFormsHost {
     std::optional<UINT16> GetOrderNeighbourValue(const CONTROL_INFO& control, bool up) override {
         switch (control.VariableIndex) {
         case VARIABLE_INDEX_BOOT_ORDER:
-            return GetLoadOrderNeighbourValue(control, gBootOptions.size(), gBootDisabledNumber, up);
+            return GetLoadOrderNeighbourValue(control, gBootOptions.size(), up);
         case VARIABLE_INDEX_DRIVER_ORDER:
-            return GetLoadOrderNeighbourValue(control, gDriverOptions.size(), gDriverDisabledNumber, up);
+            return GetLoadOrderNeighbourValue(control, gDriverOptions.size(), up);
         default:
             return GetLegacyGroupNeighbourValue(control.VarOffset, up);
         }

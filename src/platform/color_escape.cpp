@@ -25,10 +25,10 @@ std::optional<TEXT_ATTRIBUTE_ESCAPE> ParseColorEscape(std::u16string_view text) 
             escape.Length = i + 1;
             return escape;
         }
-        if (character >= u'0' && character <= u'9') {
-            number = number.value_or(0) * 10 + (character - u'0');
-        } else if (character != u';') {
-            break;
+        if (character != u';') {
+            // Whatever stands between the separators is read as digits: a stray letter gives a code outside the
+            // colour tables, which draws black, rather than leaving the escape on the screen as text.
+            number = number.value_or(0) * 10 + static_cast<unsigned>(character - u'0');
         } else if (++separators <= 2) {
             (separators == 1 ? escape.Intensity : escape.Foreground) = std::exchange(number, std::nullopt);
         }

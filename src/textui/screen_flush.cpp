@@ -65,7 +65,6 @@ public:
     void WriteRow(UINTN row, CellRange cells) {
         console_.EnableCursor(&console_, false);
         console_.SetCursorPosition(&console_, 0, row);
-        cursor_ = cells.Begin;
         for (UINTN cell = cells.Begin; cell < cells.End;) {
             cell = WriteChanges(CollectRun(cell, cells.End));
         }
@@ -100,7 +99,8 @@ private:
             console_.SetAttribute(&console_, attribute);
             attribute_ = attribute;
         }
-        if (run.Begin != cursor_) {
+        // Only a run that follows the last one written in this flush goes on without being placed.
+        if (run.Begin != cursor_ || run.Begin == 0) {
             console_.SetCursorPosition(&console_, run.Begin % gScreenColumns, run.Begin / gScreenColumns);
         }
         console_.OutputString(&console_, line_.c_str());

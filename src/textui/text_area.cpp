@@ -25,10 +25,12 @@ void TEXT_AREA::Draw() {
             DrawAlignedString(Column, Column + Width, Row + i, alignment_, lines[scroll_position_ + i], Attribute());
         }
     }
+    MarkRowsDirty(Row, Row + SaturatingSub(Height, 1));
+    // A help text that scrolls is written out at once, so that it follows its keys.
     if (hidden_lines != 0) {
         DrawTextAreaScrollBar(lines.size());
+        FlushScreen();
     }
-    MarkRowsDirty(Row, Row + SaturatingSub(Height, 1));
 }
 
 bool TEXT_AREA::HandleAction(TextAction& action) {

@@ -5,11 +5,8 @@
 
 #include "engine/hii_strings.h"
 #include "platform/color_escape.h"
-#include "platform/line_breaking.h"
 
 namespace {
-
-constexpr auto kNotFound = std::u16string_view::npos;
 
 // The last valid escape of `text`, if any.
 std::u16string_view FindLastColorEscape(std::u16string_view text) {
@@ -22,24 +19,25 @@ std::u16string_view FindLastColorEscape(std::u16string_view text) {
     return last;
 }
 
-// Where to break a line that has no blank among its `fitting` characters: never inside an escape, and never at 0.
+// Where to break a line that has no blank among its `fitting` characters. Never at 0, or a line whose first character
+// is too wide would never end; and never inside a colour escape, whose halves would be shown as text.
 size_t FindHardBreak(std::u16string_view line, size_t fitting) {
     const size_t position = std::max<size_t>(fitting, 1);
     const size_t start = line.rfind(kColorEscapePrefix, position - 1);
-    const auto escape = start == kNotFound ? std::nullopt : ParseColorEscape(line.substr(start));
+    const auto escape = start == std::u16string_view::npos ? std::nullopt : ParseColorEscape(line.substr(start));
     return escape ? std::max(position, start + escape->Length) : position;
 }
 
-// Takes the first screen line off the front of `line`. A blank at which it ends is dropped.
+// Takes the first screen line off the front of `line`: up to the last blank among its fitting characters but the first,
+// which is dropped, else all the fitting characters.
 std::u16string_view TakePiece(std::u16string_view& line, UINTN width) {
     const size_t fitting = GetCharsInWidth(line, width);
     if (fitting == line.size()) {
         return std::exchange(line, {});
     }
-    for (size_t end = fitting; end > 0; --end) {
-        const bool at_blank = line[end] == u' ';
-        if (at_blank ? end < fitting : CanBreakWithoutBlank(line[end - 1], line[end])) {
-            return std::exchange(line, line.substr(at_blank ? end + 1 : end)).substr(0, end);
+    for (size_t end = fitting; end-- > 1;) {
+        if (line[end] == u' ') {
+            return std::exchange(line, line.substr(end + 1)).substr(0, end);
         }
     }
     const size_t end = FindHardBreak(line, fitting);

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr CHAR16 kTopTee = u'┬';
-constexpr CHAR16 kBottomTee = u'┴';
-
 void PlaceFrameLabel(TEXT_AREA& label, FrameKind kind, TextAlignment alignment) {
     const FRAME_LAYOUT& layout = GetFrameLayout(kind);
     const bool scrollable = kind == FrameKind::kHelp;
@@ -18,26 +15,6 @@ void PlaceFrameLabel(TEXT_AREA& label, FrameKind kind, TextAlignment alignment) 
     label.SetAttributes(layout.Foreground, layout.Background);
     label.SetAlignment(alignment);
     label.SetScrollable(scrollable);
-}
-
-// The surface between the frames, with the lines that part them.
-void DrawBackdrop() {
-    const FRAME_LAYOUT& controls = GetFrameLayout(FrameKind::kControls);
-    const FRAME_LAYOUT& key_help = GetFrameLayout(FrameKind::kKeyHelp);
-    const FRAME_LAYOUT& bottom_line = GetFrameLayout(FrameKind::kBottomLine);
-    const UINTN top = controls.Top - 1;
-    const UINTN bottom = bottom_line.Top - 1;
-    const UINTN divider = key_help.Left - 1;
-
-    for (UINTN row = top; row <= bottom; ++row) {
-        DrawRepeated(0, row, u' ', bottom_line.Width, controls.Foreground | controls.Background);
-        DrawGlyph(divider, row, glyph::kVertical, kKeepAttribute);
-    }
-    DrawBoxFrame(0, top, bottom_line.Width, bottom - top + 1);
-    DrawGlyph(divider, top, kTopTee, kKeepAttribute);
-    DrawGlyph(divider, bottom, kBottomTee, kKeepAttribute);
-    DrawBoxSeparator(divider, key_help.Top - 1, bottom_line.Width - divider);
-    MarkRowsDirty(top, bottom);
 }
 
 }  // namespace
@@ -84,7 +61,6 @@ void TEXT_PAGE::Draw() {
         frame_.Draw();
         return;
     }
-    DrawBackdrop();
     frame_.Draw();  // May move the focus, which the help follows.
     UpdateTexts();
     for (TEXT_OBJECT* part : std::initializer_list<TEXT_OBJECT*>{&title_, &tabs_, &help_, &key_help_, &bottom_line_}) {

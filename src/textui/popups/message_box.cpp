@@ -15,6 +15,8 @@ constexpr UINTN kMaxButtonColumns = 10;
 constexpr UINTN kFrameRows = 4;   // The borders, and a free row inside each.
 constexpr UINTN kButtonRows = 2;  // The separator and the buttons.
 constexpr UINTN kFullPercent = 100;
+constexpr UINTN kLegendFrameColumns = 8;  // Around a legend that is wider than the message.
+constexpr UINTN kLegendCutColumns = 5;    // The corners, the blanks and the "..." beside a legend that is cut.
 
 UINT8 CategoryAttribute(UINT32 category) {
     switch (category) {
@@ -86,8 +88,10 @@ void MESSAGE_BOX::SetPercent(UINTN percent) {
 
 void MESSAGE_BOX::Measure(std::u16string_view message) {
     Width = std::max(GetWidestLineColumns(message), GetTextColumns(Title.value_or(u""))) + 4;
-    const UINTN legend = GetTextColumns(Legend.value_or(u""));
-    Width = legend > Width ? legend + 8 : std::max(Width, legend + 4);
+    if (const UINTN legend = GetTextColumns(Legend.value_or(u"")); legend > Width) {
+        Width = legend + kLegendFrameColumns;
+    }
+    // Narrower, labels would be written over each other and over the frame.
     Width = std::min(std::max(Width, ButtonRowWidth()), kMaxWidth);
 
     // Of a message that is too long the end is cut: the title and the buttons stay on the screen.
@@ -143,8 +147,9 @@ void MESSAGE_BOX::Draw() {
     body_.SetPosition(Column + 1, Row + 2);
     body_.Draw();
     DrawMessageBoxButtons();
-    if (Legend && (buttons_ == MSGBOX_TYPE_NONE || buttons_ == MSGBOX_TYPE_PROGRESS)) {
-        DrawPopupTitle(*Legend, Row + Height - 1);
+    if (Legend && buttons_ == MSGBOX_TYPE_NONE) {
+        DrawAlignedString(0, gScreenColumns, Row + Height - 1, TextAlignment::kCenter, u' ' + FitLegend() + u' ',
+                          kKeepAttribute);
     }
     FlushScreen();
 }
@@ -224,8 +229,17 @@ void MESSAGE_BOX::DrawCustomButtons() const {
 void MESSAGE_BOX::DrawProgress() const {
     DrawRepeated(Column + 1, Row + Height - 2, glyph::kFullBlock, CountProgressBlocks(percent_, Width - 2),
                  Background | EFI_CYAN);
+    // With no blank beside it the separator ran into the figure, and 1 % read as "-1%"; the legend has them too.
     DrawAlignedString(Column, Column + Width, Row + Height - 3, TextAlignment::kCenter, Format(u" %d%% ", percent_),
                       Attribute());
+    if (Legend) {
+        DrawAlignedString(Column, Column + Width, Row + Height - 1, TextAlignment::kCenter, u' ' + FitLegend() + u' ',
+                          Attribute());
+    }
+}
+
+std::u16string MESSAGE_BOX::FitLegend() const {
+    return Ellipsize(*Legend, SaturatingSub(Width, 2), SaturatingSub(Width, kLegendCutColumns));
 }
 
 UINT8 RunMessageBox(const CONFIRM_RECORD& record, UINT8 type) {

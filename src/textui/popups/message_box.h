@@ -55,6 +55,7 @@ private:
     void DrawButtonPair(EFI_STRING_ID first, EFI_STRING_ID second) const;
     void DrawCustomButtons() const;
     void DrawProgress() const;
+    std::u16string FitLegend() const;
 
     MSGBOX_TYPE buttons_;
     std::vector<EFI_STRING_ID> custom_buttons_;

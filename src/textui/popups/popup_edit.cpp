@@ -9,9 +9,8 @@
 
 POPUP_EDIT::POPUP_EDIT(std::optional<std::u16string> title, const FieldText& text, bool masked)
     : text_(text), masked_(masked) {
-    if (title) {
-        Title = StripColorEscapes(*title);
-    }
+    // A string question's prompt loses its colour escapes, a password's keeps them.
+    Title = title && !masked ? std::optional(StripColorEscapes(*title)) : std::move(title);
     const UINTN wanted_width = std::max(GetTextColumns(Title.value_or(u"")), text_.MaxLength()) + 4;
     const UINTN title_rows = (wanted_width + MaxPopupWidth() - 1) / MaxPopupWidth();
     Width = std::min(wanted_width, MaxPopupWidth());
@@ -42,12 +41,21 @@ void POPUP_EDIT::Draw() {
 
     // Breaks at blanks can need more rows than there are; the end of the text, where the user types, stays in view.
     const size_t first = SaturatingSub(lines.size(), rows);
-    cursor_column_ = Column + 1;
-    cursor_row_ = top;
     for (size_t i = first; i < lines.size(); ++i) {
-        cursor_row_ = top + i - first;
-        cursor_column_ = Column + 1 + GetTextColumns(lines[i]);
-        DrawString(Column + 1, cursor_row_, lines[i], Attribute());
+        DrawString(Column + 1, top + i - first, lines[i], Attribute());
+    }
+
+    // A password's cursor follows its text on the first input row. A string's stands on the last character of its
+    // last line, and at the start of the next row when there is no text or that line is too long for the box.
+    if (masked_) {
+        cursor_column_ = Column + text_.View().size() + 1;
+        cursor_row_ = top;
+    } else if (lines.empty() || GetTextColumns(lines.back()) > Width - 2) {
+        cursor_column_ = Column + 1;
+        cursor_row_ = lines.empty() ? top : top + lines.size() - first;
+    } else {
+        cursor_column_ = Column + lines.back().size();
+        cursor_row_ = top + lines.size() - 1 - first;
     }
 }
 
@@ -60,8 +68,11 @@ bool POPUP_EDIT::HandleAction(TextAction& action) {
         return false;
     }
     SETUP_ACTION command = action.Command();
-    if (action.Pointer() && !Contains(*action.Pointer()) &&
-        (command == SETUP_ACTION_CLICK || command == SETUP_ACTION_SELECT)) {
+    // The box's bounds count as inside, and so do the row and the column just past it.
+    const POINTER_EVENT* pointer = action.Pointer();
+    const bool inside = pointer && pointer->Column >= Column && pointer->Column <= Column + Width &&
+                        pointer->Row >= Row && pointer->Row <= Row + Height;
+    if (pointer && !inside && (command == SETUP_ACTION_CLICK || command == SETUP_ACTION_SELECT)) {
         command = SETUP_ACTION_ESCAPE;
     }
     switch (command) {

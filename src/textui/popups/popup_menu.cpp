@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <span>
 
+#include "engine/engine_state.h"
 #include "engine/hii_strings.h"
 #include "platform/state_reset.h"
 #include "platform/uefi/console.h"
@@ -50,6 +51,10 @@ public:
     }
 
     bool HandleAction(TextAction& action) override {
+        if (IsClickOutsideDuringSetup(action)) {
+            outcome_ = HasCloseKey() ? outcome_ : Outcome::kCancelled;
+            return true;
+        }
         if (!action.Key()) {
             return false;
         }
@@ -126,6 +131,23 @@ private:
         }
     }
 
+    // Over the graphical setup a click beside the menu, title bar included, counts as Esc.
+    bool IsClickOutsideDuringSetup(const TextAction& action) const {
+        const POINTER_EVENT* pointer = action.Pointer();
+        if (!pointer || gPostState != POST_STATE_GRAPHICAL_SETUP) {
+            return false;
+        }
+        const SETUP_ACTION command = action.Command();
+        const bool inside = pointer->Row + 2 >= Row && pointer->Row <= Row + Height && pointer->Column >= Column &&
+                            pointer->Column <= Column + Width;
+        return !inside && (command == SETUP_ACTION_CLICK || command == SETUP_ACTION_ESCAPE);
+    }
+
+    bool HasCloseKey() const {
+        return std::ranges::any_of(items_,
+                                   [](const MENU_ITEM& item) { return item.Kind == MENU_ITEM_HIDDEN_CLOSE_KEY; });
+    }
+
     // A menu that has close keys is closed by those alone.
     bool IsCloseKey(const TextAction& action) const {
         bool has_close_key = false;
@@ -165,7 +187,8 @@ private:
         const MENU_ITEM& item = items_[*index];
         if (item.Callback) {
             UINT16 reported_index = *index;
-            item.Callback(item.Context, this, &reported_index);
+            // The menu is handed over as a TEXT_OBJECT, through which a callback may pass it input.
+            item.Callback(item.Context, static_cast<TEXT_OBJECT*>(this), &reported_index);
             RefreshMenu();
         }
         if (!item.Callback) {
@@ -220,7 +243,7 @@ EFI_STATUS ShowPopupMenu(EFI_HII_HANDLE handle, UINT16 title_id, UINT16 help_id,
             item.Kind = MENU_ITEM_HIDDEN_HOT_KEY;
         }
     }
-    if (std::ranges::none_of(entries, IsUsable)) {
+    if (std::ranges::all_of(entries, IsHidden)) {
         return EFI_UNSUPPORTED;
     }
     PopupActionReader reader;

@@ -15,6 +15,9 @@ constexpr UINTN kTitleFrameColumns = 7;
 // What is left of the screen around the widest and the longest list.
 constexpr UINTN kScreenMarginColumns = 6;
 constexpr UINTN kScreenMarginRows = 10;
+// A title wider than the screen less this is cut to as many characters as the screen has columns less the other.
+constexpr UINTN kLongTitleColumns = 12;
+constexpr UINTN kKeptTitleCharacters = 9;
 
 }  // namespace
 
@@ -38,14 +41,20 @@ void POPUP_SELECT::SetEntries(std::vector<std::u16string> entries) {
     for (const std::u16string& entry : entries_) {
         content = std::max(content, GetTextColumns(entry));
     }
+    // Only the entries are held to the screen: a box that the title or the legend makes wider than the screen is cut
+    // to it when it is drawn.
+    content = std::min(content, gScreenColumns - kScreenMarginColumns);
     if (Title) {
+        if (GetTextColumns(*Title) > gScreenColumns - kLongTitleColumns) {
+            Title->resize(gScreenColumns - kKeptTitleCharacters);
+        }
         content = std::max(content, GetTextColumns(*Title) + kTitleFrameColumns);
     }
     if (Legend) {
         content = std::max(content, GetWidestLineColumns(*Legend) + kFrameColumns);
     }
     Height = std::min(entries_.size() + kFrameRows, gScreenRows - kScreenMarginRows);
-    Width = std::min(content, gScreenColumns - kScreenMarginColumns) + kFrameColumns + (HasScrollBar() ? 1 : 0);
+    Width = content + kFrameColumns + (HasScrollBar() ? 1 : 0);
 }
 
 void POPUP_SELECT::RestoreCoveredCells() const {

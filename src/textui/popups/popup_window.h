@@ -19,9 +19,11 @@ public:
 
     std::optional<std::u16string> Title;
     std::optional<std::u16string> Legend;  // Drawn by kTitleBar; a plain box that has one draws it itself.
+    bool PlainTitle = false;               // The title is shown without its colour escapes.
 
 protected:
-    // A title or legend line, centred between the borders, in the colours that the cells have.
+    // A title or legend line, centred on the screen in the colours that the cells have, and cut only when it is wider
+    // than the box.
     virtual void DrawPopupTitle(std::u16string_view text, UINTN row) const;
 
     // For a box that would be wider than the screen.

@@ -18,8 +18,7 @@ namespace {
 constexpr UINTN kFieldRowPadding = 12;
 // From the window's left edge, past the label, to the field's "[".
 constexpr UINTN kLabelPadding = 6;
-// A title wider than the top border leaves room for would be cut: the window grows around it instead.
-constexpr UINTN kTitleRoomPadding = 4;
+// Around a title that is wider than the fields.
 constexpr UINTN kTitlePadding = 8;
 
 bool IsLetter(CHAR16 character) {
@@ -48,7 +47,7 @@ public:
         }
         SetDimensions(label_columns + input_columns + kFieldRowPadding, fields.size() + 2);
         input_column_ = label_columns + kLabelPadding;
-        if (const UINTN title_columns = GetTextColumns(title); title_columns > Width - kTitleRoomPadding) {
+        if (const UINTN title_columns = GetTextColumns(title); title_columns > Width) {
             Width = title_columns + kTitlePadding;
             input_column_ = label_columns + (Width - input_columns - label_columns - 2) / 2;
         }

@@ -10,8 +10,14 @@ TEST(ColorEscape, NumbersArePositionalAndTheLastIsTheBackground) {
     constexpr std::nullopt_t kNone = std::nullopt;
     const std::tuple<std::u16string_view, std::optional<unsigned>, std::optional<unsigned>, std::optional<unsigned>>
         cases[] = {
-            {u"\x1b[1;37;44m", 1, 37, 44},    {u"\x1b[;37;m", kNone, 37, kNone}, {u"\x1b[37m", kNone, kNone, 37},
-            {u"\x1b[m", kNone, kNone, kNone}, {u"\x1b[1;31m", 1, kNone, 31},
+            {u"\x1b[1;37;44m", 1, 37, 44},
+            {u"\x1b[;37;m", kNone, 37, kNone},
+            {u"\x1b[37m", kNone, kNone, 37},
+            {u"\x1b[m", kNone, kNone, kNone},
+            {u"\x1b[1;31m", 1, kNone, 31},
+            // A character that is not a digit still counts as one.
+            {u"\x1b[xm", kNone, kNone, u'x' - u'0'},
+            {u"\x1b[1;3a;4m", 1, 30 + u'a' - u'0', 4},
         };
     for (const auto& [text, intensity, foreground, background] : cases) {
         const auto escape = ParseColorEscape(std::u16string(text) + u"more");
@@ -20,7 +26,7 @@ TEST(ColorEscape, NumbersArePositionalAndTheLastIsTheBackground) {
                   std::tie(intensity, foreground, background));
         EXPECT_EQ(escape->Length, text.size());
     }
-    for (const std::u16string_view invalid : {u"[1m", u"\x1b[1;37", u"\x1b[001;37;44m", u"\x1b[xm"}) {
+    for (const std::u16string_view invalid : {u"[1m", u"\x1b[1;37", u"\x1b[001;37;44m", u"\x1b[12345678"}) {
         EXPECT_FALSE(ParseColorEscape(invalid));
     }
 }

@@ -84,6 +84,35 @@ TEST_F(FormControlsTest, OptionPopupsLeaveRoomBesideThemAndFitTheirItems) {
     EXPECT_TRUE(Shows(59, 13, u"┐"));
 }
 
+// A one-of's popup shows its title without colour escapes, a check box's with them; a title no wider than the box is
+// not cut.
+TEST_F(FormControlsTest, OptionPopupTitles) {
+    const std::u16string wide(94, u'W');
+    AddOneOf(u"\x1b[1;33;41mRed");
+    AddQuestion(CONTROL_TYPE_CHECKBOX, EFI_IFR_CHECKBOX_OP, u"\x1b[1;33;41mRed", {0});
+    AddOneOf(wide);
+    ShowTestPage();
+    const auto title_attribute = [this]() -> std::optional<UINT8> {
+        for (size_t row = 0; row < machine.console.size().rows; ++row) {
+            const std::u16string line = machine.console.TextAt(0, row, machine.console.size().columns);
+            if (const size_t found = line.find(u"─ Red ─"); found != std::u16string::npos) {
+                return machine.console.At(found + 2, row).attribute;
+            }
+        }
+        return std::nullopt;
+    };
+    Press({kEnter});
+    EXPECT_EQ(title_attribute(), 0x1F) << Narrow(machine.console.Text());
+    Press({SCAN_ESC, SCAN_DOWN, kEnter});
+    EXPECT_EQ(title_attribute(), EFI_TEXT_ATTR(EFI_YELLOW, EFI_RED)) << Narrow(machine.console.Text());
+    Press({SCAN_ESC});
+    MoveFocusTo(wide);
+    Press({kEnter});
+    // A title too wide for the screen keeps as many characters as the screen has columns less 9.
+    EXPECT_TRUE(machine.console.Shows(u' ' + std::u16string(91, u'W') + u' ')) << Narrow(machine.console.Text());
+    EXPECT_FALSE(machine.console.Shows(u"W..."));
+}
+
 TEST_F(FormControlsTest, AValueThatIsNoOptionBecomesTheDefaultElseTheSmallest) {
     const CONTROL_INFO& with_default = AddOneOf(u"A", {0x30001, 0x20001}, EFI_IFR_TYPE_NUM_SIZE_32);
     const CONTROL_INFO& without = AddOneOf(u"B", {0x500000000, 0x400000000}, EFI_IFR_TYPE_NUM_SIZE_64);
@@ -128,6 +157,19 @@ TEST_F(FormControlsTest, AnOrderedListIsRearrangedByKeysAndByDragging) {
     EXPECT_THAT(*GetControlValue(control), ElementsAre(3, 2, 1, 0));
 }
 
+// The popup takes rows 13 to 17; held on the row above it, a picked-up item still moves up.
+TEST_F(FormControlsTest, AnOrderedListItemDraggedJustPastTheBoxStillMoves) {
+    const CONTROL_INFO& control = AddOrderedList(4, {1, 2, 3});
+    SetControlValue(control, Bytes{1, 2, 3, 0});
+    ShowTestPage();
+    Press({kEnter, SCAN_DOWN});
+    for (const UINT32 row : {15, 12}) {
+        PointAtControl(50, row, POINTER_EVENT_HELD);
+    }
+    Press({kEnter});
+    EXPECT_THAT(*GetControlValue(control), ElementsAre(2, 1, 3, 0));
+}
+
 TEST_F(FormControlsTest, AnOrderedListStaysWithinItsContainers) {
     const CONTROL_INFO& control = AddOrderedList(2, {1, 2, 3});
     const Bytes stored = {1, 2, 0xEE};
@@ -154,6 +196,55 @@ TEST_F(FormControlsTest, ASlotOfTheBootOrderMovesItsOption) {
 
     slot.VarOffset = 6;
     EXPECT_EQ(gTextFormsHost->GetOrderNeighbourValue(slot, true), std::nullopt);
+}
+
+// The driver order's slots stop at the number that marks a disabled slot of the boot order.
+TEST_F(FormControlsTest, ADriverOrderSlotStopsAtTheBootOrdersDisabledNumber) {
+    CONTROL_INFO& slot = AddOneOf(u"Driver", {1, 2}, EFI_IFR_TYPE_NUM_SIZE_16);
+    slot.VariableIndex = VARIABLE_INDEX_DRIVER_ORDER;
+    const std::vector<UINT16> order = {1, 2};
+    machine.nvram.Set({u"DriverOrder", kGlobalVariableGuid}, ContentBytes(order));
+    ASSERT_EQ(BuildVariableCache(), EFI_SUCCESS);
+    ASSERT_THAT(LoadArray<UINT16>(CopyCachedVariable(VARIABLE_INDEX_DRIVER_ORDER).span()), ElementsAre(1, 2));
+    gDriverOptions.resize(2);
+
+    const struct {
+        UINT16 BootDisabled;
+        UINT16 DriverDisabled;
+        size_t Slot;
+        bool Up;
+        UINT16 Expected;
+    } cases[] = {
+        {2, 0x7777, 0, false, 1}, {0x7777, 2, 0, false, 2},     {2, 0x7777, 1, true, 2},
+        {0x7777, 2, 1, true, 1},  {0x7777, 0x7777, 0, true, 1},
+    };
+    for (const auto& test : cases) {
+        gBootDisabledNumber = test.BootDisabled;
+        gDriverDisabledNumber = test.DriverDisabled;
+        slot.VarOffset = static_cast<UINT16>(test.Slot * sizeof(UINT16));
+        EXPECT_EQ(gTextFormsHost->GetOrderNeighbourValue(slot, test.Up), test.Expected) << test.Slot << test.Up;
+    }
+}
+
+TEST_F(FormControlsTest, AOneRowOneOfEndsALongOptionInDots) {
+    AddOneOf(u"Choice", {1234567890123456}, EFI_IFR_TYPE_NUM_SIZE_64);
+    ShowTestPage();
+    FORM_CONTROL& control = *gTextApplication->CurrentPage()->Frame().FocusedControl();
+    EXPECT_EQ(control.Height, 2U);
+    control.SetDimensions(control.Width, 1);
+    control.Draw();
+    FlushScreen();
+    EXPECT_TRUE(ShowsValue(u"[Option 123456789012...]"));
+}
+
+TEST_F(FormControlsTest, AnEditFieldIsWrittenOutAsSoonAsItIsDrawn) {
+    const CONTROL_INFO& control = AddNumeric(EFI_IFR_DISPLAY_UINT_DEC, 0, 255);
+    SetControlNumber(control, 42);
+    ShowTestPage();
+    EXPECT_TRUE(ShowsValue(u"42"));
+    SetControlNumber(control, 7);
+    gTextApplication->CurrentPage()->Frame().FocusedControl()->Draw();
+    EXPECT_TRUE(ShowsValue(u"7 "));
 }
 
 TEST_F(FormControlsTest, ASignedByteIsCheckedAtFullWidth) {

@@ -236,8 +236,9 @@ TEST_F(FormNavigationTest, EveryPageOfTheBoardCanBeBrowsed) {
         gTextApplication->OnPageTabSelected(form.PageId);
         Press({SCAN_END, SCAN_UP, SCAN_HOME});
         EXPECT_TRUE(machine.console.Shows(PageTitle()));
-        for (size_t row = kFirstRow; row < 29; ++row) {
-            ASSERT_TRUE(Shows(0, row, u"│") && (row == 15 || Shows(66, row, u"│"))) << Narrow(machine.console.Text());
+        // The frames stand on the screen as they are, with no lines drawn around or between them.
+        for (size_t row = kFirstRow - 1; row < 30; ++row) {
+            ASSERT_TRUE(Shows(0, row, u" ") && Shows(66, row, u" ")) << Narrow(machine.console.Text());
         }
     }
 }

@@ -121,6 +121,21 @@ TEST_F(MessageBoxTest, HotKeysAndAnyKeyEndTheBoxWithoutAButton) {
     EXPECT_TRUE(machine.console.Shows(u"└─ Legend ┘"));
 }
 
+TEST_F(MessageBoxTest, OnlyALegendWiderThanTheBoxWidensIt) {
+    const auto show = [this](const CHAR16* legend) {
+        machine.keyboard.Type(u"x");
+        return PostManager().DisplayMsgBoxEx(u"Title", u"Message", legend, 0, MSGBOX_TYPE_NONE, nullptr, 0, nullptr, 0,
+                                             &button, &key);
+    };
+    // Eleven columns for the message; a legend of ten is cut to fit between the borders, and its blanks take them.
+    EXPECT_EQ(show(u"Legend abc"), EFI_SUCCESS);
+    EXPECT_TRUE(Shows(44, 13, u"┌─ Title ─┐"));
+    EXPECT_TRUE(Shows(44, 17, u" Legend... "));
+    EXPECT_EQ(show(u"Legend abcde"), EFI_SUCCESS);
+    EXPECT_TRUE(Shows(40, 13, u"┌───── Title ──────┐"));
+    EXPECT_TRUE(Shows(40, 17, u"└── Legend abcde ──┘"));
+}
+
 TEST_F(MessageBoxTest, Progress) {
     const std::u16string message(41, u'm');
     void* box = nullptr;
@@ -135,10 +150,13 @@ TEST_F(MessageBoxTest, Progress) {
     EXPECT_TRUE(Shows(71, 12, u"┐"));
     EXPECT_TRUE(Shows(45, 14, u" second "));
     EXPECT_TRUE(Shows(28, 17, std::u16string(13, u'█') + u' ', 0x13));
-    EXPECT_TRUE(Shows(47, 16, u" 37% "));
-    EXPECT_TRUE(Shows(47, 18, u" Wait "));
+    // The percentage and the legend stand on the lines, in the box's colours, a blank on either side.
+    EXPECT_TRUE(Shows(46, 16, u"─ 37% ─", 0x1F));
+    EXPECT_TRUE(Shows(45, 18, u"─ Wait ─", 0x1F));
     EXPECT_EQ(key.ScanCode, SCAN_NULL);
 
+    run(PROGRESS_BOX_UPDATE, 1, u"third");
+    EXPECT_TRUE(Shows(46, 16, u"─ 1% ─"));
     machine.keyboard.Press(SCAN_ESC);
     run(PROGRESS_BOX_UPDATE, 250, u"third");
     EXPECT_TRUE(Shows(28, 17, std::u16string(43, u'█') + u'│'));

@@ -1,5 +1,6 @@
 #include "tests/host/textui/text_screen_fixture.h"
 #include "textui/popups/post_popups.h"
+#include "textui/text_control.h"
 
 namespace {
 
@@ -31,9 +32,10 @@ protected:
 TEST_F(PopupMenuTest, ShowsItsEntriesAndPutsTheScreenBack) {
     DrawString(45, 14, u"beneath", 0x07);
     Start([this] { Show(); });
-    const std::u16string_view picture[] = {u"┌──────────────┐", u"│    Fruit     │", u"├──────────────┤",
+    // The title bar and the legend box meet the body in lines that run into the sides; a separator entry has tees.
+    const std::u16string_view picture[] = {u"┌──────────────┐", u"│    Fruit     │", u"│──────────────│",
                                            u"│ Apple        │", u"├──────────────┤", u"│ Cherry       │",
-                                           u"│ Banana       │", u"├──────────────┤", u"│     Pick     │",
+                                           u"│ Banana       │", u"│──────────────│", u"│     Pick     │",
                                            u"│     one      │", u"└──────────────┘"};
     for (size_t row = 0; row < std::size(picture); ++row) {
         EXPECT_TRUE(Shows(42, 10 + row, picture[row], 0x1F));
@@ -62,10 +64,19 @@ TEST_F(PopupMenuTest, ReturnsTheCallersIndexAndSkipsWhatCannotBeChosen) {
 }
 
 TEST_F(PopupMenuTest, Refusals) {
-    items = {Item(kApple, MENU_ITEM_HIDDEN_HOT_KEY), Item(kBanana, MENU_ITEM_DISABLED), Item(kHideable)};
+    items = {Item(kApple, MENU_ITEM_HIDDEN_HOT_KEY), Item(kBanana, MENU_ITEM_HIDDEN_CLOSE_KEY), Item(kHideable)};
     gHideHiddenOptions = true;
     EXPECT_EQ(Show(), EFI_UNSUPPORTED);
     EXPECT_EQ(items[2].Kind, MENU_ITEM_HIDDEN_HOT_KEY);
+
+    // Only a menu with nothing to show is refused: one whose entries are all disabled is shown, and Esc leaves it.
+    items = {Item(kApple, MENU_ITEM_HIDDEN_HOT_KEY), Item(kBanana, MENU_ITEM_DISABLED)};
+    Start([this] { Show(); });
+    EXPECT_TRUE(machine.console.Shows(u"│ Banana       │"));
+    Press({kEnter});
+    EXPECT_FALSE(HasReturned());
+    Press({SCAN_ESC});
+    EXPECT_TRUE(HasReturned());
     EXPECT_EQ(PostManager().DisplayPopupMenu(strings, 0, 0, nullptr, 1, &index), EFI_INVALID_PARAMETER);
     gPostState = POST_STATE_LOGO;
     EXPECT_EQ(Show(), EFI_NOT_READY);
@@ -107,6 +118,42 @@ TEST_F(PopupMenuTest, CallbacksKeepTheMenuOpenAndMayChangeIt) {
     };
     EXPECT_EQ(Show(2, {kEnter}), EFI_SUCCESS);
     EXPECT_EQ(index, 0);
+}
+
+// Over the graphical setup a click or a right click beside the menu, title bar included, closes it like Esc.
+TEST_F(PopupMenuTest, DuringSetupAClickBesideTheMenuIsEscape) {
+    struct Click {
+        POST_STATE State;
+        POINTER_EVENT Pointer;
+        bool Closes;
+    };
+    // The menu takes columns 42 to 57; its title bar starts at row 11, its body at 13 and its legend at 17.
+    const Click cases[] = {
+        {POST_STATE_GRAPHICAL_SETUP, {5, 5, POINTER_EVENT_CLICK}, true},
+        {POST_STATE_GRAPHICAL_SETUP, {5, 5, POINTER_EVENT_SECONDARY_CLICK}, true},
+        {POST_STATE_GRAPHICAL_SETUP, {5, 5, POINTER_EVENT_DOUBLE_CLICK}, false},
+        {POST_STATE_GRAPHICAL_SETUP, {11, 42, POINTER_EVENT_CLICK}, false},
+        {POST_STATE_GRAPHICAL_SETUP, {17, 58, POINTER_EVENT_CLICK}, false},
+        {POST_STATE_GRAPHICAL_SETUP, {18, 50, POINTER_EVENT_CLICK}, true},
+        {POST_STATE_GRAPHICAL_SETUP, {15, 59, POINTER_EVENT_CLICK}, true},
+        {POST_STATE_BOOT_MANAGER, {5, 5, POINTER_EVENT_CLICK}, false},
+    };
+    static const Click* current = nullptr;
+    items = {Item(kApple), Item(kBanana)};
+    items[0].Callback = [](void*, void* popup, UINT16*) EFIAPI {
+        TextAction click(current->Pointer);
+        static_cast<TEXT_OBJECT*>(popup)->HandleAction(click);
+    };
+    for (const Click& click : cases) {
+        current = &click;
+        gPostState = click.State;
+        // Enter on Apple delivers the click. The Esc after it is left unread when the click closed the menu.
+        EXPECT_EQ(Show(0, {kEnter, SCAN_ESC}), EFI_ABORTED);
+        EXPECT_EQ(!machine.keyboard.drained(), click.Closes) << click.Pointer.Row << ", " << click.Pointer.Column;
+        if (!machine.keyboard.drained()) {
+            EXPECT_EQ(Show(), EFI_ABORTED);
+        }
+    }
 }
 
 TEST_F(PopupMenuTest, ALongMenuScrollsToItsSelection) {

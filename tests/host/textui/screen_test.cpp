@@ -46,6 +46,25 @@ TEST_F(ScreenTest, AFlushWritesOnlyWhatChanged) {
     EXPECT_THAT(RecordFlush(), ElementsAre());
 }
 
+// Each row starts with the cursor at its first column; a run is placed unless it follows the one written before it.
+TEST_F(ScreenTest, TheCursorIsPlacedForEachRowAndForEachRunThatDoesNotFollowTheLast) {
+    static std::vector<std::pair<UINTN, UINTN>> placed;
+    placed.clear();
+    DrawString(0, 20, u"ab", 0x1F);
+    DrawString(2, 20, u"cd", 0x2F);
+    DrawString(0, 21, u"e", 0x1F);
+    DrawString(5, 21, u"f", 0x1F);
+    const auto original = std::exchange(gST->ConOut->SetCursorPosition, [](auto*, UINTN column, UINTN row) EFIAPI {
+        placed.emplace_back(column, row);
+        return EFI_SUCCESS;
+    });
+    MarkRowsDirty(20, 21);
+    FlushScreen();
+    gST->ConOut->SetCursorPosition = original;
+    using Position = std::pair<UINTN, UINTN>;
+    EXPECT_THAT(placed, ElementsAre(Position{0, 20}, Position{0, 20}, Position{0, 21}, Position{0, 21}));
+}
+
 TEST_F(ScreenTest, ANarrowGlyphOverAWideOneRewritesItsSecondHalf) {
     DrawString(50, 2, u"漢", kKeepAttribute);
     EXPECT_THAT(RecordFlush(), ElementsAre(u"漢"));
@@ -105,8 +124,11 @@ TEST_F(ScreenTest, Wrapping) {
     EXPECT_THAT(WrapText(u"12345678123456781234", 8), ElementsAre(u"12345678", u"12345678", u"1234"));
     EXPECT_THAT(WrapText(u"a\r\n\nb\rc\n", 8), ElementsAre(u"a", u"", u"b", u"c"));
     EXPECT_THAT(WrapText(u"漢字", 1), ElementsAre(u"漢", u"字"));
-    EXPECT_THAT(WrapText(u"CPU 漢字漢字", 8), ElementsAre(u"CPU 漢字", u"漢字"));
-    EXPECT_THAT(WrapText(u"漢字漢。字「漢」", 6), ElementsAre(u"漢字", u"漢。字", u"「漢」"));
+    // A blank is the only place to break at; without one the line breaks where it is full.
+    EXPECT_THAT(WrapText(u"CPU 漢字漢字", 8), ElementsAre(u"CPU", u"漢字漢字"));
+    EXPECT_THAT(WrapText(u"漢字漢。字「漢」", 6), ElementsAre(u"漢字漢", u"。字「", u"漢」"));
+    EXPECT_THAT(WrapText(u"ab-cd ef-gh", 8), ElementsAre(u"ab-cd", u"ef-gh"));
+    EXPECT_THAT(WrapText(u"ab-cdef-gh", 8), ElementsAre(u"ab-cdef-", u"gh"));
     EXPECT_THAT(WrapText(u"", 8), ElementsAre());
     EXPECT_THAT(WrapText(u"ab\x1b[1;37;44mc", 4), ElementsAre(u"ab\x1b[1;37;44m", u"\x1b[1;37;44mc"));
     EXPECT_THAT(WrapText(u"\x1b[0000000001m x", 14), ElementsAre(u"\x1b[0000000001m", u"x"));

@@ -1,4 +1,5 @@
 #include "tests/host/textui/text_screen_fixture.h"
+#include "textui/popups/popup_edit.h"
 
 namespace {
 
@@ -63,6 +64,52 @@ TEST_F(TextBoxTest, Refusals) {
     EXPECT_EQ(Show(), EFI_UNSUPPORTED);
     fields[1].Text = nullptr;
     EXPECT_EQ(Show(), EFI_INVALID_PARAMETER);
+}
+
+// The fields take 26 columns; only a title wider than that widens the box.
+TEST_F(TextBoxTest, OnlyATitleWiderThanTheFieldsWidensTheBox) {
+    for (const auto& [title, left, right] :
+         {std::tuple(u"Twenty-five columns title", 37, 62), std::tuple(u"Twenty-seven columns title!", 32, 66)}) {
+        const EFI_HII_HANDLE titled = machine.hii.AddStrings({title, u"Number", u"Secret"});
+        Start([&] { PostManager().DisplayTextBox(titled, kTitle, fields.data(), 2, nullptr); });
+        EXPECT_TRUE(Shows(left, 11, u"┌") && Shows(right, 11, u"┐")) << Narrow(title);
+        Press({SCAN_ESC});
+        EXPECT_TRUE(HasReturned());
+    }
+}
+
+// A box of 44 columns at column 28, whose one input row is row 15.
+TEST_F(TextBoxTest, AnEditBoxPlacesItsCursorAndCountsItsBordersAsInside) {
+    const struct {
+        std::u16string_view Text;
+        bool Masked;
+        UINTN Column;
+    } cursors[] = {{u"abc", false, 31}, {u"", false, 29}, {u"abc", true, 32}};
+    for (const auto& test : cursors) {
+        Start([&] { POPUP_EDIT(u"Name", FieldText(40, test.Text), test.Masked).RunPopupEditLoop(); });
+        EXPECT_EQ(gST->ConOut->Mode->CursorColumn, static_cast<INT32>(test.Column)) << Narrow(test.Text);
+        EXPECT_EQ(gST->ConOut->Mode->CursorRow, 15);
+        Press({kEnter});
+        EXPECT_TRUE(HasReturned());
+    }
+
+    // A click just past the right border or the bottom one is still inside; one further cancels like Esc.
+    const std::pair<POINTER_EVENT, bool> clicks[] = {{{15, 72, POINTER_EVENT_CLICK}, false},
+                                                     {{17, 50, POINTER_EVENT_CLICK}, false},
+                                                     {{15, 73, POINTER_EVENT_CLICK}, true},
+                                                     {{13, 50, POINTER_EVENT_DOUBLE_CLICK}, true}};
+    for (const auto& [pointer, cancels] : clicks) {
+        machine.keyboard.Type({kEnter});
+        POPUP_EDIT edit(u"Name", FieldText(40, u"abc"), /*masked=*/false);
+        edit.Draw();
+        TextAction click(pointer);
+        edit.HandleAction(click);
+        EXPECT_EQ(edit.RunPopupEditLoop().has_value(), !cancels) << pointer.Row << ", " << pointer.Column;
+        EXPECT_EQ(machine.keyboard.drained(), !cancels);
+        if (cancels) {
+            EXPECT_FALSE(POPUP_EDIT(u"Name", FieldText(40), false).RunPopupEditLoop() == std::nullopt);
+        }
+    }
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void ShowMenu(POST_MANAGER_PROTOCOL& post) {
     }
     WaitForX();
     MENU_ITEM hidden[] = {{.StringId = kStrSunday, .Kind = MENU_ITEM_HIDDEN_HOT_KEY},
-                          {.StringId = kStrMonday, .Kind = MENU_ITEM_DISABLED}};
+                          {.StringId = kStrMonday, .Kind = MENU_ITEM_HIDDEN_CLOSE_KEY}};
     UINT16 index = 0;
     Trace("popups: hidden menu %r", post.DisplayPopupMenu(nullptr, kStrWarning, 0, hidden, 2, &index));
 }

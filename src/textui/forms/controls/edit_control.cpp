@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "textui/drawing.h"
+#include "textui/screen.h"
 
 EDIT_CONTROL::EDIT_CONTROL(const ControlSetup& setup, size_t edit_width)
     : FORM_CONTROL(setup), edit_width_(edit_width) {}
@@ -23,6 +24,10 @@ void EDIT_CONTROL::DrawShown() {
     DrawRepeated(ValueColumn(), Row, u' ', std::min(edit_width_, ValueColumns() + 1), Attribute());
     DrawRepeated(ValueColumn(), Row, u' ', std::min(edit_width_, ValueColumns() - 2), attribute);
     DrawString(ValueColumn(), Row, typed_ ? *typed_ : ValueText(), attribute);
+
+    // A typed character shows at once, whatever the rest of the page does.
+    MarkRowsDirty(Row, Row);
+    FlushScreen();
 }
 
 bool EDIT_CONTROL::TypeCharacter(CHAR16 character) {

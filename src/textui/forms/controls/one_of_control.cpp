@@ -5,7 +5,8 @@
 #include "engine/forms/question_value.h"
 #include "engine/hii_strings.h"
 #include "engine/variable_cache.h"
-#include "platform/color_escape.h"
+#include "textui/drawing.h"
+#include "textui/forms/frame_layout.h"
 #include "textui/forms/text_forms_host.h"
 #include "textui/text_layout.h"
 
@@ -13,6 +14,10 @@ namespace {
 
 // Columns of the screen that a one-of's popup leaves free.
 constexpr UINTN kPopupScreenMargin = 5;
+
+// An option that is cut keeps the brackets and a little room; what it loses is marked with "...".
+constexpr UINTN kCutMarkColumns = 4;
+constexpr UINTN kCutColumns = 7;
 
 bool IsLoadOptionOrder(UINT32 variable) {
     return variable == VARIABLE_INDEX_BOOT_ORDER || variable == VARIABLE_INDEX_DRIVER_ORDER;
@@ -33,7 +38,8 @@ void OPTION_CONTROL::OpenPopup() {
         entries.push_back(OptionText(index));
         widest = std::max(widest, GetTextColumns(entries.back()));
     }
-    popup_ = std::make_unique<POPUP_SELECT>(StripColorEscapes(Prompt()), std::move(entries), selection_);
+    popup_ = std::make_unique<POPUP_SELECT>(Prompt(), std::move(entries), selection_);
+    popup_->PlainTitle = record_.Type == CONTROL_TYPE_ONE_OF;
     popup_->Width = FitPopupWidth(popup_->Width, widest);
     popup_->Draw();
 }
@@ -69,7 +75,15 @@ void ONE_OF_CONTROL::DrawShown() {
     }
     SyncOneOfValue();
     DrawPrompt(PromptAttribute());
-    DrawText(ValueColumn(), ValueColumns(), ValueText(), ValueAttribute(has_focus_));
+    if (Height >= 2) {
+        DrawText(ValueColumn(), ValueColumns(), ValueText(), ValueAttribute(has_focus_));
+        return;
+    }
+    // On one row a long option ends in "...", measured from the control's column as well as the value column.
+    const UINTN room = SaturatingSub(Column + Width, gValueColumn);
+    const std::u16string option =
+        Ellipsize(OptionText(selection_), SaturatingSub(room, kCutMarkColumns), SaturatingSub(room, kCutColumns));
+    DrawString(ValueColumn(), Row, u'[' + option + u']', ValueAttribute(has_focus_));
 }
 
 bool ONE_OF_CONTROL::SelectValue(UINT64 value) {

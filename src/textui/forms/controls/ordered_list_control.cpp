@@ -80,11 +80,17 @@ bool ORDERED_LIST_CONTROL::HandleInput(const TextAction& action) {
 SETUP_ACTION ORDERED_LIST_CONTROL::FollowDrag(const TextAction& action) {
     const POINTER_EVENT& pointer = *action.Pointer();
     const UINTN item_row = popup_->SelectionRow();
+    // The rows just above and below the box count as the box, so that an item can be dragged to either end.
+    const bool inside = pointer.Row + 1 >= popup_->Row && pointer.Row <= popup_->Row + popup_->Height &&
+                        pointer.Column >= popup_->Column && pointer.Column < popup_->Column + popup_->Width;
+    if (!inside) {
+        return SETUP_ACTION_NONE;
+    }
     if (action.Command() != SETUP_ACTION_POINTER_HELD) {
         dragging_ = false;
-    } else if (popup_->Contains(pointer) && pointer.Row == item_row) {
+    } else if (pointer.Row == item_row) {
         dragging_ = true;
-    } else if (popup_->Contains(pointer) && dragging_) {
+    } else if (dragging_) {
         return pointer.Row < item_row ? SETUP_ACTION_PLUS : SETUP_ACTION_MINUS;
     }
     return SETUP_ACTION_NONE;
