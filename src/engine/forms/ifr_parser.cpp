@@ -61,8 +61,10 @@ public:
         if (!ClaimPages()) {
             return EFI_OUT_OF_RESOURCES;
         }
+        varstores_.DeclareSetupVariable();
         const size_t end = entry_.FormSet.Last().Offset();
-        for (IfrOpcode opcode = entry_.FormSet.Next(); opcode.Offset() < end;) {
+        // A question whose refresh event cannot be made ends the formset.
+        for (IfrOpcode opcode = entry_.FormSet.Next(); opcode.Offset() < end && !EFI_ERROR(status_);) {
             opcode = Take(opcode);
         }
         if (!page_ids_.empty()) {
@@ -174,11 +176,6 @@ private:
         if (parent || known_) {
             return;
         }
-        // A form that only its driver leads to is not a second entrance to the formset.
-        if (form_index_ != 0) {
-            page_->ParentPageId = page_ids_.front();
-            return;
-        }
         page_->TitleId = header_.FormSetTitle;
         const bool internal = IsKind(kDriverHealthFormSetGuid) || IsKind(kUserCredentialFormSetGuid);
         if (!gSendFormHandles.empty()) {
@@ -195,10 +192,14 @@ private:
     void FinishPage() {
         AssignQuestionKeys(controls_);
         for (CONTROL_INFO& control : controls_) {
-            const CONTROL_INFO& record = AddPageControl(*page_, std::move(control));
-            if (record.Has(kControlRefreshByEvent) && !EFI_ERROR(status_)) {
-                status_ = CreateRefreshEvent(record);
+            control.PageId = page_->PageId;
+            if (control.Has(kControlRefreshByEvent)) {
+                status_ = CreateRefreshEvent(control);
             }
+            if (EFI_ERROR(status_)) {
+                break;
+            }
+            AddPageControl(*page_, std::move(control));
         }
         if (controls_.size() > kMaxControlsPerPage) {
             ShowUnrecoverableError(u"Reached VYN Maximum supported Controls");
