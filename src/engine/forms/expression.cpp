@@ -11,6 +11,9 @@ namespace {
 
 constexpr UINT16 kIfrVersion = 0x0231;
 
+// An operator's status that ends the evaluation successfully, with a value of type OTHER.
+constexpr EFI_STATUS kEndWithoutResult = EFI_ABORTED;
+
 // Rules may use rules; a cycle among them must end soon, however often each repeats the reference.
 constexpr size_t kMaxRuleReferences = 32;
 
@@ -86,6 +89,10 @@ public:
     // The expression ends at the first opcode that is not an operand or an operator.
     EFI_STATUS Run(IfrOpcode opcode, IFR_VALUE& result) {
         for (; const std::optional<EFI_STATUS> status = Apply(opcode); opcode = opcode.Next()) {
+            if (*status == kEndWithoutResult) {
+                result = IFR_VALUE::Unsigned(0, EFI_IFR_TYPE_OTHER);
+                return EFI_SUCCESS;
+            }
             if (EFI_ERROR(*status)) {
                 return *status;
             }
@@ -233,21 +240,18 @@ private:
         if (opcode.Code() == EFI_IFR_STRING_REF2_OP) {
             return GetText(id) ? PushString(id) : stack_.Push(IFR_VALUE::String(u""));
         }
-        const std::optional<UINT16> page = FindReferredPage(opcode.As<EFI_IFR_QUESTION_REF3>());
-        return page ? PushQuestion(id, *page) : EFI_NOT_FOUND;
-    }
-
-    // Nothing when the formset is absent or the device has several.
-    std::optional<UINT16> FindReferredPage(const EFI_IFR_QUESTION_REF3& reference) const {
+        const auto reference = opcode.As<EFI_IFR_QUESTION_REF3>();
         if (reference.Guid != EFI_GUID{}) {
-            return FindFirstPageOfFormSet(reference.Guid);
+            const std::optional<UINT16> page = FindFirstPageOfFormSet(reference.Guid);
+            return page ? PushQuestion(id, *page) : EFI_NOT_FOUND;
         }
         const std::optional<std::u16string> device = GetText(reference.DevicePath);
         const std::vector<UINT16> pages = device ? FindFormSetsOfDevice(*device) : std::vector<UINT16>();
+        // Which of several devices is meant cannot be told: the expression ends there without a value.
         if (pages.size() > 1) {
-            return std::nullopt;
+            return kEndWithoutResult;
         }
-        return pages.empty() ? control_.PageId : pages.front();
+        return PushQuestion(id, pages.empty() ? control_.PageId : pages.front());
     }
 
     EFI_STATUS PushThis() { return PushQuestion(control_.QuestionId, control_.PageId); }
