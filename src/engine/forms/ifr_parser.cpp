@@ -213,6 +213,12 @@ private:
         if (parent || known_) {
             return;
         }
+        // A form that only its driver leads to is no second entrance to the formset: the list of other drivers'
+        // formsets has one row for each formset, and a second entrance would push the last formset out of it.
+        if (form_index_ != 0) {
+            page_->ParentPageId = page_ids_.front();
+            return;
+        }
         page_->TitleId = header_.FormSetTitle;
         const bool internal = IsKind(kDriverHealthFormSetGuid) || IsKind(kUserCredentialFormSetGuid);
         if (!gSendFormHandles.empty()) {

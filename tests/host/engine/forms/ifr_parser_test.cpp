@@ -104,7 +104,7 @@ TEST_F(IfrParserTest, EachNamedValueIsAVariableOfItsOwnAtOffsetZero) {
     EXPECT_EQ(GetQuestionVarOffset(Control(2)), 0);
 }
 
-TEST_F(IfrParserTest, LinksMakeATreeAndEveryUnlinkedFormIsAnEntrance) {
+TEST_F(IfrParserTest, LinksMakeATreeWithOneEntrance) {
     TestFormSet other(2);
     other.Publish(Form(1, {}) + Form(2, Byte({9, 0})));
     const Ifr to_other = Question(EFI_IFR_REF_OP, {10}, UINT16{2}, UINT16{9}, other.guid);
@@ -118,10 +118,9 @@ TEST_F(IfrParserTest, LinksMakeATreeAndEveryUnlinkedFormIsAnEntrance) {
     EXPECT_EQ(gPageList[Page(1).ParentPageId].FormId, 10009);
     EXPECT_EQ(Page(2).ParentPageId, Page(1).PageId);
     EXPECT_EQ(Page(3).ParentPageId, Page(2).PageId);
-    // A form that no link of its formset leads to is listed beside the first one, under the formset's title.
-    EXPECT_EQ(Page(4).Flags, kPageHidden | kPageDynamic);
-    EXPECT_EQ(Page(4).ParentPageId, Page(1).ParentPageId);
-    EXPECT_EQ(Page(4).TitleId, Page(1).TitleId);
+    // A form that no link leads to hangs under the first one: a second entrance would take another formset's row.
+    EXPECT_EQ(Page(4).ParentPageId, Page(1).PageId);
+    EXPECT_EQ(Page(4).Flags, 0u);
 
     const UINT16 foreign = *FindPageByFormSetGuid(other.guid, 2);
     EXPECT_EQ(gPageList[foreign].ParentPageId, Page(1).PageId);
