@@ -1,4 +1,6 @@
 #include <set>
+#include "platform/text.h"
+#include "platform/variables.h"
 
 #include "engine/exit_actions.h"
 #include "engine/forms/formset_changes.h"
@@ -128,6 +130,20 @@ TEST_F(IfrParserTest, LinksMakeATreeWithOneEntrance) {
         EXPECT_EQ(Control(id).DestPageId, foreign);
         EXPECT_EQ(Control(id).DestQuestionId, 9);
     }
+}
+
+TEST_F(IfrParserTest, AVarStoreThatBindsABuiltInVariableGivesItItsOwnFlags) {
+    LoadSetup();
+    const VARIABLE_INFO built_in = gVariableList[VARIABLE_INDEX_DELETE_BOOT_OPTION];
+    ASSERT_NE(built_in.Flags & ~kVariableEfiVarStore, 0u) << "a flag that the binding drops";
+    Ifr varstore = Op(EFI_IFR_VARSTORE_EFI_OP, UINT16{5}, built_in.Guid, kPersistentRuntime, built_in.Size);
+    const std::string name = Narrow(std::u16string(built_in.Name));
+    varstore.bytes.insert(varstore.bytes.end(), name.begin(), name.end() + 1);
+    varstore.bytes[1] = static_cast<UINT8>(varstore.bytes.size());
+    driver.Publish(varstore + Form(1, Byte({1, 0, 0, 5})));
+    LoadSetup();
+    EXPECT_EQ(Control(1).VariableIndex, VARIABLE_INDEX_DELETE_BOOT_OPTION);
+    EXPECT_EQ(gVariableList[VARIABLE_INDEX_DELETE_BOOT_OPTION].Flags, kVariableEfiVarStore);
 }
 
 TEST_F(IfrParserTest, ARefusedFormSetLeavesNoTrace) {
