@@ -23,7 +23,8 @@ TYPE_BUFFER = 11
 NUMBER_TYPES = {1: 0, 2: 1, 4: 2, 8: 3}  # by width
 
 STANDARD_DEFAULTS = 0
-MANUFACTURING_DEFAULTS = 1
+# The setup engine takes a question's manufacturing default from the DEFAULTs of this store.
+MANUFACTURING_DEFAULTS = 0x20
 NO_OFFSET = 0xFFFF
 
 _HEADER_SIZE = 2

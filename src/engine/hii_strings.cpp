@@ -160,25 +160,29 @@ EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std
 }
 
 EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text) {
-    if (EFI_ERROR(LocateHiiProtocols())) {
+    if (gLanguages.empty()) {
         return kNoString;
     }
-    const StringPackages packages(handle);
-    const std::u16string terminated(text);
-    EFI_STRING_ID id = kNoString;
-    bool id_changed = false;
-    for (const std::string& language : packages.OfferedLanguages()) {
-        if (id != kNoString && packages.Set(id, language, terminated) != kNoString) {
+    const EFI_STRING_ID first = SetHiiString(handle, kNewString, gLanguages.front().Code, text);
+    if (first == kNoString) {
+        return kNoString;
+    }
+    EFI_STRING_ID id = first;
+    for (size_t language = 1; language < gLanguages.size(); ++language) {
+        if (SetHiiString(handle, id, gLanguages[language].Code, text) != kNoString) {
             continue;
         }
-        // Either the first language, or one that numbers its strings apart from the others and so decides the id.
-        if (const EFI_STRING_ID added = packages.Set(kNewString, language, terminated); added != kNoString) {
-            id_changed = id != kNoString;
-            id = added;
+        // A language that numbers its strings apart from the others decides the id, if it takes the text at all.
+        const EFI_STRING_ID added = SetHiiString(handle, kNewString, gLanguages[language].Code, text);
+        if (added == kNoString) {
+            return first;
         }
-    }
-    if (id_changed) {
-        SetStringAllLanguages(handle, id, text);
+        id = added;
+        for (size_t other = 0; other < gLanguages.size(); ++other) {
+            if (other != language) {
+                SetHiiString(handle, id, gLanguages[other].Code, text);
+            }
+        }
     }
     return id;
 }

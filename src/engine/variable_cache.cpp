@@ -82,9 +82,16 @@ EFI_STATUS UpdateSnapshot() {
     if (gVariableSnapshot.Count() != VariableCount() || gPostState <= POST_STATE_SETUP) {
         return ReadSnapshotFromStorage();
     }
-    // Formsets come and go without anything being saved.
-    ReplaceCacheEntry(gVariableSnapshot, VARIABLE_INDEX_DYNAMIC_PAGE_COUNT);
     return EFI_SUCCESS;
+}
+
+// Formsets come and go without anything being saved, so the stored page count may be behind the one in use.
+void RefreshSnapshotPageCount() {
+    std::span<UINT8> stored = gVariableSnapshot[VARIABLE_INDEX_DYNAMIC_PAGE_COUNT];
+    UINT16 count = 0;
+    if (!stored.empty() && !EFI_ERROR(GetCachedValue(VARIABLE_INDEX_DYNAMIC_PAGE_COUNT, 0, sizeof(count), &count))) {
+        gVariableSnapshot.Write(VARIABLE_INDEX_DYNAMIC_PAGE_COUNT, 0, BytesOf(count));
+    }
 }
 
 bool FillCacheEntry(UINT32 index, ByteSpan value) {
@@ -111,8 +118,11 @@ EFI_STATUS CacheLanguage(ByteSpan value) {
     return SetCacheEntry(VARIABLE_INDEX_LANGUAGE, ByteWriter().String8(gLanguages[language].AsciiCode).bytes());
 }
 
+// Whatever its width, the value's first 16 bits go into the slot. A write that fits no slot is refused: its bytes
+// would land across option numbers or over a legacy group's header, and that group would be lost.
 EFI_STATUS CacheOrderSlot(UINT32 index, size_t offset, ByteSpan value) {
-    const std::optional<Bytes> order = gBootOrders->UpdateSlot(index, offset, *Load<UINT16>(value));
+    const UINT64 number = LoadUnsigned(value.first(std::min(value.size(), sizeof(UINT16))));
+    const std::optional<Bytes> order = gBootOrders->UpdateSlot(index, offset, static_cast<UINT16>(number));
     return order ? SetCacheEntry(index, *order) : EFI_INVALID_PARAMETER;
 }
 
@@ -161,6 +171,7 @@ EFI_STATUS ReadVariableSnapshot(VariableImage& image) {
     if (const EFI_STATUS status = UpdateSnapshot(); EFI_ERROR(status)) {
         return status;
     }
+    RefreshSnapshotPageCount();
     return image.CopyFrom(gVariableSnapshot) ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
 
@@ -235,7 +246,7 @@ EFI_STATUS SetCachedValueNoNotify(UINT32 index, size_t offset, size_t width, con
     if (index == VARIABLE_INDEX_LANGUAGE) {
         return CacheLanguage(value);
     }
-    if (IsOrderVariable(index) && width == sizeof(UINT16) && gBootOrders) {
+    if (IsOrderVariable(index) && gBootOrders) {
         return CacheOrderSlot(index, offset, value);
     }
     return WriteCacheEntry(gVariableCache, index, offset, width, buffer);

@@ -29,8 +29,8 @@ void ReplaceCacheEntry(VariableImage& image, UINT32 index);
 EFI_STATUS ReadCacheEntry(VariableImage& image, UINT32 index, size_t offset, size_t width, void* buffer);
 EFI_STATUS WriteCacheEntry(VariableImage& image, UINT32 index, size_t offset, size_t width, const void* buffer);
 
-// The language reads and writes as a 16-bit index into gLanguages. A 16-bit write to a slot of the boot, driver or
-// legacy order rearranges that order.
+// The language reads and writes as a 16-bit index into gLanguages. A write to a slot of the boot, driver or legacy
+// order, of any width, rearranges that order by the value's first 16 bits; one that fits no slot is refused.
 EFI_STATUS GetCachedValue(UINT32 index, size_t offset, size_t width, void* buffer, bool use_defaults = false);
 EFI_STATUS SetCachedValue(UINT32 index, size_t offset, size_t width, const void* buffer);
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/database/precompiled_database.h"
 #include "engine/database/setup_database.h"
 
 namespace {
@@ -12,13 +13,8 @@ namespace {
 // Keys from here on go to the controls without a question id of their own, in order.
 constexpr UINT16 kFirstStatementKey = 0x8000;
 
-struct RetiredPage {
-    EFI_HII_HANDLE HiiHandle;
-    UINT16 PageId;
-};
-
 std::map<std::tuple<UINT16, UINT16, UINT16>, CONTROL_INFO> gControlData;  // by page id and keys
-std::multimap<std::pair<EFI_GUID, EFI_FORM_ID>, RetiredPage> gRetiredPages;
+std::map<UINT16, size_t> gRemovedPages;                                   // their control counts, by page id
 
 }  // namespace
 
@@ -47,7 +43,7 @@ CONTROL_INFO& AddPageControl(PAGE_INFO& page, CONTROL_INFO control) {
 }
 
 void RetirePage(PAGE_INFO& page) {
-    gRetiredPages.insert({{GetPageFormSet(page).Guid, page.FormId}, {page.HiiHandle, page.PageId}});
+    gRemovedPages[page.PageId] = page.Controls.size();
     // A screen may still show the control: it stays readable, but no longer reaches a driver or a variable.
     for (CONTROL_INFO* control : page.Controls) {
         control->HiiHandle = nullptr;
@@ -57,18 +53,7 @@ void RetirePage(PAGE_INFO& page) {
     page.HiiHandle = nullptr;
 }
 
-std::optional<UINT16> ClaimPage(EFI_HII_HANDLE handle, const EFI_GUID& formset, EFI_FORM_ID form_id) {
-    // One driver may publish the same formset for several devices.
-    const auto [first, end] = gRetiredPages.equal_range({formset, form_id});
-    auto retired = std::find_if(first, end, [&](const auto& entry) { return entry.second.HiiHandle == handle; });
-    if (retired == end) {
-        retired = first;
-    }
-    if (retired != end) {
-        const UINT16 page_id = retired->second.PageId;
-        gRetiredPages.erase(retired);
-        return page_id;
-    }
+std::optional<UINT16> AppendPage() {
     if (gPageList.size() >= kNoPage) {
         return std::nullopt;
     }
@@ -77,7 +62,48 @@ std::optional<UINT16> ClaimPage(EFI_HII_HANDLE handle, const EFI_GUID& formset, 
     return page.PageId;
 }
 
+std::optional<UINT16> FindRemovedPage(EFI_FORM_ID form_id, size_t control_count) {
+    for (const auto& [page_id, count] : gRemovedPages) {
+        if (page_id != 0 && gPageList[page_id].FormId == form_id) {
+            return count == control_count ? std::optional(page_id) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+void MovePage(UINT16 from, UINT16 to) {
+    PAGE_INFO& source = gPageList[from];
+    PAGE_INFO& target = gPageList[to];
+    std::vector<CONTROL_INFO*> controls;
+    for (CONTROL_INFO* control : source.Controls) {
+        auto node = gControlData.extract({from, control->QuestionKeyA, control->QuestionKeyB});
+        // A record that the slot had before gets the control, so that a screen still holding it sees the new one.
+        CONTROL_INFO& record = gControlData[{to, node.mapped().QuestionKeyA, node.mapped().QuestionKeyB}];
+        record = std::move(node.mapped());
+        record.PageId = to;
+        controls.push_back(&record);
+    }
+    const bool keeps_place = to < gSetupDatabase.Pages.size();
+    const UINT16 parent = keeps_place ? target.ParentPageId : source.ParentPageId;
+    const UINT32 hidden = keeps_place ? target.Flags & kPageHidden : source.Flags & kPageHidden;
+    target = std::move(source);
+    target.PageId = to;
+    target.ParentPageId = parent;
+    target.Flags = (target.Flags & ~kPageHidden) | hidden;
+    target.Controls = std::move(controls);
+    source = PAGE_INFO{.PageId = from};
+    gRemovedPages.erase(to);
+}
+
+void PurgeRemovedPages() {
+    gRemovedPages.clear();
+}
+
+bool HasRemovedPages() {
+    return !gRemovedPages.empty();
+}
+
 void ClearPageStore() {
     gControlData.clear();
-    gRetiredPages.clear();
+    gRemovedPages.clear();
 }

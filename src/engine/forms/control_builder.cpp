@@ -9,8 +9,8 @@ namespace {
 
 constexpr EFI_GUID kCheckboxMarkerGuid = Guid("7FDE1BF0-D936-4E50-AEF6-56A16D461CB6");
 
-// Some formsets name the manufacturing store by the option flag of the same meaning.
-constexpr UINT16 kLegacyManufacturingStore = EFI_IFR_OPTION_DEFAULT_MFG;
+// The default store whose DEFAULT opcodes give a question's manufacturing default.
+constexpr UINT16 kManufacturingDefaultId = EFI_IFR_OPTION_DEFAULT_MFG;
 
 constexpr UINT8 kRefreshTicksPerSecond = 5;
 constexpr UINT8 kSlowestRefresh = 255;
@@ -73,8 +73,7 @@ void ReadDefaultOpcode(const IfrOpcode& opcode, CONTROL_INFO& control) {
     }
     if (header.DefaultId == EFI_HII_DEFAULT_CLASS_STANDARD) {
         control.StdDefault = value;
-    } else if (header.DefaultId == EFI_HII_DEFAULT_CLASS_MANUFACTURING ||
-               header.DefaultId == kLegacyManufacturingStore) {
+    } else if (header.DefaultId == kManufacturingDefaultId) {
         control.MfgDefault = value;
     }
     control.Defaults.push_back({header.DefaultId, std::move(value)});

@@ -3,6 +3,7 @@
 #include "engine/database/setup_database.h"
 #include "engine/engine_state.h"
 #include "engine/forms/action_request.h"
+#include "engine/forms/formset_changes.h"
 #include "engine/forms/question.h"
 #include "engine/forms/question_value.h"
 #include "engine/hii_strings.h"
@@ -281,6 +282,7 @@ EFI_STATUS InvokeDriverCallback(const CONTROL_INFO& control, DRIVER_CALLBACK_ACT
 
     const ScopedValue discard(gDiscardRequested, false);
     const EFI_STATUS status = value.Call(*browser_action);
+    PurgeRemovedFormSets();
     if (EFI_ERROR(status) && !(is_change && status == EFI_UNSUPPORTED)) {
         return status;
     }
@@ -289,6 +291,7 @@ EFI_STATUS InvokeDriverCallback(const CONTROL_INFO& control, DRIVER_CALLBACK_ACT
     }
     if (is_change && !is_link) {
         value.Call(EFI_BROWSER_ACTION_CHANGED);
+        PurgeRemovedFormSets();
     }
     return EFI_SUCCESS;
 }

@@ -11,6 +11,9 @@ namespace {
 
 constexpr UINT16 kIfrVersion = 0x0231;
 
+// An operator's status that ends the evaluation successfully, with a value of type OTHER.
+constexpr EFI_STATUS kEndWithoutResult = EFI_ABORTED;
+
 // Rules may use rules; a cycle among them must end soon, however often each repeats the reference.
 constexpr size_t kMaxRuleReferences = 32;
 
@@ -32,6 +35,52 @@ const CONTROL_INFO* FindCheckedQuestion(const CONTROL_INFO& check) {
     return nullptr;
 }
 
+// The INCONSISTENT_IF or NO_SUBMIT_IF whose expression is being evaluated: question references belong to it.
+IfrOpcode gCurrentCheckOpcode;
+
+bool RefersToItself(const IfrOpcode& check) {
+    for (const IfrOpcode& opcode : check.Scope()) {
+        if (opcode.Code() == EFI_IFR_THIS_OP) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A rule's id is no question's: its record has no value to read.
+bool HasQuestionId(const CONTROL_INFO& control, EFI_QUESTION_ID question_id) {
+    return control.QuestionId == question_id && control.Type != CONTROL_TYPE_RULE;
+}
+
+// On the page itself, a check's references reach only its own record, and others' reach no check.
+const CONTROL_INFO* FindReferredControl(const PAGE_INFO& home, EFI_QUESTION_ID question_id) {
+    for (const CONTROL_INFO* control : home.Controls) {
+        const bool in_reach =
+            gCurrentCheckOpcode ? control->Condition == gCurrentCheckOpcode : !IsCheckRecord(*control);
+        if (in_reach && HasQuestionId(*control, question_id)) {
+            return control;
+        }
+    }
+    for (const PAGE_INFO& page : gPageList) {
+        if (page.HiiHandle != home.HiiHandle) {
+            continue;
+        }
+        for (const CONTROL_INFO* control : page.Controls) {
+            if (HasQuestionId(*control, question_id)) {
+                return control;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The string's id, adding it to the formset in every language when it has none yet.
+void GiveStringId(EFI_HII_HANDLE handle, IFR_VALUE& value) {
+    if (value.IsString() && value.Text && value.Number == 0) {
+        value.Number = AddStringAllLanguages(handle, *value.Text);
+    }
+}
+
 class Evaluator {
 public:
     Evaluator(const CONTROL_INFO& control, size_t& rule_references)
@@ -40,6 +89,10 @@ public:
     // The expression ends at the first opcode that is not an operand or an operator.
     EFI_STATUS Run(IfrOpcode opcode, IFR_VALUE& result) {
         for (; const std::optional<EFI_STATUS> status = Apply(opcode); opcode = opcode.Next()) {
+            if (*status == kEndWithoutResult) {
+                result = IFR_VALUE::Unsigned(0, EFI_IFR_TYPE_OTHER);
+                return EFI_SUCCESS;
+            }
             if (EFI_ERROR(*status)) {
                 return *status;
             }
@@ -69,7 +122,7 @@ private:
         case EFI_IFR_STRING_REF2_OP:
             return PushByIdOnStack(opcode);
         case EFI_IFR_STRING_REF1_OP:
-            return stack_.Push(IFR_VALUE::String(GetText(opcode.Operand<EFI_STRING_ID>())));
+            return PushString(opcode.Operand<EFI_STRING_ID>());
         case EFI_IFR_THIS_OP:
             return PushThis();
         case EFI_IFR_RULE_REF_OP:
@@ -185,40 +238,25 @@ private:
             return EFI_NOT_FOUND;
         }
         if (opcode.Code() == EFI_IFR_STRING_REF2_OP) {
-            return stack_.Push(IFR_VALUE::String(GetText(id).value_or(u"")));
+            return GetText(id) ? PushString(id) : stack_.Push(IFR_VALUE::String(u""));
         }
-        const std::optional<UINT16> page = FindReferredPage(opcode.As<EFI_IFR_QUESTION_REF3>());
-        return page ? PushQuestion(id, *page) : EFI_NOT_FOUND;
-    }
-
-    // Nothing when the formset is absent or the device has several.
-    std::optional<UINT16> FindReferredPage(const EFI_IFR_QUESTION_REF3& reference) const {
+        const auto reference = opcode.As<EFI_IFR_QUESTION_REF3>();
         if (reference.Guid != EFI_GUID{}) {
-            return FindFirstPageOfFormSet(reference.Guid);
+            const std::optional<UINT16> page = FindFirstPageOfFormSet(reference.Guid);
+            return page ? PushQuestion(id, *page) : EFI_NOT_FOUND;
         }
         const std::optional<std::u16string> device = GetText(reference.DevicePath);
         const std::vector<UINT16> pages = device ? FindFormSetsOfDevice(*device) : std::vector<UINT16>();
+        // Which of several devices is meant cannot be told: the expression ends there without a value.
         if (pages.size() > 1) {
-            return std::nullopt;
+            return kEndWithoutResult;
         }
-        return pages.empty() ? control_.PageId : pages.front();
+        return PushQuestion(id, pages.empty() ? control_.PageId : pages.front());
     }
 
-    EFI_STATUS PushThis() {
-        if (!IsCheckRecord(control_)) {
-            return PushQuestion(control_.QuestionId, control_.PageId);
-        }
-        const CONTROL_INFO* question = FindCheckedQuestion(control_);
-        if (!question) {
-            return EFI_UNSUPPORTED;
-        }
-        if (question->Type != CONTROL_TYPE_STRING) {
-            return stack_.Push(IFR_VALUE::Unsigned(GetControlNumber(*question)));
-        }
-        // A text that was never entered cannot be wrong yet.
-        const std::u16string text = LoadString16(GetControlValue(*question).value_or(Bytes()));
-        return text.empty() ? EFI_NOT_STARTED : stack_.Push(IFR_VALUE::String(text));
-    }
+    EFI_STATUS PushThis() { return PushQuestion(control_.QuestionId, control_.PageId); }
+
+    EFI_STATUS PushString(EFI_STRING_ID id) { return stack_.Push(IFR_VALUE::String(GetText(id), id)); }
 
     EFI_STATUS PushRule(UINT8 rule_id) {
         if (++rule_references_ > kMaxRuleReferences) {
@@ -251,8 +289,12 @@ EFI_STATUS EvaluateExpression(const CONTROL_INFO& control, const IfrOpcode& star
         result = IFR_VALUE::Unsigned(0, EFI_IFR_TYPE_OTHER);
         return EFI_SUCCESS;
     }
+    const IfrOpcode outer_check = std::exchange(gCurrentCheckOpcode, IsValidityCheck(code) ? start : IfrOpcode());
     size_t rule_references = 0;
-    return Evaluator(control, rule_references).Run(start.Next(), result);
+    const EFI_STATUS status = Evaluator(control, rule_references).Run(start.Next(), result);
+    gCurrentCheckOpcode = outer_check;
+    GiveStringId(control.HiiHandle, result);
+    return status;
 }
 
 Bytes EvaluateDefaultValue(const CONTROL_INFO& control) {
@@ -261,11 +303,13 @@ Bytes EvaluateDefaultValue(const CONTROL_INFO& control) {
         return {};
     }
     const size_t width = GetControlValueWidth(control);
-    if (value.Text) {
+    // A text question stores the text itself, where its string id would read as two characters of nonsense.
+    if (value.Text && (control.Type == CONTROL_TYPE_STRING || control.Type == CONTROL_TYPE_PASSWORD)) {
         return TextToStorage(*value.Text, width);
     }
+    // Cut to the question's width: a 64-bit result must not run over the fields after it.
     Bytes stored = ToBytes(BytesOf(value.Number));
-    stored.resize(value.IsScalar() ? width : 0);
+    stored.resize(value.IsScalar() || value.IsString() ? width : 0);
     return stored;
 }
 
@@ -274,7 +318,29 @@ EFI_STATUS ReadQuestionValue(EFI_QUESTION_ID question_id, size_t page_index, IFR
     if (!page || !page->HiiHandle) {
         return EFI_NOT_FOUND;
     }
-    const CONTROL_INFO* question = FindQuestion(page_index, question_id);
-    value = IFR_VALUE::Unsigned(question ? GetControlNumber(*question) : 0);
+    const CONTROL_INFO* found = FindReferredControl(*page, question_id);
+    if (!found) {
+        value = IFR_VALUE::Unsigned(0);
+        return EFI_SUCCESS;
+    }
+    if (!IsCheckRecord(*found)) {
+        value = IFR_VALUE::Unsigned(GetControlNumber(*found));
+        return EFI_SUCCESS;
+    }
+    // A check that refers to itself stands for the question it guards.
+    const CONTROL_INFO* question = RefersToItself(found->Check) ? FindCheckedQuestion(*found) : nullptr;
+    if (!question) {
+        return EFI_UNSUPPORTED;
+    }
+    if (question->Type != CONTROL_TYPE_STRING) {
+        value = IFR_VALUE::Unsigned(GetControlNumber(*question));
+        return EFI_SUCCESS;
+    }
+    // A text that was never entered cannot be wrong yet.
+    const std::u16string text = LoadString16(GetControlValue(*question).value_or(Bytes()));
+    if (text.empty()) {
+        return EFI_NOT_STARTED;
+    }
+    value = IFR_VALUE::String(text);
     return EFI_SUCCESS;
 }

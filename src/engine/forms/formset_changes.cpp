@@ -14,39 +14,112 @@
 #include "platform/services.h"
 #include "platform/state_reset.h"
 
+#include <list>
+
 namespace {
 
-// All that matters of any run of notifications for one package list is whether it ends with forms in the database.
-// The forms are exported when the change is applied, which makes them the newest.
-struct PendingChange {
+// One notification of the HII database, as it came.
+struct PendingNotification {
     EFI_HII_HANDLE HiiHandle;
-    bool HasForms;
+    EFI_HII_DATABASE_NOTIFY_TYPE Type;
 };
 
-std::vector<PendingChange> gPendingHiiNotifications;  // oldest first, one for each package list
+std::list<PendingNotification> gPendingHiiNotifications;  // oldest first
 std::vector<EFI_HANDLE> gNotifyHandles;
+
+// A removal has been applied and its pages wait, marked removed, for the package list to come back.
+bool gRemovedFormSetPending = false;
+EFI_HII_HANDLE gRemovedPackageList = nullptr;
+
+// The page shown when its formset was removed, to be opened again once the formset is back.
+struct ReopenPage {
+    EFI_HII_HANDLE HiiHandle;
+    EFI_FORM_ID FormId;
+};
+std::optional<ReopenPage> gReopenPage;
 
 const StateReset kReset([] {
     gPendingHiiNotifications = {};
     gNotifyHandles = {};
+    gRemovedFormSetPending = false;
+    gRemovedPackageList = nullptr;
+    gReopenPage.reset();
 });
 
 EFI_STATUS EFIAPI OnHiiPackageNotify(UINT8, const EFI_GUID*, const EFI_HII_PACKAGE_HEADER*, EFI_HII_HANDLE handle,
                                      EFI_HII_DATABASE_NOTIFY_TYPE type) {
-    const bool has_forms = type != EFI_HII_DATABASE_NOTIFY_REMOVE_PACK;
-    const auto queued = std::ranges::find(gPendingHiiNotifications, handle, &PendingChange::HiiHandle);
-    if (queued != gPendingHiiNotifications.end()) {
-        queued->HasForms = has_forms;
-    } else {
-        gPendingHiiNotifications.push_back({handle, has_forms});
-    }
+    gPendingHiiNotifications.push_back({handle, type});
     return EFI_SUCCESS;
 }
 
+bool IsInTable(EFI_HII_HANDLE handle) {
+    return FindFormSetEntry(handle) != nullptr;
+}
+
+using Node = std::list<PendingNotification>::iterator;
+
+// Removes every node of the package list (of that type, when given) but `keep`.
+void RemoveMatchingNotifications(EFI_HII_HANDLE handle, std::optional<EFI_HII_DATABASE_NOTIFY_TYPE> type, Node keep) {
+    for (Node node = gPendingHiiNotifications.begin(); node != gPendingHiiNotifications.end();) {
+        const bool matches = node != keep && node->HiiHandle == handle && (!type || node->Type == *type);
+        node = matches ? gPendingHiiNotifications.erase(node) : std::next(node);
+    }
+}
+
+std::optional<Node> FindOlder(Node node, EFI_HII_DATABASE_NOTIFY_TYPE type) {
+    for (Node older = node; older != gPendingHiiNotifications.begin();) {
+        --older;
+        if (older->HiiHandle == node->HiiHandle && older->Type == type) {
+            return older;
+        }
+    }
+    return std::nullopt;
+}
+
+// Of every run of changes to one package list, only what still matters is applied.
+void CompactPendingHiiNotifications() {
+    for (Node node = gPendingHiiNotifications.end(); node != gPendingHiiNotifications.begin();) {
+        --node;
+        if (node->Type != EFI_HII_DATABASE_NOTIFY_NEW_PACK) {
+            RemoveMatchingNotifications(node->HiiHandle, node->Type, node);
+        }
+    }
+    bool restart = true;
+    while (restart) {
+        restart = false;
+        // Newest first; each step goes on with the node before the one it looked at.
+        for (Node node = gPendingHiiNotifications.end(); !restart && node != gPendingHiiNotifications.begin();) {
+            --node;
+            if (node->Type == EFI_HII_DATABASE_NOTIFY_REMOVE_PACK) {
+                if (!IsInTable(node->HiiHandle)) {
+                    // A NEW before it finds nothing to export when it is applied, and so leaves no trace.
+                    node = gPendingHiiNotifications.erase(node);
+                } else if (FindOlder(node, EFI_HII_DATABASE_NOTIFY_NEW_PACK)) {
+                    RemoveMatchingNotifications(node->HiiHandle, std::nullopt, gPendingHiiNotifications.end());
+                    restart = true;
+                } else {
+                    RemoveMatchingNotifications(node->HiiHandle, std::nullopt, node);
+                }
+            } else if (node->Type == EFI_HII_DATABASE_NOTIFY_ADD_PACK) {
+                if (!IsInTable(node->HiiHandle)) {
+                    node = gPendingHiiNotifications.erase(node);
+                } else if (gRemovedFormSetPending && gRemovedPackageList) {
+                    RemoveMatchingNotifications(gRemovedPackageList, std::nullopt, node);
+                } else if (const std::optional<Node> removal = FindOlder(node, EFI_HII_DATABASE_NOTIFY_REMOVE_PACK)) {
+                    node = *removal;
+                }
+            }
+        }
+    }
+}
+
 // Drivers also change their forms from event callbacks.
-std::vector<PendingChange> TakePendingChanges() {
+std::vector<PendingNotification> TakePendingNotifications() {
     const ScopedTpl tpl(TPL_NOTIFY);
-    return std::exchange(gPendingHiiNotifications, {});
+    CompactPendingHiiNotifications();
+    std::vector<PendingNotification> nodes(gPendingHiiNotifications.begin(), gPendingHiiNotifications.end());
+    gPendingHiiNotifications.clear();
+    return nodes;
 }
 
 void RemoveDynamicFormSet(EFI_HII_HANDLE handle) {
@@ -59,12 +132,17 @@ void RemoveDynamicFormSet(EFI_HII_HANDLE handle) {
     CloseRefreshEvents(handle);
     for (PAGE_INFO& page : gPageList) {
         if (page.HiiHandle == handle) {
+            if (page.PageId == gCurrentPageIndex) {
+                gReopenPage = ReopenPage{handle, page.FormId};
+            }
             if (gFormPresenter) {
                 gFormPresenter->RetireTabPage(page);
             }
             RetirePage(page);
         }
     }
+    gRemovedFormSetPending = true;
+    gRemovedPackageList = handle;
 }
 
 void GrowValueCaches(EFI_HII_HANDLE handle, UINT32 old_count) {
@@ -95,16 +173,31 @@ bool AddDynamicFormSet(EFI_HII_HANDLE handle) {
     return true;
 }
 
-void ShowChangedPages(const std::vector<PendingChange>& changes, bool shown_page_changed) {
+bool ComesBack(const std::vector<PendingNotification>& nodes, size_t removal) {
+    return std::any_of(nodes.begin() + removal + 1, nodes.end(), [&](const PendingNotification& node) {
+        return node.HiiHandle == nodes[removal].HiiHandle && node.Type != EFI_HII_DATABASE_NOTIFY_REMOVE_PACK;
+    });
+}
+
+void ShowChangedPages(const std::vector<PendingNotification>& changes) {
     gFormPresenter->BindPageRecords();
     for (size_t id = 1; id < gPageList.size(); ++id) {
-        if (std::ranges::count(changes, gPageList[id].HiiHandle, &PendingChange::HiiHandle) > 0) {
+        if (std::ranges::count(changes, gPageList[id].HiiHandle, &PendingNotification::HiiHandle) > 0) {
             gFormPresenter->BuildTabPages(id, id + 1);
         }
     }
-    if (shown_page_changed) {
-        gFormPresenter->OpenTabPage(gPageList[gCurrentPageIndex].HiiHandle ? gCurrentPageIndex : gDefaultParentPage);
+    if (!gReopenPage) {
+        return;
     }
+    UINT16 reopened = gDefaultParentPage;
+    for (UINT16 id = 1; id < gPageList.size(); ++id) {
+        if (gPageList[id].HiiHandle == gReopenPage->HiiHandle && gPageList[id].FormId == gReopenPage->FormId) {
+            reopened = id;
+            break;
+        }
+    }
+    gReopenPage.reset();
+    gFormPresenter->OpenTabPage(reopened);
 }
 
 }  // namespace
@@ -113,31 +206,49 @@ bool IsHiiUpdatePending() {
     return !gPendingHiiNotifications.empty();
 }
 
+void PurgeRemovedFormSets() {
+    if (gRemovedFormSetPending && gRemovedPackageList) {
+        gRemovedFormSetPending = false;
+        gRemovedPackageList = nullptr;
+    }
+    PurgeRemovedPages();
+}
+
 void ApplyPendingHiiNotifications() {
     if (!IsHiiUpdatePending() || gInDriverCallback) {
         return;
     }
-    const std::vector<PendingChange> changes = TakePendingChanges();
-    const PAGE_INFO* shown = GetPageRecord(gCurrentPageIndex);
-    const bool shown_page_changed =
-        shown && std::ranges::count(changes, shown->HiiHandle, &PendingChange::HiiHandle) > 0;
-
-    // All removals come first, so that a formset that returns under a new handle finds its old pages.
-    for (const PendingChange& change : changes) {
-        RemoveDynamicFormSet(change.HiiHandle);
-        if (!change.HasForms) {
-            ReleaseVarStores(change.HiiHandle);
+    const std::vector<PendingNotification> nodes = TakePendingNotifications();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const PendingNotification& node = nodes[i];
+        if (node.Type != EFI_HII_DATABASE_NOTIFY_ADD_PACK && gRemovedFormSetPending) {
+            PurgeRemovedFormSets();
         }
-    }
-    for (const PendingChange& change : changes) {
-        if (change.HasForms && !AddDynamicFormSet(change.HiiHandle)) {
-            ReleaseVarStores(change.HiiHandle);
+        if (node.Type == EFI_HII_DATABASE_NOTIFY_REMOVE_PACK) {
+            RemoveDynamicFormSet(node.HiiHandle);
+            if (!ComesBack(nodes, i)) {
+                ReleaseVarStores(node.HiiHandle);
+            }
+            continue;
+        }
+        // An update that came without its removal replaces the formset all the same.
+        if (node.Type == EFI_HII_DATABASE_NOTIFY_ADD_PACK) {
+            if (gRemovedFormSetPending && gRemovedPackageList != node.HiiHandle) {
+                PurgeRemovedFormSets();
+            }
+            RemoveDynamicFormSet(node.HiiHandle);
+        }
+        if (!AddDynamicFormSet(node.HiiHandle)) {
+            ReleaseVarStores(node.HiiHandle);
+        }
+        if (node.Type == EFI_HII_DATABASE_NOTIFY_ADD_PACK) {
+            PurgeRemovedFormSets();
         }
     }
     ResolveRefTargets();
     PublishDynamicPageCount();
     if (gFormPresenter) {
-        ShowChangedPages(changes, shown_page_changed);
+        ShowChangedPages(nodes);
     }
 }
 

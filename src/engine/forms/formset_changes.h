@@ -8,6 +8,10 @@
 bool IsHiiUpdatePending();
 
 void ApplyPendingHiiNotifications();
+
+// Turns the pages of a removed formset that did not come back into plain empty pages; also due after every driver
+// callback.
+void PurgeRemovedFormSets();
 void DropPendingHiiNotifications();
 
 // For LoadDynamicPages and ResetDynamicPages.

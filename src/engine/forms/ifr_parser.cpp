@@ -61,10 +61,13 @@ public:
         if (!ClaimPages()) {
             return EFI_OUT_OF_RESOURCES;
         }
+        varstores_.DeclareSetupVariable();
         const size_t end = entry_.FormSet.Last().Offset();
-        for (IfrOpcode opcode = entry_.FormSet.Next(); opcode.Offset() < end;) {
+        // A question whose refresh event cannot be made ends the formset.
+        for (IfrOpcode opcode = entry_.FormSet.Next(); opcode.Offset() < end && !EFI_ERROR(status_);) {
             opcode = Take(opcode);
         }
+        ReuseRemovedPages();
         if (!page_ids_.empty()) {
             AddRootEntry(gPageList[page_ids_.front()], {});
         }
@@ -78,14 +81,50 @@ private:
     bool IsKind(const EFI_GUID& guid) const { return header_.Guid == guid || header_.ClassGuid == guid; }
 
     bool ClaimPages() {
-        for (const FormMap::Form& form : forms_.Forms()) {
-            const std::optional<UINT16> id = ClaimPage(entry_.HiiHandle, header_.Guid, form.Opcode.Operand<UINT16>());
+        for (size_t form = 0; form < forms_.Forms().size(); ++form) {
+            const std::optional<UINT16> id = AppendPage();
             if (!id) {
                 return false;
             }
             page_ids_.push_back(*id);
         }
         return true;
+    }
+
+    // While its formset's removal is still pending, a form that comes back with as many controls takes its old slot.
+    // The slot that it was parsed into goes, and the pages after it move down by one.
+    void ReuseRemovedPages() {
+        for (size_t form = 0; form < page_ids_.size() && HasRemovedPages(); ++form) {
+            const UINT16 parsed = page_ids_[form];
+            const PAGE_INFO& page = gPageList[parsed];
+            const std::optional<UINT16> removed = FindRemovedPage(page.FormId, page.Controls.size());
+            if (!removed) {
+                continue;
+            }
+            const auto renumber = [&](UINT16& id) {
+                if (id == parsed) {
+                    id = *removed;
+                } else if (id > parsed && id != kNoPage) {
+                    --id;
+                }
+            };
+            for (UINT16 id = 0; id < gPageList.size(); ++id) {
+                PAGE_INFO& other = gPageList[id];
+                if (other.HiiHandle != entry_.HiiHandle) {
+                    continue;
+                }
+                renumber(other.ParentPageId);
+                for (CONTROL_INFO* control : other.Controls) {
+                    renumber(control->DestPageId);
+                }
+            }
+            std::ranges::for_each(page_ids_, renumber);
+            MovePage(parsed, *removed);
+            for (UINT16 above = parsed + 1; above < gPageList.size(); ++above) {
+                MovePage(above, above - 1);
+            }
+            gPageList.pop_back();
+        }
     }
 
     // Returns the opcode to go on with.
@@ -174,7 +213,8 @@ private:
         if (parent || known_) {
             return;
         }
-        // A form that only its driver leads to is not a second entrance to the formset.
+        // A form that only its driver leads to is no second entrance to the formset: the list of other drivers'
+        // formsets has one row for each formset, and a second entrance would push the last formset out of it.
         if (form_index_ != 0) {
             page_->ParentPageId = page_ids_.front();
             return;
@@ -195,10 +235,14 @@ private:
     void FinishPage() {
         AssignQuestionKeys(controls_);
         for (CONTROL_INFO& control : controls_) {
-            const CONTROL_INFO& record = AddPageControl(*page_, std::move(control));
-            if (record.Has(kControlRefreshByEvent) && !EFI_ERROR(status_)) {
-                status_ = CreateRefreshEvent(record);
+            control.PageId = page_->PageId;
+            if (control.Has(kControlRefreshByEvent)) {
+                status_ = CreateRefreshEvent(control);
             }
+            if (EFI_ERROR(status_)) {
+                break;
+            }
+            AddPageControl(*page_, std::move(control));
         }
         if (controls_.size() > kMaxControlsPerPage) {
             ShowUnrecoverableError(u"Reached VYN Maximum supported Controls");

@@ -8,6 +8,11 @@ constexpr size_t kMaxTextLength = 0x2000;
 
 constexpr UINT64 kShiftMask = 63;
 
+// Multiplication and division take only the low half of their right operand.
+UINT64 LowHalf(UINT64 number) {
+    return static_cast<UINT32>(number);
+}
+
 template <typename Test>
 EFI_STATUS Compare(OperandStack& stack, Test test) {
     IFR_VALUE left, right;
@@ -53,7 +58,9 @@ std::optional<IFR_VALUE> ReadConstant(const IfrOpcode& opcode) {
 
 std::optional<int> CompareValues(const IFR_VALUE& left, const IFR_VALUE& right) {
     if (left.IsScalar() && right.IsScalar()) {
-        return (left.Number > right.Number) - (left.Number < right.Number);
+        // The sign of the difference, so that all ones counts as -1.
+        const auto difference = static_cast<INT64>(left.Number - right.Number);
+        return (difference > 0) - (difference < 0);
     }
     if (left.Text && right.Text) {
         return left.Text->compare(*right.Text);
@@ -99,11 +106,14 @@ std::optional<EFI_STATUS> ApplyNumberOperator(const IfrOpcode& opcode, OperandSt
     case EFI_IFR_SUBTRACT_OP:
         return Calculate(stack, [](UINT64 a, UINT64 b) { return a - b; });
     case EFI_IFR_MULTIPLY_OP:
-        return Calculate(stack, [](UINT64 a, UINT64 b) { return a * b; });
+        return Calculate(stack, [](UINT64 a, UINT64 b) { return a * LowHalf(b); });
+    // A divisor whose low half is 0 has no quotient: the expression fails, and its condition counts as false.
     case EFI_IFR_DIVIDE_OP:
-        return Calculate(stack, [](UINT64 a, UINT64 b) { return b != 0 ? std::optional(a / b) : std::nullopt; });
+        return Calculate(
+            stack, [](UINT64 a, UINT64 b) { return LowHalf(b) != 0 ? std::optional(a / LowHalf(b)) : std::nullopt; });
     case EFI_IFR_MODULO_OP:
-        return Calculate(stack, [](UINT64 a, UINT64 b) { return b != 0 ? std::optional(a % b) : std::nullopt; });
+        return Calculate(
+            stack, [](UINT64 a, UINT64 b) { return LowHalf(b) != 0 ? std::optional(a % LowHalf(b)) : std::nullopt; });
     default:
         return std::nullopt;
     }

@@ -7,7 +7,8 @@
 
 #include "engine/database/records.h"
 
-// A string carries its text rather than an id, so that evaluating adds nothing to the HII database.
+// A string carries its text; Number holds its string id once it has one. A string made while evaluating gets its id
+// only when it leaves the evaluator, so that the steps in between add nothing to the HII database.
 struct IFR_VALUE {
     UINT8 Type = EFI_IFR_TYPE_UNDEFINED;
     UINT64 Number = 0;
@@ -15,7 +16,9 @@ struct IFR_VALUE {
 
     static IFR_VALUE Unsigned(UINT64 number, UINT8 type = EFI_IFR_TYPE_NUM_SIZE_64) { return {type, number, {}}; }
     static IFR_VALUE Boolean(bool truth) { return {EFI_IFR_TYPE_BOOLEAN, truth, {}}; }
-    static IFR_VALUE String(std::optional<std::u16string> text) { return {EFI_IFR_TYPE_STRING, 0, std::move(text)}; }
+    static IFR_VALUE String(std::optional<std::u16string> text, EFI_STRING_ID id = 0) {
+        return {EFI_IFR_TYPE_STRING, id, std::move(text)};
+    }
 
     bool IsUnsigned() const { return Type <= EFI_IFR_TYPE_NUM_SIZE_64; }
     bool IsScalar() const { return Type <= EFI_IFR_TYPE_DATE; }

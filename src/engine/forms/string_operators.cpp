@@ -61,18 +61,17 @@ EFI_STATUS Match(OperandStack& stack) {
     return stack.Push(IFR_VALUE::Boolean(collation->MetaiMatch(collation, text.data(), pattern.data())));
 }
 
-// The digits after the first "0x" as hexadecimal, else the leading decimal digits.
+// The hexadecimal digits after the first "0x"; a text without one is 0.
 UINT64 ParseNumber(std::u16string_view text) {
     constexpr std::u16string_view kHexPrefix = u"0X";
     const size_t prefix = Upcased(text).find(kHexPrefix);
-    const unsigned base = prefix != text.npos ? 16 : 10;
     UINT64 number = 0;
-    for (CHAR16 character : base == 16 ? text.substr(prefix + kHexPrefix.size()) : Trim(text)) {
+    for (CHAR16 character : prefix != text.npos ? text.substr(prefix + kHexPrefix.size()) : std::u16string_view()) {
         const std::optional<UINT8> digit = HexDigitValue(character);
-        if (!digit || *digit >= base) {
+        if (!digit) {
             break;
         }
-        number = number * base + *digit;
+        number = number * 16 + *digit;
     }
     return number;
 }

@@ -57,9 +57,7 @@ UINT32 FindOrAddVariable(const VARIABLE_INFO& wanted) {
         if (!variable.HiiHandle && !IsPrecompiled(index)) {
             gVariableCache.Set(index, {});  // the last owner's value; an empty entry is read again
         }
-        // What the build declared about writing stays, and so does a fixed variable's being kept in NVRAM.
-        const UINT32 kept = IsPrecompiled(index) ? variable.Flags : variable.Flags & kVariableEfiVarStore;
-        variable.Flags = kept | wanted.Flags;
+        variable.Flags = wanted.Flags;
         variable.HiiHandle = wanted.HiiHandle;
         variable.VarStoreId = wanted.VarStoreId;
         variable.Size = wanted.Size;
@@ -149,17 +147,29 @@ UINT32 VarStoreMap::FindNamedValue(const EFI_IFR_QUESTION& question, const EFI_G
     return FindOrAddVariable(variable);
 }
 
+std::optional<UINT32> VarStoreMap::FindSetupRecord() const {
+    const auto found = std::ranges::find_if(gVariableList, [&](const VARIABLE_INFO& variable) {
+        return variable.Guid == formset_ && (ViewOf(variable.Name) == u"Setup" || ViewOf(variable.Name) == u"setup");
+    });
+    return found != gVariableList.end() ? std::optional(static_cast<UINT32>(found - gVariableList.begin()))
+                                        : std::nullopt;
+}
+
+void VarStoreMap::DeclareSetupVariable() {
+    if (!FindSetupRecord()) {
+        VARIABLE_INFO implied = NewRecord(formset_, u"Setup");
+        implied.Attributes = kPersistentRuntime;
+        AppendVariableRecord(implied);
+    }
+}
+
 // A question that gives an offset but names no varstore means its formset's "Setup", which must reach `size` bytes.
 UINT32 VarStoreMap::FindSetupVariable(size_t size) {
     if (size > kMaxVariableSize) {
         return kNoVariable;
     }
-    const auto found = std::ranges::find_if(gVariableList, [&](const VARIABLE_INFO& variable) {
-        return variable.Guid == formset_ && (ViewOf(variable.Name) == u"Setup" || ViewOf(variable.Name) == u"setup");
-    });
-    VARIABLE_INFO implied = NewRecord(formset_, u"Setup");
-    implied.Attributes = kPersistentRuntime;
-    const UINT32 index = found != gVariableList.end() ? found - gVariableList.begin() : AppendVariableRecord(implied);
+    DeclareSetupVariable();
+    const UINT32 index = *FindSetupRecord();
 
     VARIABLE_INFO& variable = gVariableList[index];
     if (variable.VarStoreId == kDefaultVarStoreId && !IsPrecompiled(index)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "engine/database/records.h"
 
@@ -8,6 +9,9 @@
 class VarStoreMap {
 public:
     VarStoreMap(EFI_HII_HANDLE handle, const EFI_GUID& formset) : handle_(handle), formset_(formset) {}
+
+    // Makes sure that the formset's own "Setup" variable, which varstore id 0 names, is in the list.
+    void DeclareSetupVariable();
 
     // Takes a VARSTORE, VARSTORE_EFI or VARSTORE_NAME_VALUE opcode.
     void AddVarStoreRecord(const IfrOpcode& varstore);
@@ -20,6 +24,7 @@ private:
     UINT32 FindStorage(const EFI_IFR_QUESTION& question, size_t width);
     UINT32 FindNamedValue(const EFI_IFR_QUESTION& question, const EFI_GUID& guid, size_t width);
     UINT32 FindSetupVariable(size_t size);
+    std::optional<UINT32> FindSetupRecord() const;
     void KeepInMemory(CONTROL_INFO& control, size_t width);
     VARIABLE_INFO NewRecord(const EFI_GUID& guid, std::u16string_view name) const;
 

@@ -149,7 +149,9 @@ TEST(OrderSlots, KeepEachValueOnceAndTheDisabledSlotsLast) {
 TEST_F(OptionsTest, DisablingASlotStoresTheOptionInactiveAndLast) {
     AddThreeOptions({1, 2, 3});
     EXPECT_EQ(SetSlot(VARIABLE_INDEX_BOOT_ORDER, 6, 1), EFI_INVALID_PARAMETER);
-    ASSERT_EQ(SetSlot(VARIABLE_INDEX_BOOT_ORDER, 0, kOff), EFI_SUCCESS);
+    // A wider write sets the slot by its first 16 bits.
+    const UINT32 wide = 0xABCD0000 | kOff;
+    ASSERT_EQ(SetCachedValue(VARIABLE_INDEX_BOOT_ORDER, 0, sizeof(wide), &wide), EFI_SUCCESS);
     ASSERT_EQ(SaveAllVariables(), EFI_SUCCESS);
     ASSERT_EQ(SaveAllVariables(), EFI_SUCCESS);
 

@@ -37,14 +37,20 @@ TEST_F(HiiStringsTest, FetchesInTheCachedLanguageAndFallsBackToEnglish) {
     EXPECT_EQ(GetEngineString(kStrLanguageName), u"Deutsch");
 }
 
-TEST_F(HiiStringsTest, AStringIsAddedUnderOneIdInEveryLanguageThatThePackageHas) {
+TEST_F(HiiStringsTest, AStringIsAddedUnderOneIdInEveryLanguageOfTheTable) {
     const EFI_STRING_ID id = AddStringAllLanguages(kEngineStrings, u"Disk");
     EXPECT_EQ(SetHiiString(kEngineStrings, id, u"fr", u"Disque"), id);
     EXPECT_EQ(machine.hii.Text(gEngineHiiHandle, id, "de-DE"), u"Disk");
     EXPECT_EQ(GetEngineString(id), u"Disque");
 
+    // The table's first language decides: a package without it takes nothing, and one with it keeps the first id
+    // when a later language refuses.
     const EFI_HII_HANDLE english_only = machine.hii.AddStrings({u"One"});
+    EXPECT_EQ(AddStringAllLanguages(english_only, u"Two"), kNoString);
+    EXPECT_EQ(machine.hii.LastStringId(english_only), 1);
+    gLanguages = {{"en-US", u"en-US"}, {"fr-FR", u"fr-FR"}};
     EXPECT_EQ(SetStringAllLanguages(english_only, kNewString, u"Two"), 2);
+    EXPECT_EQ(machine.hii.Text(english_only, 2, "en-US"), u"Two");
     EXPECT_EQ(SetHiiString(english_only, kNewString, u"fr-FR", u"Trois"), kNoString);
     EXPECT_EQ(SetStringAllLanguages(nullptr, 1, u"Nowhere"), kNoString);
 }

@@ -1,3 +1,4 @@
+#include "engine/engine_state.h"
 #include "engine/hooks.h"
 #include "tests/host/engine/variables_fixture.h"
 
@@ -118,6 +119,20 @@ TEST_F(VariableCacheTest, WritesKeepAVariablesAttributesAndSpareTheNeverWritten)
     EXPECT_EQ(machine.nvram.AttributesOf(IdOf(2)), kPersistentRuntime);
     EXPECT_EQ(Cached(2), Bytes{5});
     EXPECT_EQ(Stored(3), Bytes{});
+}
+
+TEST_F(VariableCacheTest, TheSnapshotTakesThePageCountInUse) {
+    SetStored(VARIABLE_INDEX_DYNAMIC_PAGE_COUNT, {5, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_EQ(BuildVariableCache(), EFI_SUCCESS);
+    const UINT16 in_use = 7;
+    ASSERT_EQ(WriteCacheEntry(gVariableCache, VARIABLE_INDEX_DYNAMIC_PAGE_COUNT, 0, sizeof(in_use), &in_use),
+              EFI_SUCCESS);
+    for (const POST_STATE state : {POST_STATE_SETUP, POST_STATE_BOOTING}) {
+        gPostState = state;
+        VariableImage snapshot;
+        ASSERT_EQ(ReadVariableSnapshot(snapshot), EFI_SUCCESS);
+        EXPECT_EQ(ToBytes(snapshot[VARIABLE_INDEX_DYNAMIC_PAGE_COUNT]), (Bytes{7, 0, 0, 0, 0, 0, 0, 0})) << state;
+    }
 }
 
 }  // namespace

@@ -275,9 +275,10 @@ TEST_F(DriverFormsTest, TheOpenPageFollowsItsFormSet) {
     const Ifr action = ActionRow();
     const Ifr added = Wide(u"Added", kCounter, UI_BASE_UNSIGNED);
     OpenForm(action);
+    // With another number of rows the form comes back as a new page, which opens on its first row.
     WhenActivated([&] { driver.Update(ifr::Form(1, added + action)); });
     EXPECT_TRUE(Shows("Added"));
-    EXPECT_EQ(Focused(), "Do It");
+    EXPECT_EQ(Focused(), "Added");
 
     WhenActivated([&] { driver.Withdraw(); });
     EXPECT_FALSE(Shows("Do It"));

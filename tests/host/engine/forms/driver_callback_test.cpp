@@ -1,4 +1,5 @@
 #include "engine/engine_state.h"
+#include "engine/forms/formset_changes.h"
 #include "engine/hii_strings.h"
 #include "engine/password.h"
 #include "engine/variable_cache.h"
@@ -138,6 +139,22 @@ TEST_F(DriverCallbackTest, ARefreshEventTakesOverTheStoredValue) {
 
     EXPECT_EQ(RefreshQuestionValue(Control(1)), EFI_SUCCESS);
     EXPECT_EQ(driver.actions.back(), EFI_BROWSER_ACTION_RETRIEVE);
+}
+
+TEST_F(DriverCallbackTest, AQuestionWhoseRefreshEventCannotBeMadeEndsItsFormSet) {
+    constexpr EFI_GUID kGroup = Guid("7E57F0A5-0000-4000-8000-00000000EEEF");
+    LoadForm(Byte({1, 0}));
+    TestFormSet other(2);
+    other.Publish(Form(1, Byte({1, 0}) + Byte({2, 1})[Op(EFI_IFR_REFRESH_ID_OP, kGroup)] + Byte({3, 2})) +
+                  Form(2, Byte({4, 3})));
+    machine.events.exhausted = true;
+    ApplyPendingHiiNotifications();
+    machine.events.exhausted = false;
+
+    const PAGE_INFO& first = gPageList[FindPageByFormSetGuid(other.guid, 1).value()];
+    ASSERT_EQ(first.Controls.size(), 1u);
+    EXPECT_EQ(first.Controls[0]->QuestionId, 1);
+    EXPECT_TRUE(gPageList[first.PageId + 1].Controls.empty());
 }
 
 TEST_F(DriverCallbackTest, ADateFieldOutOfRangeKeepsTheStoredOne) {

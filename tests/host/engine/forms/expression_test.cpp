@@ -1,6 +1,7 @@
 #include "engine/forms/expression.h"
 
 #include "engine/exit_actions.h"
+#include "engine/hii_strings.h"
 #include "engine/password.h"
 #include "platform/scope.h"
 #include "platform/text.h"
@@ -19,6 +20,9 @@ protected:
         }
         if (value.IsBoolean()) {
             return value.IsTrue() ? "true" : "false";
+        }
+        if (value.Text) {
+            EXPECT_EQ(GetHiiString(driver.handle, static_cast<EFI_STRING_ID>(value.Number)), *value.Text);
         }
         return value.Text ? '"' + Narrow(*value.Text) + '"' : std::to_string(value.Number);
     }
@@ -54,9 +58,13 @@ TEST_F(ExpressionTest, NumbersAndReferences) {
         {Op(EFI_IFR_RULE_REF_OP, UINT8{1}), "true"},
         {Op(EFI_IFR_RULE_REF_OP, UINT8{2}), "error"},
         {Op(EFI_IFR_UINT8_OP, UINT8{255}) + Op(EFI_IFR_ONE_OP) + Op(EFI_IFR_ADD_OP), "256"},
-        {Op(EFI_IFR_ONES_OP) + Number(1) + Op(EFI_IFR_LESS_THAN_OP), "false"},
-        {Number(3) + Number(1ull << 32) + Op(EFI_IFR_MULTIPLY_OP), "12884901888"},
-        {Number(1ull << 33) + Number(1ull << 32) + Op(EFI_IFR_DIVIDE_OP), "2"},
+        {Op(EFI_IFR_ONES_OP) + Number(1) + Op(EFI_IFR_LESS_THAN_OP), "true"},
+        {Number(1) + Op(EFI_IFR_ONES_OP) + Op(EFI_IFR_GREATER_THAN_OP), "true"},
+        {Number(3) + Number((1ull << 32) + 2) + Op(EFI_IFR_MULTIPLY_OP), "6"},
+        {Number(3) + Number(1ull << 32) + Op(EFI_IFR_MULTIPLY_OP), "0"},
+        {Number(1ull << 33) + Number((1ull << 32) + 2) + Op(EFI_IFR_DIVIDE_OP), "4294967296"},
+        {Number(1ull << 33) + Number(1ull << 32) + Op(EFI_IFR_DIVIDE_OP), "error"},
+        {Number(7) + Number((1ull << 32) + 4) + Op(EFI_IFR_MODULO_OP), "3"},
         {Number(1) + Number(0) + Op(EFI_IFR_MODULO_OP), "error"},
         {Number(1) + Number(65) + Op(EFI_IFR_SHIFT_LEFT_OP), "2"},
         {Number(4) + Op(EFI_IFR_DUP_OP) + Op(EFI_IFR_SUBTRACT_OP), "0"},
@@ -74,7 +82,7 @@ TEST_F(ExpressionTest, Strings) {
     const EFI_STRING_ID last_string = machine.hii.LastStringId(driver.handle);
     Expect({
         {Text(kHex) + Op(EFI_IFR_TO_UINT_OP), "31"},
-        {Text(kDecimal) + Op(EFI_IFR_TO_UINT_OP), "31"},
+        {Text(kDecimal) + Op(EFI_IFR_TO_UINT_OP), "0"},
         {Number(255) + Op(EFI_IFR_TO_STRING_OP, UINT8{2}), "\"ff\""},
         {Number(255) + Op(EFI_IFR_TO_STRING_OP, UINT8{3}), "\"FF\""},
         {Number(255) + Op(EFI_IFR_TO_STRING_OP, UINT8{4}), "error"},
@@ -96,7 +104,8 @@ TEST_F(ExpressionTest, Strings) {
         {Text(kMissing) + Op(EFI_IFR_LENGTH_OP), "error"},
         {Number(kMissing) + Op(EFI_IFR_STRING_REF2_OP) + Op(EFI_IFR_LENGTH_OP), "0"},
     });
-    EXPECT_EQ(machine.hii.LastStringId(driver.handle), last_string);
+    // Only the strings that come out of an expression are added to the formset: the eight above.
+    EXPECT_EQ(machine.hii.LastStringId(driver.handle), last_string + 8);
 }
 
 TEST_F(ExpressionTest, OnlyTheConditionsAroundAControlCount) {
@@ -155,6 +164,24 @@ TEST_F(ExpressionTest, AFailingCheckShowsItsErrorAndStopsTheSave) {
     EXPECT_TRUE(EFI_ERROR(SaveAllVariables()));
     EXPECT_EQ(gShownBox, u"Submit error: Not nine");
     EXPECT_TRUE(driver.routed.empty());
+}
+
+TEST_F(ExpressionTest, AChecksReferencesBelongToIt) {
+    const Ifr this_is_five = Op(EFI_IFR_THIS_OP) + Number(5) + Op(EFI_IFR_EQUAL_OP);
+    driver.Publish(Form(1, Byte({1, 0}) + Link(2, 2)) +
+                       Form(2, Byte({1, 1})[Op(EFI_IFR_INCONSISTENT_IF_OP, UINT16{2})[this_is_five]] +
+                                   Byte({3, 2})[Op(EFI_IFR_INCONSISTENT_IF_OP, UINT16{2})[Is(1, 7)]]),
+                   {u"Wrong"});
+    LoadSetup();
+    const ScopedValue recorded(PostManager().DisplayMsgBox, RecordBox);
+    CONTROL_INFO& own = *FindQuestion(Page(2).PageId, 1);
+    SetControlNumber(own, 5);
+    EXPECT_TRUE(CheckInconsistentIf(Page(2)));
+    SetControlNumber(own, 7);
+    EXPECT_FALSE(CheckInconsistentIf(Page(2)));
+    // Inside a check, another question is looked for through the whole formset in page order.
+    SetControlNumber(Control(1), 7);
+    EXPECT_TRUE(CheckInconsistentIf(Page(2)));
 }
 
 TEST_F(ExpressionTest, AFormMapsQuestionsReadAndWriteOtherStorage) {

@@ -1,4 +1,6 @@
 #include <set>
+#include "platform/text.h"
+#include "platform/variables.h"
 
 #include "engine/exit_actions.h"
 #include "engine/forms/formset_changes.h"
@@ -29,7 +31,7 @@ TEST_F(IfrParserTest, DefaultsCoverTheQuestionsStorage) {
              {u"ab"});
 
     const std::tuple<int, Bytes, Bytes> expected[] = {
-        {1, {5}, {6}},
+        {1, {5}, {0}},  // store 1 is one store among others
         {2, {0}, {7}},
         {3, {1, 0}, {2, 0}},
         {4, {9}, {0}},
@@ -118,6 +120,7 @@ TEST_F(IfrParserTest, LinksMakeATreeWithOneEntrance) {
     EXPECT_EQ(gPageList[Page(1).ParentPageId].FormId, 10009);
     EXPECT_EQ(Page(2).ParentPageId, Page(1).PageId);
     EXPECT_EQ(Page(3).ParentPageId, Page(2).PageId);
+    // A form that no link leads to hangs under the first one: a second entrance would take another formset's row.
     EXPECT_EQ(Page(4).ParentPageId, Page(1).PageId);
     EXPECT_EQ(Page(4).Flags, 0u);
 
@@ -127,6 +130,20 @@ TEST_F(IfrParserTest, LinksMakeATreeWithOneEntrance) {
         EXPECT_EQ(Control(id).DestPageId, foreign);
         EXPECT_EQ(Control(id).DestQuestionId, 9);
     }
+}
+
+TEST_F(IfrParserTest, AVarStoreThatBindsABuiltInVariableGivesItItsOwnFlags) {
+    LoadSetup();
+    const VARIABLE_INFO built_in = gVariableList[VARIABLE_INDEX_DELETE_BOOT_OPTION];
+    ASSERT_NE(built_in.Flags & ~kVariableEfiVarStore, 0u) << "a flag that the binding drops";
+    Ifr varstore = Op(EFI_IFR_VARSTORE_EFI_OP, UINT16{5}, built_in.Guid, kPersistentRuntime, built_in.Size);
+    const std::string name = Narrow(std::u16string(built_in.Name));
+    varstore.bytes.insert(varstore.bytes.end(), name.begin(), name.end() + 1);
+    varstore.bytes[1] = static_cast<UINT8>(varstore.bytes.size());
+    driver.Publish(varstore + Form(1, Byte({1, 0, 0, 5})));
+    LoadSetup();
+    EXPECT_EQ(Control(1).VariableIndex, VARIABLE_INDEX_DELETE_BOOT_OPTION);
+    EXPECT_EQ(gVariableList[VARIABLE_INDEX_DELETE_BOOT_OPTION].Flags, kVariableEfiVarStore);
 }
 
 TEST_F(IfrParserTest, ARefusedFormSetLeavesNoTrace) {

@@ -45,7 +45,10 @@ TEST_F(PrecompiledPagesTest, AChangedFormSetIsParsedIntoTheSameRecordsBehindItsE
     ASSERT_EQ(LoadDynamicPages(), EFI_SUCCESS);
     EXPECT_EQ(gDynamicPageCount, 1u);
     EXPECT_EQ(FindFirstPageOfFormSet(kBoardFormSetGuid), slots);
-    EXPECT_EQ(gVariableList.size(), variables);
+    // Parsing declares the formset's own "Setup", which this board keeps under another GUID.
+    EXPECT_EQ(gVariableList.size(), variables + 1);
+    EXPECT_EQ(std::u16string(gVariableList.back().Name), u"Setup");
+    EXPECT_EQ(gVariableList.back().Guid, kBoardFormSetGuid);
     const auto parsed = DescribeBoardPages();
     ASSERT_EQ(parsed.size(), precompiled.size());
     for (size_t i = 0; i < parsed.size(); ++i) {
