@@ -53,8 +53,7 @@ EFI_STATUS EFIAPI BootHotKeyOptionFlow(const BOOT_FLOW*) {
     if (!gHotKeyBootOption) {
         return EFI_NOT_FOUND;
     }
-    BootOptionByNumber(*gHotKeyBootOption);
-    return EFI_SUCCESS;
+    return BootOptionByNumber(*gHotKeyBootOption);
 }
 
 EFI_STATUS EFIAPI SetExternalBootFlow(const BOOT_FLOW*) {
