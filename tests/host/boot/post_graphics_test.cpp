@@ -219,6 +219,14 @@ TEST_F(PostPicturesTest, TheMonitorsModeIsExactElseOfItsShapeElse1024) {
     }
 }
 
+TEST_F(PostPicturesTest, APreferredTimingOfNoSizeHasEveryModesShape) {
+    AttachMonitor(0, 0);
+    ShowLogo(2);
+    machine.display.SetModes({{800, 600}, {1024, 768}, {1280, 1024}}, 0);
+    SetGopModeFromEdid();
+    EXPECT_EQ(machine.display.width(), 1280U);
+}
+
 class OverclockBadgeTest : public PostPicturesTest {
 protected:
     // A processor whose stock clock is 2000 MHz, on a nominal base clock.
@@ -276,7 +284,14 @@ TEST_F(OverclockBadgeTest, StaysAway) {
     registers_.values[kPlatformRegisterBadgeVeto] = 1;
     EXPECT_THAT(DrawAt(7), IsEmpty());
     registers_.values[kPlatformRegisterBadgeVeto] = 0;
-    ASSERT_THAT(DrawAt(7), Not(IsEmpty()));
+    EXPECT_THAT(DrawAt(7), Not(IsEmpty()));
+}
+
+TEST_F(OverclockBadgeTest, WithoutALogoOnlyTheCentredBadgeIsDrawn) {
+    gLastLogoSize = {};
+    EXPECT_THAT(DrawAt(7), Contains(Area{369, 284, 206, 36}));
+    machine.volume.files.erase(image::kPostLogo);
+    ShowLogo(2);
     gLastLogoSize = {};
     EXPECT_THAT(DrawAt(7), IsEmpty());
 }
