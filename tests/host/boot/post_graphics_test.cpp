@@ -188,6 +188,16 @@ TEST_F(PostPicturesTest, ThePlainLogoHasBadgesAndTheKeyLineButNoBgrt) {
     EXPECT_FALSE(gBgrtTable);
 }
 
+TEST_F(PostPicturesTest, WithoutALogoTheBadgesAreDrawnAsTheyComeAndNotPublished) {
+    machine.volume.files.erase(image::kPostLogo);
+    AddBadge(30, 20, Placement::kBottomRight);
+    ShowLogo(2);
+    EXPECT_EQ(machine.display.CountPixels(0x123456, {990, 742, 30, 20}), 30U * 20);
+    EXPECT_EQ(machine.display.CountPixels(0x123456), 30U * 20);
+    EXPECT_FALSE(gBgrtTable);
+    EXPECT_GT(machine.display.CountPixels(kHintColor), 0U);
+}
+
 TEST_F(PostPicturesTest, NothingDrawnIsNothingPublished) {
     machine.volume.files.erase(image::kPostLogo);
     ShowLogo(2);
