@@ -72,6 +72,11 @@ def test_erases_the_nvme_drive_and_a_frozen_sata_drive(board):
 
     enter_setup(board)
     open_page(board, "Tool", "SSD Secure Erase")
+    # Leaving the list of formats leaves the drive: the list opens again, and no question about erasing stands in front.
+    board.click_text("M.2")
+    board.wait_for_text("Nvme LBA Format Size", DIALOG)
+    board.press("esc")
+    board.wait_for_text_gone("Nvme LBA Format Size", DIALOG)
     board.click_text("M.2")
     board.click_text("512 B", DIALOG)
     assert secret in disk.path.read_bytes()

@@ -37,9 +37,12 @@ def test_a_dragged_fan_curve_is_stored_by_the_save(board):
     board.wait_for_text("Hardware Monitor")
     assert board.nvram.get("SorelFan")[CHA1 + 1] == 0
 
-    save_and_reset(board)
+    save_and_reset(board, "Chassis Fan 1 Profile [Standard]->[Manual]")
     block = board.nvram.get("SorelFan")[CHA1:]
-    assert (block[0], block[1], block[13], block[15]) == (3, 3, 55, 50)
+    # The control stays automatic: it already drove the fan as the PWM fan that it is.
+    assert (block[0], block[1], block[13], block[15]) == (1, 3, 55, 50)
+    logged = board.nvram.get("BiosEventLog").decode("utf-16-le")
+    assert "Chassis Fan 1 Control" not in logged
 
 
 def test_the_keys_alone_tune_the_processor(board):

@@ -48,13 +48,12 @@ EFI_STATUS EFIAPI BootFlowSetupRequest(const BOOT_FLOW*) {
     return EFI_SUCCESS;
 }
 
-// However the option ends, the normal boot follows: its status must not be taken for an instruction to the flow.
+// The power-on wait goes on by the status of the option's boot, as by any row's handler.
 EFI_STATUS EFIAPI BootHotKeyOptionFlow(const BOOT_FLOW*) {
     if (!gHotKeyBootOption) {
         return EFI_NOT_FOUND;
     }
-    BootOptionByNumber(*gHotKeyBootOption);
-    return EFI_SUCCESS;
+    return BootOptionByNumber(*gHotKeyBootOption);
 }
 
 EFI_STATUS EFIAPI SetExternalBootFlow(const BOOT_FLOW*) {

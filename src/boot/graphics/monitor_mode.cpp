@@ -53,7 +53,7 @@ std::optional<UINT32> FindMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& gop, PixelSize want
 
 std::optional<UINT32> FindPreferredMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& gop, const EDID_BLOCK& edid) {
     const PixelSize preferred{edid.Horizontal.Active(), edid.Vertical.Active()};
-    if ((edid.Features & EDID_BLOCK::kPreferredTimingFeature) == 0 || preferred == PixelSize{}) {
+    if ((edid.Features & EDID_BLOCK::kPreferredTimingFeature) == 0) {
         return std::nullopt;
     }
     if (const std::optional<UINT32> exact = FindMode(gop, preferred)) {

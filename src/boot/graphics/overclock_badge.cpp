@@ -1,6 +1,7 @@
 #include "boot/graphics/overclock_badge.h"
 
 #include <array>
+#include <optional>
 
 #include "boot/graphics/post_graphics.h"
 #include "boot/graphics/post_pictures.h"
@@ -50,8 +51,13 @@ UINT32 GetBadgePercent() {
     return Load<UINT8>(settings, kOcOptimal).value_or(0) != 0 ? GetCpuOverclockPercent() : 0;
 }
 
-INTN GetBadgeTop(PixelSize screen) {
+// Without a logo the centred badge stands where a logo of no height would end; the scaled one has no
+// logo shape to be fitted by, which would divide by its width of 0, so it is not drawn.
+std::optional<INTN> GetBadgeTop(PixelSize screen) {
     if (IsScaledLogoMode()) {
+        if (gLastLogoSize.Width == 0) {
+            return std::nullopt;
+        }
         const UINTN height = FitIntoLogoBox(gLastLogoSize, screen).Height;
         return CenterOnLogoLine(height, screen) + static_cast<INTN>(height) - kScaledLogoOverlap;
     }
@@ -59,13 +65,13 @@ INTN GetBadgeTop(PixelSize screen) {
 }
 
 void DrawBadgePicture(const EFI_GUID& picture, INTN offset) {
-    if (gLastLogoSize.Width == 0) {
+    const PixelSize screen = GetScreenResolution();
+    const std::optional<INTN> top = GetBadgeTop(screen);
+    if (!top) {
         return;
     }
-    const PixelSize screen = GetScreenResolution();
     const INTN left = (static_cast<INTN>(screen.Width) - kTotalWidth) / 2;
-    DrawImage(ReadFirmwareFileSection(picture).span(),
-              {.X = left + offset, .Y = GetBadgeTop(screen), .AllowModeChange = true});
+    DrawImage(ReadFirmwareFileSection(picture).span(), {.X = left + offset, .Y = *top, .AllowModeChange = true});
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ bool IsScaledLogoMode() {
 
 void DrawPostLogo() {
     const PoolBuffer logo = ReadFirmwareFileSection(image::kPostLogo);
-    // Without a logo of our own the other modules' pictures take its place, scaled.
-    const bool scaled = !logo || IsScaledLogoMode();
+    // Other modules' pictures are drawn as they come; only our own logo is scaled and published.
+    const bool scaled = logo && IsScaledLogoMode();
     LogoPainter painter(scaled);
     gLastLogoSize = {};
     if (logo) {

@@ -80,7 +80,6 @@ EFI_STATUS LaunchFromAnyHandle(const EFI_GUID& protocol, const DevicePath& file)
 EFI_STATUS LaunchBootOption(const DevicePath& path, ByteSpan load_options, bool report_status) {
     const POST_STATE caller_state = std::exchange(gPostState, POST_STATE_BOOTING);
     if (const EFI_STATUS status = SignalEventGroup(kReadyToBootEventGroup); EFI_ERROR(status)) {
-        gPostState = caller_state;
         return status;
     }
     ReportStatusCode(EFI_PROGRESS_CODE, kStatusReadyToBoot);

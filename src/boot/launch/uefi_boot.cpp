@@ -58,17 +58,12 @@ EFI_STATUS LoadRemovableMediaFile(const DevicePath& path, EFI_HANDLE& image) {
     return LoadAndReportViolation(*file, image);
 }
 
-EFI_STATUS LoadWithFallbacks(const DevicePath& option_path, EFI_HANDLE& image) {
-    const std::optional<DevicePath> path =
-        IsShortHdDevicePath(option_path) ? ExpandShortHdDevicePath(option_path) : option_path;
-    if (!path) {
-        return EFI_NOT_FOUND;
+EFI_STATUS LoadWithFallbacks(const DevicePath& path, EFI_HANDLE& image) {
+    EFI_STATUS status = LoadAndReportViolation(path, image);
+    if (EFI_ERROR(status) && !EFI_ERROR(CheckBootDeviceHealth(path.get()))) {
+        status = LoadAndReportViolation(path, image);
     }
-    EFI_STATUS status = LoadAndReportViolation(*path, image);
-    if (EFI_ERROR(status) && !EFI_ERROR(CheckBootDeviceHealth(path->get()))) {
-        status = LoadAndReportViolation(*path, image);
-    }
-    return EFI_ERROR(status) ? LoadRemovableMediaFile(*path, image) : status;
+    return EFI_ERROR(status) ? LoadRemovableMediaFile(path, image) : status;
 }
 
 // The BGRT describes the logo in the resolution in which it was drawn.
@@ -127,8 +122,13 @@ EFI_STATUS BootUefiImage(const DevicePath& path, ByteSpan load_options, bool rep
         }
     };
 
+    // An option whose partition is gone fails before anything was tried to load.
+    const std::optional<DevicePath> full_path = IsShortHdDevicePath(path) ? ExpandShortHdDevicePath(path) : path;
+    if (!full_path) {
+        return EFI_NOT_FOUND;
+    }
     EFI_HANDLE image = nullptr;
-    if (const EFI_STATUS status = LoadWithFallbacks(path, image); EFI_ERROR(status)) {
+    if (const EFI_STATUS status = LoadWithFallbacks(*full_path, image); EFI_ERROR(status)) {
         report(kStatusBootOptionLoadError);
         return status;
     }

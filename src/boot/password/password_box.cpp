@@ -7,7 +7,6 @@
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "platform/hardware.h"
-#include "platform/key_reader.h"
 #include "platform/services.h"
 #include "platform/uefi/console.h"
 #include "string_ids.h"
@@ -20,10 +19,28 @@ namespace {
 constexpr UINT8 kBoxAttribute = EFI_TEXT_ATTR(EFI_WHITE, EFI_BLUE);
 constexpr UINT8 kFieldAttribute = EFI_TEXT_ATTR(EFI_BLUE, EFI_LIGHTGRAY);
 
-UI_KEY_RECORD PollUntilKey() {
+// Every stroke of the entry counts, so the keys are read one by one from the console itself: the key-code
+// module's reader drops the keys queued behind the first, and a password typed quickly arrives as a burst.
+EFI_INPUT_KEY PollUntilEntryKey() {
+    auto* input = HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle);
     for (;; CpuPause()) {
-        if (const std::optional<UI_KEY_RECORD> key = KeyReader().Poll()) {
-            return *key;
+        EFI_KEY_DATA data{};
+        if (!input || EFI_ERROR(input->ReadKeyStrokeEx(input, &data))) {
+            continue;
+        }
+        const bool bare_state_change = (data.KeyState.KeyToggleState & EFI_KEY_STATE_EXPOSED) != 0 &&
+                                       data.Key.ScanCode == SCAN_NULL && data.Key.UnicodeChar == CHAR_NULL;
+        if (!bare_state_change) {
+            return data.Key;
+        }
+    }
+}
+
+EFI_INPUT_KEY PollUntilKey() {
+    for (;; CpuPause()) {
+        EFI_INPUT_KEY key{};
+        if (gST->ConIn && !EFI_ERROR(gST->ConIn->ReadKeyStroke(gST->ConIn, &key))) {
+            return key;
         }
     }
 }
@@ -66,7 +83,7 @@ void ShowEntry(PasswordFieldPosition field, size_t length) {
     ShowCursor(true);
 }
 
-void EditEntry(PasswordText& text, size_t& length, const UI_KEY_RECORD& key) {
+void EditEntry(PasswordText& text, size_t& length, const EFI_INPUT_KEY& key) {
     if (key.UnicodeChar == CHAR_BACKSPACE && length > 0) {
         text[--length] = 0;
     } else if (key.UnicodeChar >= u' ' && key.UnicodeChar <= u'~' && length < kPasswordLength) {
@@ -109,7 +126,7 @@ EFI_STATUS ReadPasswordText(PasswordText& text, PasswordFieldPosition field) {
     }
     for (size_t length = 0;;) {
         ShowEntry(field, length);
-        const UI_KEY_RECORD key = PollUntilKey();
+        const EFI_INPUT_KEY key = PollUntilEntryKey();
         if (key.UnicodeChar != CHAR_CARRIAGE_RETURN && key.ScanCode != SCAN_ESC) {
             EditEntry(text, length, key);
             continue;

@@ -198,8 +198,12 @@ void SecureErasePage::SelectSecureEraseDrive(SECURE_ERASE_DRIVE& drive, SETUP_IT
     selected_ = &drive;
     state_label_ = &state_label;
     if (!drive.LbaFormats.empty()) {
-        lba_format_ =
-            static_cast<UINT8>(RunPopupList(kStrLbaFormatTitle, kStrLbaFormatHelp, drive.LbaFormats).value_or(0));
+        // A cancelled choice is no consent to erase the drive with the first format.
+        const std::optional<size_t> format = RunPopupList(kStrLbaFormatTitle, kStrLbaFormatHelp, drive.LbaFormats);
+        if (!format) {
+            return;
+        }
+        lba_format_ = static_cast<UINT8>(*format);
     }
     if (drive.State != EraseState::kNotSupported) {
         ShowConfirmDialog(kNoTitle, drive.State == EraseState::kReady ? kStrEraseFirstQuestion : kStrEraseBackUpFirst,

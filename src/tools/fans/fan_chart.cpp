@@ -14,6 +14,11 @@ UINT32 Hundredths(UINT32 part, UINT32 whole) {
 
 }  // namespace
 
+FAN_PROFILE_RECORD MakeChartRecord(FAN_PROFILE_RECORD record) {
+    ConvertProfileToChart(record, kFanChartWidth, kFanChartHeight);
+    return record;
+}
+
 FAN_PROFILE_RECORD MakeEditorRecord(FAN_PROFILE_RECORD record) {
     FAN_CURVE& manual = record.Manual;
     for (size_t i = 0; i < kFanCurvePoints; ++i) {
@@ -21,8 +26,7 @@ FAN_PROFILE_RECORD MakeEditorRecord(FAN_PROFILE_RECORD record) {
         manual.Duty[i] = std::max(manual.Duty[i], record.LowerDuty);
     }
     manual.Duty[kFanCurvePoints - 1] = kFullDuty;
-    ConvertProfileToChart(record, kFanChartWidth, kFanChartHeight);
-    return record;
+    return MakeChartRecord(record);
 }
 
 FAN_CURVE ChartPointsToFanCurve(const FAN_CURVE& points) {

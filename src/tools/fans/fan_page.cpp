@@ -76,7 +76,7 @@ constexpr int kChartHeight = kFanChartHeight + 2 * kChartMargin;
 
 constexpr theme::Color kVeil = (theme::kPanel & 0x00FFFFFF) | 0x90000000;
 
-void ShowFanPage(FAN_HEADER header);
+void ShowFanPage(FAN_HEADER header, bool clamped);
 
 PAGE_ELEMENT ButtonBar() {
     return style::Group().With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_ROW_EXIT_BOTH}});
@@ -108,8 +108,8 @@ public:
     explicit FanPage(FAN_HEADER header) : current_(FanIndex(header)) {}
 
     PAGE_ELEMENT Build();
-    // Once the widgets exist.
-    void LoadEditors();
+    // Once the widgets exist. `clamped` brings each Manual curve within its header's limits.
+    void LoadEditors(bool clamped);
 
 private:
     PAGE_ELEMENT BuildHeaderList();
@@ -125,12 +125,13 @@ private:
     bool IsMode(FAN_PROFILE_MODE mode) const { return loaded_ && Editor().GetMode() == mode; }
     bool OffersFanOff() const { return loaded_ && Editor().GetRecord().FanOffSupported; }
     bool IsManualCurveModified() const;
-    bool HasEdits() const;
+    void SetFanEditButtonsDisabled(bool disabled) { edits_enabled_ = !disabled; }
 
     void OnFanHeaderButton(size_t index);
     void OnFanProfileButton(FAN_PROFILE_MODE mode);
     void OnFanVariantSlider(FAN_VARIANT variant);
     void OnFanOffSwitch();
+    void OnCurveEdited();
     void OnFanApply();
     void OnFanUndo();
     void OnFanApplyAll();
@@ -143,6 +144,7 @@ private:
 
     size_t current_;
     bool loaded_ = false;
+    bool edits_enabled_ = false;  // Undo and Apply.
     SETUP_ITEM* root_ = nullptr;
     SETUP_ITEM* slider_ = nullptr;
     SETUP_ITEM* fan_off_ = nullptr;
@@ -212,7 +214,7 @@ PAGE_ELEMENT FanPage::BuildEditor(size_t index) {
         .At(kChartLeft, kChartTop, kChartWidth, kChartHeight)
         .With({{UI_ATTR_CURVE_OFFSET_X, kChartMargin}, {UI_ATTR_CURVE_OFFSET_Y, kChartMargin}})
         .VisibleIf([this, index] { return current_ == index; })
-        .OnActivate([this] { Refresh(); });
+        .OnActivate([this] { OnCurveEdited(); });
     for (size_t point = 0; point < kFanCurvePoints; ++point) {
         editor.Add(Latchable(PAGE_ELEMENT(ElementKind::kButton)
                                  .Size(kPointSize, kPointSize)
@@ -280,7 +282,7 @@ PAGE_ELEMENT FanPage::BuildButtonBar() {
         return button.At(kEditorWidth - kActionWidth - (3 - slot) * (kActionWidth + theme::kGrid), 0)
             .Width(kActionWidth);
     };
-    const auto has_edits = [this] { return HasEdits(); };
+    const auto has_edits = [this] { return edits_enabled_; };
     const auto can_share = [this] { return Header().Kind == FanKind::kChassis && !IsMode(FAN_PROFILE_MANUAL); };
     return ButtonBar()
         .At(kEditorLeft, kPanelTop + kPanelHeight + 20, kEditorWidth, style::kButtonHeight)
@@ -297,10 +299,10 @@ PAGE_ELEMENT FanPage::Latchable(PAGE_ELEMENT control) {
     return control;
 }
 
-void FanPage::LoadEditors() {
+void FanPage::LoadEditors(bool clamped) {
     for (size_t index = 0; index < kFanHeaderCount; ++index) {
         CFanCurveContainer& editor = EditorOf(index);
-        editor.SetRecord(MakeEditorRecord(gFanProfiles[index]));
+        editor.SetRecord(clamped ? MakeEditorRecord(gFanProfiles[index]) : MakeChartRecord(gFanProfiles[index]));
         editor.SetMode(gFanProfiles[index].Mode);
         editor.RestorePoints();
     }
@@ -313,11 +315,6 @@ bool FanPage::IsManualCurveModified() const {
     return ChartPointsToFanCurve(Editor().GetPoints()) != ChartPointsToFanCurve(Editor().GetRecord().Manual);
 }
 
-bool FanPage::HasEdits() const {
-    return IsMode(FAN_PROFILE_MANUAL) &&
-           (IsManualCurveModified() || Editor().GetFanOff() != (Editor().GetRecord().FanOff != 0));
-}
-
 void FanPage::OnFanHeaderButton(size_t index) {
     current_ = index;
     FocusProfile();
@@ -325,6 +322,7 @@ void FanPage::OnFanHeaderButton(size_t index) {
 
 void FanPage::OnFanProfileButton(FAN_PROFILE_MODE mode) {
     Editor().SetMode(mode);
+    SetFanEditButtonsDisabled(mode != FAN_PROFILE_MANUAL || !Editor().IsModified() || !IsManualCurveModified());
     ApplyCurrentFanHeader();
     Refresh();
 }
@@ -333,28 +331,42 @@ void FanPage::OnFanVariantSlider(FAN_VARIANT variant) {
     if (variant != Editor().GetVariant()) {
         SetFanControlGpio(Header().Header, variant == FAN_VARIANT_PWM ? FAN_CONTROL_PWM : FAN_CONTROL_DC);
         gFanProfiles[current_] = gFanProfileDefaults[current_].Records[variant];
-        FAN_PROFILE_RECORD record = MakeEditorRecord(gFanProfiles[current_]);
-        record.FanOff = false;
-        Editor().SetRecord(record);
-        ApplyCurrentFanHeader();
+        // A PWM fan cannot be stopped; a DC one keeps the switch as it stands.
+        const bool fan_off = variant == FAN_VARIANT_DC && Editor().GetFanOff();
+        Editor().SetRecord(MakeEditorRecord(gFanProfiles[current_]));
+        Editor().SetFanOff(fan_off);
+        Editor().RestorePoints();
+        OnFanApply();
+        return;
     }
     FocusProfile();
 }
 
 void FanPage::OnFanOffSwitch() {
     Editor().SetFanOff(!Editor().GetFanOff());
+    SetFanEditButtonsDisabled(false);
+    Refresh();
+}
+
+void FanPage::OnCurveEdited() {
+    if (IsMode(FAN_PROFILE_MANUAL)) {
+        SetFanEditButtonsDisabled(!IsManualCurveModified());
+    }
     Refresh();
 }
 
 void FanPage::OnFanApply() {
-    Editor().SavePoints();
+    if (IsMode(FAN_PROFILE_MANUAL)) {
+        Editor().SavePoints();
+    }
     ApplyCurrentFanHeader();
+    SetFanEditButtonsDisabled(true);
     FocusProfile();
 }
 
 void FanPage::OnFanUndo() {
-    Editor().SetFanOff(Editor().GetRecord().FanOff != 0);
     Editor().RestorePoints();
+    SetFanEditButtonsDisabled(true);
     FocusProfile();
 }
 
@@ -365,12 +377,13 @@ void FanPage::OnFanApplyAll() {
         ApplyFanProfile(header, Editor().GetMode(), {}, static_cast<FAN_VARIANT>(editor.GetVariant()),
                         editor.GetFanOff());
     };
+    SetFanEditButtonsDisabled(true);
     ShowChassisDialog(Header().Header, share_profile, OpenSorelFanPage);
 }
 
 void FanPage::OnOptimizeAll() {
     InstallProtocol(gOptimizeAllSignalGuid, nullptr);
-    ShowFanPage(Header().Header);
+    ShowFanPage(Header().Header, true);
 }
 
 void FanPage::ApplyCurrentFanHeader() {
@@ -402,16 +415,16 @@ void FanPage::FocusProfile() {
     FocusItem(Header().Kind == FanKind::kPump ? *slider_ : *profile_buttons_[Editor().GetMode()]);
 }
 
-void ShowFanPage(FAN_HEADER header) {
+void ShowFanPage(FAN_HEADER header, bool clamped) {
     LoadFanProfiles();
     const auto fan_page = std::make_shared<FanPage>(header);
     // The root's preparation is what owns the page's state.
     ShowPage(fan_page->Build().Prepare([fan_page](CControl&) {}));
-    fan_page->LoadEditors();
+    fan_page->LoadEditors(clamped);
 }
 
 }  // namespace
 
 void OpenSorelFanPage() {
-    ShowFanPage(FAN_HEADER_CPU);
+    ShowFanPage(FAN_HEADER_CPU, false);
 }

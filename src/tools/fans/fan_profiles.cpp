@@ -89,7 +89,12 @@ void ApplyFanProfile(UINT32 header, FAN_PROFILE_MODE mode, const FAN_CURVE& poin
     if (mode == FAN_PROFILE_FULL_SPEED) {
         block.ControlMode = FAN_CONTROL_OFF;
     } else {
-        block.ControlMode = is_dc ? FAN_CONTROL_DC : FAN_CONTROL_PWM;
+        // Automatic control already drives the variant that it detected: naming that variant would store, and log,
+        // a change of control that the user never made.
+        const bool automatic = block.ControlMode == FAN_CONTROL_AUTO && variant == gFanProfileDefaults[index].Variant;
+        if (!automatic) {
+            block.ControlMode = is_dc ? FAN_CONTROL_DC : FAN_CONTROL_PWM;
+        }
         block.Profile = static_cast<UINT8>(mode);
     }
     if (mode == FAN_PROFILE_MANUAL) {

@@ -1,5 +1,7 @@
 #include "tools/profile/user_profile_page.h"
 
+#include <optional>
+
 #include "platform/build_settings.h"
 #include "platform/modules/user_profile.h"
 #include "platform/print.h"
@@ -63,7 +65,7 @@ private:
     ItemRef BuildUserProfilePage();
     bool OnKey(const UI_KEY_RECORD& key);
     void LoadProfile(const std::u16string& path) const;
-    UINT16 ApplyProfile(const std::u16string& path) const;
+    std::optional<UINT16> ApplyProfile(const std::u16string& path) const;
     void SaveProfile() const;
     void ExportSettings() const;
     void Save(const std::u16string& name, ByteSpan content) const;
@@ -126,15 +128,21 @@ bool UserProfilePage::OnKey(const UI_KEY_RECORD& key) {
 }
 
 void UserProfilePage::LoadProfile(const std::u16string& path) const {
-    if (GuiMessageBox(kStrProfileTitle, kStrProfileLoadQuestion, MSGBOX_TYPE_YES_NO)) {
-        GuiMessageBox(kStrProfileTitle, ApplyProfile(path));
+    if (!GuiMessageBox(kStrProfileTitle, kStrProfileLoadQuestion, MSGBOX_TYPE_YES_NO)) {
+        return;
+    }
+    if (const std::optional<UINT16> outcome = ApplyProfile(path)) {
+        GuiMessageBox(kStrProfileTitle, *outcome);
     }
 }
 
-// The result is the text that tells how it went.
-UINT16 UserProfilePage::ApplyProfile(const std::u16string& path) const {
+// The result is the text that tells how it went; none when the file could not even be opened.
+std::optional<UINT16> UserProfilePage::ApplyProfile(const std::u16string& path) const {
     const File file = OpenFileByPath(browser_.Drives(), path, EFI_FILE_MODE_READ);
-    const PoolBuffer profile = file ? ReadWholeFile(file) : PoolBuffer();
+    if (!file) {
+        return std::nullopt;
+    }
+    const PoolBuffer profile = ReadWholeFile(file);
     if (!profile) {
         return kStrProfileUnreadable;
     }

@@ -124,13 +124,16 @@ TEST_F(BootFlowTest, OnlyTheFirstPendingKeyCounts) {
     EXPECT_EQ(gBootFlow, BOOT_FLOW_BOOT_MENU);
 }
 
-TEST_F(BootFlowTest, AFailedHotKeyBootGoesOnAsANormalOne) {
+TEST_F(BootFlowTest, AHotKeyBootAnswersWithItsOptionsStatus) {
     AddBootOption(3, u"A", [](EFI_HANDLE) { return EFI_UNSUPPORTED; });
+    AddBootOption(4, u"B", [](EFI_HANDLE) { return EFI_SUCCESS; });
     LoadOptions();
-    gHotKeys = {{SCAN_NULL, u'b', 0x80000030, 1}, {SCAN_NULL, u'b', 0x8000000C, 3}};
+    gHotKeys = {{SCAN_NULL, u'b', 0x80000030, 1}, {SCAN_NULL, u'b', 0x8000000C, 3}, {SCAN_NULL, u'c', 0x8000000C, 4}};
     Poll({{u'b', EFI_RIGHT_CONTROL_PRESSED}});
+    EXPECT_EQ(Process(gBootFlow), EFI_UNSUPPORTED);
+    Poll({{u'c', EFI_RIGHT_CONTROL_PRESSED}});
     EXPECT_EQ(Process(gBootFlow), EFI_SUCCESS);
-    EXPECT_THAT(booted, ElementsAre(3));
+    EXPECT_THAT(booted, ElementsAre(3, 4));
 }
 
 TEST_F(BootFlowTest, AModulesHotKeyRunsItsHandler) {

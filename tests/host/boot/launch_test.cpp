@@ -107,7 +107,8 @@ TEST_F(LaunchTest, ShortAndBarePathsFindTheirFile) {
     EXPECT_EQ(launch(DevicePath().AppendRecord(Partition(2, 0xBB)).AppendFile(u"\\os.efi")), EFI_NOT_FOUND);
     EXPECT_EQ(launch(DevicePath(partition).AppendFile(u"\\missing.efi")), EFI_NOT_FOUND);
     EXPECT_THAT(log, ElementsAre("os", "removable", "removable"));
-    EXPECT_THAT(machine.status_codes.errors, ElementsAre(kLoadError, kLoadError));
+    // Only the missing file was a failed load; the missing partition left nothing to load.
+    EXPECT_THAT(machine.status_codes.errors, ElementsAre(kLoadError));
 }
 
 TEST_F(LaunchTest, UsbOptionsFindTheirStickByClassOrSerialNumber) {
@@ -179,9 +180,10 @@ TEST_F(LaunchTest, AnUnsignedImageIsReportedAndUnloaded) {
 TEST_F(LaunchTest, NothingStartsWithoutTheReadyToBootEvent) {
     AddFailingOptions(1);
     machine.events.exhausted = true;
-    EXPECT_TRUE(EFI_ERROR(BootOptionByNumber(0)));
+    EXPECT_EQ(BootOptionByNumber(0), EFI_OUT_OF_RESOURCES);
     EXPECT_THAT(booted, IsEmpty());
-    EXPECT_EQ(gPostState, POST_STATE_BOOT_MANAGER);
+    // The launch had already begun, so the state it set is not taken back.
+    EXPECT_EQ(gPostState, POST_STATE_BOOTING);
 }
 
 TEST_F(LaunchTest, AnExternalBootIsLeftToItsModule) {

@@ -1,6 +1,7 @@
 #include "boot/password/password_prompt.h"
 #include "boot/post/post_manager.h"
 #include "platform/modules/boot_notifications.h"
+#include "platform/modules/key_code.h"
 #include "tests/host/boot/boot_manager_test.h"
 
 namespace {
@@ -61,6 +62,28 @@ TEST_F(PasswordTest, EscapeCostsNoTryAndTheEntryIsMasked) {
     EXPECT_EQ(machine.console.TextAt(37, 13, 24), u"┌─Enter Password───────┐");
     machine.keyboard.Type({kEnter});
     ASSERT_TRUE(machine.processor.RunToEnd());
+    EXPECT_EQ(tries, 3u);
+}
+
+TEST_F(PasswordTest, AQuicklyTypedPasswordKeepsEveryKeyBesideTheKeyCodeModule) {
+    // The module reads the same keyboard, as on a board that has it.
+    KEY_CODE_PROTOCOL module{};
+    module.ReadKey = [](KEY_CODE_PROTOCOL*, UI_KEY_RECORD* key) EFIAPI {
+        auto* input = HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle);
+        EFI_KEY_DATA data{};
+        const EFI_STATUS status = input->ReadKeyStrokeEx(input, &data);
+        *key = {.ScanCode = data.Key.ScanCode, .UnicodeChar = data.Key.UnicodeChar};
+        return status;
+    };
+    InstallProtocol<KEY_CODE_PROTOCOL>(&module, &gST->ConsoleInHandle);
+    SetPasswords(u"user", u"");
+    UINTN tries = 3;
+    machine.processor.Start([&tries] { EXPECT_EQ(PromptPassword(tries), PASSWORD_ACCESS_ADMIN); });
+    ASSERT_TRUE(machine.processor.RunUntil([this] { return machine.console.Shows(u"Enter Password"); }));
+    for (const char16_t key : std::u16string_view(u"user\r")) {
+        machine.keyboard.Press(key);
+    }
+    ASSERT_TRUE(machine.processor.RunToEnd(10s));
     EXPECT_EQ(tries, 3u);
 }
 

@@ -188,6 +188,16 @@ TEST_F(PostPicturesTest, ThePlainLogoHasBadgesAndTheKeyLineButNoBgrt) {
     EXPECT_FALSE(gBgrtTable);
 }
 
+TEST_F(PostPicturesTest, WithoutALogoTheBadgesAreDrawnAsTheyComeAndNotPublished) {
+    machine.volume.files.erase(image::kPostLogo);
+    AddBadge(30, 20, Placement::kBottomRight);
+    ShowLogo(2);
+    EXPECT_EQ(machine.display.CountPixels(0x123456, {990, 742, 30, 20}), 30U * 20);
+    EXPECT_EQ(machine.display.CountPixels(0x123456), 30U * 20);
+    EXPECT_FALSE(gBgrtTable);
+    EXPECT_GT(machine.display.CountPixels(kHintColor), 0U);
+}
+
 TEST_F(PostPicturesTest, NothingDrawnIsNothingPublished) {
     machine.volume.files.erase(image::kPostLogo);
     ShowLogo(2);
@@ -217,6 +227,14 @@ TEST_F(PostPicturesTest, TheMonitorsModeIsExactElseOfItsShapeElse1024) {
         SetGopModeFromEdid();
         EXPECT_EQ(machine.display.width(), modes.back().width);
     }
+}
+
+TEST_F(PostPicturesTest, APreferredTimingOfNoSizeHasEveryModesShape) {
+    AttachMonitor(0, 0);
+    ShowLogo(2);
+    machine.display.SetModes({{800, 600}, {1024, 768}, {1280, 1024}}, 0);
+    SetGopModeFromEdid();
+    EXPECT_EQ(machine.display.width(), 1280U);
 }
 
 class OverclockBadgeTest : public PostPicturesTest {
@@ -276,7 +294,14 @@ TEST_F(OverclockBadgeTest, StaysAway) {
     registers_.values[kPlatformRegisterBadgeVeto] = 1;
     EXPECT_THAT(DrawAt(7), IsEmpty());
     registers_.values[kPlatformRegisterBadgeVeto] = 0;
-    ASSERT_THAT(DrawAt(7), Not(IsEmpty()));
+    EXPECT_THAT(DrawAt(7), Not(IsEmpty()));
+}
+
+TEST_F(OverclockBadgeTest, WithoutALogoOnlyTheCentredBadgeIsDrawn) {
+    gLastLogoSize = {};
+    EXPECT_THAT(DrawAt(7), Contains(Area{369, 284, 206, 36}));
+    machine.volume.files.erase(image::kPostLogo);
+    ShowLogo(2);
     gLastLogoSize = {};
     EXPECT_THAT(DrawAt(7), IsEmpty());
 }

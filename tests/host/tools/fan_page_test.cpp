@@ -2,6 +2,7 @@
 #include "platform/modules/fan_chip.h"
 #include "platform/services.h"
 #include "tests/support/setup_test.h"
+#include "tools/fans/fan_chart.h"
 #include "tools/fans/fan_profiles.h"
 #include "ui/containers/fan_curve_container.h"
 #include "ui/scale.h"
@@ -80,7 +81,8 @@ TEST_F(FanPageTest, AProfileReachesTheChipAtOnceAndNvramWithTheSave) {
     Click("Exit (ESC)");
     SaveAndReset();
     Restart();
-    EXPECT_EQ(Stored()[kCha1].ControlMode, FAN_CONTROL_PWM);
+    // The fan was already driven as the automatic control detected it.
+    EXPECT_EQ(Stored()[kCha1].ControlMode, FAN_CONTROL_AUTO);
     EXPECT_EQ(Stored()[kCha1].Profile, FAN_PROFILE_TURBO);
 }
 
@@ -102,10 +104,11 @@ TEST_F(FanPageTest, ADcManualCurveCanBeUndoneAndSurvivesReopeningOnceApplied) {
     SavePicture("fan_manual");
     Click("Undo");
     EXPECT_EQ(Editor().GetPoints(), saved);
-    EXPECT_FALSE(Editor().GetFanOff());
+    // Only the points go back.
+    EXPECT_TRUE(Editor().GetFanOff());
+    EXPECT_FALSE(IsEnabled("Apply"));
 
     DragPoint(3, -50, 25);
-    Click(Visible(ElementKind::kImageButton));
     Click("Apply");
     EXPECT_FALSE(IsEnabled("Apply"));
     EXPECT_EQ(Cached(kCha1).Point3.Temperature[FAN_VARIANT_DC], 60);
@@ -118,6 +121,25 @@ TEST_F(FanPageTest, ADcManualCurveCanBeUndoneAndSurvivesReopeningOnceApplied) {
     Click("CHA1 FAN");
     EXPECT_EQ(Editor().GetPoints(), applied);
     EXPECT_TRUE(Editor().GetFanOff());
+}
+
+TEST_F(FanPageTest, AStoredCurveOutsideTheLimitsIsShownAsStoredAndNotWritten) {
+    ASSERT_NO_FATAL_FAILURE(OpenFanPage());
+    machine.nvram.Set(kFanCalibrateDataVariable, {0, 30, 0, 0});
+    SORELFAN_HEADER_BLOCK& block = (*FindCachedFanSettings())[kCha1];
+    block.ControlMode = FAN_CONTROL_PWM;
+    block.Profile = FAN_PROFILE_MANUAL;
+    block.Point1 = {{30, 0}, {10, 0}};
+    const SORELFAN_HEADER_BLOCK before = block;
+    Press(SCAN_ESC);
+    Press(SCAN_F6);
+    Click("CHA1 FAN");
+
+    EXPECT_EQ(Editor().GetRecord().LowerDuty, PercentToDuty(30));
+    EXPECT_EQ(ChartPointsToFanCurve(Editor().GetPoints()).Duty[1], PercentToDuty(10));
+    EXPECT_FALSE(IsEnabled("Apply"));
+    Click("Exit (ESC)");
+    EXPECT_EQ(std::memcmp(&Cached(kCha1), &before, sizeof(before)), 0);
 }
 
 TEST_F(FanPageTest, APointMeansTheSameOnALargerScreen) {

@@ -55,9 +55,33 @@ TEST_F(FanProfiles, TurboReachesTheChipInTheRightOrder) {
                                                {0, 0x16, 0x80},
                                                {0, 0x0A, 0x80},
                                                {0, 0x0A, 0}}));
-    EXPECT_EQ(Chassis1().ControlMode, FAN_CONTROL_PWM);
     EXPECT_EQ(Chassis1().Profile, FAN_PROFILE_TURBO);
     EXPECT_NE(machine.nvram.Get(kSorelFanVariable).value()[25], FAN_PROFILE_TURBO);
+}
+
+TEST_F(FanProfiles, AutomaticControlIsKeptForTheVariantItDetected) {
+    const struct {
+        FAN_CONTROL_MODE stored;
+        bool dc_fan_detected;
+        FAN_VARIANT applied;
+        FAN_CONTROL_MODE kept;
+    } kCases[] = {
+        {FAN_CONTROL_AUTO, false, FAN_VARIANT_PWM, FAN_CONTROL_AUTO},
+        {FAN_CONTROL_AUTO, true, FAN_VARIANT_DC, FAN_CONTROL_AUTO},
+        {FAN_CONTROL_AUTO, false, FAN_VARIANT_DC, FAN_CONTROL_DC},
+        {FAN_CONTROL_AUTO, true, FAN_VARIANT_PWM, FAN_CONTROL_PWM},
+        {FAN_CONTROL_OFF, false, FAN_VARIANT_PWM, FAN_CONTROL_PWM},
+        {FAN_CONTROL_DC, false, FAN_VARIANT_PWM, FAN_CONTROL_PWM},
+    };
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(&test - kCases);
+        Chassis1().ControlMode = test.stored;
+        machine.nvram.Set(kSetupHwmFeaturesVariable, {0, 0, test.dc_fan_detected, 0, 0, 0, 0});
+        LoadFanProfiles();
+        ApplyFanProfile(FAN_HEADER_CHA1, FAN_PROFILE_SILENT, {}, test.applied, false);
+        EXPECT_EQ(Chassis1().ControlMode, test.kept);
+        EXPECT_EQ(Chassis1().Profile, FAN_PROFILE_SILENT);
+    }
 }
 
 TEST_F(FanProfiles, ManualDcCurveSurvivesAReloadAndStopsTheFanWhenAsked) {

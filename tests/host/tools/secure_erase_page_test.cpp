@@ -9,6 +9,7 @@ namespace {
 using testing::Contains;
 using testing::HasSubstr;
 using testing::IsSupersetOf;
+using testing::Not;
 
 class SecureErasePage : public SetupTest {
 protected:
@@ -30,6 +31,15 @@ TEST_F(SecureErasePage, FormatsAnNvmeDriveOnlyAfterBothQuestions) {
     OpenPage();
     SavePicture("erase_page");
     EXPECT_THAT(Texts(), IsSupersetOf({"M.2", "Fast drive", "Ready", "512.1GB", "P3", "Frozen"}));
+
+    // Leaving the choice of format leaves the drive alone.
+    for (const bool by_key : {true, false}) {
+        Press(kEnter);
+        ExpectText("Choose LBA Format Size");
+        by_key ? Press(SCAN_ESC) : Click("Cancel");
+        EXPECT_THAT(Texts(), Not(Contains(HasSubstr("delete all partitions"))));
+        EXPECT_TRUE(Shows("Total Capacity"));
+    }
 
     Press(kEnter);
     SavePicture("erase_formats");

@@ -101,6 +101,22 @@ TEST_F(UserProfile, ShowsWhyTheSerializerFailed) {
     EXPECT_THAT(Texts(), Contains(EndsWith("(File is not for this platform)")));
 }
 
+TEST_F(UserProfile, AFileThatCannotBeOpenedLoadsNothingAndSaysNothing) {
+    drive.AddFile(u"\\A.CMO", kOldProfile);
+    drive.AddFile(u"\\B.CMO", {});
+    drive.refuse_open = [](std::u16string_view path) { return path == u"\\A.CMO"; };
+    EnterSetup();
+    OpenPage();
+    Press(kEnter, 3);
+    EXPECT_THAT(drive.opened, Contains(u"\\A.CMO"));
+    EXPECT_TRUE(Shows("File Path: fs0:\\"));
+    EXPECT_FALSE(Shows("Ok"));
+
+    Press(SCAN_DOWN);
+    Press(kEnter, 2);
+    EXPECT_TRUE(Shows("ORVA User Profile failed to read the profile."));
+}
+
 TEST_F(UserProfile, ExportsTheSettingsAsText) {
     EnterSetup();
     OpenPage();

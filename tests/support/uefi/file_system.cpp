@@ -73,6 +73,9 @@ private:
         if (writable && volume_.read_only) {
             return EFI_WRITE_PROTECTED;
         }
+        if (volume_.refuse_open && volume_.refuse_open(path)) {
+            return EFI_DEVICE_ERROR;
+        }
         Node* node = volume_.Find(path);
         if (!node && (mode & EFI_FILE_MODE_CREATE) && volume_.Find(FolderOf(path))) {
             node = &volume_.nodes_.emplace_back(Node{path, (attributes & EFI_FILE_DIRECTORY) != 0});

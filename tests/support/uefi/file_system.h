@@ -29,6 +29,8 @@ public:
     size_t capacity = size_t{256} << 20;
     // Fails each write for which it returns true.
     std::function<bool()> refuse_write;
+    // Fails the opening of each path for which it returns true.
+    std::function<bool(std::u16string_view)> refuse_open;
     // Every path that was opened or tried so far.
     std::vector<std::u16string> opened;
 
