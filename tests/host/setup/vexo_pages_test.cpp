@@ -226,7 +226,7 @@ TEST_F(PagesTest, EveryRoundOfTheArrowsVisitsEveryCardOfVexoMode) {
             EXPECT_TRUE(reaches(visited, text)) << text;
         }
         // The header is one of the stops: from the bottom bar the arrows go back to the top.
-        EXPECT_TRUE(std::ranges::any_of(visited, [](const CViewNode* v) { return v->GetBounds().Bottom <= 78; }));
+        EXPECT_TRUE(std::ranges::any_of(visited, [](const CViewNode* v) { return v->GetBounds().Bottom <= 90; }));
         // A card that is entered again starts afresh, so that nothing is passed over.
         EXPECT_EQ(round(key), visited);
     }
@@ -400,10 +400,15 @@ TEST_F(PagesTest, TheClockDialogRunsUntilItIsEditedAndKeepsTheDateValid) {
     EXPECT_EQ(Fields(), edited);
     SavePicture("date_time");
 
+    const ItemRef dialog = gRun.ShownPage;
     Click(*ItemsOf(ElementKind::kEditBox)[3]);
     Type(u"24");
     Press(kEnter);
     EXPECT_TRUE(Shows("Invalid Input Range"));
+    // The box stands over the dialog that it is about, which stays in view behind it.
+    EXPECT_NE(gRun.ShownPage, dialog);
+    EXPECT_TRUE(dialog->Node()->IsVisible());
+    SavePicture("date_time_invalid");
     Press(kEnter);
     Type(u"7");
     Click("Save");

@@ -33,7 +33,7 @@ constexpr auto kModeCount = static_cast<UINT8>(std::size(kModes));
 constexpr UINT8 kPowerSavingMode = 0;
 constexpr UINT8 kNormalMode = 1;
 
-constexpr int kWidth = 289;
+constexpr int kWidth = kRightColumnWidth;
 constexpr int kPicturesTop = 92;
 constexpr int kPicturesHeight = 84;
 constexpr int kMetersX = 132;
@@ -84,7 +84,7 @@ PAGE_ELEMENT OcModeCard::Build() {
         return style::Caption(label).At(kMetersX, kPicturesTop + row * kPicturesHeight / 3, kMetersWidth + 8, 18);
     };
     const auto picture = [this] { return Selector(PAGE_ELEMENT(ElementKind::kCrossFadePicture), true); };
-    return DashboardCard(image::kTuningIcon, kStrVexoSystemTuning, kWidth, 222)
+    return DashboardCard(image::kTuningIcon, kStrVexoSystemTuning, kWidth, 228)
         .As(card_)
         .Add({
             style::Paragraph(kStrVexoTuningHint)
