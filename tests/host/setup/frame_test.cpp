@@ -1,3 +1,4 @@
+#include "engine/database/setup_database.h"
 #include "engine/engine_state.h"
 #include "platform/print.h"
 #include "platform/services.h"

@@ -185,7 +185,8 @@ TEST_F(PagesTest, VexoModeSavesItsTuningLedsAndBootOrder) {
 TEST_F(PagesTest, UpAndDownGoRoundTheCardsOfVexoMode) {
     AddDisks(7);
     EnterVexoMode();
-    EXPECT_EQ(Focused(), "Normal") << "the tuning mode has the focus first";
+    // The page's first stop, the clock, takes the focus from the frame's row that was left.
+    EXPECT_EQ(CFocusManager::GetInstance().GetFocused(), ItemsOf(ElementKind::kClock).front()->Node());
     // A row is entered at its near end: the bottom bar at its first button from above, at its last from below.
     for (const auto& [key, bottom_bar] :
          {std::pair(Key(SCAN_DOWN), "Default(F5)"), std::pair(Key(SCAN_UP), "Search on FAQ")}) {
@@ -201,6 +202,8 @@ TEST_F(PagesTest, UpAndDownGoRoundTheCardsOfVexoMode) {
 TEST_F(PagesTest, EveryRoundOfTheArrowsVisitsEveryCardOfVexoMode) {
     AddDisks(3);
     EnterVexoMode();
+    // From the clock into the round.
+    Press(SCAN_DOWN);
     const auto round = [this](Key key) {
         std::vector<const CViewNode*> visited{CFocusManager::GetInstance().GetFocused()};
         for (int step = 0; step < 40; ++step) {

@@ -53,7 +53,6 @@ public:
     PAGE_ELEMENT Build();
     void Read();
     void HandOver() const;
-    SETUP_ITEM& Name() const { return *name_; }
 
 private:
     PAGE_ELEMENT Selector(PAGE_ELEMENT control, bool forward);
@@ -161,10 +160,6 @@ void ReadOcModeState() {
 
 void HandOverOcMode() {
     gRun.State<OcModeCard>().HandOver();
-}
-
-SETUP_ITEM& GetOcModeSelector() {
-    return gRun.State<OcModeCard>().Name();
 }
 
 UINT8 StepOcMode(OC_MODE_STATE state, bool forward, bool skip_power_saving) {

@@ -79,11 +79,8 @@ void SwitchToVexoMode() {
     ReloadVexoMode();
     RefreshVexoMonitor();
     RefreshVexoFanTiles(true);
-    // The focus would stay on the row of the frame that was left, out of sight. Without tuning modes to step
-    // through, the name cannot take it.
-    if (!FocusItem(GetOcModeSelector())) {
-        FocusItem(*gRun.VexoModePage);
-    }
+    // The focus would stay on the row of the frame that was left, out of sight: the page's first stop takes it.
+    FocusItem(*gRun.VexoModePage);
 }
 
 void SwitchToAdvancedMode() {
