@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kHeaderHeight = 75;
 constexpr UINT32 kInputPanelButtonKey = 0x7837;
+constexpr int kInputPanelButtonWidth = 34;
 
 // In "Setup": non-zero switches the page animations off.
 
@@ -102,7 +103,7 @@ PAGE_ELEMENT BuildFrameButtons() {
 PAGE_ELEMENT BuildInputPanelButton() {
     return style::ToolButton({image::kInputPanelIcon, image::kInputPanelIconActive}, u"",
                              gSetupPlugins.ToggleInputPanel)
-        .With({{UI_ATTR_FIT_TO_LABEL, false}, {UI_ATTR_CONTENT_X, 8}})
+        .With({{UI_ATTR_FIT_TO_LABEL, false}, {UI_ATTR_LABEL_WIDTH, kInputPanelButtonWidth}, {UI_ATTR_CONTENT_X, 8}})
         .Tooltip(kStrInputPanelButton)
         .Key(kInputPanelButtonKey);
 }
@@ -124,7 +125,7 @@ ItemRef AdvancedFrame::Build() {
                         .As(page_area_),
                     style::Block(theme::kPanel).At(0, 503, kTabPageWidth, 104),
                     style::Picture(image::kHelpIcon).At(11, 518, 26, 26).As(help_icon_),
-                    BuildInputPanelButton().At(7, 560, 34, theme::kFieldHeight),
+                    BuildInputPanelButton().At(7, 560, kInputPanelButtonWidth, theme::kFieldHeight),
                     style::Paragraph([this] { return GetHelpText(); })
                         .At(50, 514, 777, 92)
                         .Font(theme::kFontCaption)

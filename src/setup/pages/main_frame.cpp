@@ -15,6 +15,7 @@ namespace {
 
 constexpr UINT32 kLedButtonKey = 0x7816;
 constexpr int kToolButtonsHeight = 20;
+constexpr int kToolButtonHeight = 18;
 
 // Its popup opens under the button.
 PAGE_ELEMENT PopupButton(style::Icon icon, TextSource text, const Plug<void(const SETUP_ITEM&)>& show_popup) {
@@ -56,13 +57,17 @@ PAGE_ELEMENT BuildToolButtons(MainPage page) {
     }
     PAGE_ELEMENT led = PopupButton({image::kLedIcon, image::kLedIconActive}, kStrLedButton, tools.ShowLedPopup);
     led.OnHover([item = led.Item()](bool entered) { ShowLedHint(*item, entered); }).Key(kLedButtonKey);
-    return row.Add({
+    row.Add({
         style::ToolButton({image::kWizardIcon, image::kWizardIconActive}, kStrWizardButton, tools.OpenTuningWizard)
             .Tooltip(kStrWizardHint),
         style::ToolButton({image::kSearchIcon, image::kSearchIconActive}, kStrSearchButton, tools.OpenSearchPage)
             .Tooltip(kStrSearch),
         led,
     });
+    for (const ItemRef& button : row.Item()->Children) {
+        SetItemAttributes(*button, {{UI_ATTR_HEIGHT, kToolButtonHeight}});
+    }
+    return row;
 }
 
 PAGE_ELEMENT BuildFaqPanel() {
