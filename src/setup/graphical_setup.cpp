@@ -167,11 +167,15 @@ void ResetMachine() {
 
 EFI_STATUS RunGraphicalSetup() {
     auto* gop = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
-    auto* pointer = LocateProtocol<POINTER_DEVICE_PROTOCOL>();
-    if (!gop || !pointer) {
+    if (!gop) {
         return EFI_NOT_FOUND;
     }
+    // The mode is taken before the pointer is looked for, so a board without one still gets setup's resolution.
     SelectGraphicsMode(*gop);
+    auto* pointer = LocateProtocol<POINTER_DEVICE_PROTOCOL>();
+    if (!pointer) {
+        return EFI_NOT_FOUND;
+    }
     StartPointer(*pointer, *gop->Mode->Info);
     auto* images = LocateProtocol<IMAGE_RESOURCES_PROTOCOL>();
     if (images) {
@@ -206,7 +210,11 @@ void FormatVersionStrings() {
 EFI_STATUS EnterGraphicalSetup() {
     ClosePostKeyTimer();
     const ScopedValue running(gSetupRunning, true);
-    FormatVersionStrings();
+    for (const LANGUAGE_RECORD& language : gLanguages) {
+        if (!FormatInPlace(kStrVersionLine, language, kVersionMajor, kVersionMinor, kVersionBuild, kBuildYear)) {
+            break;
+        }
+    }
     return RunGraphicalSetup();
 }
 

@@ -31,25 +31,16 @@ void NoteCurrentFocus() {
     }
 }
 
-void Hide(const ItemRef& page) {
-    if (page && page->Widget) {
-        page->Node()->SetVisible(false);
-    }
-}
-
-// At most one page and one overlay are visible, so that nothing is composited that cannot be seen.
+// Every page shown stays stacked under the new one: a box over a dialog shows the dialog behind it. The painter
+// passes over what an opaque page covers.
 void SwitchTo(const ItemRef& page) {
     CInputManager& input = CInputManager::GetInstance();
     NoteCurrentFocus();
     input.CancelPointerPress();
     input.ClearFocusLists();
 
-    ItemRef& backdrop = GetDisplay().Backdrop;
-    if (gRun.ShownPage != backdrop) {
-        Hide(gRun.ShownPage);
-    }
-    if (!page->Overlay && page != backdrop) {
-        Hide(std::exchange(backdrop, page));
+    if (!page->Overlay) {
+        GetDisplay().Backdrop = page;
     }
     gRun.ShownPage = page;
     RegisterItemTree(*page);

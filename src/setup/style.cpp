@@ -1,5 +1,7 @@
 #include "setup/style.h"
 
+#include <algorithm>
+
 #include "setup/image_ids.h"
 #include "setup/items/item_tree.h"
 #include "ui/controls/button.h"
@@ -227,7 +229,7 @@ PAGE_ELEMENT NumberField(UINT16& number, UINT16 minimum, UINT16 maximum) {
         .With({{UI_ATTR_COMMIT_WHEN_LEAVING, true}})
         .Data([=] { return UI_DATA_RANGE{minimum, maximum, 1, UI_BASE_UNSIGNED}; })
         .Value(UI_VALUE_UINT16, [&number] { return UI_VALUE::FromInteger(number); })
-        .OnNumber([&number](UINT64 value) { number = static_cast<UINT16>(value); });
+        .OnNumber([&number, maximum](UINT64 value) { number = static_cast<UINT16>(std::min<UINT64>(value, maximum)); });
 }
 
 PAGE_ELEMENT PasswordField(UINT16 max_length) {

@@ -106,7 +106,9 @@ public:
     UI_VALUE_KIND ValueKind = UI_VALUE_NONE;
     bool Focusable;
     bool Overlay = false;  // As a page: it leaves the page beneath it in view.
-    UINT32 Key = 0;        // For FindItemByKey.
+    // As a page: the on-screen keyboard would cover its answer, so it steps aside until another page shows.
+    bool HidesInputPanel = false;
+    UINT32 Key = 0;  // For FindItemByKey.
 
     SETUP_ITEM* Parent = nullptr;
     std::vector<ItemRef> Children;

@@ -149,6 +149,11 @@ PAGE_ELEMENT& PAGE_ELEMENT::Overlay() {
     return *this;
 }
 
+PAGE_ELEMENT& PAGE_ELEMENT::HidesInputPanel() {
+    item_->HidesInputPanel = true;
+    return *this;
+}
+
 PAGE_ELEMENT& PAGE_ELEMENT::OnActivate(Action action) {
     return OnChange([action = std::move(action)](const UI_VALUE&) { action(); });
 }

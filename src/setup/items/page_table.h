@@ -80,6 +80,7 @@ public:
     PAGE_ELEMENT& Focusable(bool focusable);
     // A page that leaves the one beneath it in view.
     PAGE_ELEMENT& Overlay();
+    PAGE_ELEMENT& HidesInputPanel();
 
     // Handlers; ITEM_BINDING says when each is called.
     PAGE_ELEMENT& OnActivate(Action action);

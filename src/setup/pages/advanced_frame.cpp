@@ -26,6 +26,10 @@
 
 namespace {
 
+constexpr int kHeaderHeight = 75;
+constexpr UINT32 kInputPanelButtonKey = 0x7837;
+constexpr int kInputPanelButtonWidth = 34;
+
 // In "Setup": non-zero switches the page animations off.
 
 bool IsPageAnimationEnabled() {
@@ -40,7 +44,7 @@ public:
 
     bool ShowStartTab();
     void OpenTabPage(UINT16 page_id);
-    void OpenSubPage(UINT16 page_id);
+    void OpenSubPage(UINT16 source, UINT16 page_id);
     void GoToQuestion(const CONTROL_INFO& question);
     void Leave();
     void Rebuild();
@@ -61,6 +65,7 @@ private:
     void SelectTab(size_t tab);
     void OnTabButton(size_t tab);
     void ShowOpenPage(bool slide = false);
+    void GoBackTo(UINT16 page_id);
     void ReplacePage(TabPage page, bool slide);
     void DropLeavingPage();
     void Focus(SETUP_ITEM* item);
@@ -73,6 +78,7 @@ private:
 
     std::vector<Tab> tabs_;
     size_t current_tab_ = 0;
+    SubPageHistory sub_pages_;
     TabPage page_;
     TabPage leaving_page_;  // Fades out under the one that slides in.
     std::map<UINT16, std::optional<RememberedRow>> remembered_rows_;
@@ -89,9 +95,17 @@ PAGE_ELEMENT BuildFrameButtons() {
         style::ToolButton({image::kDashboardIcon, image::kDashboardIconActive}, kStrVexoModeButton,
                           gSetupPlugins.SwitchToVexoMode),
         style::ToolButton({image::kKeysIcon, image::kKeysIconActive}, kStrHotKeys, OnF1Key).Tooltip(kStrHotKeysHint),
-        style::ToolButton({image::kInputPanelIcon, image::kInputPanelIconActive}, kStrInputPanelButton,
-                          gSetupPlugins.ToggleInputPanel),
     });
+}
+
+// The keyboard belongs to the pages of questions, so its button stands in their frame, under the help icon, where
+// the tabs and the help of every language leave room.
+PAGE_ELEMENT BuildInputPanelButton() {
+    return style::ToolButton({image::kInputPanelIcon, image::kInputPanelIconActive}, u"",
+                             gSetupPlugins.ToggleInputPanel)
+        .With({{UI_ATTR_FIT_TO_LABEL, false}, {UI_ATTR_LABEL_WIDTH, kInputPanelButtonWidth}, {UI_ATTR_CONTENT_X, 8}})
+        .Tooltip(kStrInputPanelButton)
+        .Key(kInputPanelButtonKey);
 }
 
 ItemRef AdvancedFrame::Build() {
@@ -99,7 +113,7 @@ ItemRef AdvancedFrame::Build() {
         .OnEscape([this] { Leave(); })
         .OnTick([this] { OnTick(); })
         .Add({
-            BuildHeaderBar(MainPage::kAdvanced),
+            BuildHeaderBar(MainPage::kAdvanced, kHeaderHeight),
             PAGE_ELEMENT(ElementKind::kSetupPage)
                 .At(0, 81, kTabPageWidth, 607)
                 .Add({
@@ -110,7 +124,8 @@ ItemRef AdvancedFrame::Build() {
                         .With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_TRANSPARENT}, {UI_ATTR_CLIP_CHILDREN, true}})
                         .As(page_area_),
                     style::Block(theme::kPanel).At(0, 503, kTabPageWidth, 104),
-                    style::Picture(image::kHelpIcon).At(11, 514, 26, 26).As(help_icon_),
+                    style::Picture(image::kHelpIcon).At(11, 518, 26, 26).As(help_icon_),
+                    BuildInputPanelButton().At(7, 560, kInputPanelButtonWidth, theme::kFieldHeight),
                     style::Paragraph([this] { return GetHelpText(); })
                         .At(50, 514, 777, 92)
                         .Font(theme::kFontCaption)
@@ -204,7 +219,8 @@ void AdvancedFrame::OpenTabPage(UINT16 page_id) {
     ShowOpenPage();
 }
 
-void AdvancedFrame::OpenSubPage(UINT16 page_id) {
+void AdvancedFrame::OpenSubPage(UINT16 source, UINT16 page_id) {
+    sub_pages_.RememberSubPage(source, page_id);
     const PAGE_INFO* page = FindPageById(page_id);
     if (FindTab(page_id)) {
         OpenTabPage(page_id);
@@ -226,10 +242,26 @@ void AdvancedFrame::Leave() {
     if (!page_) {
         return;
     }
-    if (History().IsAtTop()) {
+    const PAGE_INFO* open = FindPageById(History().OpenPage());
+    if (!open || History().IsAtTop()) {
         return AskEscExit();
     }
-    History().RecallSubPage();
+    // One page away from the favourites, Esc goes back to them rather than to the page that holds the link.
+    const PAGE_INFO* tab = FindPageById(History().TabPage());
+    if (tab && IsBoardForm(*tab, kFavouritesForm) && History().Depth() == 1) {
+        return GoBackTo(tab->PageId);
+    }
+    const UINT16 recalled = sub_pages_.RecallSubPage(open->PageId);
+    GoBackTo(recalled != 0 ? recalled : open->ParentPageId);
+}
+
+void AdvancedFrame::GoBackTo(UINT16 page_id) {
+    if (const std::optional<size_t> tab = FindTab(page_id)) {
+        SelectTab(*tab);
+        History().Clear();
+    } else {
+        History().RememberSubPage(page_id);
+    }
     ShowOpenPage();
 }
 
@@ -303,6 +335,10 @@ void AdvancedFrame::OnTick() {
 
 }  // namespace
 
+const SETUP_ITEM* FindInputPanelButton() {
+    return gRun.AdvancedFrame ? FindItemByKey(*gRun.AdvancedFrame, kInputPanelButtonKey) : nullptr;
+}
+
 void InitAdvancedFrame() {
     gRun.AdvancedFrame = Frame().Build();
 }
@@ -320,8 +356,8 @@ void OpenTabPage(UINT16 page_id) {
     Frame().OpenTabPage(page_id);
 }
 
-void OpenSubPage(UINT16 page_id) {
-    Frame().OpenSubPage(page_id);
+void OpenSubPage(UINT16 source, UINT16 page_id) {
+    Frame().OpenSubPage(source, page_id);
 }
 
 void GoToQuestion(const CONTROL_INFO& question) {

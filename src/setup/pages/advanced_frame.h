@@ -18,8 +18,8 @@ void ReturnToAdvancedFrame();
 // Opens an engine page under its tab. A page that cannot be shown changes nothing.
 void OpenTabPage(UINT16 page_id);
 
-// Follows a link: going back from the destination returns to the page that is open now.
-void OpenSubPage(UINT16 page_id);
+// Follows a link from the page that holds it: going back from the destination returns there.
+void OpenSubPage(UINT16 source, UINT16 page_id);
 
 // Shows the frame with the question's page open and the focus on it.
 void GoToQuestion(const CONTROL_INFO& question);
@@ -29,6 +29,9 @@ void RebuildTabPage();
 
 // Back to the page that this one was opened from; on a top-level page, asks whether to leave.
 void LeaveEnginePage();
+
+// The button that shows and hides the on-screen keyboard.
+const SETUP_ITEM* FindInputPanelButton();
 
 // Puts a question's help into the frame's help line, or takes it away.
 void ShowRowHelp(std::optional<TextSource> help);

@@ -237,10 +237,10 @@ void InputPanel::MoveTo(UI_POINT position) {
 }
 
 void InputPanel::Arrange(const SETUP_ITEM& shown) {
-    if (shown.Overlay && toggled_on_) {
+    if (shown.HidesInputPanel && toggled_on_) {
         Hide();
         suspended_ = true;
-    } else if (!shown.Overlay && std::exchange(suspended_, false)) {
+    } else if (!shown.HidesInputPanel && std::exchange(suspended_, false)) {
         Show();
         toggled_on_ = true;
         shown_for_edit_ = false;

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr UINT32 kLedButtonKey = 0x7816;
+constexpr int kToolButtonsHeight = 20;
+constexpr int kToolButtonHeight = 18;
 
 // Its popup opens under the button.
 PAGE_ELEMENT PopupButton(style::Icon icon, TextSource text, const Plug<void(const SETUP_ITEM&)>& show_popup) {
@@ -55,13 +57,17 @@ PAGE_ELEMENT BuildToolButtons(MainPage page) {
     }
     PAGE_ELEMENT led = PopupButton({image::kLedIcon, image::kLedIconActive}, kStrLedButton, tools.ShowLedPopup);
     led.OnHover([item = led.Item()](bool entered) { ShowLedHint(*item, entered); }).Key(kLedButtonKey);
-    return row.Add({
+    row.Add({
         style::ToolButton({image::kWizardIcon, image::kWizardIconActive}, kStrWizardButton, tools.OpenTuningWizard)
             .Tooltip(kStrWizardHint),
         style::ToolButton({image::kSearchIcon, image::kSearchIconActive}, kStrSearchButton, tools.OpenSearchPage)
             .Tooltip(kStrSearch),
         led,
     });
+    for (const ItemRef& button : row.Item()->Children) {
+        SetItemAttributes(*button, {{UI_ATTR_HEIGHT, kToolButtonHeight}});
+    }
+    return row;
 }
 
 PAGE_ELEMENT BuildFaqPanel() {
@@ -82,17 +88,17 @@ PAGE_ELEMENT BuildFaqButton(SETUP_ITEM* panel) {
 
 }  // namespace
 
-PAGE_ELEMENT BuildHeaderBar(MainPage page) {
+PAGE_ELEMENT BuildHeaderBar(MainPage page, int height) {
     return style::Group()
-        .At(0, 0, kDesignWidth, 78)
+        .At(0, 0, kDesignWidth, height)
         .With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_ROW_EXIT_BOTH}})
         .Add({
-            style::Picture(image::kHeaderBackground).At(0, 0, kDesignWidth, 78),
+            style::Picture(image::kHeaderBackground).At(0, 0, kDesignWidth, height),
             style::Picture(image::kBrandMark).At(18, 8, 28, 28),
             style::Picture(image::kBrandWordmark).At(54, 12, 84, 20),
             style::Heading(page == MainPage::kAdvanced ? kStrAdvancedModeTitle : kStrVexoModeTitle).At(216, 8, 600, 28),
-            PAGE_ELEMENT(ElementKind::kClock).At(18, 40, 176, 36).OnActivate(gSetupPlugins.OpenDateTimeDialog),
-            BuildToolButtons(page).At(208, 43, 816, theme::kFieldHeight),
+            PAGE_ELEMENT(ElementKind::kClock).At(18, 43, 170, 36).OnActivate(gSetupPlugins.OpenDateTimeDialog),
+            BuildToolButtons(page).At(208, 46, 816, kToolButtonsHeight),
         });
 }
 
@@ -109,7 +115,7 @@ PAGE_ELEMENT BuildBottomBar(std::initializer_list<PAGE_ELEMENT> buttons) {
                 .With({{UI_ATTR_PLACEMENT_MODE, PLACEMENT_FROM_BOTTOM_RIGHT}})
                 .Add(buttons)
                 .Add(BuildFaqButton(faq.Item())),
-            style::Caption(kStrVersionLine).At(0, 32, kDesignWidth, 24).Font(theme::kFontBody).Align(UI_ALIGN_CENTER),
+            style::Caption(kStrVersionLine).At(0, 30, kDesignWidth, 24).Font(theme::kFontBody).Align(UI_ALIGN_CENTER),
             faq,
         });
 }

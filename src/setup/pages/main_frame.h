@@ -5,8 +5,8 @@
 
 enum class MainPage { kAdvanced, kVexo };
 
-// The top 78 rows of the screen: logo, title, clock and tool buttons.
-PAGE_ELEMENT BuildHeaderBar(MainPage page);
+// The top `height` rows of the screen: logo, title, clock and tool buttons.
+PAGE_ELEMENT BuildHeaderBar(MainPage page, int height);
 
 // From row 708 down: the given style::ToolButtons, followed by "Search on FAQ" with its panel, and the version line.
 // Add it last, so that the panel lies over the page.

@@ -50,7 +50,7 @@ void PasswordDialogOk(const QuestionRef& question, const Fields& fields) {
 
 void ShowPasswordDialog(QuestionRef question) {
     constexpr int kRowPitch = 48;
-    PAGE_ELEMENT dialog = style::Dialog().Add({
+    PAGE_ELEMENT dialog = style::Dialog().HidesInputPanel().Add({
         style::Title(kStrEnterPassword).At(200, 244, 600, 40).Font(kFontLargeTitle),
         style::Text(question->Prompt).At(200, 286, 600, 24).Color(theme::kTextSecondary),
     });

@@ -49,6 +49,7 @@ std::optional<size_t> RunPopupList(TextSource title, TextSource help, std::vecto
         EndModalDialog();
     };
     RunModalDialog(style::Dialog(style::kBandTop, 436)
+                       .HidesInputPanel()
                        .Add({
                            style::Title(title).At(256, 239, 512, 36),
                            style::Paragraph(help).At(256, 277, 512, 60).Color(theme::kTextSecondary),

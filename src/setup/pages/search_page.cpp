@@ -35,7 +35,7 @@ std::u16string GetEnglishPrompt(const CONTROL_INFO& setting) {
 // The query is in upper case.
 std::vector<CONTROL_INFO*> RunSearch(std::u16string_view query) {
     std::vector<CONTROL_INFO*> results;
-    for (CONTROL_INFO* setting : ListSettings()) {
+    for (CONTROL_INFO* setting : ListSearchableSettings()) {
         if (results.size() < kMostResults && Upcased(GetEnglishPrompt(*setting)).find(query) != query.npos) {
             results.push_back(setting);
         }
@@ -110,7 +110,7 @@ ItemRef SearchPage::Build() {
 void SearchPage::Search() {
     query_ = GetFieldText(*field_);
     if (!IsLongEnough(query_)) {
-        GuiMessageBox(u"", kStrSearchTooShort);
+        GuiMessageBox(u"", u"A query requires a minimum of two characters.");
         return;
     }
     UpcaseAscii(query_);
@@ -120,7 +120,7 @@ void SearchPage::Search() {
     const std::vector<CONTROL_INFO*> results = RunSearch(query_);
     ShowResults(results);
     if (results.empty()) {
-        GuiMessageBox(kStrSearchNotFound, Format(GetEngineString(kStrSearchNoMatch), query_));
+        GuiMessageBox(u"Not Found", Format(u"Your Search '%s' did not match any results.", query_));
     }
 }
 

@@ -47,11 +47,19 @@ constexpr DefaultFavourite kDefaultFavourites[] = {
     {kPrimaryVideoPrompt, kFamily15ProcessorForm, CPU_TYPE_FAMILY15_MODEL60},
 };
 
+// The pairs name a form id and a prompt id, whichever form set holds them.
 bool IsDefaultFavourite(const PAGE_INFO& page, const CONTROL_INFO& control) {
     return std::ranges::any_of(kDefaultFavourites, [&](const DefaultFavourite& favourite) {
-        return favourite.Prompt == control.PromptId && IsBoardForm(page, favourite.Form) &&
+        return favourite.Prompt == control.PromptId && page.FormId == favourite.Form &&
                (!favourite.OnlyFor || favourite.OnlyFor == GetCpuTypeCode());
     });
+}
+
+bool MayHoldDefaultFavourites(const PAGE_INFO& page) {
+    if (!FindPageById(page.PageId) || page.FormId == kRootForm || page.FormId == kInternalForm) {
+        return false;
+    }
+    return page.FormId != kBootFlowForm || GetPageFormSet(page).Guid != kBootFlowFormSetGuid || gBootFlowPageIndex != 0;
 }
 
 }  // namespace
@@ -124,6 +132,9 @@ CONTROL_INFO* FindQuestionByKeys(const PAGE_INFO& page, UINT16 key_a, UINT16 key
 std::vector<CONTROL_INFO*> FindDefaultFavourites() {
     std::vector<CONTROL_INFO*> favourites;
     for (const PAGE_INFO& page : gPageList) {
+        if (!MayHoldDefaultFavourites(page)) {
+            continue;
+        }
         for (CONTROL_INFO* control : page.Controls) {
             if (IsDefaultFavourite(page, *control) && GetConditionTestValue(*control) != kTemplateTestValue) {
                 favourites.push_back(control);

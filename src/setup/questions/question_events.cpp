@@ -49,7 +49,7 @@ void FollowLink(CONTROL_INFO& link) {
     SaveQuestionOldValue(nullptr);
     const EFI_STATUS status = TellDriver(link);
     if ((status == EFI_SUCCESS || status == EFI_UNSUPPORTED) && link.DestPageId != link.PageId) {
-        OpenSubPage(link.DestPageId);
+        OpenSubPage(link.PageId, link.DestPageId);
     } else {
         RebuildTabPage();
     }

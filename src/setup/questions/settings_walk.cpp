@@ -29,7 +29,10 @@ bool ListsSettings(const CONTROL_INFO& control, const CONDITION_VARIABLE& list) 
 
 class SettingsWalk {
 public:
-    explicit SettingsWalk(bool expand_templates) : expand_templates_(expand_templates) {
+    enum class Skipped { kBoardPages, kPagesOfEveryFormSet };
+
+    explicit SettingsWalk(bool expand_templates, Skipped skipped = Skipped::kBoardPages)
+        : expand_templates_(expand_templates), skipped_(skipped) {
         VisitPage(FindPageByKey(kRootForm));
         VisitPage(FindPageByKeyAndGuid(kProcessorRootForm, kProcessorFormSetGuid));
     }
@@ -37,8 +40,12 @@ public:
     std::vector<QuestionRef> Settings;
 
 private:
+    bool IsSkipped(const PAGE_INFO& page, EFI_FORM_ID form_id) const {
+        return skipped_ == Skipped::kPagesOfEveryFormSet ? page.FormId == form_id : IsBoardForm(page, form_id);
+    }
+
     bool MayEnter(const PAGE_INFO& page) const {
-        return !IsBoardForm(page, kFavouritesForm) && !IsBoardForm(page, kInternalForm) &&
+        return !IsSkipped(page, kFavouritesForm) && !IsSkipped(page, kInternalForm) &&
                std::ranges::find(path_, &page) == path_.end() && path_.size() < kDeepestPath &&
                visits_ < kMostPageVisits;
     }
@@ -80,6 +87,7 @@ private:
     }
 
     const bool expand_templates_;
+    const Skipped skipped_;
     std::vector<const PAGE_INFO*> path_;
     size_t visits_ = 0;
 };
@@ -99,6 +107,14 @@ std::optional<std::u16string> GetOptionText(const CONTROL_INFO& setting, UINT64 
 std::vector<CONTROL_INFO*> ListSettings() {
     std::vector<CONTROL_INFO*> settings;
     for (const QuestionRef& setting : SettingsWalk(false).Settings) {
+        settings.push_back(&setting->Control());
+    }
+    return settings;
+}
+
+std::vector<CONTROL_INFO*> ListSearchableSettings() {
+    std::vector<CONTROL_INFO*> settings;
+    for (const QuestionRef& setting : SettingsWalk(false, SettingsWalk::Skipped::kPagesOfEveryFormSet).Settings) {
         settings.push_back(&setting->Control());
     }
     return settings;

@@ -10,6 +10,8 @@
 // Every one-of, check box, number and string that the user can reach and change now, in the order of the pages. One
 // that is reached by two ways is listed twice.
 std::vector<CONTROL_INFO*> ListSettings();
+// The same, passing over the pages of the favourites' and the internal form ids in other drivers' form sets too.
+std::vector<CONTROL_INFO*> ListSearchableSettings();
 // The same with the boot priorities and the settings of other drivers.
 std::vector<QuestionRef> ListLoggedSettings();
 

@@ -28,9 +28,10 @@ CPointerSource::CPointerSource(POINTER_DEVICE_PROTOCOL& device)
 
 std::optional<UI_POINTER_STATE> CPointerSource::GetState() {
     const UI_POINT position = ReadPosition();
+    // Over the input panel the buttons are the panel's, and every poll reports where the pointer is.
     const bool on_panel = GetToolkitHost().InputPanelHitTest(position.X, position.Y);
     const UINT32 code = on_panel ? POINTER_CODE_NONE : ReadButtonCode();
-    if (position == last_position_ && code == last_button_code_) {
+    if (!on_panel && position == last_position_ && code == last_button_code_) {
         return std::nullopt;
     }
     last_position_ = position;

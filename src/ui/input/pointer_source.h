@@ -25,7 +25,7 @@ public:
     // Takes the device's present state as known, so the first report is a real change.
     explicit CPointerSource(POINTER_DEVICE_PROTOCOL& device);
 
-    // Nothing when position and buttons are as they were.
+    // Nothing when position and buttons are as they were, unless the pointer is over the input panel.
     std::optional<UI_POINTER_STATE> GetState();
     POINTER_DEVICE_PROTOCOL& GetDevice() const { return device_; }
 

@@ -87,7 +87,10 @@ void ShowPppoePanel() {
     }));
 }
 
-void AddAddressRow(PAGE_ELEMENT& panel, int row, UINT16 label, Octets& octets) {
+// A unicast address that a host may take starts at most with 223; the mask's first octet may be anything.
+constexpr UINT16 kHighestUnicastOctet = 223;
+
+void AddAddressRow(PAGE_ELEMENT& panel, int row, UINT16 label, Octets& octets, UINT16 first_maximum = UINT8_MAX) {
     constexpr int kDotWidth = 16;
     constexpr int kOctetWidth = (kFieldWidth - 3 * kDotWidth) / 4;
     const int top = kFirstRowTop + row * kRowPitch;
@@ -98,7 +101,8 @@ void AddAddressRow(PAGE_ELEMENT& panel, int row, UINT16 label, Octets& octets) {
             panel.Add(
                 style::Text(u".").At(left - kDotWidth, top, kDotWidth, theme::kFieldHeight).Align(UI_ALIGN_CENTER));
         }
-        panel.Add(style::NumberField(octet, 0, UINT8_MAX).At(left, top, kOctetWidth, theme::kFieldHeight));
+        const UINT16 maximum = &octet == &octets.front() ? first_maximum : UINT8_MAX;
+        panel.Add(style::NumberField(octet, 0, maximum).At(left, top, kOctetWidth, theme::kFieldHeight));
         left += kOctetWidth + kDotWidth;
     }
 }
@@ -112,10 +116,10 @@ EFI_IPv4_ADDRESS ToAddress(const Octets& octets) {
 void ShowFixedIpPanel() {
     ConnectionPages& state = State();
     PAGE_ELEMENT panel = Panel(kStrFixedIp, kStrEnterAddresses);
-    AddAddressRow(panel, 0, kStrIpAddress, state.Address);
+    AddAddressRow(panel, 0, kStrIpAddress, state.Address, kHighestUnicastOctet);
     AddAddressRow(panel, 1, kStrSubnetMask, state.SubnetMask);
-    AddAddressRow(panel, 2, kStrDefaultGateway, state.Gateway);
-    AddAddressRow(panel, 3, kStrPrimaryDnsServer, state.DnsServer);
+    AddAddressRow(panel, 2, kStrDefaultGateway, state.Gateway, kHighestUnicastOctet);
+    AddAddressRow(panel, 3, kStrPrimaryDnsServer, state.DnsServer, kHighestUnicastOctet);
     ShowPage(AddBackAndOk(panel, [&state] {
         if (!UpdateServer::CanUseFixedAddresses()) {
             return;

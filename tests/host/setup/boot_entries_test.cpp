@@ -65,7 +65,9 @@ TEST_F(BootEntriesTest, PrioritiesSwapAndDeletionShrinksTheList) {
     EXPECT_EQ(ValueOf("Boot Option #3"), "Alpha");
     SavePicture("boot_priorities");
     Press(SCAN_F10);
+    // The priorities are entries of a template, and a change to them alone is still a change.
     EXPECT_TRUE(Shows("Boot Option #1 [Alpha]->[Charlie]"));
+    EXPECT_FALSE(Shows("You have not made any changes to the BIOS settings."));
     Press(SCAN_ESC);
 
     Open({"Delete Boot Option"});

@@ -1,8 +1,12 @@
+#include "engine/database/setup_database.h"
 #include "engine/engine_state.h"
 #include "platform/print.h"
+#include "platform/services.h"
 #include "setup/board_info.h"
+#include "setup/graphical_setup.h"
 #include "setup/pages/advanced_frame.h"
 #include "setup/plugins.h"
+#include "setup/questions/page_history.h"
 #include "setup/questions/page_lookup.h"
 #include "tests/support/setup_test.h"
 #include "ui/root_element.h"
@@ -312,6 +316,52 @@ TEST_F(FrameTest, FillsAScreenThatHasNoModeOfTheDesignWidth) {
     Press(SCAN_F5);
     EXPECT_EQ(Find("Ok").Node()->GetBounds(), UI_RECT::FromSize(650, 712, 162, 46));
     EXPECT_EQ(machine.display.Pixel(1279, 600), 0x2B2C2Du);
+}
+
+// One list for the whole run: each entry is a page that was left, under the top-level page that the link led into.
+TEST_F(FrameTest, TheSubPageHistoryGoesBackTheWayTheLinksLed) {
+    EnterSetup();
+    const PAGE_INFO* c = nullptr;
+    for (const PAGE_INFO& page : gPageList) {
+        const PAGE_INFO* parent = FindPageById(page.PageId) ? GetParentPage(page) : nullptr;
+        if (parent && GetParentPage(*parent) && !GetParentPage(*GetParentPage(*parent))) {
+            c = &page;
+            break;
+        }
+    }
+    ASSERT_TRUE(c);
+    const UINT16 b = c->ParentPageId;
+    const UINT16 a = FindPageById(b)->ParentPageId;
+    EXPECT_EQ(GetTopLevelPageKey(c->PageId), FindPageById(a)->FormId);
+
+    SubPageHistory history;
+    history.RememberSubPage(a, b);
+    history.RememberSubPage(b, c->PageId);
+    SubPageHistory back = history;
+    EXPECT_EQ(back.RecallSubPage(c->PageId), b);
+    EXPECT_EQ(back.RecallSubPage(b), a);
+    EXPECT_EQ(back.RecallSubPage(a), 0);
+
+    // An entry for the page being left is passed over.
+    SubPageHistory leaving = history;
+    EXPECT_EQ(leaving.RecallSubPage(b), a);
+
+    // A link from C back to A forgets B, and A itself: Esc on C then finds nothing and goes to C's parent.
+    history.RememberSubPage(c->PageId, a);
+    EXPECT_EQ(history.RecallSubPage(c->PageId), 0);
+}
+
+TEST_F(FrameTest, WithoutAPointerSetupIsRefusedOnceTheModeOfTheDesignWidthIsTaken) {
+    machine.display.SetModes({{800, 600}, {1024, 768}}, 0);
+    LoadSetup();
+    // As a boot image may leave it.
+    auto* gop = LocateProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>();
+    ASSERT_EQ(gop->SetMode(gop, 0), EFI_SUCCESS);
+    ASSERT_EQ(machine.display.width(), 800u);
+    machine.handles.RemoveAll(POINTER_DEVICE_PROTOCOL::kGuid);
+    EXPECT_EQ(EnterGraphicalSetup(), EFI_NOT_FOUND);
+    EXPECT_EQ(machine.display.width(), 1024u);
+    EXPECT_FALSE(gRun.CurrentPage);
 }
 
 // The picker's fields take the focus from its control, but not from its row.

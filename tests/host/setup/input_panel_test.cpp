@@ -2,9 +2,12 @@
 
 #include "board/modules/input_panel/key_layout.h"
 #include "platform/services.h"
+#include "setup/pages/advanced_frame.h"
 #include "setup/plugins.h"
 #include "setup/style.h"
 #include "tests/support/setup_test.h"
+#include "ui/input/pointer_source.h"
+#include "ui/root_element.h"
 
 namespace {
 
@@ -33,6 +36,11 @@ protected:
 
     static const SETUP_ITEM& FirstField() {
         return *FindItem(*gRun.ShownPage, [](const SETUP_ITEM& item) { return item.Kind == ElementKind::kEditBox; });
+    }
+
+    void ClickKeyboardButton() {
+        ASSERT_TRUE(FindInputPanelButton());
+        Click(*FindInputPanelButton());
     }
 
     void ClickSearchField() {
@@ -95,13 +103,29 @@ TEST_F(InputPanelTest, APasswordIsSetByMouseAlone) {
     EXPECT_TRUE(Shows("Installed"));
 }
 
-TEST_F(InputPanelTest, ShownByItsButtonItOutlastsFieldsAndStepsAsideForDialogs) {
+TEST_F(InputPanelTest, ShownByItsButtonItOutlastsFieldsAndStepsAsideOnlyForQuestions) {
     EnterSetup();
-    Click("Keyboard");
+    ClickKeyboardButton();
     SavePicture("keyboard_frame");
-    Press(SCAN_F1);
-    EXPECT_FALSE(Panel().Visible);
+    // A user without keys keeps the keyboard over the save dialog, in front of it.
+    Press(SCAN_F10);
+    ASSERT_TRUE(Shows("Save configuration and reset?"));
+    EXPECT_TRUE(Panel().Visible);
+    EXPECT_NE(CRootElement::GetInstance().GetPageRoot()->GetLastChild(), gRun.ShownPage->Node());
+    SavePicture("keyboard_save_dialog");
     Press(SCAN_ESC);
+    ASSERT_EQ(gRun.ShownPage, gRun.AdvancedFrame);
+    EXPECT_TRUE(Panel().Visible);
+    // A message box and a yes-or-no question take it away, until a page that is neither shows.
+    for (const Key key : {Key(SCAN_F1), Key(SCAN_ESC)}) {
+        Press(key);
+        EXPECT_NE(gRun.ShownPage, gRun.AdvancedFrame);
+        EXPECT_FALSE(Panel().Visible);
+        Press(SCAN_ESC);
+        ASSERT_EQ(gRun.ShownPage, gRun.AdvancedFrame);
+        EXPECT_TRUE(Panel().Visible);
+    }
+
     ClickSearchField();
     Tap({kLegendTab, kLegendEscape});
     EXPECT_EQ(gRun.ShownPage, gRun.AdvancedFrame);
@@ -111,7 +135,7 @@ TEST_F(InputPanelTest, ShownByItsButtonItOutlastsFieldsAndStepsAsideForDialogs) 
     const UI_RECT area = Area();
     EXPECT_FALSE(gSetupPlugins.InputPanelHitTest(area.Left, area.Top + 1));
     EXPECT_TRUE(gSetupPlugins.InputPanelHitTest(area.Left + 1, area.Top + 1));
-    Click("Keyboard");
+    ClickKeyboardButton();
     EXPECT_FALSE(Panel().Visible);
 }
 
@@ -157,7 +181,7 @@ TEST_F(InputPanelTest, ThePanelReadsThePointerOnlyWhileItIsOverIt) {
         given = pointer ? pointer : given;
         return set_pointer(self, pointer);
     });
-    Click("Keyboard");
+    ClickKeyboardButton();
     ASSERT_NE(given, nullptr);
     const UI_RECT area = Area();
     INT32 x = -1, y = -1, z = -1;
@@ -180,7 +204,7 @@ TEST_F(InputPanelTest, ThePanelReadsThePointerOnlyWhileItIsOverIt) {
     EXPECT_EQ(code, POINTER_CODE_NONE);
 
     // A hidden panel learns nothing, not even where the pointer is not.
-    Click("Keyboard");
+    ClickKeyboardButton();
     ASSERT_FALSE(Panel().Visible);
     x = y = 7;
     code = POINTER_CODE_PRIMARY;
@@ -195,6 +219,25 @@ TEST_F(InputPanelTest, ThePanelReadsThePointerOnlyWhileItIsOverIt) {
     EXPECT_EQ((UI_POINT{x, y}), (UI_POINT{7, 7}));
     EXPECT_EQ(given->GetButtonCode(given, &code), EFI_SUCCESS);
     EXPECT_EQ(code, POINTER_CODE_PRIMARY);
+}
+
+// Over the panel the pointer is the panel's, and the input manager hears of it on every poll, moved or not.
+TEST_F(InputPanelTest, OverThePanelEveryPollReportsThePointer) {
+    EnterSetup();
+    ClickKeyboardButton();
+    const UI_RECT area = Area();
+    CPointerSource source(*pointer);
+    pointer->MoveTo(area.Left + 10, area.Top + 10);
+    pointer->SetButton(POINTER_CODE_PRIMARY);
+    for (int poll = 0; poll < 3; ++poll) {
+        const std::optional<UI_POINTER_STATE> state = source.GetState();
+        ASSERT_TRUE(state) << poll;
+        EXPECT_EQ(state->Position, (UI_POINT{area.Left + 10, area.Top + 10}));
+        EXPECT_EQ(state->Button, UI_BUTTON_NONE);
+    }
+    pointer->MoveTo(area.Left - 10, area.Top - 10);
+    EXPECT_TRUE(source.GetState());
+    EXPECT_FALSE(source.GetState());
 }
 
 }  // namespace

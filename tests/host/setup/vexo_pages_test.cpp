@@ -185,7 +185,8 @@ TEST_F(PagesTest, VexoModeSavesItsTuningLedsAndBootOrder) {
 TEST_F(PagesTest, UpAndDownGoRoundTheCardsOfVexoMode) {
     AddDisks(7);
     EnterVexoMode();
-    EXPECT_EQ(Focused(), "Normal") << "the tuning mode has the focus first";
+    // The page's first stop, the clock, takes the focus from the frame's row that was left.
+    EXPECT_EQ(CFocusManager::GetInstance().GetFocused(), ItemsOf(ElementKind::kClock).front()->Node());
     // A row is entered at its near end: the bottom bar at its first button from above, at its last from below.
     for (const auto& [key, bottom_bar] :
          {std::pair(Key(SCAN_DOWN), "Default(F5)"), std::pair(Key(SCAN_UP), "Search on FAQ")}) {
@@ -201,6 +202,8 @@ TEST_F(PagesTest, UpAndDownGoRoundTheCardsOfVexoMode) {
 TEST_F(PagesTest, EveryRoundOfTheArrowsVisitsEveryCardOfVexoMode) {
     AddDisks(3);
     EnterVexoMode();
+    // From the clock into the round.
+    Press(SCAN_DOWN);
     const auto round = [this](Key key) {
         std::vector<const CViewNode*> visited{CFocusManager::GetInstance().GetFocused()};
         for (int step = 0; step < 40; ++step) {
@@ -226,7 +229,7 @@ TEST_F(PagesTest, EveryRoundOfTheArrowsVisitsEveryCardOfVexoMode) {
             EXPECT_TRUE(reaches(visited, text)) << text;
         }
         // The header is one of the stops: from the bottom bar the arrows go back to the top.
-        EXPECT_TRUE(std::ranges::any_of(visited, [](const CViewNode* v) { return v->GetBounds().Bottom <= 78; }));
+        EXPECT_TRUE(std::ranges::any_of(visited, [](const CViewNode* v) { return v->GetBounds().Bottom <= 90; }));
         // A card that is entered again starts afresh, so that nothing is passed over.
         EXPECT_EQ(round(key), visited);
     }
@@ -400,10 +403,15 @@ TEST_F(PagesTest, TheClockDialogRunsUntilItIsEditedAndKeepsTheDateValid) {
     EXPECT_EQ(Fields(), edited);
     SavePicture("date_time");
 
+    const ItemRef dialog = gRun.ShownPage;
     Click(*ItemsOf(ElementKind::kEditBox)[3]);
     Type(u"24");
     Press(kEnter);
     EXPECT_TRUE(Shows("Invalid Input Range"));
+    // The box stands over the dialog that it is about, which stays in view behind it.
+    EXPECT_NE(gRun.ShownPage, dialog);
+    EXPECT_TRUE(dialog->Node()->IsVisible());
+    SavePicture("date_time_invalid");
     Press(kEnter);
     Type(u"7");
     Click("Save");

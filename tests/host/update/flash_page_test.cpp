@@ -27,6 +27,9 @@ protected:
         OpenUtility();
         Press(kEnter);
     }
+
+    // With the network switched on, and the machine without the IP4 configuration interface.
+    void OpenFixedIpPanel();
 };
 
 TEST_F(FlashPageTest, WithoutDrivesItOffersTheInternetAndLeadsBack) {
@@ -128,6 +131,43 @@ TEST_F(FlashPageTest, TheNetworkStackIsSwitchedOnOnlyWhenTheUserAgrees) {
 }
 
 TEST_F(FlashPageTest, FixedAddressesWithoutTheIp4ConfigurationInterfaceStayOnTheirPanel) {
+    OpenFixedIpPanel();
+    Click("OK");
+    EXPECT_TRUE(Shows("Please enter the following addresses:"));
+    EXPECT_FALSE(Shows("Connection Failed."));
+    EXPECT_NE(machine.status_codes.trace.find("Ip4 Config = Not Found"), std::string::npos);
+}
+
+// A host's address, its gateway and its name server start with at most 223; a mask may start with 255.
+TEST_F(FlashPageTest, TheFirstOctetOfAnAddressGoesUpTo223) {
+    OpenFixedIpPanel();
+    std::vector<const SETUP_ITEM*> octets;
+    FindItem(*gRun.ShownPage, [&](const SETUP_ITEM& item) {
+        if (item.Kind == ElementKind::kEditBox) {
+            octets.push_back(&item);
+        }
+        return false;
+    });
+    ASSERT_EQ(octets.size(), 16u);
+    const struct {
+        size_t field;
+        std::u16string_view typed;
+        bool taken;
+    } kCases[] = {{0, u"223", true},  {0, u"224", false},  {1, u"255", true}, {4, u"255", true},
+                  {8, u"224", false}, {12, u"224", false}, {13, u"255", true}};
+    for (const auto& c : kCases) {
+        Click(*octets[c.field]);
+        Press(CHAR_BACKSPACE, 3);
+        Type(c.typed);
+        Press(kEnter);
+        EXPECT_EQ(Shows("Invalid Input Range"), !c.taken) << c.field << " " << ToUtf8(c.typed);
+        if (!c.taken) {
+            Press(kEnter);
+        }
+    }
+}
+
+void FlashPageTest::OpenFixedIpPanel() {
     EnterSetup();
     for (const auto& [variable, offset, value] :
          {std::tuple{kStack, size_t{0}, UINT8{1}}, std::tuple{kSetupVariable, kNetworkBootPolicy, UINT8{6}}}) {
@@ -143,10 +183,6 @@ TEST_F(FlashPageTest, FixedAddressesWithoutTheIp4ConfigurationInterfaceStayOnThe
     Click("Fixed IP");
     Click("Fixed IP");
     ASSERT_TRUE(Shows("Please enter the following addresses:"));
-    Click("OK");
-    EXPECT_TRUE(Shows("Please enter the following addresses:"));
-    EXPECT_FALSE(Shows("Connection Failed."));
-    EXPECT_NE(machine.status_codes.trace.find("Ip4 Config = Not Found"), std::string::npos);
 }
 
 }  // namespace

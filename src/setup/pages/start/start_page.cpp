@@ -82,7 +82,7 @@ ItemRef BuildStartPage(TileOrder& order) {
     for (const UINT16 id : order) {
         grid.Add(BuildTile(*std::ranges::find(kTiles, id, &StartTile::Id)));
     }
-    return StartStylePage().Add({
+    return StartStylePage().HidesInputPanel().Add({
         style::Title(kStrStartTitle).At(kLeft, 50, 640, 72).Font(50),
         grid,
         style::Text(kStrStartHint).At(kLeft, 476, kGridWidth, 40).Color(theme::kTextSecondary).Align(UI_ALIGN_CENTER),

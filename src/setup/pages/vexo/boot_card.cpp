@@ -12,16 +12,17 @@
 
 namespace {
 
-constexpr int kWidth = 289;
+constexpr int kWidth = kRightColumnWidth;
 constexpr int kColumnHeight = 541;
 constexpr int kNormalTop = 230;
 constexpr int kGridTop = 66;
-constexpr int kBottomMargin = 10;
-constexpr int kTileWidth = kWidth - 2 * kCardMargin;
+constexpr int kGridWidth = 271;
+constexpr int kNormalGridHeight = 245;
+constexpr int kEnlargedGridHeight = 473;
+// The scroll thumb runs at the grid's right edge, beside the tiles.
+constexpr int kTileWidth = kGridWidth - 10;
 constexpr int kTileHeight = 42;
 constexpr int kTileSpacing = 5;
-// The scroll thumb runs in the card's margin.
-constexpr int kGridWidth = kTileWidth + 15;
 
 struct BootCard {
     SETUP_ITEM* Above = nullptr;
@@ -47,7 +48,7 @@ void PlaceBootList(const BootCard& card) {
     const int height = kColumnHeight - top;
     SetItemVisible(*card.Above, !card.Enlarged);
     SetItemAttributes(*card.Card, {{UI_ATTR_Y, card.ColumnTop + top}, {UI_ATTR_HEIGHT, height}});
-    SetItemAttributes(*card.Grid, {{UI_ATTR_HEIGHT, height - kGridTop - kBottomMargin}});
+    SetItemAttributes(*card.Grid, {{UI_ATTR_HEIGHT, card.Enlarged ? kEnlargedGridHeight : kNormalGridHeight}});
     if (auto* grid = card.Grid->WidgetAs<CGridContainer>()) {
         grid->ResetLayout();
     }

@@ -54,7 +54,7 @@ constexpr UINT64 kSlowestFastRpm = 1000;
 
 constexpr int kCardHeight = 255;
 constexpr int kTileWidth = 175;
-constexpr int kTileHeight = 62;
+constexpr int kTileHeight = 44;
 constexpr int kTileRowWidth = 2 * kTileWidth + theme::kGrid;
 constexpr int kChartWidth = 236;
 constexpr int kChartHeight = 143;
@@ -102,10 +102,10 @@ PAGE_ELEMENT BuildFanTile(FanTile& tile) {
     return style::Card(theme::kCard)
         .Size(kTileWidth, kTileHeight)
         .Add({
-            PAGE_ELEMENT(ElementKind::kBusySpinner).At(12, 13, 36, 36).As(tile.Spinner),
-            style::Caption(kFans[tile.Row].Name).At(60, 9, 112, 20),
+            PAGE_ELEMENT(ElementKind::kBusySpinner).At(8, 4, 36, 36).As(tile.Spinner),
+            style::Caption(kFans[tile.Row].Name).At(52, 2, 120, 18),
             style::Heading([&tile] { return tile.Text.value_or(GetEngineString(kStrNotAvailable)); })
-                .At(60, 28, 112, 24)
+                .At(52, 19, 120, 24)
                 .As(tile.Label),
         });
 }

@@ -33,7 +33,7 @@ constexpr auto kModeCount = static_cast<UINT8>(std::size(kModes));
 constexpr UINT8 kPowerSavingMode = 0;
 constexpr UINT8 kNormalMode = 1;
 
-constexpr int kWidth = 289;
+constexpr int kWidth = kRightColumnWidth;
 constexpr int kPicturesTop = 92;
 constexpr int kPicturesHeight = 84;
 constexpr int kMetersX = 132;
@@ -53,7 +53,6 @@ public:
     PAGE_ELEMENT Build();
     void Read();
     void HandOver() const;
-    SETUP_ITEM& Name() const { return *name_; }
 
 private:
     PAGE_ELEMENT Selector(PAGE_ELEMENT control, bool forward);
@@ -84,7 +83,7 @@ PAGE_ELEMENT OcModeCard::Build() {
         return style::Caption(label).At(kMetersX, kPicturesTop + row * kPicturesHeight / 3, kMetersWidth + 8, 18);
     };
     const auto picture = [this] { return Selector(PAGE_ELEMENT(ElementKind::kCrossFadePicture), true); };
-    return DashboardCard(image::kTuningIcon, kStrVexoSystemTuning, kWidth, 222)
+    return DashboardCard(image::kTuningIcon, kStrVexoSystemTuning, kWidth, 228)
         .As(card_)
         .Add({
             style::Paragraph(kStrVexoTuningHint)
@@ -161,10 +160,6 @@ void ReadOcModeState() {
 
 void HandOverOcMode() {
     gRun.State<OcModeCard>().HandOver();
-}
-
-SETUP_ITEM& GetOcModeSelector() {
-    return gRun.State<OcModeCard>().Name();
 }
 
 UINT8 StepOcMode(OC_MODE_STATE state, bool forward, bool skip_power_saving) {

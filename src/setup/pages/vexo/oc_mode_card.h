@@ -10,8 +10,6 @@ PAGE_ELEMENT BuildOcModeCard();
 // Drops the choice and shows the board's mode.
 void ReadOcModeState();
 void HandOverOcMode();
-// The mode's name, where VEXO Mode puts the focus first.
-SETUP_ITEM& GetOcModeSelector();
 
 // The mode after or before `state.Mode`. The last one, Customized, is never chosen; with fewer than two there is no
 // step.

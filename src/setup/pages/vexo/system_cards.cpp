@@ -29,7 +29,6 @@ struct Monitor {
     std::array<std::optional<std::u16string>, kSensorCount> Texts;
     std::array<SETUP_ITEM*, kSensorCount> Labels{};
     SETUP_ITEM* History = nullptr;
-    bool HistoryStarted = false;
     Sensor Next = kCoreVoltage;
 
     void Read(Sensor sensor) {
@@ -39,15 +38,12 @@ struct Monitor {
         }
     }
 
-    void ReadCpuTemperature() {
-        Read(kCpuTemperature);
+    // Every reading is one sample of the history, the newest at its end.
+    void SampleCpuTemperature() {
         if (auto* chart = History->WidgetAs<CChart>()) {
-            const auto degrees = static_cast<UINT16>(gBoardInfo.GetBoardValue(BOARD_VALUE_CPU_TEMPERATURE));
-            // The first reading fills the chart, which would otherwise show minutes at zero degrees.
-            for (size_t count = std::exchange(HistoryStarted, true) ? 1 : chart->GetSamples().size(); count-- > 0;) {
-                chart->AppendSample(degrees);
-            }
+            chart->AppendSample(static_cast<UINT16>(gBoardInfo.GetBoardValue(BOARD_VALUE_CPU_TEMPERATURE)));
         }
+        Read(kCpuTemperature);
     }
 };
 
@@ -165,7 +161,7 @@ void UpdateVexoMonitor() {
     const bool last = monitor.Next == kBoardTemperature;
     monitor.Read(std::exchange(monitor.Next, last ? kCoreVoltage : kBoardTemperature));
     if (last) {
-        monitor.ReadCpuTemperature();
+        monitor.SampleCpuTemperature();
     }
 }
 
@@ -173,5 +169,5 @@ void RefreshVexoMonitor() {
     Monitor& monitor = GetMonitor();
     monitor.Read(kCoreVoltage);
     monitor.Read(kBoardTemperature);
-    monitor.ReadCpuTemperature();
+    monitor.Read(kCpuTemperature);
 }

@@ -8,5 +8,5 @@ PAGE_ELEMENT BuildSystemCards();
 
 // Sensors are slow, so each call reads the next of them.
 void UpdateVexoMonitor();
-// Reads them all.
+// Reads them all; the history takes its samples from the rotation alone.
 void RefreshVexoMonitor();

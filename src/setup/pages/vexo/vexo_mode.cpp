@@ -8,6 +8,7 @@
 #include "setup/pages/confirm_actions.h"
 #include "setup/pages/main_frame.h"
 #include "setup/pages/vexo/boot_card.h"
+#include "setup/pages/vexo/dashboard_card.h"
 #include "setup/pages/vexo/fan_cards.h"
 #include "setup/pages/vexo/image_ids.h"
 #include "setup/pages/vexo/oc_mode_card.h"
@@ -18,8 +19,11 @@
 
 namespace {
 
-constexpr int kCardsTop = 86;
-constexpr int kRightColumnX = 727;
+constexpr int kHeaderHeight = 90;
+constexpr int kCardsTop = 78;
+constexpr int kFanCardsTop = 437;
+// The tuning card and the boot list share it.
+constexpr int kRightColumnHeight = 541;
 
 void VexoPageTick() {
     // A sensor that is read in the middle of a drag would make the tile stutter.
@@ -34,7 +38,7 @@ void VexoPageTick() {
 
 PAGE_ELEMENT BuildBootMenuButton() {
     return style::Tile(0, ShowGraphicalBootMenu)
-        .Size(289, 65)
+        .Size(kRightColumnWidth, 65)
         .Add({
             style::Picture(image::kBootMenuIcon).At(23, 20, 24, 24),
             style::Heading(kStrVexoBootMenuButton).At(57, 0, 224, 65),
@@ -54,12 +58,12 @@ void BuildVexoModePage() {
             .With({{UI_ATTR_ENTER_CHILDREN_AFRESH, true}})
             .OnTick(VexoPageTick)
             .Add({
-                BuildHeaderBar(MainPage::kVexo),
+                BuildHeaderBar(MainPage::kVexo, kHeaderHeight),
                 BuildSystemCards().At(theme::kGrid, kCardsTop),
-                BuildFanCards().At(theme::kGrid, 445),
+                BuildFanCards().At(theme::kGrid, kFanCardsTop),
                 tuning,
                 BuildBootCard(*tuning.Item(), kCardsTop).With({{UI_ATTR_X, kRightColumnX}}),
-                BuildBootMenuButton().At(kRightColumnX, 635),
+                BuildBootMenuButton().At(kRightColumnX, kCardsTop + kRightColumnHeight + theme::kGrid),
                 BuildBottomBar({
                     style::ToolButton({image::kDefaultsIcon, image::kDefaultsIconActive}, kStrVexoDefaultButton,
                                       AskLoadOptimizedDefaults),
@@ -75,11 +79,8 @@ void SwitchToVexoMode() {
     ReloadVexoMode();
     RefreshVexoMonitor();
     RefreshVexoFanTiles(true);
-    // The focus would stay on the row of the frame that was left, out of sight. Without tuning modes to step
-    // through, the name cannot take it.
-    if (!FocusItem(GetOcModeSelector())) {
-        FocusItem(*gRun.VexoModePage);
-    }
+    // The focus would stay on the row of the frame that was left, out of sight: the page's first stop takes it.
+    FocusItem(*gRun.VexoModePage);
 }
 
 void SwitchToAdvancedMode() {
