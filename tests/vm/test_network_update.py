@@ -1,6 +1,7 @@
 """The update over the network, against dnsmasq, nginx and a scripted PPPoE concentrator."""
 
 import io
+import subprocess
 import time
 import zipfile
 
@@ -29,12 +30,22 @@ def capsule():
     return (FIRMWARE_DIR / "update.CAP").read_bytes()
 
 
-def server_files(version=2301, member="EFI/BOOT/new.CAP"):
-    archive = io.BytesIO()
-    with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED, compresslevel=1) as packer:
-        packer.writestr(member, capsule())
+def server_files(version=2301, member="EFI/BOOT/new.CAP", archive=None):
+    if archive is None:
+        packed = io.BytesIO()
+        with zipfile.ZipFile(packed, "w", zipfile.ZIP_DEFLATED, compresslevel=1) as packer:
+            packer.writestr(member, capsule())
+        archive = packed.getvalue()
     index = f"<version>{version}\r\n<release-date>10/04/2019\r\n<path>\\pub\\dir\\file.zip\r\n"
-    return {INDEX_PATH: index.encode(), ARCHIVE_PATH: archive.getvalue()}
+    return {INDEX_PATH: index.encode(), ARCHIVE_PATH: archive}
+
+
+def archive_made_by_zip(folder):
+    """What a user gets from `zip file.zip new.CAP`."""
+    folder.mkdir()
+    (folder / "new.CAP").write_bytes(capsule())
+    subprocess.run(["zip", "-q", "file.zip", "new.CAP"], cwd=folder, check=True, timeout=120)
+    return (folder / "file.zip").read_bytes()
 
 
 def power_on_into_the_utility(board):
@@ -105,6 +116,23 @@ def test_dhcp_from_switching_the_stack_on_to_the_new_firmware(board, lab):
         "Connection: Keep-Alive\r\n\r\n")
 
 
+@pytest.mark.parametrize("server", ["python", "nginx"])
+def test_a_web_server_run_by_hand_serves_an_archive_made_by_zip(board, lab, server):
+    lab.start_name_server(dhcp=True)
+    files = server_files(archive=archive_made_by_zip(lab.folder / "packing"))
+    (lab.start_python_web_server if server == "python" else lab.start_web_server)(files)
+    stick = board.add_usb_stick()
+    open_connection_type(board, "DHCP")
+    download_and_flash(board)
+    assert stick.read("new.CAP") == capsule()
+    if server == "python":
+        # It closed the connection after the index; the archive came over a second one.
+        assert lab.python_requests() == [(INDEX_PATH, "200"), (ARCHIVE_PATH, "200")]
+        assert len(set(lab.dissect("http.request", "tcp.srcport"))) == 2
+    else:
+        assert [(path, status) for _, path, status in lab.requests()] == [(INDEX_PATH, "200"), (ARCHIVE_PATH, "200")]
+
+
 def test_fixed_addresses(board, lab):
     lab.start_name_server()
     lab.start_web_server(server_files())
@@ -173,7 +201,7 @@ def test_a_silent_network_fails_each_kind_of_connection(board, lab):
     board.wait_for_text(TYPE_PAGE)
     board.press("enter", "enter")
     asked_at = time.monotonic()
-    board.wait_for_serial("DHCP failed: Time out")
+    board.wait_for_serial("Cable_Init timeout fail -Time out!")
     assert 10 <= time.monotonic() - asked_at < 20
     board.wait_for_text("Connection Failed.")
 
