@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/print.h"
 #include "platform/status_code.h"
 
 namespace {
@@ -15,6 +16,23 @@ bool IsOurService(ByteSpan name) {
 
 bool Contradicts(const Bytes& recorded, const std::optional<ByteSpan>& offered) {
     return !recorded.empty() && offered && !Equal(recorded, *offered);
+}
+
+constexpr size_t kTracedPayload = 30;
+
+// The header, and the start of the payload unless it may hold the password of a PAP request.
+void TraceFrame(const char* heading, const PppoeFrame& frame) {
+    Trace("%a: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, Length=%04x\n", heading, frame.EtherType,
+          kPppoeVersionType, frame.Code, frame.SessionId, frame.Payload.size());
+    if (frame.EtherType == kEtherTypeSession &&
+        ByteReader(frame.Payload).U16BigEndian() == static_cast<UINT16>(PPP_PAP_PROTOCOL)) {
+        return;
+    }
+    std::string bytes;
+    for (const UINT8 byte : frame.Payload.first(std::min(frame.Payload.size(), kTracedPayload))) {
+        bytes += Format("%02x ", byte);
+    }
+    Trace("%a\n", bytes);
 }
 
 }  // namespace
@@ -34,19 +52,26 @@ void PppoeLink::Tick() {
     if (state_ != State::kPadiSent && state_ != State::kPadrSent) {
         return;
     }
+    const bool padi = state_ == State::kPadiSent;
+    Trace(padi ? "PPPOE Debug Message:Timing State PADI\n" : "PPPOE Debug Message:Timing State PADR");
     if (retries_++ < kMaxRetries) {
+        Trace(padi ? "PPPOE Debug Message:sending PADI\n" : "PPPOE Debug Message:sending PADR\n");
         SendDiscoveryRequest();
     } else {
-        Trace("PPPoE: no answer");
+        Trace(padi ? "PPPOE Debug Message:PADI retries exceeded\n" : "PPPOE Debug Message:PADR retries exceeded\n");
         Terminate();
     }
 }
 
 void PppoeLink::Receive(ByteSpan bytes) {
+    Trace("PPPOE Input Frame\n");
     const std::optional<PppoeFrame> frame = PppoeFrame::Parse(bytes);
     if (!frame) {
-        Trace("PPPoE: malformed frame dropped");
-    } else if (frame->EtherType == kEtherTypeDiscovery) {
+        Trace("Packet is Invalid\n");
+        return;
+    }
+    TraceFrame("Receive_PPPOE_Frame", *frame);
+    if (frame->EtherType == kEtherTypeDiscovery) {
         ReceiveDiscoveryFrame(*frame);
     } else {
         ReceiveSessionFrame(*frame);
@@ -54,10 +79,17 @@ void PppoeLink::Receive(ByteSpan bytes) {
 }
 
 void PppoeLink::Terminate() {
+    Trace("PPPOETerminate\n");
+    if (state_ == State::kIdle) {
+        Trace("PPPOE Current State is IDLE\n");
+        return;
+    }
     if (state_ == State::kSession) {
+        Trace("PPPOE PADT\n");
         Send(kEtherTypeDiscovery, PPPOE_PADT, {});
     }
     state_ = State::kIdle;
+    Trace("PPPOEState set to IDLE\n");
     ac_name_.clear();
     ac_cookie_.clear();
 }
@@ -74,9 +106,25 @@ OrvaPppoeData PppoeLink::DescribeSession() const {
 }
 
 void PppoeLink::ReceiveDiscoveryFrame(const PppoeFrame& frame) {
-    Trace("PPPoE: received code %02x, session %04x", frame.Code, frame.SessionId);
+    Trace("Receive Discovery Session\n");
     const std::optional<DiscoveryTags> tags = DiscoveryTags::Parse(frame.Payload);
-    if (!tags || frame.Destination == kBroadcastMac) {
+    if (!tags) {
+        Trace("Tags is Invalid\n");
+        return;
+    }
+    if (frame.Destination == kBroadcastMac) {
+        Trace(frame.Code == PPPOE_PADT ? "PADT Destion is broadcast address\n" : "PADO Destion is broadcast address\n");
+        return;
+    }
+    const State expected = frame.Code == PPPOE_PADO   ? State::kPadiSent
+                           : frame.Code == PPPOE_PADS ? State::kPadrSent
+                                                      : State::kSession;
+    if (frame.Code != PPPOE_PADO && frame.Code != PPPOE_PADS && frame.Code != PPPOE_PADT) {
+        Trace("PPPOE Debug Message: unkown packet code 0x%x\n", frame.Code);
+        return;
+    }
+    if (state_ != expected) {
+        Trace("State Error: %d\n", static_cast<int>(state_));
         return;
     }
     const bool from_server = frame.Source == server_address_;
@@ -87,11 +135,13 @@ void PppoeLink::ReceiveDiscoveryFrame(const PppoeFrame& frame) {
         ReceivePads(frame, *tags);
     } else if (frame.Code == PPPOE_PADT && state_ == State::kSession && from_server && frame.SessionId != 0 &&
                frame.SessionId == session_id_) {
+        Trace("PPPOEReceivePADT");
         state_ = State::kEndedByPeer;
     }
 }
 
 void PppoeLink::ReceivePado(const PppoeFrame& frame, const DiscoveryTags& tags) {
+    Trace("PPPOE Receive PADO\n");
     if (!tags.AcName || std::ranges::none_of(tags.ServiceNames, IsOurService) || Contradicts(ac_name_, tags.AcName) ||
         Contradicts(ac_cookie_, tags.AcCookie)) {
         return;
@@ -105,9 +155,11 @@ void PppoeLink::ReceivePado(const PppoeFrame& frame, const DiscoveryTags& tags) 
 }
 
 void PppoeLink::ReceivePads(const PppoeFrame& frame, const DiscoveryTags& tags) {
+    Trace("PPPOE Receive PADS\n");
     if (tags.ServiceNames.empty()) {
         return;
     }
+    Trace("ServiceName = %a\n", LoadString8(tags.ServiceNames.back()));
     session_id_ = frame.SessionId;
     state_ = State::kSession;
     if (!IsOurService(tags.ServiceNames.back())) {
@@ -119,6 +171,7 @@ void PppoeLink::ReceivePads(const PppoeFrame& frame, const DiscoveryTags& tags) 
 }
 
 void PppoeLink::ReceiveSessionFrame(const PppoeFrame& frame) {
+    Trace("Receive Session Phase\n");
     if (state_ == State::kSession && frame.Code == PPPOE_SESSION_DATA && frame.SessionId == session_id_ &&
         frame.Source == server_address_ && frame.Destination == client_address_) {
         ppp_.Receive(frame.Payload);
@@ -133,7 +186,7 @@ void PppoeLink::BeginStep(State state) {
 
 void PppoeLink::SendDiscoveryRequest() {
     const bool requests_session = state_ == State::kPadrSent;
-    Trace(requests_session ? "PPPoE: PADR" : "PPPoE: PADI");
+    Trace(requests_session ? "PPPOE PADR\n" : "PPPOE PADI\n");
     ByteWriter tags;
     AddPppoeTag(tags, TAG_SERVICE_NAME, ContentBytes(kServiceName));
     AddPppoeTag(tags, TAG_HOST_UNIQ, BytesOf(++host_uniq_));
@@ -144,5 +197,7 @@ void PppoeLink::SendDiscoveryRequest() {
 }
 
 void PppoeLink::Send(UINT16 ether_type, PPPOE_CODE code, ByteSpan payload) {
-    wire_.Send(PppoeFrame{server_address_, client_address_, ether_type, code, session_id_, payload}.Serialize());
+    const PppoeFrame frame{server_address_, client_address_, ether_type, code, session_id_, payload};
+    TraceFrame("PPPOE_Send_Frame", frame);
+    wire_.Send(frame.Serialize());
 }
