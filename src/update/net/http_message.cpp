@@ -14,8 +14,15 @@ constexpr UINT64 kStatusOk = 200;
 // Of a header that starts "HTTP/1.1 200 OK"; 0 for anything else.
 UINT64 GetResponseCode(std::string_view header) {
     constexpr size_t kCodeAt = 9;
-    return header.starts_with("HTTP/") && header.size() > kCodeAt ? ParseUnsigned(header.substr(kCodeAt, 3)).value_or(0)
-                                                                  : 0;
+    constexpr size_t kCodeLength = 3;
+    if (!header.starts_with("HTTP/") || header.size() < kCodeAt + kCodeLength) {
+        return 0;
+    }
+    const std::string_view code = header.substr(kCodeAt, kCodeLength);
+    Trace("code[0] = %c\n", code[0]);
+    Trace("code[1] = %c\n", code[1]);
+    Trace("code[2] = %c\n", code[2]);
+    return ParseUnsigned(code).value_or(0);
 }
 
 std::optional<std::string_view> FindField(std::string_view header, std::string_view name) {
@@ -70,6 +77,10 @@ EFI_STATUS HttpResponse::Feed(ByteSpan piece) {
 }
 
 EFI_STATUS HttpResponse::ReadHeader(std::string_view header) {
+    constexpr std::string_view kRule = "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\n";
+    Trace(kRule);
+    Trace("%a\n", header);
+    Trace(kRule);
     const std::string_view connection = FindField(header, "Connection").value_or("");
     closes_ = EqualsIgnoreCase(connection, "close") ||
               (header.starts_with("HTTP/1.0") && !EqualsIgnoreCase(connection, "keep-alive"));

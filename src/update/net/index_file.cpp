@@ -75,6 +75,10 @@ std::optional<IDEX_DATA> ParseEntry(std::string_view text, bool first, UINT64& h
     const std::optional<std::string_view> version = TakeValue(text, kVersionTag);
     entry.Version = LeadingNumber(version.value_or(""));
     Trace("Version=%04d\n", entry.Version);
+    const bool higher = first || highest < entry.Version;
+    if (higher) {
+        Trace("Now version is :%04d\n", entry.Version);
+    }
     const std::optional<std::string_view> date = TakeValue(text, kDateTag);
     if (!date) {
         Trace("can't find <release-date>\n");
@@ -90,9 +94,8 @@ std::optional<IDEX_DATA> ParseEntry(std::string_view text, bool first, UINT64& h
     if (!GetPath(*path, entry)) {
         return std::nullopt;
     }
-    if (first || highest < entry.Version) {
+    if (higher) {
         highest = entry.Version;
-        Trace("Now version is :%04d\n", highest);
     }
     return entry;
 }
