@@ -112,39 +112,74 @@ void PppoeLink::ReceiveDiscoveryFrame(const PppoeFrame& frame) {
         Trace("Tags is Invalid\n");
         return;
     }
-    if (frame.Destination == kBroadcastMac) {
-        Trace(frame.Code == PPPOE_PADT ? "PADT Destion is broadcast address\n" : "PADO Destion is broadcast address\n");
-        return;
-    }
-    const State expected = frame.Code == PPPOE_PADO   ? State::kPadiSent
-                           : frame.Code == PPPOE_PADS ? State::kPadrSent
-                                                      : State::kSession;
-    if (frame.Code != PPPOE_PADO && frame.Code != PPPOE_PADS && frame.Code != PPPOE_PADT) {
-        Trace("PPPOE Debug Message: unkown packet code 0x%x\n", frame.Code);
-        return;
-    }
-    if (state_ != expected) {
-        Trace("State Error: %d\n", static_cast<int>(state_));
-        return;
-    }
+    const bool broadcast = frame.Destination == kBroadcastMac;
     const bool from_server = frame.Source == server_address_;
-    const bool answers_last_request = tags->HostUniq == host_uniq_ && !tags->ReportsError;
-    if (frame.Code == PPPOE_PADO && state_ == State::kPadiSent && answers_last_request && frame.SessionId == 0) {
-        ReceivePado(frame, *tags);
-    } else if (frame.Code == PPPOE_PADS && state_ == State::kPadrSent && answers_last_request && from_server) {
-        ReceivePads(frame, *tags);
-    } else if (frame.Code == PPPOE_PADT && state_ == State::kSession && from_server && frame.SessionId != 0 &&
-               frame.SessionId == session_id_) {
+    switch (frame.Code) {
+    case PPPOE_PADO:
+        if (frame.SessionId != 0) {
+            return Trace("PADO with nonzero session id\n");
+        }
+        if (broadcast) {
+            return Trace("PADO Destion is broadcast address\n");
+        }
+        if (state_ != State::kPadiSent) {
+            return Trace("State Error: %d\n", static_cast<int>(state_));
+        }
+        return ReceivePado(frame, *tags);
+    case PPPOE_PADS:
+        if (broadcast) {
+            return Trace("PADO Destion is broadcast address\n");
+        }
+        if (state_ != State::kPadrSent) {
+            return Trace("State Error: %d\n", static_cast<int>(state_));
+        }
+        // Only the concentrator that was asked may grant the session.
+        if (from_server) {
+            ReceivePads(frame, *tags);
+        }
+        return;
+    case PPPOE_PADT:
+        if (broadcast) {
+            return Trace("PADT Destion is broadcast address\n");
+        }
+        if (frame.SessionId == 0) {
+            return Trace("PADT with 0 session id\n");
+        }
+        if (state_ != State::kSession) {
+            return Trace("State Error: %d\n", static_cast<int>(state_));
+        }
         Trace("PPPOEReceivePADT");
-        state_ = State::kEndedByPeer;
+        if (from_server && frame.SessionId == session_id_) {
+            state_ = State::kEndedByPeer;
+        }
+        return;
+    default:
+        return Trace("PPPOE Debug Message: unkown packet code 0x%x\n", frame.Code);
     }
 }
 
 void PppoeLink::ReceivePado(const PppoeFrame& frame, const DiscoveryTags& tags) {
     Trace("PPPOE Receive PADO\n");
-    if (!tags.AcName || std::ranges::none_of(tags.ServiceNames, IsOurService) || Contradicts(ac_name_, tags.AcName) ||
-        Contradicts(ac_cookie_, tags.AcCookie)) {
-        return;
+    if (!tags.HostUniq) {
+        return Trace("HaveHostUniq = 0\n");
+    }
+    if (!tags.AcName) {
+        return Trace("ACName == NULL\n");
+    }
+    if (tags.ReportsError) {
+        return Trace("ERROR Type\n");
+    }
+    if (*tags.HostUniq != host_uniq_) {
+        return Trace("HostUniq = %x PPPOEService->PPPOEHostUniq = %x\n", *tags.HostUniq, host_uniq_);
+    }
+    if (std::ranges::none_of(tags.ServiceNames, IsOurService)) {
+        return Trace("CheckPassFlag = %x\n", 0);
+    }
+    if (Contradicts(ac_name_, tags.AcName)) {
+        return Trace("AC Name different with earlier record\n");
+    }
+    if (Contradicts(ac_cookie_, tags.AcCookie)) {
+        return Trace("AC Cookie different with earlier record\n");
     }
     ac_name_ = ToBytes(*tags.AcName);
     if (tags.AcCookie) {
@@ -156,7 +191,13 @@ void PppoeLink::ReceivePado(const PppoeFrame& frame, const DiscoveryTags& tags) 
 
 void PppoeLink::ReceivePads(const PppoeFrame& frame, const DiscoveryTags& tags) {
     Trace("PPPOE Receive PADS\n");
-    if (tags.ServiceNames.empty()) {
+    if (!tags.HostUniq || tags.ServiceNames.empty() || (tags.ReportsError && frame.SessionId != 0)) {
+        return;
+    }
+    if (*tags.HostUniq != host_uniq_) {
+        return Trace("wrong Host-Uniq: 0x%x\n", *tags.HostUniq);
+    }
+    if (tags.ReportsError) {
         return;
     }
     Trace("ServiceName = %a\n", LoadString8(tags.ServiceNames.back()));
@@ -172,8 +213,19 @@ void PppoeLink::ReceivePads(const PppoeFrame& frame, const DiscoveryTags& tags) 
 
 void PppoeLink::ReceiveSessionFrame(const PppoeFrame& frame) {
     Trace("Receive Session Phase\n");
-    if (state_ == State::kSession && frame.Code == PPPOE_SESSION_DATA && frame.SessionId == session_id_ &&
-        frame.Source == server_address_ && frame.Destination == client_address_) {
+    if (frame.Code != PPPOE_SESSION_DATA) {
+        return Trace("Session stage packet with non-0 code\n");
+    }
+    if (frame.SessionId != session_id_) {
+        return Trace("Session id is no match\n");
+    }
+    if (frame.Source != server_address_) {
+        return Trace("Packet not from expected server\n");
+    }
+    if (frame.Destination != client_address_) {
+        return Trace("Packet is not directly for us\n");
+    }
+    if (state_ == State::kSession) {
         ppp_.Receive(frame.Payload);
     }
 }
