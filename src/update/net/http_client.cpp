@@ -80,7 +80,14 @@ EFI_STATUS HTTPptr::Open() {
 EFI_STATUS HTTPptr::Disconnect() {
     EFI_TCP4_CLOSE_TOKEN token{};
     const EFI_STATUS status = tcp_ ? tcp_.Complete(&EFI_TCP4_PROTOCOL::Close, token, kPatience) : EFI_NOT_STARTED;
-    return status == EFI_SUCCESS ? tcp_.Close() : status;
+    if (status != EFI_SUCCESS) {
+        return status;
+    }
+    Trace("Debug: Close TCP4 Protocol\n");
+    Trace("Debug: Destroy child\n");
+    const EFI_STATUS closed = tcp_.Close();
+    Trace(EFI_ERROR(closed) ? "TcpSb->DestroyChild() = %r\n" : "Debug: Destroy child success\n", closed);
+    return closed;
 }
 
 // A server may close the connection after any response: it says so, or it just closes while the connection is idle.

@@ -82,6 +82,18 @@ TEST_F(NetworkFormats, HttpAcceptsOnlyAPlainFileOfKnownSize) {
     EXPECT_FALSE(BuildHttpRequest("host", "/a\r\nX: y"));
 }
 
+// The sizes come from the server: the pool may refuse them, and the download then fails without a crash.
+TEST_F(NetworkFormats, SizesThatThePoolRefusesFailTheDownload) {
+    constexpr size_t kLarge = 40 << 20;
+    machine.memory.refuse = [](size_t size) { return size >= kLarge; };
+    EXPECT_EQ(HttpResponse().Feed(ContentBytes(Format("HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n", kLarge))),
+              EFI_OUT_OF_RESOURCES);
+    Bytes archive = BuildZip("new.CAP", Bytes(10, 1));
+    Store(archive, 22, static_cast<UINT32>(kLarge));
+    ZipMember member;
+    EXPECT_EQ(UnzipRom(archive, member), EFI_OUT_OF_RESOURCES);
+}
+
 TEST_F(NetworkFormats, HttpTellsWhetherTheServerClosesAfterTheResponse) {
     const std::pair<std::string_view, bool> cases[] = {
         {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", true},
