@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kLeaseTimeout{10'500};
+constexpr int kMaxClockChanges = 10;
+constexpr std::chrono::milliseconds kPollInterval{500};
 
 enum DhcpOption : UINT8 { kSubnetMask = 1, kRouter = 3, kNameServer = 6, kParameterRequestList = 55 };
 
@@ -39,20 +40,28 @@ EFI_STATUS RunDhcp(EFI_DHCP4_PROTOCOL& dhcp) {
         return TraceFailure("Cable_Init DHCP configurature fail -%r!\n", status);
     }
     Event completion = Event::Waitable();
-    Event deadline = Event::Timeout(kLeaseTimeout);
-    if (!completion || !deadline) {
+    if (!completion) {
         return TraceFailure("Cable_Init create event fail -%r!\n", EFI_OUT_OF_RESOURCES);
     }
     if (const EFI_STATUS status = dhcp.Start(&dhcp, completion.get()); EFI_ERROR(status)) {
         return TraceFailure("Cable_Init start fail -%r!\n", status);
     }
-    while (!completion.Check()) {
-        if (deadline.Check()) {
+    // The clock's seconds are counted as they change, so the wait ends at the eleventh change: 10 to 11 seconds.
+    EFI_TIME now{};
+    gRT->GetTime(&now, nullptr);
+    UINT8 second = now.Second;
+    for (int changes = 0; !completion.Check();) {
+        gRT->GetTime(&now, nullptr);
+        if (now.Second != second) {
+            second = now.Second;
+            ++changes;
+        }
+        if (changes > kMaxClockChanges) {
             // Otherwise the search would go on, and signal an event that is gone.
             dhcp.Stop(&dhcp);
             return TraceFailure("Cable_Init timeout fail -%r!\n", EFI_TIMEOUT);
         }
-        CpuPause();
+        Stall(kPollInterval);
     }
     return EFI_SUCCESS;
 }
