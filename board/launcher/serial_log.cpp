@@ -32,6 +32,18 @@ void Write(std::string_view text) {
     }
 }
 
+// A text may hold its own line ends; one that has none at its end still gets one.
+void WriteLine(std::string_view text) {
+    for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
+        Write(text.substr(0, end));
+        Write("\r\n");
+    }
+    if (!text.empty()) {
+        Write(text);
+        Write("\r\n");
+    }
+}
+
 // Codes arrive at any priority level, so nothing here may allocate.
 void WriteHex(UINT32 value) {
     for (int shift = 28; shift >= 0; shift -= 4) {
@@ -52,8 +64,7 @@ EFI_STATUS EFIAPI OnStatusCode(UINT32 type, UINT32 value, UINT32, const EFI_GUID
         // Another driver's line may be UTF-16 or missing, which this port cannot print.
         const auto* line = reinterpret_cast<const EFI_STATUS_CODE_STRING_DATA*>(data);
         if (line->StringType == EFI_STATUS_CODE_STRING_DATA::kAscii && line->String) {
-            Write(line->String);
-            Write("\r\n");
+            WriteLine(line->String);
         }
     }
     return EFI_SUCCESS;

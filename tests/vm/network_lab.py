@@ -1,6 +1,7 @@
 """A network for one board, in a namespace of its own, with servers that are not ours."""
 
 import os
+import re
 import subprocess
 import sys
 from pathlib import Path
@@ -74,6 +75,17 @@ class NetworkLab:
         (self.folder / "nginx.conf").write_text(_NGINX_CONFIG.format(address=WEB_SERVER, temporary_folders=folders))
         self._start([*self._inside, "/usr/sbin/nginx", "-p", self.folder, "-c", "nginx.conf", "-e", "stderr"], "nginx")
         self._board.wait_until((self.folder / "nginx.pid").exists, "nginx to start")
+
+    def start_python_web_server(self, files):
+        """Python's own file server, as a user would start it: HTTP/1.0, closing the connection after each response."""
+        self.publish(files)
+        self._start([*self._inside, "/usr/bin/python3", "-u", "-m", "http.server", "--bind", WEB_SERVER,
+                     "--directory", "www", "80"], "http.server", "Serving HTTP")
+
+    def python_requests(self):
+        """What Python's server has served, as (path, status)."""
+        log = (self.folder / "http.server.log").read_text()
+        return re.findall(r'"GET (\S+) HTTP/1\.1" (\d+)', log)
 
     def start_concentrator(self, login, account, password):
         """`login` is "pap", "chap" or "mute"."""

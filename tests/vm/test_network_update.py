@@ -1,6 +1,7 @@
 """The update over the network, against dnsmasq, nginx and a scripted PPPoE concentrator."""
 
 import io
+import subprocess
 import time
 import zipfile
 
@@ -29,12 +30,22 @@ def capsule():
     return (FIRMWARE_DIR / "update.CAP").read_bytes()
 
 
-def server_files(version=2301, member="EFI/BOOT/new.CAP"):
-    archive = io.BytesIO()
-    with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED, compresslevel=1) as packer:
-        packer.writestr(member, capsule())
+def server_files(version=2301, member="EFI/BOOT/new.CAP", archive=None):
+    if archive is None:
+        packed = io.BytesIO()
+        with zipfile.ZipFile(packed, "w", zipfile.ZIP_DEFLATED, compresslevel=1) as packer:
+            packer.writestr(member, capsule())
+        archive = packed.getvalue()
     index = f"<version>{version}\r\n<release-date>10/04/2019\r\n<path>\\pub\\dir\\file.zip\r\n"
-    return {INDEX_PATH: index.encode(), ARCHIVE_PATH: archive.getvalue()}
+    return {INDEX_PATH: index.encode(), ARCHIVE_PATH: archive}
+
+
+def archive_made_by_zip(folder):
+    """What a user gets from `zip file.zip new.CAP`."""
+    folder.mkdir()
+    (folder / "new.CAP").write_bytes(capsule())
+    subprocess.run(["zip", "-q", "file.zip", "new.CAP"], cwd=folder, check=True, timeout=120)
+    return (folder / "file.zip").read_bytes()
 
 
 def power_on_into_the_utility(board):
@@ -67,6 +78,34 @@ def log_in(board, account, password):
     board.click_text("OK")
 
 
+def assert_traced_in_order(board, lines):
+    """Each line is found on the serial log after the one before it."""
+    log = board.serial()
+    position = 0
+    for line in lines:
+        found = log.find(line, position)
+        assert found >= 0, f"{line!r} not traced after {log[max(0, position - 200):position]!r}"
+        position = found + len(line)
+
+
+NAME_AND_INDEX_TRACES = [
+    "DNS Init Start", "DNSptr->Udp4CfgData->StationPort=", "DNS_GetIPbyName TransactionID = ", "DNS Receive",
+    "AnswerLen = ", "RemoteIP = 198.51.100.80", "HTTP Init Start", "HTTP Connect", "RemoteAddr = 198.51.100.80 ",
+    "RemotePort = 80", "TCP Connect", "Tcp4->Connect success", "HTTP Start", f"TransferData = GET {INDEX_PATH} ",
+    "HttpTransmit Status = Success", "HTTP ReceiveFile1", "GetResponseCode 2 code = 200", "MediaDataSize = ",
+    "ReceiveFile fin, Status = Success", "HTTP_RecieveFile end, Status = Success", "contentBufferSize = ",
+    "AnalyzeIdx", "(**Dataptr).Version :0501", "Version=2301", "Now version is :2301", "Day=10", "Month=4",
+    "Year=19", "Rom path is \\pub\\dir", "Rom name is file.zip", "can't find <version>",
+    "Final (HTTPptr->IdexDataptr)->Version = 2301",
+]
+DOWNLOAD_TRACES = [
+    "Download_File", f"TransferData = GET {ARCHIVE_PATH} ", "HTTP ReceiveFile1", "GetResponseCode 2 code = 200",
+    "ReceiveFile fin, Status = Success", "HTTPptr->zipRomSize = ", "Unzip ROM ",
+    " read Zip File C8outFileName = EFI/BOOT/new.CAP", "puff ", "puff2 ", "Check CRC32 ok!!", "Unzip ROM2 ",
+    "Unzip outputBufferSize = ", "new.CAP", "*RomSize = ", "CopyFileToUSB",
+]
+
+
 def download_and_flash(board):
     board.wait_for_text("file.zip")
     board.press("enter")
@@ -96,6 +135,9 @@ def test_dhcp_from_switching_the_stack_on_to_the_new_firmware(board, lab):
     download_and_flash(board)
 
     assert [stick.read("new.CAP") == capsule() for stick in sticks] == [True, True]
+    assert_traced_in_order(board, ["Cable_Init start success:", "    192.0.2.", "    255.255.255.0",
+                                   f"    {GATEWAY}", *NAME_AND_INDEX_TRACES, *DOWNLOAD_TRACES,
+                                   "PartitionDevicePath->Type = 2"])
     (first, *index), (second, *archive) = lab.requests()
     assert (index, archive, first) == ([INDEX_PATH, "200"], [ARCHIVE_PATH, "200"], second)
     assert set(lab.dissect("dhcp.type == 1", "dhcp.option.request_list_item")) == {("1,3,6",)}
@@ -103,6 +145,23 @@ def test_dhcp_from_switching_the_stack_on_to_the_new_firmware(board, lab):
     assert bytes.fromhex(lab.dissect("http.request", "tcp.payload")[0][0]).decode() == (
         f"GET {INDEX_PATH} HTTP/1.1\r\nAccept: */*\r\nAccept-Encoding: gzip, deflate\r\nHost: {HOST}\r\n"
         "Connection: Keep-Alive\r\n\r\n")
+
+
+@pytest.mark.parametrize("server", ["python", "nginx"])
+def test_a_web_server_run_by_hand_serves_an_archive_made_by_zip(board, lab, server):
+    lab.start_name_server(dhcp=True)
+    files = server_files(archive=archive_made_by_zip(lab.folder / "packing"))
+    (lab.start_python_web_server if server == "python" else lab.start_web_server)(files)
+    stick = board.add_usb_stick()
+    open_connection_type(board, "DHCP")
+    download_and_flash(board)
+    assert stick.read("new.CAP") == capsule()
+    if server == "python":
+        # It closed the connection after the index; the archive came over a second one.
+        assert lab.python_requests() == [(INDEX_PATH, "200"), (ARCHIVE_PATH, "200")]
+        assert len(set(lab.dissect("http.request", "tcp.srcport"))) == 2
+    else:
+        assert [(path, status) for _, path, status in lab.requests()] == [(INDEX_PATH, "200"), (ARCHIVE_PATH, "200")]
 
 
 def test_fixed_addresses(board, lab):
@@ -134,6 +193,21 @@ def test_pppoe_with_chap(board, lab):
     assert lab.dissect("chap.code == 2", "chap.value")[0] == ("821643665b430359e52ac524d29c8f95",)
     assert set(lab.dissect("http.request", "pppoe.session_id", "ip.src")) == {("0x0102", "203.0.113.77")}
     assert not lab.dissect("(pppoed || lcp || chap || ipcp) && _ws.malformed", "frame.number")
+    assert_traced_in_order(board, [
+        "PPPOE Start", "PPPOE Environment Init", "Create Mnp Child Handle", "Include Mnp Configuration Table",
+        "Init PPPOE Configuratrion Table", "ConfigPtr->Login_Name = me", "Init PPPOE Address", "End init environment",
+        "PPP Environment Init", "Init Event Start", "PPPOE Environment Success", "PPPOE Discovery Phase", "PPPOE PADI",
+        "PPPOE_Send_Frame: Protocol Type=8863, VersionType=11, code=09, Session ID=0000", "PPPOE Pre Receive",
+        "~~PPPOE Frame Received~~", "PPPOE Input Frame", "Receive_PPPOE_Frame: Protocol Type=8863, VersionType=11, "
+        "code=07", "Receive Discovery Session", "PPPOE Receive PADO", "PPPOE PADR", "PPPOE Receive PADS",
+        "ServiceName = BIOS", "PPPOE Session Phase start", "!!PPP LCP Configure Request!!", "Check PPP Output",
+        "LCP Send Config Req", "Receive Session Phase", "PPP_LCP_Interpret", "LCP_Configure_Req_Check",
+        "PPP_CHAP_PROTOCOL", "LCP Send ACK Message", "!!PPP CHAP Configure Request!!", "PPP_CHAP_Interpret",
+        "PPP NCP IP Interpret", "NCP_Configure_Req_Check", "LCP Send ACK Message", "!!PPP IPCP Configure Request!!",
+        "NCP_IP_Send_Config_Req", "IPCP Current State = OPENED", "!!PPP Connect IpConfig!!",
+        "OrvaPppoeData InstallProtocolInterface Status=Success", "IpConfigPtr->ClientAddress = ",
+        "IpConfigPtr->ServerAddress = ", *NAME_AND_INDEX_TRACES, *DOWNLOAD_TRACES])
+    assert "secret" not in board.serial()
 
 
 def test_a_refused_pap_login_ends_the_session(board, lab):
@@ -173,7 +247,7 @@ def test_a_silent_network_fails_each_kind_of_connection(board, lab):
     board.wait_for_text(TYPE_PAGE)
     board.press("enter", "enter")
     asked_at = time.monotonic()
-    board.wait_for_serial("DHCP failed: Time out")
+    board.wait_for_serial("Cable_Init timeout fail -Time out!")
     assert 10 <= time.monotonic() - asked_at < 20
     board.wait_for_text("Connection Failed.")
 

@@ -22,19 +22,23 @@ Method& Choice() {
     return gRun.State<MethodPage>().Choice;
 }
 
+// Acting on a method clears the choice; a declined network stack keeps it, so one more press asks again.
 void OnMethodNextButton() {
     if (Choice() == Method::kStorage) {
+        Choice() = Method::kNone;
         FlashPage::Get().ShowDrives();
     } else if (Choice() == Method::kInternet && gInternetUpdate.EnableNetworkStack()) {
+        Choice() = Method::kNone;
         gInternetUpdate.OpenInternetUpdate();
     }
 }
 
 // The first press selects a method, the second acts on it.
 void OnMethodButton(Method method) {
-    if (std::exchange(Choice(), method) == method) {
+    if (Choice() == method) {
         OnMethodNextButton();
     } else {
+        Choice() = method;
         RefreshChangedItems(*gRun.ShownPage);
     }
 }

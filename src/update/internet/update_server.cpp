@@ -96,7 +96,7 @@ bool UpdateServer::ConnectWithFixedAddresses(const FixedAddresses& addresses) {
 
 bool UpdateServer::CanUseFixedAddresses() {
     if (LocateHandles(kIp4ConfigGuid).empty()) {
-        Trace("Locate Handle Buffer support Ip4 Config = %r", EFI_NOT_FOUND);
+        Trace("Locate Handle Buffer support Ip4 Config = %r\n", EFI_NOT_FOUND);
         return false;
     }
     return true;

@@ -21,34 +21,42 @@ DNSptr::DNSptr(EFI_IPv4_ADDRESS station, EFI_IPv4_ADDRESS subnet_mask, EFI_IPv4_
               .RemotePort = kDnsPort} {}
 
 EFI_STATUS DNSptr::Connect(EFI_HANDLE controller, const EFI_IP4_IPCONFIG_DATA* routes) {
-    const EFI_STATUS status = udp_.Start(controller, config_, routes);
+    const EFI_STATUS status = udp_.Start(controller, config_, routes,
+                                         {.Binding = "Locate Udp4 Binding Protocol Fail\n",
+                                          .Child = "Create Udp Instance Fail\n",
+                                          .Protocol = "Open Udp Protocol Fail Status = %r\nOpen Udp4 Protocol Fail\n",
+                                          .Configure = "UDP Configure Fail\nConfigure UDP4 Instance Fail\n",
+                                          .Route = "Udp Add Route Fail, Status = %r\nDNS add route table fail\n"});
     if (!EFI_ERROR(status)) {
         // For the port that was assigned.
         udp_->GetModeData(udp_.get(), &config_, nullptr, nullptr, nullptr);
+        Trace("DNSptr->Udp4CfgData->StationPort=%d\n", config_.StationPort);
     }
     return status;
 }
 
-EFI_STATUS DNSptr::Resolve(std::string_view host, EFI_IPv4_ADDRESS& address) {
-    std::optional<Bytes> query = BuildDnsQuery(static_cast<UINT16>(GetTimeRandom()), host);
+EFI_STATUS DNSptr::Resolve(std::string_view host, EFI_IPv4_ADDRESS& address, const char* first_trace) {
+    const auto transaction_id = static_cast<UINT16>(GetTimeRandom());
+    Trace(first_trace, transaction_id);
+    std::optional<Bytes> query = BuildDnsQuery(transaction_id, host);
     if (!query || !udp_) {
         return query ? EFI_NOT_STARTED : EFI_INVALID_PARAMETER;
     }
-    Trace("DNS: asking %a for %a", FormatIpv4(config_.RemoteAddress), host);
     Bytes response;
-    EFI_STATUS status = Transmit(*query);
-    if (!EFI_ERROR(status)) {
-        status = Receive(response);
+    if (const EFI_STATUS status = Transmit(*query); EFI_ERROR(status)) {
+        Trace("DNSTransmit Fail\n");
+        return status;
     }
-    if (EFI_ERROR(status)) {
-        return TraceFailure("DNS query", status);
+    Trace("DNS Receive\n");
+    if (const EFI_STATUS status = Receive(response); EFI_ERROR(status)) {
+        Trace("DNS Receive Fail: %r\n", status);
+        return status;
     }
     const std::optional<EFI_IPv4_ADDRESS> answer = CheckDnsAnswer(*query, response);
     if (!answer) {
         return kDnsUnusableAnswer;
     }
     address = *answer;
-    Trace("DNS: %a is %a", host, FormatIpv4(address));
     return EFI_SUCCESS;
 }
 

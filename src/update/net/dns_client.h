@@ -12,7 +12,8 @@ public:
     EFI_STATUS Connect(EFI_HANDLE controller, const EFI_IP4_IPCONFIG_DATA* routes);
 
     // Sends one query and looks at one datagram. kDnsUnusableAnswer or an error leaves `address` alone.
-    EFI_STATUS Resolve(std::string_view host, EFI_IPv4_ADDRESS& address);
+    // `first_trace` names the look-up, with a place for its transaction id.
+    EFI_STATUS Resolve(std::string_view host, EFI_IPv4_ADDRESS& address, const char* first_trace);
 
 private:
     EFI_STATUS Transmit(Bytes& query);

@@ -31,18 +31,48 @@ constexpr EFI_TCP4_OPTION kTcpOptions{
 }  // namespace
 
 EFI_STATUS HTTPptr::Connect(EFI_HANDLE controller, EFI_IPv4_ADDRESS server, const EFI_IP4_IPCONFIG_DATA* routes) {
-    Trace("HTTP: connecting to %a", FormatIpv4(server));
+    Trace("HTTP Connect\n");
+    controller_ = controller;
+    server_ = server;
+    // The caller's routes may be gone by the time the server closes and must be reached again.
+    routes_.clear();
+    route_config_.reset();
+    if (routes) {
+        routes_.assign(routes->RouteTable, routes->RouteTable + (routes->RouteTable ? routes->RouteTableSize : 0));
+        route_config_ = *routes;
+        route_config_->RouteTableSize = static_cast<UINT32>(routes_.size());
+        route_config_->RouteTable = routes_.data();
+    }
+    return Open();
+}
+
+EFI_STATUS HTTPptr::Open() {
+    server_closes_ = false;
     const EFI_TCP4_CONFIG_DATA config{.TimeToLive = kTimeToLive,
                                       .AccessPoint = {.StationAddress = station_,
                                                       .SubnetMask = subnet_mask_,
-                                                      .RemoteAddress = server,
+                                                      .RemoteAddress = server_,
                                                       .RemotePort = kHttpPort,
                                                       .ActiveFlag = true},
                                       .ControlOption = &kTcpOptions};
-    EFI_STATUS status = tcp_.Start(controller, config, routes);
+    Trace("RemoteAddr = %d.%d.%d.%d \n", server_.Addr[0], server_.Addr[1], server_.Addr[2], server_.Addr[3]);
+    Trace("RemotePort = %d\n", kHttpPort);
+    EFI_STATUS status = tcp_.Start(controller_, config, route_config_ ? &*route_config_ : nullptr,
+                                   {.Binding = "Locate Tcp4 Binding Protocol Fail\n",
+                                    .Child = "Create Tcp Instance Fail\n",
+                                    .Protocol = "Open Tcp Protocol Fail\nOpen Tcp4 Protocol Fail\n",
+                                    .Configure = "TCP Configure Fail\nConfigure Instance Fail\n",
+                                    .Route = "TCP Add Route Fail, Status = %r\nHTTP add route table fail\n"});
     if (!EFI_ERROR(status)) {
+        Trace("TCP Connect\n");
         EFI_TCP4_CONNECTION_TOKEN token{};
-        status = TraceFailure("TCP Connect", tcp_.Complete(&EFI_TCP4_PROTOCOL::Connect, token, kPatience));
+        status = tcp_.Complete(&EFI_TCP4_PROTOCOL::Connect, token, kPatience);
+        if (EFI_ERROR(status)) {
+            Trace("Connect to Flag Fail=%r\n", status);
+        } else {
+            Trace("Tcp4->Connect success\n");
+            Trace("HTTP Start\n");
+        }
     }
     return status;
 }
@@ -50,19 +80,45 @@ EFI_STATUS HTTPptr::Connect(EFI_HANDLE controller, EFI_IPv4_ADDRESS server, cons
 EFI_STATUS HTTPptr::Disconnect() {
     EFI_TCP4_CLOSE_TOKEN token{};
     const EFI_STATUS status = tcp_ ? tcp_.Complete(&EFI_TCP4_PROTOCOL::Close, token, kPatience) : EFI_NOT_STARTED;
-    return status == EFI_SUCCESS ? tcp_.Close() : status;
+    if (status != EFI_SUCCESS) {
+        return status;
+    }
+    Trace("Debug: Close TCP4 Protocol\n");
+    Trace("Debug: Destroy child\n");
+    const EFI_STATUS closed = tcp_.Close();
+    Trace(EFI_ERROR(closed) ? "TcpSb->DestroyChild() = %r\n" : "Debug: Destroy child success\n", closed);
+    return closed;
 }
 
+// A server may close the connection after any response: it says so, or it just closes while the connection is idle.
+// Then the request goes out once more on a new connection.
 EFI_STATUS HTTPptr::Get(std::string_view host, std::string_view path, PoolBuffer& body) {
     std::optional<std::string> request = BuildHttpRequest(host, path);
     if (!tcp_ || !request) {
         return kHttpFailed;
     }
-    Trace("HTTP: GET %a", path);
-    if (EFI_ERROR(TraceFailure("HTTP request", SendRequest(*request)))) {
+    bool reconnected = server_closes_;
+    if (server_closes_ && EFI_ERROR(Open())) {
+        Trace("GET Fail\n");
         return kHttpFailed;
     }
-    return TraceFailure("HTTP response", ReceiveResponse(body));
+    bool answered = false;
+    EFI_STATUS status = Exchange(*request, body, answered);
+    if (EFI_ERROR(status) && status != EFI_TIMEOUT && !answered && !reconnected) {
+        status = EFI_ERROR(Open()) ? kHttpFailed : Exchange(*request, body, answered);
+    }
+    return status;
+}
+
+EFI_STATUS HTTPptr::Exchange(std::string& request, PoolBuffer& body, bool& answered) {
+    Trace("TransferData = %a\n", request);
+    const EFI_STATUS sent = SendRequest(request);
+    Trace("HttpTransmit Status = %r\n", sent);
+    if (EFI_ERROR(sent)) {
+        Trace("GET Fail\n");
+        return kHttpFailed;
+    }
+    return ReceiveResponse(body, answered);
 }
 
 EFI_STATUS HTTPptr::SendRequest(std::string& request) {
@@ -73,31 +129,43 @@ EFI_STATUS HTTPptr::SendRequest(std::string& request) {
     return tcp_.Complete(&EFI_TCP4_PROTOCOL::Transmit, token, kPatience);
 }
 
-EFI_STATUS HTTPptr::ReceiveResponse(PoolBuffer& body) {
-    const ScopeExit clear_progress([this] {
-        total_ = 0;
-        received_ = 0;
-    });
+EFI_STATUS HTTPptr::ReceiveResponse(PoolBuffer& body, bool& answered) {
+    Trace("HTTP ReceiveFile1\n");
     HttpResponse response;
-    Bytes piece(kPieceSize);
-    Event deadline = Event::Timeout(kPatience);
-    size_t received_by_last_deadline = 0;
     EFI_STATUS status = EFI_NOT_READY;
-    while (status == EFI_NOT_READY) {
-        EFI_TCP4_RECEIVE_DATA data{
-            .DataLength = kPieceSize, .FragmentCount = 1, .Fragment = {kPieceSize, piece.data()}};
-        EFI_TCP4_IO_TOKEN token{.Packet = {.RxData = &data}};
-        if (status = tcp_.Complete(&EFI_TCP4_PROTOCOL::Receive, token, deadline); EFI_ERROR(status)) {
-            return status == EFI_CONNECTION_FIN || status == EFI_TIMEOUT ? status : kHttpFailed;
-        }
-        status = response.Feed(ByteSpan(piece).first(std::min<size_t>(data.DataLength, piece.size())));
-        total_ = response.expected();
-        received_ = response.received();
-        if (response.received() - received_by_last_deadline >= kLeastProgress) {
-            received_by_last_deadline = response.received();
-            deadline = Event::Timeout(kPatience);
+    {
+        const ScopeExit clear_progress([this] {
+            total_ = 0;
+            received_ = 0;
+        });
+        Bytes piece(kPieceSize);
+        Event deadline = Event::Timeout(kPatience);
+        size_t received_by_last_deadline = 0;
+        while (status == EFI_NOT_READY) {
+            EFI_TCP4_RECEIVE_DATA data{
+                .DataLength = kPieceSize, .FragmentCount = 1, .Fragment = {kPieceSize, piece.data()}};
+            EFI_TCP4_IO_TOKEN token{.Packet = {.RxData = &data}};
+            if (status = tcp_.Complete(&EFI_TCP4_PROTOCOL::Receive, token, deadline); EFI_ERROR(status)) {
+                if (status != EFI_CONNECTION_FIN && status != EFI_TIMEOUT) {
+                    Trace("HTTP Receive Fail: %r\n", status);
+                    status = kHttpFailed;
+                }
+                // Whatever comes next needs a new connection.
+                server_closes_ = true;
+                break;
+            }
+            answered = true;
+            status = response.Feed(ByteSpan(piece).first(std::min<size_t>(data.DataLength, piece.size())));
+            total_ = response.expected();
+            received_ = response.received();
+            if (response.received() - received_by_last_deadline >= kLeastProgress) {
+                received_by_last_deadline = response.received();
+                deadline = Event::Timeout(kPatience);
+            }
         }
     }
+    server_closes_ |= response.closes();
+    Trace("ReceiveFile fin, Status = %r\n", status);
     if (!EFI_ERROR(status)) {
         body = response.TakeBody();
     }

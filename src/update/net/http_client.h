@@ -1,12 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/pool.h"
 #include "update/net/index_file.h"
 #include "update/net/network_child.h"
 
-// One TCP connection to port 80, kept open from request to request.
+// One TCP connection to port 80, kept open from request to request while the server keeps it.
 class HTTPptr {
 public:
     HTTPptr(EFI_IPv4_ADDRESS station, EFI_IPv4_ADDRESS subnet_mask) : station_(station), subnet_mask_(subnet_mask) {}
@@ -26,11 +28,20 @@ public:
     PoolBuffer Rom;
 
 private:
+    EFI_STATUS Open();
+    // `answered` tells whether any of a response arrived.
+    EFI_STATUS Exchange(std::string& request, PoolBuffer& body, bool& answered);
     EFI_STATUS SendRequest(std::string& request);
-    EFI_STATUS ReceiveResponse(PoolBuffer& body);
+    EFI_STATUS ReceiveResponse(PoolBuffer& body, bool& answered);
 
     EFI_IPv4_ADDRESS station_;
     EFI_IPv4_ADDRESS subnet_mask_;
+    EFI_HANDLE controller_ = nullptr;
+    EFI_IPv4_ADDRESS server_{};
+    std::vector<EFI_IP4_ROUTE_TABLE> routes_;
+    std::optional<EFI_IP4_IPCONFIG_DATA> route_config_;
+    // The server has closed the connection, or said that it will.
+    bool server_closes_ = false;
     volatile UINT64 total_ = 0;
     volatile UINT64 received_ = 0;
     NetworkChild<EFI_TCP4_PROTOCOL> tcp_;

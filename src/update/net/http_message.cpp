@@ -14,8 +14,15 @@ constexpr UINT64 kStatusOk = 200;
 // Of a header that starts "HTTP/1.1 200 OK"; 0 for anything else.
 UINT64 GetResponseCode(std::string_view header) {
     constexpr size_t kCodeAt = 9;
-    return header.starts_with("HTTP/") && header.size() > kCodeAt ? ParseUnsigned(header.substr(kCodeAt, 3)).value_or(0)
-                                                                  : 0;
+    constexpr size_t kCodeLength = 3;
+    if (!header.starts_with("HTTP/") || header.size() < kCodeAt + kCodeLength) {
+        return 0;
+    }
+    const std::string_view code = header.substr(kCodeAt, kCodeLength);
+    Trace("code[0] = %c\n", code[0]);
+    Trace("code[1] = %c\n", code[1]);
+    Trace("code[2] = %c\n", code[2]);
+    return ParseUnsigned(code).value_or(0);
 }
 
 std::optional<std::string_view> FindField(std::string_view header, std::string_view name) {
@@ -70,16 +77,29 @@ EFI_STATUS HttpResponse::Feed(ByteSpan piece) {
 }
 
 EFI_STATUS HttpResponse::ReadHeader(std::string_view header) {
+    constexpr std::string_view kRule = "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\n";
+    Trace(kRule);
+    Trace("%a\n", header);
+    Trace(kRule);
+    const std::string_view connection = FindField(header, "Connection").value_or("");
+    closes_ = EqualsIgnoreCase(connection, "close") ||
+              (header.starts_with("HTTP/1.0") && !EqualsIgnoreCase(connection, "keep-alive"));
     const UINT64 code = GetResponseCode(header);
+    Trace("GetResponseCode 2 code = %d\n", code);
+    if (code != kStatusOk) {
+        return kHttpFailed;
+    }
     const std::optional<std::string_view> length_field = FindField(header, "Content-Length");
     const std::optional<UINT64> length = ParseUnsigned(length_field.value_or(""));
-    Trace("HTTP: status %d, %d bytes", code, length.value_or(0));
-    if (code != kStatusOk || IsEncoded(header, "Content-Encoding")) {
+    Trace("MediaDataSize = %d\n", length_field ? static_cast<INT64>(length.value_or(0)) : INT64{-1});
+    if (IsEncoded(header, "Content-Encoding")) {
         return kHttpFailed;
     }
     if (!length_field) {
-        // Such a body ends when the server closes, and could not be told from one that was cut short.
-        return EFI_CONNECTION_FIN;
+        // Such a body ends when the server closes, and could not be told from one that was cut short: it is read and
+        // dropped, and the close fails the request.
+        until_close_ = true;
+        return EFI_SUCCESS;
     }
     if (!length || *length > kMaxDownloadSize || IsEncoded(header, "Transfer-Encoding")) {
         return kHttpFailed;
@@ -89,6 +109,9 @@ EFI_STATUS HttpResponse::ReadHeader(std::string_view header) {
 }
 
 EFI_STATUS HttpResponse::AppendToBody(ByteSpan piece) {
+    if (until_close_) {
+        return EFI_NOT_READY;
+    }
     piece = piece.first(std::min(piece.size(), body_.size() - received_));
     StoreBytes(body_, received_, piece);
     received_ += piece.size();

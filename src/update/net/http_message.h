@@ -15,7 +15,7 @@ bool IsRequestSafe(std::string_view text);
 std::optional<std::string> BuildHttpRequest(std::string_view host, std::string_view path);
 
 // Gathers a response from the pieces in which it arrives. Only a file sent as it is, with status 200 and a
-// Content-Length, is accepted.
+// Content-Length, is accepted; one without a length is read to the server's close.
 class HttpResponse {
 public:
     // EFI_NOT_READY while more is to come.
@@ -24,6 +24,8 @@ public:
     size_t expected() const { return body_.size(); }
     size_t received() const { return received_; }
     PoolBuffer TakeBody() { return std::move(body_); }
+    // Whether the server closes the connection after this response.
+    bool closes() const { return closes_; }
 
 private:
     EFI_STATUS ReadHeader(std::string_view header);
@@ -31,6 +33,8 @@ private:
 
     std::string header_;
     bool in_body_ = false;
+    bool until_close_ = false;
+    bool closes_ = false;
     PoolBuffer body_;
     size_t received_ = 0;
 };

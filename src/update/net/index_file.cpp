@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/status_code.h"
 #include "platform/text.h"
 #include "update/net/http_message.h"
 
@@ -37,36 +38,65 @@ void GetReleaseDate(std::string_view date, IDEX_DATA& entry) {
     const std::vector<std::string_view> parts = Split(date, '/');
     if (parts.size() > 1) {
         entry.Day = static_cast<UINT8>(LeadingNumber(parts[0]));
+        Trace("Day=%d    ", entry.Day);
     }
     if (parts.size() > 2) {
         entry.Month = static_cast<UINT8>(LeadingNumber(parts[1]));
+        Trace("Month=%d    ", entry.Month);
         entry.Year = static_cast<UINT8>(LeadingNumber(parts[2]) - kFirstYear);
+        Trace("Year=%d\n", entry.Year);
     }
 }
 
 bool GetPath(std::string_view path, IDEX_DATA& entry) {
     const char separator = path.find('\\') != std::string_view::npos ? '\\' : '/';
-    path.remove_prefix(std::min(path.find(separator), path.size()));
+    if (path.find(separator) == std::string_view::npos) {
+        Trace("GetPath: can't find symbol\n");
+        return false;
+    }
+    path.remove_prefix(path.find(separator));
+    // The path goes into a request and names a file on the user's drives.
     if (!IsRequestSafe(path) || path.size() > kMaxPathLength || path.ends_with(separator)) {
         return false;
     }
     const size_t last_separator = path.rfind(separator);
     entry.ROMPath = path.substr(0, last_separator);
     entry.Name = path.substr(last_separator + 1);
+    Trace("Rom path is %a\n", entry.ROMPath);
+    Trace("Rom name is %a\n", entry.Name);
     return true;
 }
 
-// `text` ends where the next entry begins, so an incomplete entry cannot borrow its neighbour's path.
-std::optional<IDEX_DATA> ParseEntry(std::string_view text) {
-    const std::optional<std::string_view> version = TakeValue(text, kVersionTag);
-    const std::optional<std::string_view> date = TakeValue(text, kDateTag);
-    const std::optional<std::string_view> path = TakeValue(text, kPathTag);
+// `text` ends where the next entry begins, so an incomplete entry cannot borrow its neighbour's date or path (nor
+// lend its version to another entry's file). Such an entry ends the index; one whose path is of no use is passed over.
+std::optional<IDEX_DATA> ParseEntry(std::string_view text, bool first, UINT64& highest, bool& complete) {
+    complete = false;
     IDEX_DATA entry;
-    if (!version || !date || !path || !GetPath(*path, entry)) {
+    const std::optional<std::string_view> version = TakeValue(text, kVersionTag);
+    entry.Version = LeadingNumber(version.value_or(""));
+    Trace("Version=%04d\n", entry.Version);
+    const bool higher = first || highest < entry.Version;
+    if (higher) {
+        Trace("Now version is :%04d\n", entry.Version);
+    }
+    const std::optional<std::string_view> date = TakeValue(text, kDateTag);
+    if (!date) {
+        Trace("can't find <release-date>\n");
         return std::nullopt;
     }
-    entry.Version = LeadingNumber(*version);
     GetReleaseDate(*date, entry);
+    const std::optional<std::string_view> path = TakeValue(text, kPathTag);
+    if (!path) {
+        Trace("can't find <path>\n");
+        return std::nullopt;
+    }
+    complete = true;
+    if (!GetPath(*path, entry)) {
+        return std::nullopt;
+    }
+    if (higher) {
+        highest = entry.Version;
+    }
     return entry;
 }
 
@@ -78,12 +108,27 @@ IDEX_DATA FirmwareIndex::Newest() const {
 }
 
 FirmwareIndex AnalyzeIdx(std::string_view text) {
+    constexpr std::string_view kRule = "==============================\n";
+    Trace(kRule);
+    Trace("AnalyzeIdx\n");
+    Trace(kRule);
+    UINT64 highest = FirmwareIndex::kVersionWhenEmpty;
+    Trace("(**Dataptr).Version :%04d\n", highest);
     FirmwareIndex index;
     size_t start = text.find(kVersionTag);
-    for (size_t seen = 0; seen < kMaxEntries && start != std::string_view::npos; ++seen) {
+    for (size_t seen = 0; seen < kMaxEntries; ++seen) {
+        if (start == std::string_view::npos) {
+            Trace("can't find <version>\n");
+            break;
+        }
         const size_t next = text.find(kVersionTag, start + kVersionTag.size());
-        if (std::optional<IDEX_DATA> entry = ParseEntry(text.substr(start, next - start))) {
+        bool complete = false;
+        if (std::optional<IDEX_DATA> entry =
+                ParseEntry(text.substr(start, next - start), index.Entries.empty(), highest, complete)) {
             index.Entries.push_back(std::move(*entry));
+        }
+        if (!complete) {
+            break;
         }
         start = next;
     }

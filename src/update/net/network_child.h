@@ -6,8 +6,17 @@
 #include "platform/uefi/network.h"
 #include "update/net/addresses.h"
 
-// Traces a failed step and passes its status on.
-EFI_STATUS TraceFailure(const char* step, EFI_STATUS status);
+// Traces a failed step and passes its status on: `text` holds one %r for the status, or none.
+EFI_STATUS TraceFailure(const char* text, EFI_STATUS status);
+
+// What each client says when a step of starting its instance fails. Null says nothing.
+struct InstanceTraces {
+    const char* Binding = nullptr;
+    const char* Child = nullptr;
+    const char* Protocol = nullptr;
+    const char* Configure = nullptr;
+    const char* Route = nullptr;
+};
 
 // Owns one instance of a network protocol. Destroying it cancels its tokens, so declare it after them and their data.
 class NetworkInstance {
@@ -21,7 +30,8 @@ public:
     explicit operator bool() const { return interface_ != nullptr; }
 
 protected:
-    EFI_STATUS Open(EFI_HANDLE controller, const EFI_GUID& service_binding, const EFI_GUID& protocol);
+    EFI_STATUS Open(EFI_HANDLE controller, const EFI_GUID& service_binding, const EFI_GUID& protocol,
+                    const InstanceTraces& traces);
 
     void* interface_ = nullptr;
 
@@ -34,8 +44,8 @@ private:
 template <typename Protocol>
 class NetworkChild : public NetworkInstance {
 public:
-    EFI_STATUS Open(EFI_HANDLE controller) {
-        return NetworkInstance::Open(controller, Protocol::kServiceBindingGuid, Protocol::kGuid);
+    EFI_STATUS Open(EFI_HANDLE controller, const InstanceTraces& traces = {}) {
+        return NetworkInstance::Open(controller, Protocol::kServiceBindingGuid, Protocol::kGuid, traces);
     }
 
     Protocol* get() const { return static_cast<Protocol*>(interface_); }
@@ -43,16 +53,20 @@ public:
 
     // Opens an instance on `controller`, configures it, and adds the routes that `routes` has (it may be null).
     template <typename Config>
-    EFI_STATUS Start(EFI_HANDLE controller, const Config& config, const EFI_IP4_IPCONFIG_DATA* routes) {
-        EFI_STATUS status = Open(controller);
+    EFI_STATUS Start(EFI_HANDLE controller, const Config& config, const EFI_IP4_IPCONFIG_DATA* routes,
+                     const InstanceTraces& traces = {}) {
+        EFI_STATUS status = Open(controller, traces);
         if (!EFI_ERROR(status)) {
-            status = TraceFailure("Network Configure", get()->Configure(get(), &config));
+            status = get()->Configure(get(), &config);
+            if (EFI_ERROR(status) && traces.Configure) {
+                Trace(traces.Configure, status);
+            }
         }
-        return EFI_ERROR(status) ? status : AddRoutes(routes);
+        return EFI_ERROR(status) ? status : AddRoutes(routes, traces.Route);
     }
 
     // Adds each route that has a gateway; `config` may be null.
-    EFI_STATUS AddRoutes(const EFI_IP4_IPCONFIG_DATA* config) const {
+    EFI_STATUS AddRoutes(const EFI_IP4_IPCONFIG_DATA* config, const char* failure_trace = nullptr) const {
         for (UINT32 i = 0; config && i < config->RouteTableSize; ++i) {
             const EFI_IP4_ROUTE_TABLE& route = config->RouteTable[i];
             if (route.GatewayAddress == kNoAddress) {
@@ -61,7 +75,7 @@ public:
             const EFI_STATUS status =
                 get()->Routes(get(), false, &route.SubnetAddress, &route.SubnetMask, &route.GatewayAddress);
             if (EFI_ERROR(status)) {
-                return TraceFailure("Add route", status);
+                return failure_trace ? TraceFailure(failure_trace, status) : status;
             }
         }
         return EFI_SUCCESS;

@@ -24,14 +24,36 @@ struct Clients {
 Clients gClients;
 
 template <typename Protocol, typename Self>
-EFI_STATUS EFIAPI ListControllers(Self*, UINTN* count, EFI_HANDLE** handles) {
-    return TraceFailure("Finding network controllers",
+EFI_STATUS ListControllers(const char* failure_trace, UINTN* count, EFI_HANDLE** handles) {
+    return TraceFailure(failure_trace,
                         gBS->LocateHandleBuffer(ByProtocol, &Protocol::kServiceBindingGuid, nullptr, count, handles));
 }
 
+EFI_STATUS EFIAPI CableDeviceHandle(ORVA_CABLE_PROTOCOL*, UINTN* count, EFI_HANDLE** handles) {
+    return ListControllers<EFI_DHCP4_PROTOCOL, ORVA_CABLE_PROTOCOL>("Locate Handle Buffer support Ip4 Config2 = %r\n",
+                                                                    count, handles);
+}
+
+EFI_STATUS EFIAPI PppoeDeviceHandle(ORVA_PPPOE_PROTOCOL*, UINTN* count, EFI_HANDLE** handles) {
+    return ListControllers<EFI_MANAGED_NETWORK_PROTOCOL, ORVA_PPPOE_PROTOCOL>("Error: Locate Handle Buffer = %r\n",
+                                                                              count, handles);
+}
+
+EFI_STATUS EFIAPI DNSDeviceHandle(ORVA_DNS_PROTOCOL*, UINTN* count, EFI_HANDLE** handles) {
+    return ListControllers<EFI_UDP4_PROTOCOL, ORVA_DNS_PROTOCOL>("DNS : Locate Handle Buffer = %r\n", count, handles);
+}
+
+EFI_STATUS EFIAPI HttpDeviceHandle(ORVA_HTTP_PROTOCOL*, UINTN* count, EFI_HANDLE** handles) {
+    return ListControllers<EFI_TCP4_PROTOCOL, ORVA_HTTP_PROTOCOL>("Locate Handle Buffer = %r\n", count, handles);
+}
+
 EFI_STATUS EFIAPI CableStart(ORVA_CABLE_PROTOCOL* self, EFI_HANDLE controller, EFI_IP4_IPCONFIG_DATA* config) {
+    if (!self || !controller || !config) {
+        Trace("Cable_Init invalid parameters!\n");
+        return EFI_INVALID_PARAMETER;
+    }
     DhcpLease lease{};
-    const EFI_STATUS status = self && controller && config ? ObtainDhcpLease(controller, lease) : EFI_INVALID_PARAMETER;
+    const EFI_STATUS status = ObtainDhcpLease(controller, lease);
     if (!EFI_ERROR(status)) {
         gClients.DhcpRoute = {.GatewayAddress = lease.Router};
         *config = {lease.Address, lease.SubnetMask, 1, &gClients.DhcpRoute};
@@ -46,21 +68,23 @@ EFI_STATUS EFIAPI CableStop(ORVA_CABLE_PROTOCOL*) {
 
 EFI_STATUS EFIAPI PPPOEInit(ORVA_PPPOE_PROTOCOL*, EFI_HANDLE controller, PPPOEService** service,
                             const ConfigData* config) {
+    Trace("PPPOE Start\n");
     if (!controller) {
         return EFI_ABORTED;
     }
+    Trace("PPPOE Environment Init\n");
     gClients.Pppoe = std::make_unique<PPPOEService>();
     *service = gClients.Pppoe.get();
-    return TraceFailure("PPPoE set-up", (*service)->Open(controller, *config));
+    return (*service)->Open(controller, *config);
 }
 
 EFI_STATUS EFIAPI Discovery(ORVA_PPPOE_PROTOCOL*, PPPOEService* service) {
-    return TraceFailure("PPPoE discovery", service->Discover());
+    return service->Discover();
 }
 
 EFI_STATUS EFIAPI Session(ORVA_PPPOE_PROTOCOL*, PPPOEService* service, EFI_IPv4_ADDRESS* address,
                           EFI_IPv4_ADDRESS* dns_server) {
-    return TraceFailure("PPP session", service->Negotiate(*address, *dns_server));
+    return service->Negotiate(*address, *dns_server);
 }
 
 EFI_STATUS EFIAPI PPPOE_Stop(ORVA_PPPOE_PROTOCOL*, PPPOEService* service) {
@@ -68,6 +92,7 @@ EFI_STATUS EFIAPI PPPOE_Stop(ORVA_PPPOE_PROTOCOL*, PPPOEService* service) {
 }
 
 EFI_STATUS EFIAPI DNSInit(ORVA_DNS_PROTOCOL*, DNSptr** client, const EFI_IPv4_ADDRESS* subnet_mask) {
+    Trace("DNS Init Start\n");
     gClients.Dns = std::make_unique<DNSptr>(gDnsStationAddress, *subnet_mask, gDnsServerAddress);
     *client = gClients.Dns.get();
     return EFI_SUCCESS;
@@ -79,11 +104,12 @@ EFI_STATUS EFIAPI DNSConnect(ORVA_DNS_PROTOCOL*, EFI_HANDLE controller, const EF
 }
 
 EFI_STATUS EFIAPI GetIPbyName(ORVA_DNS_PROTOCOL*, DNSptr* client, const CHAR8* host) {
-    return client->Resolve(ViewOf(host), gResolvedServerAddress);
+    return client->Resolve(ViewOf(host), gResolvedServerAddress, "DNS_GetIPbyName TransactionID = %X\n");
 }
 
-EFI_STATUS EFIAPI DNS_GetIdxIPbyName(ORVA_DNS_PROTOCOL* self, DNSptr* client) {
-    return GetIPbyName(self, client, gBuildSettings.UpdateHost);
+EFI_STATUS EFIAPI DNS_GetIdxIPbyName(ORVA_DNS_PROTOCOL*, DNSptr* client) {
+    return client->Resolve(ViewOf(gBuildSettings.UpdateHost), gResolvedServerAddress,
+                           "DNS_GetIdxIPbyName TransactionID = %X\n");
 }
 
 EFI_STATUS EFIAPI TextToIpv4(const CHAR16* text, EFI_IPv4_ADDRESS* address) {
@@ -104,9 +130,18 @@ EFI_STATUS EFIAPI HTTPConnect(ORVA_HTTP_PROTOCOL*, EFI_HANDLE controller, const 
 EFI_STATUS EFIAPI GET_Idx(ORVA_HTTP_PROTOCOL*, HTTPptr* client, const CHAR8* host, const CHAR8* path) {
     PoolBuffer text;
     const EFI_STATUS status = client->Get(ViewOf(host), ViewOf(path), text);
+    Trace("HTTP_RecieveFile end, Status = %r\n", status);
+    if (status == kHttpFailed) {
+        Trace("HTTP_GET cmd fail\n");
+        return status;
+    }
+    Trace("contentBufferSize = %d\n", text.size());
     if (!EFI_ERROR(status)) {
         client->Index = AnalyzeIdx({text.As<CHAR8>(), text.size()});
-        Trace("Index: %d entries, newest version %04d", client->Index.Entries.size(), client->Index.Newest().Version);
+        const IDEX_DATA newest = client->Index.Newest();
+        Trace("Final (HTTPptr->IdexDataptr)->Version = %04d\n", newest.Version);
+        Trace("Final (HTTPptr->IdexDataptr)->ROMPath = %a\n", newest.ROMPath);
+        Trace("Final (HTTPptr->IdexDataptr)->Name = %a\n", newest.Name);
     }
     return status;
 }
@@ -117,22 +152,31 @@ EFI_STATUS EFIAPI HTTPDisconnect(ORVA_HTTP_PROTOCOL*, HTTPptr* client) {
 
 EFI_STATUS EFIAPI Download_File(ORVA_DOWNLOAD_PROTOCOL* self, const CHAR8* host, const CHAR8* path, BOOLEAN unzip,
                                 BOOLEAN copy_to_usb, void** rom, UINTN* rom_size) {
+    Trace("Download_File\n");
     HTTPptr* client = self->Connection;
     if (!client || !path) {
         return EFI_INVALID_PARAMETER;
     }
     PoolBuffer file;
     if (const EFI_STATUS status = client->Get(ViewOf(host), path, file); EFI_ERROR(status)) {
+        Trace(status == kHttpFailed ? "HTTP_GET File cmd Fail\n" : "HTTP_RecieveFile Fail\n");
         return status;
     }
+    Trace("HTTPptr->zipRomSize = %d\n", file.size());
     if (unzip) {
         ZipMember member;
-        if (const EFI_STATUS status = UnzipRom(file, member); EFI_ERROR(status)) {
-            return TraceFailure("Unpacking", status);
+        const EFI_STATUS status = UnzipRom(file, member);
+        if (!EFI_ERROR(status)) {
+            CopyToField(gClients.FileName, member.Name);
+            client->Rom = std::move(member.Data);
         }
-        Trace("Download: unpacked %s, %d bytes", member.Name, member.Data.size());
-        CopyToField(gClients.FileName, member.Name);
-        client->Rom = std::move(member.Data);
+        Trace("%s\n", gClients.FileName);
+        Trace("*Rom = %x\n", reinterpret_cast<UINTN>(client->Rom.data()));
+        Trace("*RomSize = %d\n", client->Rom.size());
+        if (EFI_ERROR(status)) {
+            Trace("File Unzip fail, Status = %r\n", status);
+            return status;
+        }
         *rom = client->Rom.data();
         *rom_size = client->Rom.size();
     }
@@ -148,21 +192,21 @@ EFI_STATUS EFIAPI GetDownloadProgress(ORVA_DOWNLOAD_PROTOCOL* self, UINT64* tota
     return EFI_SUCCESS;
 }
 
-ORVA_CABLE_PROTOCOL gCable{.DeviceHandle = ListControllers<EFI_DHCP4_PROTOCOL>, .Start = CableStart, .Stop = CableStop};
+ORVA_CABLE_PROTOCOL gCable{.DeviceHandle = CableDeviceHandle, .Start = CableStart, .Stop = CableStop};
 
-ORVA_PPPOE_PROTOCOL gPppoe{.DeviceHandle = ListControllers<EFI_MANAGED_NETWORK_PROTOCOL>,
+ORVA_PPPOE_PROTOCOL gPppoe{.DeviceHandle = PppoeDeviceHandle,
                            .PPPOEInit = PPPOEInit,
                            .Discovery = Discovery,
                            .Session = Session,
                            .PPPOE_Stop = PPPOE_Stop};
 
-ORVA_DNS_PROTOCOL gDns{.DNSDeviceHandle = ListControllers<EFI_UDP4_PROTOCOL>,
+ORVA_DNS_PROTOCOL gDns{.DNSDeviceHandle = DNSDeviceHandle,
                        .DNSInit = DNSInit,
                        .DNSConnect = DNSConnect,
                        .GetIPbyName = GetIPbyName,
                        .DNS_GetIdxIPbyName = DNS_GetIdxIPbyName};
 
-ORVA_HTTP_PROTOCOL gHttp{.DeviceHandle = ListControllers<EFI_TCP4_PROTOCOL>,
+ORVA_HTTP_PROTOCOL gHttp{.DeviceHandle = HttpDeviceHandle,
                          .TextToIpv4 = TextToIpv4,
                          .HTTPInit = HTTPInit,
                          .HTTPConnect = HTTPConnect,
@@ -174,6 +218,7 @@ ORVA_DOWNLOAD_PROTOCOL gDownload{
 
 EFI_STATUS EFIAPI HTTPInit(ORVA_HTTP_PROTOCOL*, HTTPptr** client, const EFI_IPv4_ADDRESS* station,
                            const EFI_IPv4_ADDRESS* subnet_mask) {
+    Trace("HTTP Init Start\n");
     gHttp.Connection = gDownload.Connection = nullptr;
     gClients.Http = std::make_unique<HTTPptr>(*station, *subnet_mask);
     *client = gClients.Http.get();

@@ -9,6 +9,9 @@ namespace {
 bool IsOnBoardUsb(EFI_HANDLE volume) {
     const DevicePath path = DevicePath::OfHandle(volume).value_or(DevicePath());
     const std::vector<DevicePathNode> nodes = path.Nodes();
+    if (!nodes.empty()) {
+        Trace("PartitionDevicePath->Type = %x\n", nodes[0].type());
+    }
     return nodes.size() >= 3 && nodes[0].Is(ACPI_DEVICE_PATH, ACPI_DP) &&
            nodes[1].Is(HARDWARE_DEVICE_PATH, HW_PCI_DP) && nodes[2].Is(MESSAGING_DEVICE_PATH, MSG_USB_DP);
 }
@@ -29,10 +32,13 @@ EFI_STATUS ReplaceFile(EFI_HANDLE volume, const std::u16string& name, ByteSpan d
 
 }  // namespace
 
+// An existing file is emptied first: written over from its start only, a longer one would keep its old tail.
 void CopyFileToUSB(const std::u16string& name, ByteSpan data) {
+    Trace("CopyFileToUSB\n");
+    Trace("%s\n", name);
     for (EFI_HANDLE volume : LocateHandles(EFI_SIMPLE_FILE_SYSTEM_PROTOCOL::kGuid)) {
         if (IsOnBoardUsb(volume)) {
-            TraceFailure("Copy to USB", ReplaceFile(volume, name, data));
+            ReplaceFile(volume, name, data);
         }
     }
 }

@@ -101,8 +101,9 @@ TEST_F(DhcpTest, NoServerOrNoLeaseIsAFailureThatWritesNothing) {
     dhcp.outcome = FakeDhcp::Outcome::kSilent;
     const VirtualTime start = machine.events.now();
     EXPECT_EQ(Start(), EFI_TIMEOUT);
+    // The eleventh change of the clock's seconds, seen on the next half-second poll.
     EXPECT_GE(machine.events.now() - start, 10s);
-    EXPECT_LE(machine.events.now() - start, 11s);
+    EXPECT_LE(machine.events.now() - start, 11500ms);
     EXPECT_EQ(dhcp.calls, (std::vector<std::string>{"configure", "start", "stop", "destroy"}));
 
     dhcp.outcome = FakeDhcp::Outcome::kNotBound;

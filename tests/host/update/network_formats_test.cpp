@@ -30,13 +30,27 @@ TEST_F(NetworkFormats, DnsTakesOnlyAWellFormedAddressRecordThatAnswersTheQuery) 
     response.insert(response.end(), {1, 'x', 0, 0, 1, 0, 1, 0, 0, 0, 9, 0, 4, 10, 1, 2, 3});
     EXPECT_EQ(CheckDnsAnswer(query, response), (EFI_IPv4_ADDRESS{10, 1, 2, 3}));
 
-    const std::pair<size_t, UINT8> damages[] = {{1, 0x35},       {2, 0x01},       {3, 0},          {13, 'z'},
-                                                {record + 3, 1}, {record + 5, 1}, {record + 12, 3}};
+    // Only the low bytes of the types, classes and answer count, and either of the response and recursion bits, count.
+    const size_t question_class = query.size() - 2;
+    const std::pair<size_t, UINT8> accepted[] = {
+        {2, 0x01}, {question_class, 0x80}, {6, 0x01}, {record + 3, 0x01}, {record + 5, 0x01}};
+    for (const auto& [offset, value] : accepted) {
+        Bytes changed = response;
+        changed[offset] = value;
+        EXPECT_EQ(CheckDnsAnswer(query, changed), (EFI_IPv4_ADDRESS{10, 1, 2, 3})) << offset;
+    }
+    const std::pair<size_t, UINT8> damages[] = {{1, 0x35},       {2, 0x00},       {3, 0},           {5, 2}, {13, 'z'},
+                                                {record + 4, 2}, {record + 6, 3}, {record + 12, 3}, {7, 1}};
     for (const auto& [offset, value] : damages) {
         Bytes damaged = response;
         damaged[offset] = value;
         EXPECT_FALSE(CheckDnsAnswer(query, damaged)) << offset;
     }
+    // A type and a class that are both wrong in their low bytes.
+    Bytes other_question = response;
+    other_question[question_class - 1] = 5;
+    other_question[question_class + 1] = 3;
+    EXPECT_FALSE(CheckDnsAnswer(query, other_question));
     for (size_t size = 0; size < response.size(); ++size) {
         EXPECT_FALSE(CheckDnsAnswer(query, ByteSpan(response).first(size))) << size;
     }
@@ -58,13 +72,41 @@ TEST_F(NetworkFormats, HttpAcceptsOnlyAPlainFileOfKnownSize) {
         {"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", kHttpFailed},
         {"HTTP/1.1 200 OK\r\nContent-Length: 1\r\nContent-Encoding: gzip\r\n\r\nx", kHttpFailed},
         {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\n", kHttpFailed},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", EFI_CONNECTION_FIN},
+        // Read to the close, which then fails it.
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n", EFI_NOT_READY},
         {std::string(20000, 'x'), kHttpFailed},
     };
     for (const auto& [text, status] : cases) {
         EXPECT_EQ(HttpResponse().Feed(ContentBytes(text)), status) << text.substr(0, 80);
     }
     EXPECT_FALSE(BuildHttpRequest("host", "/a\r\nX: y"));
+}
+
+// The sizes come from the server: the pool may refuse them, and the download then fails without a crash.
+TEST_F(NetworkFormats, SizesThatThePoolRefusesFailTheDownload) {
+    constexpr size_t kLarge = 40 << 20;
+    machine.memory.refuse = [](size_t size) { return size >= kLarge; };
+    EXPECT_EQ(HttpResponse().Feed(ContentBytes(Format("HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n", kLarge))),
+              EFI_OUT_OF_RESOURCES);
+    Bytes archive = BuildZip("new.CAP", Bytes(10, 1));
+    Store(archive, 22, static_cast<UINT32>(kLarge));
+    ZipMember member;
+    EXPECT_EQ(UnzipRom(archive, member), EFI_OUT_OF_RESOURCES);
+}
+
+TEST_F(NetworkFormats, HttpTellsWhetherTheServerClosesAfterTheResponse) {
+    const std::pair<std::string_view, bool> cases[] = {
+        {"HTTP/1.0 200 OK\r\nContent-Length: 0\r\n\r\n", true},
+        {"HTTP/1.0 404 File not found\r\nContent-Length: 0\r\n\r\n", true},
+        {"HTTP/1.0 200 OK\r\nConnection: Keep-Alive\r\nContent-Length: 0\r\n\r\n", false},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", false},
+        {"HTTP/1.1 200 OK\r\nconnection: close\r\nContent-Length: 0\r\n\r\n", true},
+    };
+    for (const auto& [text, closes] : cases) {
+        HttpResponse response;
+        response.Feed(ContentBytes(text));
+        EXPECT_EQ(response.closes(), closes) << text;
+    }
 }
 
 TEST_F(NetworkFormats, IndexOffersTheHighestCompleteEntry) {
@@ -76,7 +118,10 @@ TEST_F(NetworkFormats, IndexOffersTheHighestCompleteEntry) {
         {entry("0401", "/pub/dir/file.zip"), 401, "/pub/dir|file.zip"},
         {entry("2401", "\\a/b\\new.zip") + entry("2301", "/old.zip"), 2401, "\\a/b|new.zip"},
         {entry("7", "/first.zip") + entry("7", "/last.zip"), 7, "|last.zip"},
-        {"<version>9999\r\n" + entry("2301", "/a.zip") + "<version>9998\r\n<release-date>1/1/2020\r\n", 2301, "|a.zip"},
+        // An incomplete entry ends the index, and its version counts for no file.
+        {"<version>9999\r\n" + entry("2301", "/a.zip"), 501, "|"},
+        {entry("2301", "/a.zip") + "<version>9998\r\n<release-date>1/1/2020\r\n" + entry("2401", "/b.zip"), 2301,
+         "|a.zip"},
         {entry("9", "no-separator") + entry("8", "/bad\tname") + entry("7", "/" + std::string(99, 'x')) +
              entry("1", "/ok.zip"),
          1, "|ok.zip"},
@@ -108,11 +153,19 @@ TEST_F(NetworkFormats, ZipMemberIsCheckedAndLosesItsFolders) {
          {std::string("dir/"), std::string(".."), std::string("a:b"), std::string(128, 'n')}) {
         EXPECT_EQ(UnzipRom(BuildZip(name, content), member), EFI_UNSUPPORTED) << name;
     }
-    EXPECT_EQ(UnzipRom(BuildZip("empty", {}), member), EFI_UNSUPPORTED);
-    // The checksum, both sizes and the last byte of the data.
-    for (size_t offset : {size_t{14}, size_t{18}, size_t{22}, archive.size() - 1}) {
+    // As an archive with a data descriptor has it: nothing to unpack, and the checksum of nothing.
+    ASSERT_EQ(UnzipRom(BuildZip("empty", {}), member), EFI_SUCCESS);
+    EXPECT_EQ(member.Data.size(), 0u);
+    // What the stream holds counts, whatever the header says it unpacks to.
+    Bytes larger = archive;
+    ++larger[22];
+    ASSERT_EQ(UnzipRom(larger, member), EFI_SUCCESS);
+    EXPECT_EQ(ToBytes(member.Data), content);
+    // The checksum, a stream that runs past the download, an unpacked size that cuts the data, and the last byte.
+    const std::pair<size_t, int> damages[] = {{14, 1}, {18, 1}, {22, -1}, {archive.size() - 1, 1}};
+    for (const auto& [offset, change] : damages) {
         Bytes damaged = archive;
-        ++damaged[offset];
+        damaged[offset] += change;
         EXPECT_EQ(UnzipRom(damaged, member), EFI_CRC_ERROR) << offset;
     }
 }

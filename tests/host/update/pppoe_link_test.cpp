@@ -110,7 +110,10 @@ TEST_F(Pppoe, ChapLoginEndsWithTheAddressFromTheNak) {
     Expect("C021 0201 0004", {});
     Expect("C223 0107 0015 10 000102030405060708090A0B0C0D0E0F",
            {"C223 0207 0017 10 821643665b430359e52ac524d29c8f95 6D65"});
+    // Before the Success IPCP does not listen; after it, the peer's request alone opens it.
+    Expect("8021 0100 000A 0306 0A000001", {});
     Expect("C223 0307 0004", {});
+    EXPECT_EQ(link.ppp().ipcp().state(), PppState::kAckRcvd);
     Expect("8021 0101 000A 0306 0A000001",
            {"8021 0201 000A 0306 0A000001", "8021 0102 0016 0306 00000000 8106 00000000 8306 00000000"});
     Expect("8021 0302 0010 0306 0A000064 8106 0A000002", {"8021 0103 0016 0306 0A000064 8106 0A000002 8306 00000000"});
@@ -128,7 +131,26 @@ TEST_F(Pppoe, RefusedPapLoginFailsWithoutTracingThePassword) {
     Expect("C021 0109 0008 0304 C023", {"C021 0209 0008 0304 C023", "C023 0102 000E 02 6D65 06 736563726574"});
     Expect("C023 0302 0004", {});
     EXPECT_EQ(status, EFI_INVALID_PARAMETER);
+    // An Ack after the Nak lets nothing in: IPCP still ignores the peer.
+    Expect("C023 0202 0004", {});
+    Expect("8021 0101 000A 0306 0A000001", {});
+    EXPECT_EQ(status, EFI_INVALID_PARAMETER);
     EXPECT_EQ(machine.status_codes.trace.find("secret"), std::string::npos);
+}
+
+// IPCP listens only once the login is accepted; then it answers the peer's request before it sends its own.
+TEST_F(Pppoe, PapAckLetsIpcpAnswerThePeerFirst) {
+    OpenSession();
+    Expect("C021 0201 0004", {});
+    Expect("C021 0109 0008 0304 C023", {"C021 0209 0008 0304 C023", "C023 0102 000E 02 6D65 06 736563726574"});
+    Expect("8021 0101 000A 0306 0A000001", {});
+    Expect("C023 0202 0004", {});
+    EXPECT_EQ(link.ppp().ipcp().state(), PppState::kReqSent);
+    Expect("8021 0102 000A 0306 0A000001",
+           {"8021 0202 000A 0306 0A000001", "8021 0103 0016 0306 00000000 8106 00000000 8306 00000000"});
+    EXPECT_EQ(status, EFI_NOT_READY);
+    Expect("8021 0203 0016 0306 00000000 8106 00000000 8306 00000000", {});
+    EXPECT_EQ(status, EFI_SUCCESS);
 }
 
 TEST_F(Pppoe, NegotiatesWithoutALoginAndFailsWhenTheAddressIsRejected) {

@@ -88,17 +88,25 @@ public:
         BIND_METHOD(EFI_TCP4_PROTOCOL, Receive);
     }
 
-    void Serve(ByteSpan body, size_t missing_bytes = 0) {
-        const std::string header = Format("HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n", body.size() + missing_bytes);
+    void Serve(ByteSpan body, size_t missing_bytes = 0, std::string_view version = "HTTP/1.1") {
+        const std::string header =
+            Format("%a 200 OK\r\nContent-Length: %d\r\n\r\n", version, body.size() + missing_bytes);
         unsent_ = ByteWriter().Append(ContentBytes(header)).Append(body).Take();
     }
 
     std::string request;
     size_t bytes_per_second = 1 << 20;
+    // Whether the server closes the connection once it has sent a response.
+    bool closes_after_response = false;
+    int connections = 0;
 
 private:
     EFI_STATUS Configure(const EFI_TCP4_CONFIG_DATA*) { return EFI_SUCCESS; }
-    EFI_STATUS Connect(EFI_TCP4_CONNECTION_TOKEN* token) { return Finish(token); }
+    EFI_STATUS Connect(EFI_TCP4_CONNECTION_TOKEN* token) {
+        ++connections;
+        closed_ = false;
+        return Finish(token);
+    }
 
     EFI_STATUS Transmit(EFI_TCP4_IO_TOKEN* token) {
         request = LoadString8(BytesIn(token->Packet.TxData->Fragment));
@@ -106,15 +114,20 @@ private:
     }
 
     EFI_STATUS Receive(EFI_TCP4_IO_TOKEN* token) {
+        if (closed_) {
+            return Finish(token, EFI_CONNECTION_FIN);
+        }
         EFI_TCP4_RECEIVE_DATA& data = *token->Packet.RxData;
         data.DataLength = static_cast<UINT32>(std::min({size_t{data.DataLength}, bytes_per_second, unsent_.size()}));
         std::copy_n(unsent_.begin(), data.DataLength, static_cast<UINT8*>(data.Fragment.FragmentBuffer));
         unsent_.erase(unsent_.begin(), unsent_.begin() + data.DataLength);
+        closed_ = closes_after_response && unsent_.empty();
         Stall(1s);
         return data.DataLength != 0 ? Finish(token) : EFI_SUCCESS;
     }
 
     Bytes unsent_;
+    bool closed_ = false;
 };
 
 struct FakeController {
@@ -184,6 +197,28 @@ TEST_F(UpdateServerTest, StalledAndTricklingServersFailSoonAndASlowOneDoesNot) {
     EXPECT_EQ(server.Download({.Name = "a.zip"}).value().size(), 200'000u);
     EXPECT_EQ(drive.Content(u"\\BOOTX64.EFI").value().size(), 200'000u);
     EXPECT_EQ(drive.Content(u"\\EFI\\BOOT\\BOOTX64.EFI"), Bytes{1});
+}
+
+// Whether it says so (HTTP/1.0) or not, the next request goes out on a new connection, once.
+TEST_F(UpdateServerTest, AServerThatClosesAfterEachResponseIsReachedAgainOnANewConnection) {
+    machine.AddUsbDrive();
+    const std::string index = "<version>2301\r\n<release-date>10/04/2019\r\n<path>/pub/a.zip\r\n";
+    const Bytes archive = BuildZip("new.CAP", Bytes(1000, 7));
+    for (const std::string_view version : {"HTTP/1.0", "HTTP/1.1"}) {
+        ASSERT_TRUE(server.ConnectWithFixedAddresses(kAddresses));
+        first.web.closes_after_response = true;
+        first.web.connections = 0;
+        first.web.Serve(ContentBytes(index), 0, version);
+        const std::optional<IDEX_DATA> newest = server.FetchBiosIndex();
+        ASSERT_TRUE(newest) << version;
+        EXPECT_EQ(newest->Version, 2301u);
+        first.web.Serve(archive, 0, version);
+        const std::optional<ByteSpan> image = server.Download(*newest);
+        ASSERT_TRUE(image) << version;
+        EXPECT_EQ(image->size(), 1000u);
+        EXPECT_TRUE(first.web.request.starts_with("GET /pub/a.zip "));
+        EXPECT_EQ(first.web.connections, 1) << version;
+    }
 }
 
 TEST_F(UpdateServerTest, SwitchingTheStackOnWritesOnlyWhatWasRead) {

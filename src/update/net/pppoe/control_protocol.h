@@ -9,6 +9,8 @@ public:
 
     // From now on packets are answered.
     void Start() { state_ = PppState::kReqSent; }
+    // For the login's outcome, which moves IPCP without a packet of its own.
+    void Enter(PppState state) { state_ = state; }
     void SendConfigureRequest();
     void Receive(const LCP_PACKET& packet);
 
@@ -39,6 +41,7 @@ protected:
     // Any code after Terminate-Ack; false for one that the protocol does not know.
     virtual bool OnOtherCode(const LCP_PACKET&) { return false; }
 
+    bool IsLcp() const { return protocol_ == PPP_LCP_PROTOCOL; }
     void Answer(const LCP_PACKET& packet, LCP_CODE code, ByteSpan data) const {
         sender_.Reply(protocol_, code, packet.Identifier, data);
     }
@@ -52,6 +55,7 @@ protected:
     PppState state_ = PppState::kInitial;
 
 private:
+    void TraceReceive(const LCP_PACKET& packet) const;
     void OnConfigure(const LCP_PACKET& packet, const Options& options);
     void OnConfigureRequest(const LCP_PACKET& packet, const Options& options);
     void OnConfigureAck();

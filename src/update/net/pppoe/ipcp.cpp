@@ -1,5 +1,7 @@
 #include "update/net/pppoe/ipcp.h"
 
+#include "platform/status_code.h"
+
 using enum PppState;
 
 namespace {
@@ -28,6 +30,12 @@ Bytes IPCPPtr::OwnOptions() const {
 
 void IPCPPtr::CheckPeerOption(const PppOption& option, Objections& objections) {
     Setting* setting = Find(option);
+    if (setting) {
+        const char* name = setting == &address_ ? "PPPoE NCP_IP_ADDRESS IP = %d.%d.%d.%d\n"
+                           : setting == &dns1_  ? "PPPoE NCP_PRIMARY_DNS_ADDRESS IP = %d.%d.%d.%d\n"
+                                                : "PPPoE NCP_SECONDARY_DNS_ADDRESS IP = %d.%d.%d.%d\n";
+        Trace(name, option.Value[0], option.Value[1], option.Value[2], option.Value[3]);
+    }
     if (setting == &address_) {
         return;  // That is the peer's own address; ours comes in its Nak.
     }

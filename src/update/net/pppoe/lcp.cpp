@@ -1,5 +1,6 @@
 #include "update/net/pppoe/lcp.h"
 
+#include "platform/status_code.h"
 #include "update/net/addresses.h"
 
 using enum PppState;
@@ -47,6 +48,7 @@ void LCPService::CheckPeerOption(const PppOption& option, Objections& objections
     case kAuthenticationProtocol:
         if (const UINT16 wanted = ByteReader(option.Value).U16BigEndian();
             wanted == PPP_PAP_PROTOCOL || wanted == PPP_CHAP_PROTOCOL) {
+            Trace(wanted == PPP_CHAP_PROTOCOL ? "PPP_CHAP_PROTOCOL\n" : "PPP_PAP_PROTOCOL\n");
             authentication_ = static_cast<PPP_PROTOCOL>(wanted);
         } else {
             AppendNumber(objections.Nak, kAuthenticationProtocol, PPP_PAP_PROTOCOL);
@@ -102,6 +104,7 @@ bool LCPService::OnOtherCode(const LCP_PACKET& packet) {
         return true;
     case LCP_ECHO_REQUEST:
         if (state_ != kStopping && packet.Data.size() >= sizeof(magic_number_)) {
+            Trace("LCP Send Echo Reply\n");
             Answer(packet, LCP_ECHO_REPLY,
                    ByteWriter().U32(magic_number_).Append(Tail(packet.Data, sizeof(magic_number_))).bytes());
         }

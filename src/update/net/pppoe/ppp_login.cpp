@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/status_code.h"
+
 namespace {
 
 enum PapCode : UINT8 { kAuthenticateRequest = 1, kAuthenticateAck, kAuthenticateNak };
@@ -36,6 +38,7 @@ PppLogin::PppLogin(PppSender& sender, const ConfigData& config)
       password_(ToBytes(TextOf(config.Login_Password))) {}
 
 void PppLogin::PapSendAuthenticate() {
+    Trace("PAP Send Authentication\n");
     ByteWriter request;
     request.U8(static_cast<UINT8>(name_.size())).Append(ContentBytes(name_));
     request.U8(static_cast<UINT8>(password_.size())).Append(password_);
@@ -43,18 +46,30 @@ void PppLogin::PapSendAuthenticate() {
     Wipe(request.bytes());
 }
 
-void PppLogin::ReceivePap(const LCP_PACKET& packet) {
-    if (packet.Code == kAuthenticateAck || packet.Code == kAuthenticateNak) {
-        verdict_ = packet.Code == kAuthenticateAck ? Verdict::kAccepted : Verdict::kRefused;
-    }
+// A refusal is final: a success that follows it does not let the account in.
+bool PppLogin::ReceivePap(const LCP_PACKET& packet) {
+    Trace("PPP_PAP_Interpret\n");
+    return Decide(packet.Code == kAuthenticateAck, packet.Code == kAuthenticateNak);
 }
 
-void PppLogin::ReceiveChap(const LCP_PACKET& packet) {
+bool PppLogin::ReceiveChap(const LCP_PACKET& packet) {
+    Trace("PPP_CHAP_Interpret\n");
     if (packet.Code == kChallenge) {
         ChapSendResponse(packet);
-    } else if (packet.Code == kSuccess || packet.Code == kFailure) {
-        verdict_ = packet.Code == kSuccess ? Verdict::kAccepted : Verdict::kRefused;
     }
+    return Decide(packet.Code == kSuccess, packet.Code == kFailure);
+}
+
+bool PppLogin::Decide(bool accepted, bool refused) {
+    if (verdict_ == Verdict::kRefused) {
+        return false;
+    }
+    if (refused) {
+        verdict_ = Verdict::kRefused;
+    } else if (accepted) {
+        verdict_ = Verdict::kAccepted;
+    }
+    return accepted;
 }
 
 void PppLogin::ChapSendResponse(const LCP_PACKET& challenge) {

@@ -14,14 +14,16 @@ public:
     ~PppLogin() { ForgetPassword(); }
 
     void PapSendAuthenticate();
-    void ReceivePap(const LCP_PACKET& packet);
-    void ReceiveChap(const LCP_PACKET& packet);
+    // Each is true for a packet that lets the account in.
+    bool ReceivePap(const LCP_PACKET& packet);
+    bool ReceiveChap(const LCP_PACKET& packet);
 
     void ForgetPassword() { Wipe(password_); }
     Verdict verdict() const { return verdict_; }
 
 private:
     void ChapSendResponse(const LCP_PACKET& challenge);
+    bool Decide(bool accepted, bool refused);
 
     PppSender& sender_;
     std::string name_;

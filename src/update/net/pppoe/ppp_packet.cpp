@@ -41,7 +41,6 @@ std::optional<std::vector<PppOption>> LCP_PACKET::Options() const {
 }
 
 void PppSender::Reply(PPP_PROTOCOL protocol, UINT8 code, UINT8 identifier, ByteSpan data) const {
-    Trace("PPP: sending %04x code %d, identifier %d", protocol, code, identifier);
     data = data.first(std::min(data.size(), kPppMru - kPacketHeaderSize));
     ByteWriter packet;
     packet.U16BigEndian(protocol).U8(code).U8(identifier);

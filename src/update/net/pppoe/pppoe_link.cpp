@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/print.h"
 #include "platform/status_code.h"
 
 namespace {
@@ -15,6 +16,23 @@ bool IsOurService(ByteSpan name) {
 
 bool Contradicts(const Bytes& recorded, const std::optional<ByteSpan>& offered) {
     return !recorded.empty() && offered && !Equal(recorded, *offered);
+}
+
+constexpr size_t kTracedPayload = 30;
+
+// The header, and the start of the payload unless it may hold the password of a PAP request.
+void TraceFrame(const char* heading, const PppoeFrame& frame) {
+    Trace("%a: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, Length=%04x\n", heading, frame.EtherType,
+          kPppoeVersionType, frame.Code, frame.SessionId, frame.Payload.size());
+    if (frame.EtherType == kEtherTypeSession &&
+        ByteReader(frame.Payload).U16BigEndian() == static_cast<UINT16>(PPP_PAP_PROTOCOL)) {
+        return;
+    }
+    std::string bytes;
+    for (const UINT8 byte : frame.Payload.first(std::min(frame.Payload.size(), kTracedPayload))) {
+        bytes += Format("%02x ", byte);
+    }
+    Trace("%a\n", bytes);
 }
 
 }  // namespace
@@ -34,19 +52,26 @@ void PppoeLink::Tick() {
     if (state_ != State::kPadiSent && state_ != State::kPadrSent) {
         return;
     }
+    const bool padi = state_ == State::kPadiSent;
+    Trace(padi ? "PPPOE Debug Message:Timing State PADI\n" : "PPPOE Debug Message:Timing State PADR");
     if (retries_++ < kMaxRetries) {
+        Trace(padi ? "PPPOE Debug Message:sending PADI\n" : "PPPOE Debug Message:sending PADR\n");
         SendDiscoveryRequest();
     } else {
-        Trace("PPPoE: no answer");
+        Trace(padi ? "PPPOE Debug Message:PADI retries exceeded\n" : "PPPOE Debug Message:PADR retries exceeded\n");
         Terminate();
     }
 }
 
 void PppoeLink::Receive(ByteSpan bytes) {
+    Trace("PPPOE Input Frame\n");
     const std::optional<PppoeFrame> frame = PppoeFrame::Parse(bytes);
     if (!frame) {
-        Trace("PPPoE: malformed frame dropped");
-    } else if (frame->EtherType == kEtherTypeDiscovery) {
+        Trace("Packet is Invalid\n");
+        return;
+    }
+    TraceFrame("Receive_PPPOE_Frame", *frame);
+    if (frame->EtherType == kEtherTypeDiscovery) {
         ReceiveDiscoveryFrame(*frame);
     } else {
         ReceiveSessionFrame(*frame);
@@ -54,10 +79,17 @@ void PppoeLink::Receive(ByteSpan bytes) {
 }
 
 void PppoeLink::Terminate() {
+    Trace("PPPOETerminate\n");
+    if (state_ == State::kIdle) {
+        Trace("PPPOE Current State is IDLE\n");
+        return;
+    }
     if (state_ == State::kSession) {
+        Trace("PPPOE PADT\n");
         Send(kEtherTypeDiscovery, PPPOE_PADT, {});
     }
     state_ = State::kIdle;
+    Trace("PPPOEState set to IDLE\n");
     ac_name_.clear();
     ac_cookie_.clear();
 }
@@ -74,27 +106,80 @@ OrvaPppoeData PppoeLink::DescribeSession() const {
 }
 
 void PppoeLink::ReceiveDiscoveryFrame(const PppoeFrame& frame) {
-    Trace("PPPoE: received code %02x, session %04x", frame.Code, frame.SessionId);
+    Trace("Receive Discovery Session\n");
     const std::optional<DiscoveryTags> tags = DiscoveryTags::Parse(frame.Payload);
-    if (!tags || frame.Destination == kBroadcastMac) {
+    if (!tags) {
+        Trace("Tags is Invalid\n");
         return;
     }
+    const bool broadcast = frame.Destination == kBroadcastMac;
     const bool from_server = frame.Source == server_address_;
-    const bool answers_last_request = tags->HostUniq == host_uniq_ && !tags->ReportsError;
-    if (frame.Code == PPPOE_PADO && state_ == State::kPadiSent && answers_last_request && frame.SessionId == 0) {
-        ReceivePado(frame, *tags);
-    } else if (frame.Code == PPPOE_PADS && state_ == State::kPadrSent && answers_last_request && from_server) {
-        ReceivePads(frame, *tags);
-    } else if (frame.Code == PPPOE_PADT && state_ == State::kSession && from_server && frame.SessionId != 0 &&
-               frame.SessionId == session_id_) {
-        state_ = State::kEndedByPeer;
+    switch (frame.Code) {
+    case PPPOE_PADO:
+        if (frame.SessionId != 0) {
+            return Trace("PADO with nonzero session id\n");
+        }
+        if (broadcast) {
+            return Trace("PADO Destion is broadcast address\n");
+        }
+        if (state_ != State::kPadiSent) {
+            return Trace("State Error: %d\n", static_cast<int>(state_));
+        }
+        return ReceivePado(frame, *tags);
+    case PPPOE_PADS:
+        if (broadcast) {
+            return Trace("PADO Destion is broadcast address\n");
+        }
+        if (state_ != State::kPadrSent) {
+            return Trace("State Error: %d\n", static_cast<int>(state_));
+        }
+        // Only the concentrator that was asked may grant the session.
+        if (from_server) {
+            ReceivePads(frame, *tags);
+        }
+        return;
+    case PPPOE_PADT:
+        if (broadcast) {
+            return Trace("PADT Destion is broadcast address\n");
+        }
+        if (frame.SessionId == 0) {
+            return Trace("PADT with 0 session id\n");
+        }
+        if (state_ != State::kSession) {
+            return Trace("State Error: %d\n", static_cast<int>(state_));
+        }
+        Trace("PPPOEReceivePADT");
+        if (from_server && frame.SessionId == session_id_) {
+            state_ = State::kEndedByPeer;
+        }
+        return;
+    default:
+        return Trace("PPPOE Debug Message: unkown packet code 0x%x\n", frame.Code);
     }
 }
 
 void PppoeLink::ReceivePado(const PppoeFrame& frame, const DiscoveryTags& tags) {
-    if (!tags.AcName || std::ranges::none_of(tags.ServiceNames, IsOurService) || Contradicts(ac_name_, tags.AcName) ||
-        Contradicts(ac_cookie_, tags.AcCookie)) {
-        return;
+    Trace("PPPOE Receive PADO\n");
+    if (!tags.HostUniq) {
+        return Trace("HaveHostUniq = 0\n");
+    }
+    if (!tags.AcName) {
+        return Trace("ACName == NULL\n");
+    }
+    if (tags.ReportsError) {
+        return Trace("ERROR Type\n");
+    }
+    if (*tags.HostUniq != host_uniq_) {
+        return Trace("HostUniq = %x PPPOEService->PPPOEHostUniq = %x\n", *tags.HostUniq, host_uniq_);
+    }
+    if (std::ranges::none_of(tags.ServiceNames, IsOurService)) {
+        return Trace("CheckPassFlag = %x\n", 0);
+    }
+    if (Contradicts(ac_name_, tags.AcName)) {
+        return Trace("AC Name different with earlier record\n");
+    }
+    if (Contradicts(ac_cookie_, tags.AcCookie)) {
+        return Trace("AC Cookie different with earlier record\n");
     }
     ac_name_ = ToBytes(*tags.AcName);
     if (tags.AcCookie) {
@@ -105,9 +190,17 @@ void PppoeLink::ReceivePado(const PppoeFrame& frame, const DiscoveryTags& tags) 
 }
 
 void PppoeLink::ReceivePads(const PppoeFrame& frame, const DiscoveryTags& tags) {
-    if (tags.ServiceNames.empty()) {
+    Trace("PPPOE Receive PADS\n");
+    if (!tags.HostUniq || tags.ServiceNames.empty() || (tags.ReportsError && frame.SessionId != 0)) {
         return;
     }
+    if (*tags.HostUniq != host_uniq_) {
+        return Trace("wrong Host-Uniq: 0x%x\n", *tags.HostUniq);
+    }
+    if (tags.ReportsError) {
+        return;
+    }
+    Trace("ServiceName = %a\n", LoadString8(tags.ServiceNames.back()));
     session_id_ = frame.SessionId;
     state_ = State::kSession;
     if (!IsOurService(tags.ServiceNames.back())) {
@@ -119,8 +212,20 @@ void PppoeLink::ReceivePads(const PppoeFrame& frame, const DiscoveryTags& tags) 
 }
 
 void PppoeLink::ReceiveSessionFrame(const PppoeFrame& frame) {
-    if (state_ == State::kSession && frame.Code == PPPOE_SESSION_DATA && frame.SessionId == session_id_ &&
-        frame.Source == server_address_ && frame.Destination == client_address_) {
+    Trace("Receive Session Phase\n");
+    if (frame.Code != PPPOE_SESSION_DATA) {
+        return Trace("Session stage packet with non-0 code\n");
+    }
+    if (frame.SessionId != session_id_) {
+        return Trace("Session id is no match\n");
+    }
+    if (frame.Source != server_address_) {
+        return Trace("Packet not from expected server\n");
+    }
+    if (frame.Destination != client_address_) {
+        return Trace("Packet is not directly for us\n");
+    }
+    if (state_ == State::kSession) {
         ppp_.Receive(frame.Payload);
     }
 }
@@ -133,7 +238,7 @@ void PppoeLink::BeginStep(State state) {
 
 void PppoeLink::SendDiscoveryRequest() {
     const bool requests_session = state_ == State::kPadrSent;
-    Trace(requests_session ? "PPPoE: PADR" : "PPPoE: PADI");
+    Trace(requests_session ? "PPPOE PADR\n" : "PPPOE PADI\n");
     ByteWriter tags;
     AddPppoeTag(tags, TAG_SERVICE_NAME, ContentBytes(kServiceName));
     AddPppoeTag(tags, TAG_HOST_UNIQ, BytesOf(++host_uniq_));
@@ -144,5 +249,7 @@ void PppoeLink::SendDiscoveryRequest() {
 }
 
 void PppoeLink::Send(UINT16 ether_type, PPPOE_CODE code, ByteSpan payload) {
-    wire_.Send(PppoeFrame{server_address_, client_address_, ether_type, code, session_id_, payload}.Serialize());
+    const PppoeFrame frame{server_address_, client_address_, ether_type, code, session_id_, payload};
+    TraceFrame("PPPOE_Send_Frame", frame);
+    wire_.Send(frame.Serialize());
 }

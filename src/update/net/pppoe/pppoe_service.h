@@ -31,6 +31,7 @@ private:
         ~Transmission() { Wipe(Frame); }
     };
 
+    EFI_STATUS OpenEnvironment(EFI_HANDLE controller, const ConfigData& config);
     EFI_STATUS ConfigureMnp(UINT16 ether_type);
     EFI_STATUS ArmReceive();
     void OnFrameReceived();
