@@ -264,9 +264,21 @@ class Machine:
         self._qmp.execute("screendump", filename="screen.ppm")
         return Screen(self.folder / "screen.ppm", self.letterings)
 
-    def serial(self):
+    def _serial_log(self):
         log = self.folder / "serial.log"
         return log.read_text(errors="replace") if log.exists() else ""
+
+    def serial(self):
+        """What the board wrote to its serial port, without the time stamps of its lines."""
+        return _TIME_STAMP.sub("", self._serial_log())
+
+    def board_times(self, pattern):
+        """The board's own time, in seconds since its serial log started, of each line that matches `pattern`.
+
+        Times such as a timer's run from these, not from when the host got round to seeing the effect. The log
+        starts again at each reset."""
+        return [float(seconds) for seconds, line in _TIMED_LINE.findall(self._serial_log()) if re.search(pattern, line)]
+
 
     def wait_until(self, condition, what, timeout=TIMEOUT, interval=0.1):
         """Returns the first true result of `condition()`."""
@@ -299,6 +311,10 @@ class Machine:
 
     def wait_for_text_gone(self, text, area=None, **wait_options):
         self.wait_until(lambda: not self.screen().find(text, area), f'"{text}" to leave the screen', **wait_options)
+
+
+_TIME_STAMP = re.compile(r"^\[ *(\d+\.\d{6})\] ", re.MULTILINE)
+_TIMED_LINE = re.compile(r"^\[ *(\d+\.\d{6})\] (.*)$", re.MULTILINE)
 
 
 def built_volume():

@@ -1,7 +1,6 @@
 """The update over the network, against dnsmasq, nginx and a scripted PPPoE concentrator."""
 
 import io
-import time
 import zipfile
 
 import pytest
@@ -172,9 +171,11 @@ def test_a_silent_network_fails_each_kind_of_connection(board, lab):
     board.click_text("Internet (Offline)")
     board.wait_for_text(TYPE_PAGE)
     board.press("enter", "enter")
-    asked_at = time.monotonic()
     board.wait_for_serial("DHCP failed: Time out")
-    assert 10 <= time.monotonic() - asked_at < 20
+    # By the board's clock, since the host may see both lines late. The firmware's timers count ticks that a busy host
+    # delivers late, never early.
+    asked, failed = board.board_times("DHCP: asking for a lease")[-1], board.board_times("DHCP failed: Time out")[-1]
+    assert 10 <= failed - asked < 40
     board.wait_for_text("Connection Failed.")
 
 

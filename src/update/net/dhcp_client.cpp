@@ -24,6 +24,7 @@ EFI_STATUS RunDhcp(EFI_DHCP4_PROTOCOL& dhcp) {
     static constexpr UINT8 kRequest[] = {kParameterRequestList, 3, kSubnetMask, kRouter, kNameServer};
     static constexpr const UINT8* kOptions[] = {kRequest};
     constexpr EFI_DHCP4_CONFIG_DATA kConfig{.OptionCount = std::size(kOptions), .OptionList = kOptions};
+    Trace("DHCP: asking for a lease");
     Event completion = Event::Waitable();
     Event deadline = Event::Timeout(kLeaseTimeout);
     EFI_STATUS status = completion && deadline ? dhcp.Configure(&dhcp, &kConfig) : EFI_OUT_OF_RESOURCES;
