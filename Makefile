@@ -16,7 +16,7 @@ firmware host: packages
 	cmake --build --preset $@ -j $(JOBS)
 
 run: firmware
-	@$(PYTHON) scripts/run_board.py
+	@$(PYTHON) scripts/run_board.py $(if $(filter 1,$(SECURE_BOOT)),--secure-boot)
 
 test: check host firmware tidy-changed
 	@date -u +"%T host tests"

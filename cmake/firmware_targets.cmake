@@ -13,10 +13,16 @@ if(ALLOW_UNDEFINED)
     set(converter_options --allow-undefined)
 endif()
 
-# add_image(<name> driver|application [SOURCES <file>...] [LIBRARIES <library>...] [HII <generated file>])
+# The key that signs the launcher and the flash driver, so that they load where the firmware verifies images. By
+# default the test key that the stock firmware's package enrols in its secure-boot variables.
+set(SIGNING_KEY /usr/share/ovmf/PkKek-1-snakeoil.key CACHE FILEPATH "Private key that signs board.efi and flash drivers")
+set(SIGNING_CERTIFICATE /usr/share/ovmf/PkKek-1-snakeoil.pem CACHE FILEPATH "Certificate of SIGNING_KEY")
+set(SIGNING_KEY_PASSPHRASE snakeoil CACHE STRING "Passphrase of SIGNING_KEY; the test key's is published with it")
+
+# add_image(<name> driver|application [SIGNED] [SOURCES <file>...] [LIBRARIES <library>...] [HII <generated file>])
 # Makes <name>.efi, and keeps <name>.elf beside it for debuggers. ImageMain comes from the sources or the libraries.
 function(add_image name kind)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" HII "SOURCES;LIBRARIES")
+    cmake_parse_arguments(PARSE_ARGV 2 arg SIGNED HII "SOURCES;LIBRARIES")
     string(MAKE_C_IDENTIFIER ${name}_elf program)
     add_executable(${program} ${arg_SOURCES} $<TARGET_OBJECTS:image_entry>)
     set_target_properties(${program} PROPERTIES OUTPUT_NAME ${name} SUFFIX .elf LINK_DEPENDS ${linker_script})
@@ -26,6 +32,9 @@ function(add_image name kind)
     if(arg_HII)
         set(resource ${GENERATED_DIR}/${arg_HII})
         list(APPEND converter_options --hii ${resource})
+    endif()
+    if(arg_SIGNED)
+        list(APPEND converter_options --sign ${SIGNING_KEY} ${SIGNING_CERTIFICATE} --passphrase ${SIGNING_KEY_PASSPHRASE})
     endif()
     add_generator(make_image.py OUTPUTS ../${name}.efi DEPENDS ${program} ${resource}
         ARGS ${kind} $<TARGET_FILE:${program}> ../${name}.efi ${converter_options})
@@ -55,7 +64,7 @@ add_build_settings(update_settings FIRMWARE_VERSION_MAJOR=${UPDATE_VERSION_MAJOR
     FIRMWARE_VERSION_MINOR=${UPDATE_VERSION_MINOR} FIRMWARE_DATE=${UPDATE_DATE})
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/update ${GENERATED_DIR}/update)
 add_firmware(update/ update_settings)
-add_image(update/flash_driver driver SOURCES board/flash_driver/main.cpp LIBRARIES board update_settings)
+add_image(update/flash_driver driver SIGNED SOURCES board/flash_driver/main.cpp LIBRARIES board update_settings)
 set(capsule_inputs ${GENERATED_DIR}/update/board.fv ${CMAKE_BINARY_DIR}/update/flash_driver.efi)
 add_generator(make_capsule.py OUTPUTS ../update.CAP ARGS ${capsule_inputs} ../update.CAP DEPENDS ${capsule_inputs})
 
@@ -65,7 +74,7 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test_network ${GENERATED_DIR}/test_netwo
 add_firmware(test_network/ test_network_settings)
 
 find_sources(launcher_sources board/launcher)
-add_image(board application SOURCES ${launcher_sources} LIBRARIES board build_settings)
+add_image(board application SIGNED SOURCES ${launcher_sources} LIBRARIES board build_settings)
 embed_file(board_elf kBuiltInVolume board.fv)
 
 find_sources(test_sources tests/vm/drivers)

@@ -2,8 +2,10 @@
 """Writes a few valid inputs for the fuzzers of formats that are hard to guess, one folder for each fuzzer."""
 
 import io
+import struct
 import sys
 import zipfile
+import zlib
 from pathlib import Path
 
 from PIL import Image
@@ -18,6 +20,30 @@ def pictures():
         file = io.BytesIO()
         image.save(file, kind, **options)
         yield file.getvalue()
+    interlaced = interlaced_png(picture)
+    yield interlaced
+    yield interlaced[:len(interlaced) * 2 // 3]
+
+
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+
+
+def interlaced_png(picture):
+    """An RGB picture with its rows in the seven passes of Adam7, which PIL does not write."""
+    width, height = picture.size
+    pixels = picture.tobytes()
+    data = b""
+    for left, top, step_x, step_y in ADAM7:
+        for y in range(top, height, step_y):
+            row = b"".join(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3] for x in range(left, width, step_x))
+            data += b"\0" + row if row else b""
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 1)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(data))
+            + chunk(b"IEND", b""))
 
 
 def hostile_pictures():

@@ -4,6 +4,7 @@ import argparse
 import re
 import struct
 import subprocess
+import tempfile
 from pathlib import Path
 
 from firmware import elf, pe, tool
@@ -72,6 +73,9 @@ def main():
     parser.add_argument("output", type=Path)
     parser.add_argument("--hii", type=Path, help='a package list to carry as the "HII" resource')
     parser.add_argument("--allow-undefined", action="store_true", help="leave pointers to undefined symbols null")
+    parser.add_argument("--sign", nargs=2, type=Path, metavar=("KEY", "CERTIFICATE"),
+                        help="an Authenticode signature by this key, for firmware that verifies what it loads")
+    parser.add_argument("--passphrase", default="", help="of the signing key, when it is encrypted")
     args = parser.parse_args()
     try:
         image = convert(elf.Elf(args.input.read_bytes()), SUBSYSTEMS[args.kind], args.hii and args.hii.read_bytes(),
@@ -79,7 +83,23 @@ def main():
         check_instructions(args.input)
     except ValueError as error:
         raise tool.InputError(args.input, None, error) from None
+    if args.sign:
+        image = sign(image, *args.sign, args.passphrase)
     tool.write_if_changed(args.output, image)
+
+
+def sign(image, key, certificate, passphrase):
+    with tempfile.TemporaryDirectory() as folder:
+        plain_key, unsigned, signed = (Path(folder) / name for name in ("key.pem", "unsigned.efi", "signed.efi"))
+        # The signing tool would ask a terminal for the passphrase.
+        for command, stdin in ((["openssl", "pkey", "-in", key, "-passin", "stdin", "-out", plain_key], passphrase),
+                               (["sbsign", "--key", plain_key, "--cert", certificate, "--output", signed, unsigned],
+                                "")):
+            unsigned.write_bytes(image)
+            result = subprocess.run(command, input=stdin, capture_output=True, text=True)
+            if result.returncode != 0:
+                raise tool.InputError(key, None, f"cannot sign: {result.stderr.strip()}")
+        return signed.read_bytes()
 
 
 if __name__ == "__main__":

@@ -28,14 +28,18 @@ def is_free(port):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, epilog="Further arguments go to QEMU.")
     parser.add_argument("--folder", type=Path, default=FIRMWARE_DIR.parent / "run", help="NVRAM, flash and disks")
+    parser.add_argument("--secure-boot", action="store_true",
+                        help="on the stock firmware's secure-boot build, with its test keys enrolled")
     options, qemu_arguments = parser.parse_known_args()
 
-    machine = Machine(options.folder)
+    # Each firmware keeps variables of its own.
+    folder = options.folder / "secure-boot" if options.secure_boot else options.folder
+    machine = Machine(folder, secure_boot=options.secure_boot)
     # An update that was flashed earlier would hide what has been built since.
     if machine.flash.stat().st_mtime < (FIRMWARE_DIR / "board.efi").stat().st_mtime:
         machine.write_flash(b"")
     stick = machine.add_usb_stick({path.name: path.read_bytes() for path in FIRMWARE_DIR.glob("*.CAP")})
-    machine.add_sata_disk(system_disk_files(), port=0, model="System SSD", label="SYSTEM", active=True)
+    machine.add_sata_disk(system_disk_files(signed=options.secure_boot), port=0, model="System SSD", label="SYSTEM", active=True)
     machine.add_sata_disk(port=1, model="Data HDD", label="DATA", active=True)
     machine.add_network("user")
     machine.add_nvme_disk(megabytes=1024, label="SCRATCH")  # For secure erase.

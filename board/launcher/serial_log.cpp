@@ -1,5 +1,7 @@
 #include "board/launcher/serial_log.h"
 
+#include <algorithm>
+
 #include "platform/hardware.h"
 #include "platform/services.h"
 #include "platform/status_code.h"
@@ -22,6 +24,11 @@ struct EFI_RSC_HANDLER_PROTOCOL {
 
 Event gExitBootServices;
 
+// Lines carry the board's own time, so that a test can time what the firmware did rather than when a busy host
+// noticed it.
+UINT64 gCounterAtStart = 0;
+UINT64 gCounterPerMicrosecond = 0;
+
 void Write(std::string_view text) {
     const HARDWARE_ACCESS_PROTOCOL& hardware = NativeHardware();
     for (const char c : text) {
@@ -32,22 +39,46 @@ void Write(std::string_view text) {
     }
 }
 
-// A text may hold its own line ends; one that has none at its end still gets one.
-void WriteLine(std::string_view text) {
-    for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
-        Write(text.substr(0, end));
-        Write("\r\n");
-    }
-    if (!text.empty()) {
-        Write(text);
-        Write("\r\n");
-    }
-}
-
 // Codes arrive at any priority level, so nothing here may allocate.
 void WriteHex(UINT32 value) {
     for (int shift = 28; shift >= 0; shift -= 4) {
         Write(std::string_view("0123456789ABCDEF").substr(value >> shift & 0xF, 1));
+    }
+}
+
+void WriteDecimal(UINT64 value, int digits) {
+    char text[20];
+    for (int i = digits - 1; i >= 0; --i) {
+        text[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    Write({text, static_cast<size_t>(digits)});
+}
+
+// "[seconds.microseconds] " since the log started.
+void WriteTimeStamp() {
+    if (gCounterPerMicrosecond == 0) {
+        return;
+    }
+    const UINT64 microseconds = (ReadTimeStampCounter() - gCounterAtStart) / gCounterPerMicrosecond;
+    Write("[");
+    WriteDecimal(microseconds / 1'000'000, 5);
+    Write(".");
+    WriteDecimal(microseconds % 1'000'000, 6);
+    Write("] ");
+}
+
+// A text may hold its own line ends; each line gets its time, and one that has none at its end still gets one.
+void WriteLine(std::string_view text) {
+    for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
+        WriteTimeStamp();
+        Write(text.substr(0, end));
+        Write("\r\n");
+    }
+    if (!text.empty()) {
+        WriteTimeStamp();
+        Write(text);
+        Write("\r\n");
     }
 }
 
@@ -56,6 +87,7 @@ EFI_STATUS EFIAPI OnStatusCode(UINT32 type, UINT32 value, UINT32, const EFI_GUID
     const UINT32 kind = type & EFI_STATUS_CODE_TYPE_MASK;
     // The stock firmware's drivers, which name themselves, report progress by the thousand.
     if ((kind == EFI_PROGRESS_CODE && !caller) || kind == EFI_ERROR_CODE) {
+        WriteTimeStamp();
         Write(kind == EFI_ERROR_CODE ? "error code " : "progress code ");
         WriteHex(value);
         Write("\r\n");
@@ -81,6 +113,16 @@ void ClaimSerialPort() {
 
 void StartSerialLog() {
     if (const auto* router = LocateProtocol<EFI_RSC_HANDLER_PROTOCOL>()) {
+        // A busy host can only lengthen a measurement, so the shortest of several is the truest.
+        constexpr UINTN kCalibrationMicroseconds = 2'000;
+        UINT64 fewest_ticks = UINT64_MAX;
+        for (int round = 0; round < 8; ++round) {
+            const UINT64 start = ReadTimeStampCounter();
+            gBS->Stall(kCalibrationMicroseconds);
+            fewest_ticks = std::min(fewest_ticks, ReadTimeStampCounter() - start);
+        }
+        gCounterPerMicrosecond = std::max<UINT64>(fewest_ticks / kCalibrationMicroseconds, 1);
+        gCounterAtStart = ReadTimeStampCounter();
         Write("\r\n");
         router->Register(OnStatusCode, TPL_HIGH_LEVEL);
         gExitBootServices = Event::InGroup(kExitBootServicesEventGroup, [router] { router->Unregister(OnStatusCode); });

@@ -11,7 +11,7 @@ from pathlib import Path
 
 from firmware import volume
 
-from . import FIRMWARE_DIR, lettering
+from . import FIRMWARE_DIR, lettering, nvram
 from .disk import FatDisk
 from .keyboard import key_codes
 from .nvram import Nvram
@@ -19,6 +19,8 @@ from .qmp import Qmp
 from .screen import Screen
 
 STOCK_FIRMWARE = "/usr/share/OVMF/OVMF_CODE_4M.fd"
+# Its secure-boot build, which needs SMM, for the variables of nvram.SECURE_BOOT_TEMPLATE.
+SECURE_BOOT_FIRMWARE = "/usr/share/OVMF/OVMF_CODE_4M.snakeoil.fd"
 FLASH_SIZE = 32 << 20
 FLASH_PCI_SLOT = "0x1d"  # FlashChip::kPciDevice
 DESIGN_RESOLUTION = (1024, 768)
@@ -36,10 +38,12 @@ _STOP_SECONDS = 20
 class Machine:
     """A board whose NVRAM, flash chip and disks are files in `folder`. Fit its hardware first, then power it on."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, secure_boot=False):
+        """With `secure_boot`, the stock firmware verifies every image it loads against the test keys it enrols."""
         self.folder = Path(folder).resolve()
         self.folder.mkdir(parents=True, exist_ok=True)
-        self.nvram = Nvram(self.folder / "nvram.fd")
+        self.secure_boot = secure_boot
+        self.nvram = Nvram(self.folder / "nvram.fd", nvram.SECURE_BOOT_TEMPLATE if secure_boot else nvram.TEMPLATE)
         self.flash = self.folder / "flash.img"
         if not self.flash.exists():
             self.write_flash(b"")
@@ -110,9 +114,14 @@ class Machine:
     def command(self):
         """QEMU's command line without a display. It is to be run in `folder`."""
         width, height = self.resolution
+        firmware = [
+            "-M", "q35,smm=on", "-global", "driver=cfi.pflash01,property=secure,value=on",
+            "-drive", f"if=pflash,format=raw,readonly=on,file={SECURE_BOOT_FIRMWARE}",
+        ] if self.secure_boot else [
+            "-M", "q35", "-drive", f"if=pflash,format=raw,readonly=on,file={STOCK_FIRMWARE}",
+        ]
         return [
-            "qemu-system-x86_64", "-nodefaults", "-M", "q35", "-m", "512", "-rtc", "base=localtime",
-            "-drive", f"if=pflash,format=raw,readonly=on,file={STOCK_FIRMWARE}",
+            "qemu-system-x86_64", "-nodefaults", "-m", "512", "-rtc", "base=localtime", *firmware,
             "-drive", f"if=pflash,format=raw,file={self.nvram.path.name}",
             "-drive", f"if=none,id=flash,format=raw,cache=unsafe,file={self.flash.name}",
             "-device", f"virtio-blk-pci,drive=flash,addr={FLASH_PCI_SLOT}",
@@ -264,9 +273,20 @@ class Machine:
         self._qmp.execute("screendump", filename="screen.ppm")
         return Screen(self.folder / "screen.ppm", self.letterings)
 
-    def serial(self):
+    def _serial_log(self):
         log = self.folder / "serial.log"
         return log.read_text(errors="replace") if log.exists() else ""
+
+    def serial(self):
+        """What the board wrote to its serial port, without the time stamps of its lines."""
+        return _TIME_STAMP.sub("", self._serial_log())
+
+    def board_times(self, pattern):
+        """The board's own time, in seconds since its serial log started, of each line that matches `pattern`.
+
+        Times such as a timer's run from these, not from when the host got round to seeing the effect. The log
+        starts again at each reset."""
+        return [float(seconds) for seconds, line in _TIMED_LINE.findall(self._serial_log()) if re.search(pattern, line)]
 
     def wait_until(self, condition, what, timeout=TIMEOUT, interval=0.1):
         """Returns the first true result of `condition()`."""
@@ -299,6 +319,10 @@ class Machine:
 
     def wait_for_text_gone(self, text, area=None, **wait_options):
         self.wait_until(lambda: not self.screen().find(text, area), f'"{text}" to leave the screen', **wait_options)
+
+
+_TIME_STAMP = re.compile(r"^\[ *(\d+\.\d{6})\] ", re.MULTILINE)
+_TIMED_LINE = re.compile(r"^\[ *(\d+\.\d{6})\] (.*)$", re.MULTILINE)
 
 
 def built_volume():

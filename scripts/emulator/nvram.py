@@ -8,6 +8,9 @@ from pathlib import Path
 from firmware import encoding
 
 TEMPLATE = Path("/usr/share/OVMF/OVMF_VARS_4M.fd")
+# The stock firmware's variables with the distribution's test keys enrolled as PK, KEK and db.
+SECURE_BOOT_TEMPLATE = Path("/usr/share/OVMF/OVMF_VARS_4M.snakeoil.fd")
+IMAGE_SECURITY = "D719B2CB-3D3A-4596-A3BC-DAD00E67656F"
 
 GLOBAL = "8BE4DF61-93CA-11D2-AA0D-00E098032B8C"
 NON_VOLATILE_BOOT_ONLY = 3
@@ -28,10 +31,10 @@ _ADDED, _BEING_REPLACED, _DELETED = 0x3F, 0x3E, 0x3C
 class Nvram:
     """Can be read at any time; is written only while the board is off."""
 
-    def __init__(self, path):
+    def __init__(self, path, template=TEMPLATE):
         self.path = Path(path)
         if not self.path.exists():
-            shutil.copyfile(TEMPLATE, self.path)
+            shutil.copyfile(template, self.path)
 
     def variables(self):
         """Maps (name, GUID) to the data."""

@@ -144,12 +144,16 @@ private:
 class ScanDecoder {
 public:
     ScanDecoder(const JpegContainer& jpeg, std::span<uint32_t> pixels)
-        : jpeg_(jpeg), pixels_(pixels), reader_(jpeg.Scan), mcu_side_(jpeg.LumaBlocksPerSide * kJpegBlockSide) {}
+        : jpeg_(jpeg),
+          pixels_(pixels),
+          reader_(jpeg.Scan),
+          mcu_width_(jpeg.LumaBlocksWide * kJpegBlockSide),
+          mcu_height_(jpeg.LumaBlocksHigh * kJpegBlockSide) {}
 
     void DecodeJpegMcus() {
         size_t mcu_count = 0;
-        for (size_t top = 0; top < jpeg_.Size.Height; top += mcu_side_) {
-            for (size_t left = 0; left < jpeg_.Size.Width; left += mcu_side_) {
+        for (size_t top = 0; top < jpeg_.Size.Height; top += mcu_height_) {
+            for (size_t left = 0; left < jpeg_.Size.Width; left += mcu_width_) {
                 DecodeJpegMcu();
                 if (reader_.IsDamaged()) {
                     return;
@@ -166,7 +170,7 @@ public:
 
 private:
     void DecodeJpegMcu() {
-        for (size_t i = 0; i < jpeg_.LumaBlocksPerSide * jpeg_.LumaBlocksPerSide; ++i) {
+        for (size_t i = 0; i < jpeg_.LumaBlocksWide * jpeg_.LumaBlocksHigh; ++i) {
             luma_[i] = DecodeJpegBlock(jpeg_.Luma, predictors_.Y);
         }
         cb_ = DecodeJpegBlock(jpeg_.Chroma, predictors_.Cb);
@@ -196,15 +200,17 @@ private:
     }
 
     void StoreMcu(size_t left, size_t top) {
-        const size_t blocks = jpeg_.LumaBlocksPerSide;
-        const size_t width = std::min(mcu_side_, jpeg_.Size.Width - left);
-        const size_t height = std::min(mcu_side_, jpeg_.Size.Height - top);
+        const size_t wide = jpeg_.LumaBlocksWide;
+        const size_t high = jpeg_.LumaBlocksHigh;
+        const size_t width = std::min(mcu_width_, jpeg_.Size.Width - left);
+        const size_t height = std::min(mcu_height_, jpeg_.Size.Height - top);
         for (size_t y = 0; y < height; ++y) {
             const std::span<uint32_t> row = pixels_.subspan((top + y) * jpeg_.Size.Width + left, width);
             for (size_t x = 0; x < width; ++x) {
-                const Block& block = luma_[y / kJpegBlockSide * blocks + x / kJpegBlockSide];
+                const Block& block = luma_[y / kJpegBlockSide * wide + x / kJpegBlockSide];
                 const int32_t luma = block[y % kJpegBlockSide * kJpegBlockSide + x % kJpegBlockSide];
-                const size_t chroma = y / blocks * kJpegBlockSide + x / blocks;
+                // Each chroma sample is repeated over the luma pixels it covers.
+                const size_t chroma = y / high * kJpegBlockSide + x / wide;
                 row[x] = JpegYCbCrToRgb(luma + kLumaLevelShift, cb_[chroma], cr_[chroma]);
             }
         }
@@ -213,7 +219,8 @@ private:
     const JpegContainer& jpeg_;
     std::span<uint32_t> pixels_;
     ScanReader reader_;
-    size_t mcu_side_;
+    size_t mcu_width_;
+    size_t mcu_height_;
     struct {
         int16_t Y, Cb, Cr;
     } predictors_{};
@@ -235,6 +242,8 @@ bool DecodeJpegImage(std::span<const uint8_t> file, JpegRules rules, std::span<u
         return false;
     }
     std::fill_n(pixels.begin(), jpeg->Size.PixelCount(), 0);
-    ScanDecoder(*jpeg, pixels).DecodeJpegMcus();
+    if (jpeg->SamplingSupported) {
+        ScanDecoder(*jpeg, pixels).DecodeJpegMcus();
+    }
     return true;
 }

@@ -5,7 +5,8 @@
 #include <optional>
 #include <span>
 
-// Baseline JPEG with three components, sampled 4:4:4 or 4:2:0. Every byte of the file is treated as hostile.
+// Baseline JPEG with three components, sampled 4:4:4, 4:2:2 or 4:2:0; other samplings give a black picture. Every
+// byte of the file is treated as hostile.
 
 enum class JpegRules {
     kBaseline,

@@ -28,7 +28,8 @@ constexpr uint64_t kPaddedPixelLimit = 0x40000000;
 constexpr std::array<uint8_t, 5> kJfifSignature = {'J', 'F', 'I', 'F', 0};
 
 enum TableId : uint8_t { kLumaId = 0x00, kChromaId = 0x01, kAcLumaId = 0x10, kAcChromaId = 0x11 };
-enum Sampling : uint8_t { kOneByOne = 0x11, kTwoByTwo = 0x22 };
+// Horizontal factor in the high nibble, vertical in the low one.
+enum Sampling : uint8_t { kOneByOne = 0x11, kTwoByOne = 0x21, kTwoByTwo = 0x22 };
 
 struct FrameHeader {
     uint8_t Precision;
@@ -120,11 +121,15 @@ bool ReadFrame(Segment payload, JpegContainer& jpeg) {
     }
     std::copy_n(payload.begin(), sizeof(frame), reinterpret_cast<uint8_t*>(&frame));
     const auto& [luma, blue, red] = frame.Components;
-    if (frame.ComponentCount != kComponentCount || blue.Sampling != kOneByOne || red.Sampling != kOneByOne ||
-        (luma.Sampling != kOneByOne && luma.Sampling != kTwoByTwo)) {
+    if (frame.ComponentCount != kComponentCount) {
         return false;
     }
-    jpeg.LumaBlocksPerSide = luma.Sampling == kTwoByTwo ? 2 : 1;
+    jpeg.SamplingSupported = blue.Sampling == kOneByOne && red.Sampling == kOneByOne &&
+                             (luma.Sampling == kOneByOne || luma.Sampling == kTwoByOne || luma.Sampling == kTwoByTwo);
+    if (jpeg.SamplingSupported) {
+        jpeg.LumaBlocksWide = luma.Sampling >> 4;
+        jpeg.LumaBlocksHigh = luma.Sampling & 0x0F;
+    }
     jpeg.Size = {BigEndian16(frame.Width), BigEndian16(frame.Height)};
 
     const auto padded = [](uint64_t length) { return (length + 15) / 16 * 16; };

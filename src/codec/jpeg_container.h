@@ -28,7 +28,11 @@ struct JpegTables {
 
 struct JpegContainer {
     JpegSize Size{};
-    size_t LumaBlocksPerSide = 1;  // 2 for 4:2:0.
+    // Luma blocks of one MCU across and down: 1 x 1 for 4:4:4, 2 x 1 for 4:2:2, 2 x 2 for 4:2:0.
+    size_t LumaBlocksWide = 1;
+    size_t LumaBlocksHigh = 1;
+    // False for any other sampling, whose picture comes out black.
+    bool SamplingSupported = true;
     uint16_t RestartInterval = 0;
     JpegTables Luma;
     JpegTables Chroma;

@@ -41,8 +41,11 @@ void WireHooks() {
         {HOOK_SHOW_BOOT_POPUP, {ShowBbsMenuPopup}},
         {HOOK_BOOT_MENU_CHOICE, {MarkBbsPopupAndBoot}},
         {HOOK_BEFORE_RESET, {ClearCmosFlagBeforeReset, ResetOnAmdSetupChangeCpu800F00, ResetOnAmdSetupChangeCpu810F00}},
+        // The key status is also read at each start of setup: otherwise it shows no keys until defaults or previous
+        // values are loaded.
         {HOOK_SETUP_DATA_LOADED,
-         {ApplyPageVisibilityRules, InstallRefreshHandlers, SaveAmdSetupCopyCpu800F00, SaveAmdSetupCopyCpu810F00}},
+         {ApplyPageVisibilityRules, InstallRefreshHandlers, SaveAmdSetupCopyCpu800F00, SaveAmdSetupCopyCpu810F00,
+          UpdateSecureVarPresent}},
         {HOOK_POST_SCREEN_REPAINT, {SignalConInReady}},
         {HOOK_SETUP_DATA_LOADED_LATE, {InitCsmPolicy, InstallSetupServices}},
     };

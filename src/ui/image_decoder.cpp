@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "codec/jpeg.h"
+#include "ui/png_image_data.h"
 #include "ui/render/pool_bitmap.h"
 
 namespace {
@@ -77,6 +78,12 @@ bool DecodeWithSkia(ByteSpan file, SkBitmap& bitmap) {
     return true;
 }
 
+// Skia's decoders of interlaced PNG, by scanlines or whole, lose their buffer of the whole picture when libpng stops
+// half-way through the data, so only a file that libpng can read through reaches them.
+bool DecodePng(ByteSpan file, SkBitmap& bitmap) {
+    return (!IsInterlacedPng(file) || HasWholePngImageData(file)) && DecodeWithSkia(file, bitmap);
+}
+
 template <typename Side>
 std::optional<std::pair<INT64, INT64>> LoadBmpSides(ByteSpan file) {
     const std::optional<Side> width = Load<Side>(file, sizeof(BmpStart));
@@ -116,7 +123,7 @@ ImageDecoder CreateImageDecoder(ByteSpan file) {
     if (StartsWith(file, kJpegSignature)) {
         return DecodeJpeg;
     }
-    return StartsWith(file, kPngSignature) ? DecodeWithSkia : nullptr;
+    return StartsWith(file, kPngSignature) ? DecodePng : nullptr;
 }
 
 }  // namespace

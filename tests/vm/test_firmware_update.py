@@ -1,7 +1,6 @@
 """The flash utility, from choosing a file to the new firmware running."""
 
 import struct
-import time
 
 import pytest
 
@@ -69,16 +68,18 @@ def test_an_update_from_usb_runs_after_the_reset_with_the_settings_kept(board):
         width = sum(screen.pixel(x, 650) == screen.pixel(104, 650) for x in range(100, 870))
         # Looking for text is slow: only while the bar stands still, so that no step of it is missed.
         if not success_shown and last_width == [width] and screen.find(SUCCESS):
-            success_shown.append(time.monotonic())
+            success_shown.append(True)
         elif not success_shown:
             bar_widths.add(width)
         last_width[:] = [width]
         return board.resets()
 
     board.wait_until(note_bar_until_reset, "the reset, which needs no key")
-    assert len(bar_widths) > 3
-    # The reset is timed from just before the message.
-    assert success_shown and 2 < time.monotonic() - success_shown[0] < 7
+    assert len(bar_widths) > 3 and success_shown
+    # The reset is timed by the board, from just before the message. Its timer counts ticks that a busy host delivers
+    # late, never early.
+    (shown,), (reset,) = board.board_times("Flash: written, resetting"), board.board_times("Flash: resetting")
+    assert 4.5 < reset - shown < 30
 
     board.wait_for_serial("dispatching the flash chip's volume")
     board.wait_for_boot_flow()

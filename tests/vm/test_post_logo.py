@@ -2,10 +2,17 @@
 
 import re
 import struct
+import subprocess
 
-from emulator import nvram
+from PIL import Image, ImageChops, ImageStat
+
+from emulator import FIRMWARE_DIR, nvram
+from firmware import volume
 
 KEY_LINE = "Please press DEL or F2 to enter UEFI BIOS setting"
+LOGO_FILE = "7BB28B99-61BB-11D5-9A5D-0090273FC14D"
+# Where the 400 x 300 logo lies on a 1024 x 768 screen.
+LOGO_AREA = (312, 143, 712, 443)
 WHITE = (255, 255, 255)
 AMBER = (0xF2, 0xB7, 0x00)
 
@@ -65,3 +72,26 @@ def test_an_overclocked_board_wears_the_badge(board):
     screen = board.screen()
     # The plate's upper edge runs through all four pictures.
     assert {screen.pixel(x, 434) for x in range(380, 654)} == {AMBER}
+
+
+def sampling_of(jpeg):
+    """The luma component's sampling byte, from the baseline frame header."""
+    frame = jpeg.index(b"\xff\xc0")
+    return jpeg[frame + 11]
+
+
+def test_a_logo_in_4_2_2_jpeg_is_drawn_with_its_key_line(board, tmp_path):
+    drawn = Image.open(FIRMWARE_DIR / f"generated/art/files/{LOGO_FILE}.raw").convert("RGB")
+    drawn.save(tmp_path / "logo.ppm")
+    subprocess.run(["cjpeg", "-baseline", "-quality", "95", "-sample", "2x1", "-outfile", tmp_path / "logo.jpg",
+                    tmp_path / "logo.ppm"], check=True)
+    jpeg = (tmp_path / "logo.jpg").read_bytes()
+    assert sampling_of(jpeg) == 0x21
+    board.add_firmware_file(volume.file(LOGO_FILE, volume.FILE_FREEFORM, volume.section(volume.SECTION_RAW, jpeg)))
+
+    line = power_on_with_logo(board, 1)
+    shown = board.screen().image.convert("RGB").crop(LOGO_AREA)
+    difference = ImageStat.Stat(ImageChops.difference(shown, drawn)).mean
+    assert max(difference) < 3, difference
+    assert max(ImageStat.Stat(shown).mean) > 20, "the logo is black"
+    assert line.top > LOGO_AREA[3]

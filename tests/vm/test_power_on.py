@@ -1,7 +1,6 @@
 """From the dispatch of the driver to the start of a boot option."""
 
 import struct
-import time
 
 import pytest
 
@@ -28,10 +27,11 @@ def test_a_new_board_shows_the_logo_for_ten_seconds_and_boots(board):
     add_boot_disks(board, "returning_app")
     board.power_on()
     board.wait_for_boot_flow()
-    start = time.monotonic()
     board.wait_for_text(HOT_KEY_LINE)
     board.wait_for_serial("started as Boot0000, form browsers: 1")
-    assert time.monotonic() - start > 9
+    (start,), (booted,) = board.board_times("board: running the boot flow"), board.board_times("started as Boot0000")
+    # The firmware's timers count ticks that a busy host delivers late, never early.
+    assert booted - start >= 10
     assert board.nvram.get("Timeout", nvram.GLOBAL) == struct.pack("<H", 10)
 
 

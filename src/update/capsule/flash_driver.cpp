@@ -7,6 +7,7 @@
 #include "platform/print.h"
 #include "platform/scope.h"
 #include "platform/services.h"
+#include "platform/status_code.h"
 #include "platform/text.h"
 #include "platform/uefi/console.h"
 #include "platform/uefi/firmware_volume.h"
@@ -122,11 +123,13 @@ EFI_STATUS WriteFlashImage(ByteSpan file, const FlashProgress& on_progress, std:
 void ResetAfterUpdate(const std::function<void()>& notify_user) {
     const Event timer = Event::After(5s, ResetCold, TPL_NOTIFY);
     LockKeyboard(true);
+    Trace("Flash: written, resetting in 5 s");
     notify_user();
     ResetCold();
 }
 
 void ResetCold() {
+    Trace("Flash: resetting");
     gRT->ResetSystem(EfiResetCold, EFI_SUCCESS, 0, nullptr);
     while (true) {
         WritePort(kPostCodePort, kResetFailedPostCode);

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "tests/support/jpeg_encoder.h"
+#include "tests/support/machine.h"
 
 namespace {
 
@@ -76,7 +81,6 @@ TEST(Jpeg, RefusesWhatItCannotDecode) {
         {"zero height", frame + 1, {0, 0}},
         {"too many pixels", frame + 1, {0x7F, 0xF1, 0x7F, 0xF1}},
         {"one component", frame + 5, {1}},
-        {"4:2:2", frame + 7, {0x21}},
         {"segment beyond the file", frame - 2, {0xFF, 0xFF}},
         {"segment shorter than its length field", frame - 2, {0, 1}},
         {"a table id twice", huffman, {0x10}},
@@ -93,6 +97,153 @@ TEST(Jpeg, RefusesWhatItCannotDecode) {
 
     std::vector<uint32_t> too_few(255);
     EXPECT_FALSE(DecodeJpegImage(good, JpegRules::kBaseline, too_few));
+}
+
+TEST(Jpeg, OtherSamplingsComeOutBlackButAreNotRefused) {
+    const Bytes good = EncodeJpeg({.width = 20, .height = 12, .pixel = Pattern});
+    const size_t frame = PayloadOf(good, 0xC0);
+    const struct {
+        const char* layout;
+        size_t offset;
+        UINT8 sampling;
+    } cases[] = {
+        {"4:4:0", frame + 7, 0x12},      {"4:1:1", frame + 7, 0x41},     {"Cb at 2x1", frame + 10, 0x21},
+        {"Cr at 2x2", frame + 13, 0x22}, {"luma 0x00", frame + 7, 0x00},
+    };
+    for (const auto& [layout, offset, sampling] : cases) {
+        Bytes file = good;
+        file[offset] = sampling;
+        for (const JpegRules rules : {JpegRules::kBaseline, JpegRules::kStrictJfif}) {
+            EXPECT_EQ(Decode(file, rules), std::vector<uint32_t>(20 * 12, 0)) << layout;
+        }
+    }
+}
+
+// A reference decoder's pixels of files that a reference encoder made. Ours differ by their integer inverse DCT and a
+// red that is a little stronger, in every layout alike; a chroma sample put in the wrong place would differ by far
+// more.
+class ReferenceFiles : public testing::Test {
+protected:
+    struct Picture {
+        size_t width = 0, height = 0;
+        Bytes rgb;
+    };
+
+    struct Difference {
+        int largest = 0;
+        double mean = 0;
+    };
+
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("jpeg-reference-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path Write(const std::string& name, ByteSpan data) const {
+        const std::filesystem::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
+        return path;
+    }
+
+    static Bytes Read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static void Run(const std::string& command) {
+        ASSERT_EQ(std::system(command.c_str()), 0) << command << " (from libjpeg-turbo-progs)";
+    }
+
+    static Picture ParsePpm(const Bytes& ppm) {
+        std::istringstream header(std::string(ppm.begin(), ppm.begin() + std::min<size_t>(ppm.size(), 32)));
+        std::string magic;
+        size_t maximum = 0;
+        Picture picture;
+        header >> magic >> picture.width >> picture.height >> maximum;
+        const size_t start = static_cast<size_t>(header.tellg()) + 1;
+        if (magic == "P6" && maximum == 255 && ppm.size() >= start + picture.width * picture.height * 3) {
+            picture.rgb.assign(ppm.begin() + static_cast<ptrdiff_t>(start), ppm.end());
+        }
+        return picture;
+    }
+
+    static Bytes MakePpm(size_t width, size_t height, const std::function<UINT32(size_t, size_t)>& pixel) {
+        const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+        Bytes ppm(header.begin(), header.end());
+        for (size_t y = 0; y < height; ++y) {
+            for (size_t x = 0; x < width; ++x) {
+                const UINT32 rgb = pixel(x, y);
+                ppm.insert(ppm.end(),
+                           {static_cast<UINT8>(rgb >> 16), static_cast<UINT8>(rgb >> 8), static_cast<UINT8>(rgb)});
+            }
+        }
+        return ppm;
+    }
+
+    // Encodes the picture with the reference encoder's sampling, and compares our decoding with the reference one.
+    Difference Compare(const std::filesystem::path& ppm, const std::string& sampling) {
+        const std::filesystem::path jpeg = folder_ / ("picture-" + sampling + ".jpg");
+        const std::filesystem::path decoded = folder_ / ("decoded-" + sampling + ".ppm");
+        Run("cjpeg -baseline -quality 90 -sample " + sampling + " -outfile " + jpeg.string() + " " + ppm.string());
+        Run("djpeg -nosmooth -dct int -pnm -outfile " + decoded.string() + " " + jpeg.string());
+        const Bytes file = Read(jpeg);
+        const Picture reference = ParsePpm(Read(decoded));
+        Difference difference;
+        for (const JpegRules rules : {JpegRules::kBaseline, JpegRules::kStrictJfif}) {
+            const std::optional<JpegSize> size = ReadJpegSize(file, rules);
+            EXPECT_TRUE(size) << sampling;
+            if (!size || size->Width != reference.width || size->Height != reference.height) {
+                ADD_FAILURE() << sampling << ": not the reference's size";
+                return {255, 255};
+            }
+            std::vector<uint32_t> pixels(size->PixelCount());
+            EXPECT_TRUE(DecodeJpegImage(file, rules, pixels));
+            long total = 0;
+            for (size_t i = 0; i < pixels.size(); ++i) {
+                for (size_t channel = 0; channel < 3; ++channel) {
+                    const int ours = static_cast<int>(pixels[i] >> (16 - 8 * channel) & 0xFF);
+                    const int error = std::abs(ours - reference.rgb[i * 3 + channel]);
+                    difference.largest = std::max(difference.largest, error);
+                    total += error;
+                }
+            }
+            difference.mean = static_cast<double>(total) / static_cast<double>(pixels.size() * 3);
+        }
+        return difference;
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ReferenceFiles, FourTwoTwoDecodesAsTheReferenceDoes) {
+    std::vector<std::pair<std::string, std::filesystem::path>> pictures = {
+        {"pattern 203x77", Write("pattern.ppm", MakePpm(203, 77, Pattern))},
+    };
+    // The board's own JPEG pictures, as the reference decoder sees them.
+    size_t board = 0;
+    for (const auto& [name, sections] : FakeFirmwareVolume::Parse(GeneratedFile("resources.fv"))) {
+        for (const FakeFirmwareVolume::Section& section : sections) {
+            if (section.data.size() > 3 && section.data[0] == 0xFF && section.data[1] == 0xD8) {
+                const std::string stem = "board" + std::to_string(board++);
+                const std::filesystem::path ppm = folder_ / (stem + ".ppm");
+                Run("djpeg -pnm -outfile " + ppm.string() + " " + Write(stem + ".jpg", section.data).string());
+                pictures.emplace_back("board picture " + std::to_string(board), ppm);
+            }
+        }
+    }
+    ASSERT_GE(pictures.size(), 2U);
+    for (const auto& [name, ppm] : pictures) {
+        const Difference full = Compare(ppm, "1x1");
+        const Difference half = Compare(ppm, "2x1");
+        const Difference quarter = Compare(ppm, "2x2");
+        std::printf("%s: largest / mean difference 4:4:4 %d / %.3f, 4:2:2 %d / %.3f, 4:2:0 %d / %.3f\n", name.c_str(),
+                    full.largest, full.mean, half.largest, half.mean, quarter.largest, quarter.mean);
+        // The layouts that were right before are the yardstick.
+        EXPECT_LE(half.largest, std::max(full.largest, quarter.largest) + 4) << name;
+        EXPECT_LE(half.mean, std::max(full.mean, quarter.mean) + 0.25) << name;
+        EXPECT_LE(half.mean, 3) << name;
+    }
 }
 
 TEST(Jpeg, ATruncatedScanLeavesTheRestBlack) {
