@@ -476,7 +476,8 @@ void CPicker::OnClickElsewhere(const UI_POINTER_EVENT& event) {
     if (state_ != CONTROL_STATE_NORMAL || !open_) {
         return;
     }
-    if (!event.Hit || (event.Hit != GetNode() && !event.Hit->IsDescendantOf(popup_node_))) {
+    const CViewNode* hit = event.Hit;
+    if (!hit || (hit != GetNode() && hit != popup_node_ && !hit->IsDescendantOf(popup_node_))) {
         Close();
     }
 }
