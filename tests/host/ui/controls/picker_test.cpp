@@ -97,11 +97,13 @@ TEST_F(PickerTest, ArrowsOnSetOrCancelGoToTheOtherAndOtherKeysAreNotTaken) {
         button->RegisterFocusable();
     }
     CFocusManager::GetInstance().SetFocus(set->GetNode());
-    for (const Key key : {SCAN_LEFT, SCAN_DOWN, SCAN_RIGHT, SCAN_UP}) {
+    // As the picker is offered them while one of the two has the focus.
+    for (const SETUP_ACTION action : {SETUP_ACTION_LEFT, SETUP_ACTION_DOWN, SETUP_ACTION_RIGHT, SETUP_ACTION_UP}) {
         const CViewNode* before = Focused();
-        Press(key);
-        EXPECT_EQ(Focused(), before == set->GetNode() ? cancel->GetNode() : set->GetNode());
+        EXPECT_TRUE(picker->GetNode()->OnKey(action));
+        EXPECT_EQ(Focused(), before == set->GetNode() ? cancel->GetNode() : set->GetNode()) << action;
     }
+    CFocusManager::GetInstance().SetFocus(picker->GetField(1).GetNode());
     for (const Key key : {Key(u'x'), Key(SCAN_F9), Key(u'+')}) {
         Press(key);
         EXPECT_TRUE(picker->IsOpen());
