@@ -57,13 +57,18 @@ CControl::CControl(CViewNode* parent)
     node->SetDrawBorder(false);
 }
 
+// Hover and focus stay as they are: the pointer and the focus manager own them.
 void CControl::SetState(CONTROL_STATE state) {
     state_ = state;
     GetNode()->SetEnabled(IsOperable());
     GetNode()->SetVisible(state != CONTROL_STATE_HIDDEN);
-    // Controls ignore the pointer from now on, also its leaving.
-    if (!IsOperable()) {
-        CControl::OnHoverReset();
+}
+
+void CControl::SetStateImage(VISUAL_STATE state, const EFI_GUID& guid, UINT16 id) {
+    if (id != 0) {
+        image_refs_[state] = {id, guid};
+    } else {
+        image_files_[state] = guid;
     }
 }
 
@@ -189,8 +194,7 @@ bool CControl::DeliverKey(SETUP_ACTION action) {
     if (IsOperable()) {
         return OnKey(action);
     }
-    // Passed on, Enter would reach the page's owner with the code of an activation.
-    return action == SETUP_ACTION_SELECT || CControl::OnKey(action);
+    return CControl::OnKey(action);
 }
 
 void CControl::OnFocusGained() {
@@ -252,6 +256,20 @@ bool CControl::MoveFocusTo(CViewNode* node) {
 
 CViewNode* CControl::FindFocusCandidate(FOCUS_CANDIDATE kind) {
     return CFocusManager::GetInstance().FindFocusCandidate(kind);
+}
+
+void CControl::ReorderFocusNodes(std::span<CViewNode* const> nodes) {
+    CFocusManager::GetInstance().ReorderNodes(nodes);
+}
+
+void CControl::InsertFocusNodesAfter(CViewNode* node, std::span<CViewNode* const> nodes) {
+    CFocusManager::GetInstance().InsertNodesAfter(node, nodes);
+}
+
+void CControl::RemoveFocusNodes(CViewNode* node, std::span<CViewNode* const> nodes) {
+    if (node && !nodes.empty()) {
+        CFocusManager::GetInstance().RemoveNodes(nodes);
+    }
 }
 
 void CControl::AnimateScrollTo(CViewNode* content, const CViewNode* target, const CViewNode* viewport, int margin,

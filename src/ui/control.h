@@ -68,6 +68,13 @@ public:
     VISUAL_STATE GetVisualState() const;
 
     void SetFont(const EFI_GUID& font) { font_guid_ = font; }
+    // An image id of 0 names a whole-image file by its GUID; another id is an image of the package with that GUID.
+    // The next UpdateVisualState shows it.
+    void SetNormalImage(const EFI_GUID& guid, UINT16 id) { SetStateImage(VISUAL_NORMAL, guid, id); }
+    void SetFocusedImageRef(const EFI_GUID& guid, UINT16 id) { SetStateImage(VISUAL_FOCUSED, guid, id); }
+    void SetHoverImageRef(const EFI_GUID& guid, UINT16 id) { SetStateImage(VISUAL_HOVER, guid, id); }
+    // The state's image file when one is given, else its package image when that has an id.
+    std::optional<IMAGE_REF> GetStateImage(VISUAL_STATE state) const;
 
     CControl* AsControl() final { return this; }
     void OnPointerOver(const UI_POINTER_EVENT& event) override;
@@ -99,6 +106,11 @@ protected:
     // Gives the focus to the node, when there is one, and returns whether there was.
     static bool MoveFocusTo(CViewNode* node);
     static CViewNode* FindFocusCandidate(FOCUS_CANDIDATE kind);
+    // Edits of the focus chain, for controls whose parts join it only for a while.
+    static void ReorderFocusNodes(std::span<CViewNode* const> nodes);
+    static void InsertFocusNodesAfter(CViewNode* node, std::span<CViewNode* const> nodes);
+    // `nodes` follow `node` in the chain.
+    static void RemoveFocusNodes(CViewNode* node, std::span<CViewNode* const> nodes);
     // The key that a navigation message stands for.
     static std::optional<SETUP_ACTION> KeyOfMessage(UI_MESSAGE message);
     // A container's part in UI_MSG_FOCUS_GAINED: records the focused child, passes the message on and moves the
@@ -113,8 +125,6 @@ protected:
     // Leaves the content where it is now.
     void StopScrolling() { scroll_animator_.Stop(); }
 
-    // The state's image file when one is given, else its package image when that has an id.
-    std::optional<IMAGE_REF> GetStateImage(VISUAL_STATE state) const;
     // The extra image that serves as the state's icon, when it has an id.
     std::optional<IMAGE_REF> GetStateIcon(VISUAL_STATE state) const;
     // Hands the font and the text size on, where attributes gave them.
@@ -122,6 +132,7 @@ protected:
     // Hand the layout parameters on, scaled to the screen.
     void ApplyLayoutMargins(CLayout& layout) const;
     void ApplyLayoutStrip(CLayout& layout, UI_AXIS axis) const;
+    void SetStateImage(VISUAL_STATE state, const EFI_GUID& guid, UINT16 id);
 
     CONTROL_STATE state_ = CONTROL_STATE_NORMAL;
     bool hovered_ = false;

@@ -33,9 +33,12 @@ CViewNode::CViewNode() = default;
 CViewNode* CViewNode::Create(CViewNode* parent) {
     const RefPtr<CViewNode> node = CreateRoot();
     node->color_ = parent->color_;
-    node->absolute_ = parent->absolute_;
     node->removed_ = parent->removed_;
     parent->Link(node, nullptr);
+    CViewNode* const child_origin = parent->child_origin_.Get();
+    CViewNode* const origin = child_origin && !node->keep_parent_origin_ ? child_origin : parent;
+    node->origin_node_ = origin;
+    node->absolute_ = origin->absolute_;
     return node.get();
 }
 
@@ -205,8 +208,16 @@ void CViewNode::MoveTo(UI_POINT position) {
     InvalidateSubtree();
 }
 
+void CViewNode::SetOriginNode(CViewNode* origin) {
+    InvalidateSubtree();
+    origin_node_ = origin;
+    UpdateAbsolutePosition();
+    InvalidateSubtree();
+}
+
 void CViewNode::UpdateAbsolutePosition() {
-    absolute_ = parent_ ? UI_POINT{parent_->absolute_.X + x_, parent_->absolute_.Y + y_} : GetPosition();
+    const CViewNode* origin = origin_node_;
+    absolute_ = origin ? UI_POINT{origin->absolute_.X + x_, origin->absolute_.Y + y_} : GetPosition();
     if (canvases_freed_ && visible_) {
         CCompositor::GetInstance().RequestRender();
     }
@@ -291,7 +302,7 @@ void CViewNode::AutoSize() {
         }
     }
     if (fit_width && extent.X != width_) {
-        SetWidth(extent.X);
+        SetWidth(extent.X + auto_width_extra1_ + auto_width_extra2_);
     }
     if (fit_height && extent.Y != height_) {
         SetHeight(extent.Y);

@@ -68,7 +68,7 @@ public:
     // The nearest ancestor that has an element.
     CViewNode* GetElementAncestor() const;
 
-    // Geometry. x and y are relative to the parent.
+    // Geometry. x and y are relative to the origin node (see below).
     int GetX() const { return x_; }
     int GetY() const { return y_; }
     int GetWidth() const { return width_; }
@@ -99,7 +99,20 @@ public:
     void SetMarginX(int margin) { margin_x_ = margin; }
     void SetMarginY(int margin) { margin_y_ = margin; }
 
-    // An auto-sized node follows its visible children, or its text. AutoSize stands for both directions.
+    // x and y are relative to the origin node, which is the parent unless the parent hands its children another one.
+    CViewNode* GetOriginNode() const { return origin_node_; }
+    void SetOriginNode(CViewNode* origin);
+    CViewNode* GetChildOrigin() const { return child_origin_; }
+    void SetChildOrigin(CViewNode* origin) { child_origin_ = origin; }
+    bool GetKeepParentOrigin() const { return keep_parent_origin_; }
+    void SetKeepParentOrigin(bool on) { keep_parent_origin_ = on; }
+
+    // An auto-sized node follows its visible children, or its text. AutoSize stands for both directions. A width
+    // that follows the children adds the two extras.
+    int GetAutoWidthExtra1() const { return auto_width_extra1_; }
+    int GetAutoWidthExtra2() const { return auto_width_extra2_; }
+    void SetAutoWidthExtra1(int extra) { auto_width_extra1_ = extra; }
+    void SetAutoWidthExtra2(int extra) { auto_width_extra2_ = extra; }
     bool GetAutoSize() const { return auto_size_; }
     bool GetAutoWidth() const { return auto_width_; }
     bool GetAutoHeight() const { return auto_height_; }
@@ -155,8 +168,23 @@ public:
     void SetScale(float scale);
     // The next render draws over the last one.
     void SetKeepContents(bool on) { keep_contents_ = on; }
-    // Repaints this far beyond the bounds, for children that stick out.
+    // Repaints this far beyond the bounds while UseDirtyOutset is set, for children that stick out.
+    int GetDirtyOutset() const { return dirty_outset_; }
     void SetDirtyOutset(int outset);
+    bool GetUseDirtyOutset() const { return use_dirty_outset_; }
+    void SetUseDirtyOutset(bool on);
+    bool GetDrawsContent() const { return draws_content_; }
+    // Owners' own marks and value; the toolkit never reads them. A new value is composited again.
+    bool GetUserFlag() const { return user_flag_; }
+    void SetUserFlag(bool on) { user_flag_ = on; }
+    bool GetUserFlag2() const { return user_flag2_; }
+    void SetUserFlag2(bool on) { user_flag2_ = on; }
+    float GetUserValue() const { return user_value_; }
+    void SetUserValue(float value);
+    // Nothing in the toolkit sets it.
+    void* GetUserData() const { return user_data_; }
+    bool GetOpaque() const { return opaque_; }
+    void SetOpaque(bool on) { opaque_ = on; }
     // Composites the subtree from one snapshot.
     void SetCacheAsBitmap(bool on);
     // Blurs everything beneath the node, all over the screen.
@@ -253,6 +281,7 @@ private:
     void OnMoved(UI_AXIS axis);
     void Resize(UI_AXIS axis, int length);
     void UpdateAbsolutePosition();
+    int GetActiveDirtyOutset() const { return use_dirty_outset_ ? dirty_outset_ : 0; }
     void ApplyAlignment();
     void RunLayout();
     void RelayoutAndFit();
@@ -291,6 +320,10 @@ private:
     std::unique_ptr<COffscreenCanvas> snapshot_;
     std::unique_ptr<UI_COLOR_MATRIX> color_matrix_;
     const SkBitmap* background_image_ = nullptr;
+    NodeWatch origin_node_;
+    NodeWatch child_origin_;
+    void* user_data_ = nullptr;
+    float user_value_ = 0;
 
     int id_ = 0;
     int x_ = 0;
@@ -303,6 +336,8 @@ private:
     int margin_x_ = 0;
     int margin_y_ = 0;
     int dirty_outset_ = 0;
+    int auto_width_extra1_ = 0;
+    int auto_width_extra2_ = 0;
     UI_ALIGNMENT horizontal_alignment_ = UI_ALIGN_NONE;
     UI_ALIGNMENT vertical_alignment_ = UI_ALIGN_NONE;
     UINT32 color_ = 0;
@@ -337,6 +372,11 @@ private:
     bool forward_keys_ = false;
     bool track_highlight_ = false;
     bool highlighted_ = false;
+    bool keep_parent_origin_ = false;
+    bool use_dirty_outset_ = false;
+    bool user_flag_ = false;
+    bool user_flag2_ = false;
+    bool opaque_ = false;
 };
 
 // For `for (CViewNode* child : node->Children())`. The loop must not remove or restack the children.

@@ -15,7 +15,7 @@ void CViewNode::MarkDirty() {
 }
 
 void CViewNode::Invalidate() {
-    InvalidateArea(WithRotation(GetBounds().Grown(dirty_outset_)));
+    InvalidateArea(WithRotation(GetBounds().Grown(GetActiveDirtyOutset())));
 }
 
 void CViewNode::InvalidateSubtree() {
@@ -57,7 +57,7 @@ UI_RECT CViewNode::WithRotation(const UI_RECT& area) const {
 }
 
 UI_RECT CViewNode::GetSubtreeArea() const {
-    UI_RECT area = GetBounds().Grown(dirty_outset_);
+    UI_RECT area = GetBounds().Grown(GetActiveDirtyOutset());
     if (!clip_children_) {
         for (const CViewNode* child : Children()) {
             if (child->visible_) {
@@ -152,6 +152,19 @@ void CViewNode::SetPivotY(int y) {
 
 void CViewNode::SetDirtyOutset(int outset) {
     ChangeAppearance(dirty_outset_, outset);
+}
+
+void CViewNode::SetUseDirtyOutset(bool on) {
+    if (on != use_dirty_outset_) {
+        InvalidateSubtree();
+        use_dirty_outset_ = on;
+        InvalidateSubtree();
+    }
+}
+
+void CViewNode::SetUserValue(float value) {
+    user_value_ = value;
+    Invalidate();
 }
 
 void CViewNode::SetAlpha(UINT8 alpha) {

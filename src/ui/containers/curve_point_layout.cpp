@@ -13,7 +13,7 @@ constexpr float kFullScale = 100;
 constexpr int kDegreesApart = 5;
 
 int Rounded(float value) {
-    return static_cast<int>(value + 0.5F);
+    return static_cast<int>(std::trunc(value + 0.5F));
 }
 
 float ChartPixelsX() {
@@ -128,8 +128,8 @@ int CCurvePointLayout::ConstrainY(const CViewNode& point) const {
 void CCurvePointLayout::PushNeighbours(size_t index) const {
     const std::span<CViewNode* const> points = GetItems();
     const int y = points[index]->GetY();
-    for (size_t i = index; i-- > 0 && points[i]->IsVisible();) {
-        points[i]->SetY(std::max(points[i]->GetY(), y));
+    for (size_t i = index; i > 0 && points[i - 1]->IsVisible(); --i) {
+        points[i - 1]->SetY(std::max(points[i - 1]->GetY(), y));
     }
     for (size_t i = index + 1; i < points.size() && points[i]->IsVisible(); ++i) {
         points[i]->SetY(std::min(points[i]->GetY(), y));

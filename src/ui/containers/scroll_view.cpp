@@ -77,8 +77,10 @@ void CScrollView::PlaceThumb() {
     if (!shown) {
         return;
     }
-    const int length = std::max(view - (content - view) * view / content, std::min(kShortestThumb, view));
-    const int top = std::clamp(-(content_->GetY() * view / content), 0, view - length);
+    // Only a thumb that would vanish gets the shortest length; a fling past the top may lift it out of view.
+    const int proportional = view - (content - view) * view / content;
+    const int length = proportional != 0 ? proportional : kShortestThumb;
+    const int top = std::min(-(content_->GetY() * view / content), view - length);
     thumb_->SetPosition({GetNode()->GetWidth() - kThumbFromRight, top});
     thumb_->SetSize(kThumbWidth, length);
 }

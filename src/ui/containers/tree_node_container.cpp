@@ -12,6 +12,9 @@ namespace {
 constexpr int kIndent = 20;  // Also the width of the arrow's click zone.
 constexpr int kRightGap = 20;
 constexpr int kActionIconMargin = 5;
+// The title bar's shades are the tree's own, whatever the theme does for other rows.
+constexpr UINT32 kFocusedTitleBar = 0x55FFFFFF;
+constexpr UINT32 kHoveredTitleBar = 0x33FFFFFF;
 
 // Measured from the right edge of the content.
 constexpr UI_RECT kActionHoverZone{-14, 7, -4, 22};
@@ -165,7 +168,7 @@ void CTreeNodeContainer::Draw(COffscreenCanvas& canvas) {
     CControl::Draw(canvas);
     if (focused_ || hovered_) {
         canvas.FillRect({0, 0, content_node_->GetWidth(), kTitleHeight},
-                        focused_ ? theme::kAccentWash : theme::kHoverWash);
+                        focused_ ? kFocusedTitleBar : kHoveredTitleBar);
     }
     if (hovered_ && action_image_ != 0 && action_hot_image_ != 0) {
         DrawIcon(canvas, action_hot_ ? action_hot_image_ : action_image_, UI_ALIGN_END);

@@ -78,6 +78,8 @@ UINT16 CBusySpinner::GetShownImageId() const {
     return static_cast<UINT16>((long_sequence_ ? image::kSpinnerLongFirst : image::kSpinnerShortFirst) - frame_);
 }
 
+// The picture moves before the callback runs: a callback that stops the spinner must leave it upright, not turned by
+// one more step.
 void CBusySpinner::Step() {
     angle_ = (angle_ + kStepDegrees) % kFullTurn;
     frame_ = (frame_ + 1) % GetFrameCount();

@@ -29,6 +29,7 @@ public:
     void SetTurningImageId(UINT16 id);
     void SetStillImageId(UINT16 id);
     void SetStepCallback(StepCallback callback) { step_callback_ = std::move(callback); }
+    int GetAngle() const { return angle_; }
     UINT16 GetShownImageId() const;
 
     CViewNode* GetContentNode() override { return GetNode(); }

@@ -1,5 +1,6 @@
 #include "ui/controls/button.h"
 
+#include "ui/text/text_element.h"
 #include "ui/theme.h"
 
 void CButton::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
@@ -40,6 +41,23 @@ void CButton::UseBoxedLook() {
 void CButton::SetTextColor(UINT32 color) {
     text_colors_ = {color, color, text_colors_[VISUAL_DISABLED], color, color};
     UpdateVisualState();
+}
+
+void CButton::SetStateTextColor(VISUAL_STATE state, UINT32 color) {
+    text_colors_[state] = color;
+    if (state == VISUAL_NORMAL) {
+        text_->GetNode()->SetColor(color);
+    }
+}
+
+void CButton::SetTextFont(const EFI_GUID& font) {
+    SetFont(font);
+    ApplyFont(*text_);
+}
+
+void CButton::SetTextSize(int size) {
+    text_size_ = size;
+    ApplyFont(*text_);
 }
 
 void CButton::FireAction() {

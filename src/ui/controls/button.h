@@ -14,6 +14,14 @@ public:
 
     // The same text colour in every state but the disabled one.
     void SetTextColor(UINT32 color);
+    // Each of these changes only what it names; the next UpdateVisualState shows it.
+    void SetStateTextColor(VISUAL_STATE state, UINT32 color);
+    void SetNormalBackground(UINT32 color) { background_colors_[VISUAL_NORMAL] = color; }
+    void SetTextFont(const EFI_GUID& font);
+    void SetTextSize(int size);
+    // An image id of 0 names a whole-image file.
+    void SetHoverImage(const EFI_GUID& guid, UINT16 id) { SetHoverImageRef(guid, id); }
+    void SetFocusedImage(const EFI_GUID& guid, UINT16 id) { SetFocusedImageRef(guid, id); }
 
     void OnClick(const UI_POINTER_EVENT& event) override;
     void OnPointerOver(const UI_POINTER_EVENT& event) override;

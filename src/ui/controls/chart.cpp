@@ -12,8 +12,6 @@ namespace {
 
 constexpr UINT32 kHistoryLineColor = 0x77FFFFFF;
 constexpr int kHairline = 0;
-constexpr int kCurveWidth = 2;
-constexpr UINT8 kCurveFillAlpha = 0x60;
 
 }  // namespace
 
@@ -70,9 +68,8 @@ void CChart::DrawCurve(COffscreenCanvas& canvas) const {
         // A Manual curve runs level up to its first inner point.
         const size_t first = record_.Mode == FAN_PROFILE_MANUAL ? 1 : 0;
         const UI_POINT far_corner{canvas.Width() - offset_.X, canvas.Height() - offset_.Y};
-        const std::vector<UI_POINT> line = FanCurveLine(*curve, first, offset_, far_corner);
-        FillUnder(canvas, line, far_corner.Y, kCurveFillAlpha);
-        canvas.DrawPolyline(std::span(line).subspan(1), curve_color_, kCurveWidth);
+        // From the bottom of the left edge, a hairline and nothing under it: a chart of a curve is only its line.
+        canvas.DrawPolyline(FanCurveLine(*curve, first, offset_, far_corner), curve_color_, kHairline);
     }
 }
 
@@ -86,11 +83,11 @@ void CChart::DrawHistory(COffscreenCanvas& canvas) const {
         line.push_back(
             {static_cast<int>(line.size()), height - height * std::min(sample, mode_.FullScale) / mode_.FullScale});
     }
-    FillUnder(canvas, line, height, UINT8_MAX);
+    FillUnder(canvas, line, height);
     canvas.DrawPolyline(line, kHistoryLineColor, kHairline);
 }
 
-void CChart::FillUnder(COffscreenCanvas& canvas, std::span<const UI_POINT> line, int bottom, UINT8 alpha) const {
+void CChart::FillUnder(COffscreenCanvas& canvas, std::span<const UI_POINT> line, int bottom) const {
     SkPath area;
     area.moveTo(ToSkPoint({line.front().X, bottom}));
     for (const UI_POINT point : line) {
@@ -100,7 +97,6 @@ void CChart::FillUnder(COffscreenCanvas& canvas, std::span<const UI_POINT> line,
     area.close();
     const SkAutoCanvasRestore restore(&canvas.Skia(), true);
     canvas.Skia().clipPath(area, SkRegion::kIntersect_Op, true);
-    canvas.Skia().saveLayerAlpha(nullptr, alpha);
     canvas.DrawImage(CImageCache::GetInstance().GetImage({image::kChartFill, image_refs_[VISUAL_NORMAL].Package}),
                      {0, 0, canvas.Width(), bottom});
 }

@@ -25,7 +25,7 @@ public:
 private:
     void DrawCurve(COffscreenCanvas& canvas) const;
     void DrawHistory(COffscreenCanvas& canvas) const;
-    void FillUnder(COffscreenCanvas& canvas, std::span<const UI_POINT> line, int bottom, UINT8 alpha) const;
+    void FillUnder(COffscreenCanvas& canvas, std::span<const UI_POINT> line, int bottom) const;
 
     CHART_MODE mode_;
     std::vector<UINT16> samples_;

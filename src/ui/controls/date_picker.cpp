@@ -6,6 +6,9 @@
 
 namespace {
 
+// The closed picker's text until the state colours take over.
+constexpr UINT32 kLabelColor = 0xFFFFFFFF;
+
 constexpr int kFirstYear = 1990;
 constexpr int kLastYear = 2100;
 constexpr int kYearDigits = 4;
@@ -18,6 +21,8 @@ int LastDayOf(const EFI_TIME& time) {
 }
 
 }  // namespace
+
+CDatePicker::CDatePicker(CViewNode* parent) : CPicker(parent, kLabelColor) {}
 
 CPicker::FIELDS CDatePicker::ReadFields(const EFI_TIME& time) const {
     return {{{time.Day, kFirstDay, LastDayOf(time)},

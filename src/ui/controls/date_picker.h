@@ -5,7 +5,7 @@
 // Edits the day, the month and the year.
 class CDatePicker final : public CPicker {
 public:
-    explicit CDatePicker(CViewNode* parent) : CPicker(parent) {}
+    explicit CDatePicker(CViewNode* parent);
 
 private:
     FIELDS ReadFields(const EFI_TIME& time) const override;

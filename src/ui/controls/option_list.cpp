@@ -154,13 +154,19 @@ void COptionList::ShowSelection() {
 }
 
 void COptionList::SetHighlight(size_t index, bool lit) {
-    if (highlight_index_ < rows_.size()) {
-        rows_[highlight_index_]->SetLit(false);
-    }
     highlight_index_ = index;
     highlight_lit_ = lit;
+    LightRow(index);
+}
+
+// One row at most shows the highlight, even when it is not the highlighted one (after Esc).
+void COptionList::LightRow(size_t index) {
+    if (lit_index_ < rows_.size()) {
+        rows_[lit_index_]->SetLit(false);
+    }
+    lit_index_ = index;
     if (index < rows_.size()) {
-        rows_[index]->SetLit(lit);
+        rows_[index]->SetLit(highlight_lit_);
     }
 }
 
@@ -237,10 +243,10 @@ bool COptionList::OnKey(SETUP_ACTION action) {
     case SETUP_ACTION_MINUS:
         ChooseNeighbor(action == SETUP_ACTION_PLUS);
         return true;
+    // The chosen row shows the highlight again, while the keys go on from the row that had it.
     case SETUP_ACTION_ESCAPE:
-        SetHighlight(selected_index_, highlight_lit_);
-        RevealHighlight();
         ReportClose();
+        LightRow(selected_index_);
         return true;
     case SETUP_ACTION_TAB:
         return CControl::OnKey(action);

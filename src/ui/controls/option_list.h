@@ -38,6 +38,7 @@ private:
     void FillRow(CListItem& row, std::u16string_view text) const;
 
     void SetHighlight(size_t index, bool lit);
+    void LightRow(size_t index);
     void MoveHighlight(size_t index);
     void RevealHighlight();
     std::optional<SCROLL_EDGE> EdgeThatHides(size_t index) const;
@@ -52,6 +53,7 @@ private:
     std::vector<CListItem*> rows_;
     size_t selected_index_ = 0;
     size_t highlight_index_ = 0;
+    size_t lit_index_ = 0;
     bool highlight_lit_ = false;
     // Entries that are 0 fall back to the list's own colours.
     PER_STATE<UINT32> row_text_colors_{};

@@ -15,40 +15,60 @@ namespace {
 
 constexpr int kFieldWidth = 64;
 constexpr int kArrowHeight = 24;
-constexpr int kSpacing = 4;
+constexpr int kFontSize = 20;
+constexpr UINT32 kFieldTextColor = 0xFF404040;
+constexpr int kSetTextX = 30;
+constexpr int kCancelTextX = 15;
 
-enum BUTTON_GROUP { GROUP_UP, GROUP_DOWN, GROUP_SET, GROUP_CANCEL };
+// The attributes of one kind of image, by group of buttons.
+using GROUP_IDS = std::array<UI_ATTR_ID, CPicker::GROUP_COUNT>;
 
-// A picker's attribute for one group of buttons, and the attribute that the buttons get in its place.
-struct BUTTON_ATTRIBUTE {
-    std::array<UI_ATTR_ID, GROUP_CANCEL + 1> Given;
-    UI_ATTR_ID Passed;
+struct BUTTON_IMAGE_IDS {
+    CPicker::BUTTON_IMAGE State;
+    GROUP_IDS File;
+    GROUP_IDS Package;
+    GROUP_IDS Image;
 };
 
-constexpr BUTTON_ATTRIBUTE kButtonAttributes[] = {
-    {{UI_ATTR_UP_FILE, UI_ATTR_DOWN_FILE, UI_ATTR_SET_FILE, UI_ATTR_CANCEL_FILE}, UI_ATTR_IMAGE_FILE},
-    {{UI_ATTR_UP_PACKAGE, UI_ATTR_DOWN_PACKAGE, UI_ATTR_SET_PACKAGE, UI_ATTR_CANCEL_PACKAGE}, UI_ATTR_IMAGE_PACKAGE},
-    {{UI_ATTR_UP_IMAGE_ID, UI_ATTR_DOWN_IMAGE_ID, UI_ATTR_SET_IMAGE_ID, UI_ATTR_CANCEL_IMAGE_ID}, UI_ATTR_IMAGE_ID},
-    {{UI_ATTR_UP_HOVER_FILE, UI_ATTR_DOWN_HOVER_FILE, UI_ATTR_SET_HOVER_FILE, UI_ATTR_CANCEL_HOVER_FILE},
-     UI_ATTR_HOVER_IMAGE_FILE},
-    {{UI_ATTR_UP_HOVER_PACKAGE, UI_ATTR_DOWN_HOVER_PACKAGE, UI_ATTR_SET_HOVER_PACKAGE, UI_ATTR_CANCEL_HOVER_PACKAGE},
-     UI_ATTR_HOVER_IMAGE_PACKAGE},
-    {{UI_ATTR_UP_HOVER_IMAGE_ID, UI_ATTR_DOWN_HOVER_IMAGE_ID, UI_ATTR_SET_HOVER_IMAGE_ID,
-      UI_ATTR_CANCEL_HOVER_IMAGE_ID},
-     UI_ATTR_HOVER_IMAGE_ID},
-    {{UI_ATTR_UP_FOCUSED_FILE, UI_ATTR_DOWN_FOCUSED_FILE, UI_ATTR_SET_FOCUSED_FILE, UI_ATTR_CANCEL_FOCUSED_FILE},
-     UI_ATTR_FOCUSED_IMAGE_FILE},
-    {{UI_ATTR_UP_FOCUSED_PACKAGE, UI_ATTR_DOWN_FOCUSED_PACKAGE, UI_ATTR_SET_FOCUSED_PACKAGE,
+constexpr BUTTON_IMAGE_IDS kButtonImageIds[] = {
+    {CPicker::BUTTON_IMAGE_NORMAL,
+     {UI_ATTR_UP_FILE, UI_ATTR_DOWN_FILE, UI_ATTR_SET_FILE, UI_ATTR_CANCEL_FILE},
+     {UI_ATTR_UP_PACKAGE, UI_ATTR_DOWN_PACKAGE, UI_ATTR_SET_PACKAGE, UI_ATTR_CANCEL_PACKAGE},
+     {UI_ATTR_UP_IMAGE_ID, UI_ATTR_DOWN_IMAGE_ID, UI_ATTR_SET_IMAGE_ID, UI_ATTR_CANCEL_IMAGE_ID}},
+    {CPicker::BUTTON_IMAGE_HOVER,
+     {UI_ATTR_UP_HOVER_FILE, UI_ATTR_DOWN_HOVER_FILE, UI_ATTR_SET_HOVER_FILE, UI_ATTR_CANCEL_HOVER_FILE},
+     {UI_ATTR_UP_HOVER_PACKAGE, UI_ATTR_DOWN_HOVER_PACKAGE, UI_ATTR_SET_HOVER_PACKAGE, UI_ATTR_CANCEL_HOVER_PACKAGE},
+     {UI_ATTR_UP_HOVER_IMAGE_ID, UI_ATTR_DOWN_HOVER_IMAGE_ID, UI_ATTR_SET_HOVER_IMAGE_ID,
+      UI_ATTR_CANCEL_HOVER_IMAGE_ID}},
+    {CPicker::BUTTON_IMAGE_FOCUSED,
+     {UI_ATTR_UP_FOCUSED_FILE, UI_ATTR_DOWN_FOCUSED_FILE, UI_ATTR_SET_FOCUSED_FILE, UI_ATTR_CANCEL_FOCUSED_FILE},
+     {UI_ATTR_UP_FOCUSED_PACKAGE, UI_ATTR_DOWN_FOCUSED_PACKAGE, UI_ATTR_SET_FOCUSED_PACKAGE,
       UI_ATTR_CANCEL_FOCUSED_PACKAGE},
-     UI_ATTR_FOCUSED_IMAGE_PACKAGE},
-    {{UI_ATTR_UP_FOCUSED_IMAGE_ID, UI_ATTR_DOWN_FOCUSED_IMAGE_ID, UI_ATTR_SET_FOCUSED_IMAGE_ID,
-      UI_ATTR_CANCEL_FOCUSED_IMAGE_ID},
-     UI_ATTR_FOCUSED_IMAGE_ID},
+     {UI_ATTR_UP_FOCUSED_IMAGE_ID, UI_ATTR_DOWN_FOCUSED_IMAGE_ID, UI_ATTR_SET_FOCUSED_IMAGE_ID,
+      UI_ATTR_CANCEL_FOCUSED_IMAGE_ID}},
 };
+
+std::optional<size_t> GroupOf(const GROUP_IDS& ids, UI_ATTR_ID id) {
+    const auto found = std::ranges::find(ids, id);
+    return found != ids.end() ? std::optional<size_t>(found - ids.begin()) : std::nullopt;
+}
+
+// Sets the image of one state, as a whole-image file (id 0) or as an image of a package.
+void SetButtonImage(CButton& button, CPicker::BUTTON_IMAGE state, const EFI_GUID& guid, UINT16 id) {
+    switch (state) {
+    case CPicker::BUTTON_IMAGE_NORMAL:
+        return button.SetNormalImage(guid, id);
+    case CPicker::BUTTON_IMAGE_HOVER:
+        return button.SetHoverImage(guid, id);
+    case CPicker::BUTTON_IMAGE_FOCUSED:
+    case CPicker::BUTTON_IMAGE_COUNT:
+        return button.SetFocusedImage(guid, id);
+    }
+}
 
 }  // namespace
 
-CPicker::CPicker(CViewNode* parent)
+CPicker::CPicker(CViewNode* parent, UINT32 label_color)
     : CStatefulControl(parent),
       value_label_(CreateTextLine(content_node_)),
       popup_node_(CViewNode::Create(content_node_)),
@@ -56,37 +76,55 @@ CPicker::CPicker(CViewNode* parent)
       field_width_(ScaleX(kFieldWidth)),
       field_height_(ScaleY(theme::kFieldHeight)) {
     text_colors_[VISUAL_FOCUSED] = theme::kAccent;
-    layout_spacing_x_ = layout_spacing_y_ = kSpacing;
+    value_label_->SetFontSize(ScaleFont(kFontSize));
+    value_label_->SetVerticalAlignment(UI_ALIGN_CENTER);
+    value_label_->GetNode()->SetColor(label_color);
     popup_node_->SetVisible(false);
 
     // The layout places them in this order.
     for (size_t field = 0; field < kFieldCount; ++field) {
         up_buttons_[field] = CreateButton([this, field] { Step(field, true); });
-        up_buttons_[field]->Configure(
-            {{UI_ATTR_IMAGE_ID, image::kStepUp}, {UI_ATTR_HOVER_IMAGE_ID, image::kStepUpActive}});
+        up_buttons_[field]->SetNormalImage(gImagePackageGuid, image::kStepUp);
+        up_buttons_[field]->SetHoverImage(gImagePackageGuid, image::kStepUpActive);
     }
     for (CTextElement*& field : fields_) {
         field = CreateTextLine(popup_node_);
+        field->SetFontSize(ScaleFont(kFontSize));
+        field->SetVerticalAlignment(UI_ALIGN_CENTER);
         field->SetHorizontalAlignment(UI_ALIGN_CENTER);
+        field->GetNode()->SetColor(kFieldTextColor);
+        field->GetNode()->SetBackgroundColor(theme::kField);
     }
     for (size_t field = 0; field < kFieldCount; ++field) {
         down_buttons_[field] = CreateButton([this, field] { Step(field, false); });
-        down_buttons_[field]->Configure(
-            {{UI_ATTR_IMAGE_ID, image::kStepDown}, {UI_ATTR_HOVER_IMAGE_ID, image::kStepDownActive}});
+        down_buttons_[field]->SetNormalImage(gImagePackageGuid, image::kStepDown);
+        down_buttons_[field]->SetHoverImage(gImagePackageGuid, image::kStepDownActive);
     }
     set_button_ = CreateButton([this] { Set(); });
     cancel_button_ = CreateButton([this] { Cancel(); });
     for (CButton* button : {set_button_, cancel_button_}) {
-        button->Configure({{UI_ATTR_DRAW_FILL, true}});
+        button->Configure({{UI_ATTR_DRAW_FILL, true}, {UI_ATTR_FIT_TO_LABEL, true}});
     }
+    set_button_->Configure({{UI_ATTR_TEXT_X, kSetTextX}});
+    cancel_button_->Configure({{UI_ATTR_TEXT_X, kCancelTextX}});
+    for (CButton* button : GetAllButtons()) {
+        button->SetState(CONTROL_STATE_HIDDEN);
+    }
+}
+
+std::array<CButton*, CPicker::kButtonCount> CPicker::GetAllButtons() const {
+    return {up_buttons_[0],   up_buttons_[1],   up_buttons_[2], down_buttons_[0],
+            down_buttons_[1], down_buttons_[2], set_button_,    cancel_button_};
 }
 
 CButton* CPicker::CreateButton(std::function<void()> action) {
     auto* button = CreateElement<CButton>(popup_node_);
     button->SetCallbackContext(this);
-    button->SetCallback([action = std::move(action)](CONTROL_CONTEXT*, CONTROL_EVENT& event) {
+    button->SetCallback([this, action = std::move(action)](CONTROL_CONTEXT*, CONTROL_EVENT& event) {
         if (event.Action == CONTROL_ACTION_ACTIVATE) {
             action();
+        } else if (event.Action == CONTROL_ACTION_CLOSE) {
+            Close();
         }
     });
     return button;
@@ -98,17 +136,39 @@ CViewNode* CPicker::GetContentNode() {
 
 void CPicker::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     CControl::ApplyAttributes(attributes);
+    // The buttons take each attribute through a setter of its own, so that one does not undo another.
+    const std::array<CButton*, 2> captioned{set_button_, cancel_button_};
+    std::optional<UINT32> background;
     for (const UI_ATTRIBUTE& attribute : attributes) {
         switch (attribute.Id) {
         case UI_ATTR_COLOR:
         case UI_ATTR_COLOR_FOCUSED:
         case UI_ATTR_COLOR_DISABLED:
-        case UI_ATTR_COLOR_HOVER:
+        case UI_ATTR_COLOR_HOVER: {
+            const VISUAL_STATE state = attribute.Id == UI_ATTR_COLOR           ? VISUAL_NORMAL
+                                       : attribute.Id == UI_ATTR_COLOR_FOCUSED ? VISUAL_FOCUSED
+                                       : attribute.Id == UI_ATTR_COLOR_HOVER   ? VISUAL_HOVER
+                                                                               : VISUAL_DISABLED;
+            for (CButton* button : captioned) {
+                button->SetStateTextColor(state, attribute.Color());
+            }
+            break;
+        }
         case UI_ATTR_BACKGROUND_COLOR:
+            background = attribute.Color();
+            for (CButton* button : captioned) {
+                button->SetNormalBackground(attribute.Color());
+            }
+            break;
         case UI_ATTR_FONT:
+            for (CButton* button : captioned) {
+                button->SetTextFont(attribute.GuidValue());
+            }
+            break;
         case UI_ATTR_FONT_SIZE:
-            set_button_->Configure({attribute});
-            cancel_button_->Configure({attribute});
+            for (CButton* button : captioned) {
+                button->SetTextSize(attribute.Int());
+            }
             break;
         case UI_ATTR_TEXT_ALIGN:
             value_label_->SetVerticalAlignment(attribute.Alignment());
@@ -126,29 +186,67 @@ void CPicker::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             field_height_ = attribute.Int();
             break;
         default:
-            ApplyButtonAttribute(attribute);
+            ApplyButtonImage(attribute);
         }
+    }
+    for (CButton* button : GetAllButtons()) {
+        button->UpdateVisualState();
     }
     ApplyFont(*value_label_);
     for (CTextElement* field : fields_) {
         ApplyFont(*field);
     }
+    if (background) {
+        value_label_->GetNode()->SetBackgroundColor(*background);
+        for (CTextElement* field : fields_) {
+            field->GetNode()->SetBackgroundColor(*background);
+        }
+    }
+    value_label_->GetNode()->SetWidth(GetNode()->GetWidth());
+    ApplyLayoutMargins(*popup_layout_);
+    popup_node_->Relayout();
+    if (GetNode()->GetAutoHeight()) {
+        popup_node_->SetAutoHeight(true);
+        if (!popup_listener_) {
+            popup_listener_ = popup_node_->AddListener(UI_EVENT_RELAYOUT, [this] { OnHeightChanged(); });
+        }
+        OnHeightChanged();
+    } else {
+        content_node_->SetHeight(GetNode()->GetHeight());
+        popup_node_->SetHeight(GetNode()->GetHeight());
+    }
     UpdateVisualState();
 }
 
-std::span<CButton* const> CPicker::GetButtons(size_t group) const {
+std::span<CButton* const> CPicker::GetButtons(BUTTON_GROUP group) const {
     const std::span<CButton* const> groups[] = {up_buttons_, down_buttons_, {&set_button_, 1}, {&cancel_button_, 1}};
     return groups[group];
 }
 
-void CPicker::ApplyButtonAttribute(const UI_ATTRIBUTE& attribute) {
-    for (const auto& [given, passed] : kButtonAttributes) {
-        if (const auto* group = std::ranges::find(given, attribute.Id); group != given.end()) {
-            UI_ATTRIBUTE renamed = attribute;
-            renamed.Id = passed;
-            for (CButton* button : GetButtons(static_cast<size_t>(group - given.begin()))) {
-                button->Configure({renamed});
+// A file is used at once; a package and an image id wait for each other.
+void CPicker::ApplyButtonImage(const UI_ATTRIBUTE& attribute) {
+    for (const BUTTON_IMAGE_IDS& ids : kButtonImageIds) {
+        if (const std::optional<size_t> group = GroupOf(ids.File, attribute.Id)) {
+            for (CButton* button : GetButtons(static_cast<BUTTON_GROUP>(*group))) {
+                SetButtonImage(*button, ids.State, attribute.GuidValue(), 0);
             }
+            return;
+        }
+        std::optional<size_t> group = GroupOf(ids.Package, attribute.Id);
+        IMAGE_REF* image = group ? &button_images_[*group][ids.State] : nullptr;
+        if (image) {
+            image->Package = attribute.GuidValue();
+        } else if ((group = GroupOf(ids.Image, attribute.Id))) {
+            image = &button_images_[*group][ids.State];
+            image->Id = attribute.ImageId();
+        }
+        if (image) {
+            if (image->Id != 0) {
+                for (CButton* button : GetButtons(static_cast<BUTTON_GROUP>(*group))) {
+                    SetButtonImage(*button, ids.State, image->Package, image->Id);
+                }
+            }
+            return;
         }
     }
 }
@@ -162,8 +260,9 @@ void CPicker::LayOutPopup() {
         fields_[field]->GetNode()->SetSize(field_width_, field_height_);
         down_buttons_[field]->GetNode()->SetSize(field_width_, ScaleY(kArrowHeight));
     }
-    set_button_->GetNode()->SetSize((width - gap) / 2, field_height_);
-    cancel_button_->GetNode()->SetSize((width - gap) / 2, field_height_);
+    for (CButton* button : {set_button_, cancel_button_}) {
+        button->GetNode()->SetHeight(field_height_);
+    }
     set_button_->SetText(u"Set");
     cancel_button_->SetText(u"Cancel");
 
@@ -175,12 +274,27 @@ void CPicker::LayOutPopup() {
 
 void CPicker::OnWidthChanged() {
     CControl::OnWidthChanged();
-    value_label_->GetNode()->SetWidth(content_node_->GetWidth());
+    if (!value_label_->GetNode()->GetAutoWidth()) {
+        value_label_->GetNode()->SetWidth(content_node_->GetWidth());
+    }
 }
 
 void CPicker::OnHeightChanged() {
+    if (open_ && popup_node_->GetAutoHeight()) {
+        if (const int height = popup_layout_->GetContentHeight(); height != last_popup_height_) {
+            last_popup_height_ = height;
+            content_node_->SetHeight(std::max(height, 0));
+            popup_node_->SetHeight(std::max(height, 0));
+        }
+        return;
+    }
     CControl::OnHeightChanged();
-    value_label_->GetNode()->SetHeight(content_node_->GetHeight());
+    if (open_) {
+        value_label_->GetNode()->SetHeight(content_node_->GetHeight());
+        popup_node_->SetHeight(content_node_->GetHeight());
+    } else if (!value_label_->GetNode()->GetAutoHeight()) {
+        value_label_->GetNode()->SetHeight(content_node_->GetHeight());
+    }
 }
 
 void CPicker::SetShownValue(UI_VALUE value) {
@@ -191,16 +305,29 @@ void CPicker::SetShownValue(UI_VALUE value) {
     }
 }
 
+// An open pop-up stays open. The node is enabled with the state all the same: the arrows reach only enabled nodes, and
+// a picker whose node stayed disabled could never be reached from the keyboard.
 void CPicker::SetState(CONTROL_STATE state) {
-    if (open_ && state != CONTROL_STATE_NORMAL) {
-        Close();
-    }
-    CStatefulControl::SetState(state);
+    state_ = state;
+    GetNode()->SetEnabled(IsOperable());
+    GetNode()->SetVisible(state != CONTROL_STATE_HIDDEN);
+    UpdateVisualState();
 }
 
 void CPicker::UpdateVisualState() {
-    const UINT32 color = text_colors_[GetVisualState()];
-    ApplyColor(value_label_->GetNode(), color != 0 ? color : text_colors_[VISUAL_NORMAL]);
+    if (open_) {
+        return;
+    }
+    const auto given = [this](VISUAL_STATE state) { return text_colors_[state] != 0; };
+    const VISUAL_STATE state = state_ == CONTROL_STATE_DISABLED && given(VISUAL_DISABLED) ? VISUAL_DISABLED
+                               : hovered_ && given(VISUAL_HOVER)                          ? VISUAL_HOVER
+                               : focused_ && given(VISUAL_FOCUSED)                        ? VISUAL_FOCUSED
+                                                                                          : VISUAL_NORMAL;
+    const UINT32 color = text_colors_[state];
+    ApplyColor(value_label_->GetNode(), color);
+    for (CTextElement* field : fields_) {
+        ApplyColor(field->GetNode(), color);
+    }
 }
 
 std::array<CViewNode*, CPicker::kFieldCount> CPicker::GetFieldNodes() const {
@@ -208,17 +335,22 @@ std::array<CViewNode*, CPicker::kFieldCount> CPicker::GetFieldNodes() const {
 }
 
 void CPicker::Open() {
+    UpdateVisualState();
     open_ = true;
     edited_ = *shown_value_.AsTime();
     Report(CONTROL_ACTION_TIMER, UI_VALUE::FromInteger(PICKER_OPENED));
 
-    LayOutPopup();
     closed_height_ = GetNode()->GetHeight();
-    GetNode()->SetHeight(popup_node_->GetHeight());
     value_label_->GetNode()->SetVisible(false);
+    for (CButton* button : GetAllButtons()) {
+        button->SetState(CONTROL_STATE_NORMAL);
+    }
     popup_node_->SetVisible(true);
+    OnHeightChanged();
+    LayOutPopup();
+    GetNode()->SetHeight(popup_node_->GetHeight());
     ShowFields();
-    CFocusManager::GetInstance().InsertNodesAfter(GetNode(), GetFieldNodes());
+    InsertFocusNodesAfter(GetNode(), GetFieldNodes());
     Emphasize(0);
 
     // Its row has grown, maybe out of view.
@@ -227,15 +359,21 @@ void CPicker::Open() {
     GetNode()->SendMessageToAncestors(UI_MSG_REVEAL_FOCUSED);
 }
 
+// The row goes back to its closed height: left as tall as the pop-up, it would stand empty.
 void CPicker::Close() {
     if (!std::exchange(open_, false)) {
         return;
     }
+    for (CButton* button : GetAllButtons()) {
+        button->SetState(CONTROL_STATE_HIDDEN);
+    }
     popup_node_->SetVisible(false);
-    value_label_->GetNode()->SetVisible(true);
-    GetNode()->SetHeight(closed_height_);
     MoveFocusTo(GetNode());
-    CFocusManager::GetInstance().RemoveNodes(GetFieldNodes());
+    RemoveFocusNodes(GetNode(), GetFieldNodes());
+    value_label_->GetNode()->SetVisible(true);
+    last_popup_height_ = -1;
+    GetNode()->SetHeight(closed_height_);
+    UpdateVisualState();
     Report(CONTROL_ACTION_TIMER, UI_VALUE::FromInteger(PICKER_CLOSED));
 }
 
@@ -262,10 +400,13 @@ void CPicker::Step(size_t field, bool up) {
     ShowFields();
 }
 
+// The first two parts stand between blanks, so that the three read evenly.
 void CPicker::ShowFields() {
     const FIELDS fields = ReadFields(edited_);
     for (size_t field = 0; field < kFieldCount; ++field) {
-        fields_[field]->SetText(Format(u"%0*d", fields[field].Digits, fields[field].Value));
+        const FIELD& part = fields[field];
+        fields_[field]->SetText(field + 1 < kFieldCount ? Format(u" %0*d ", part.Digits, part.Value)
+                                                        : Format(u"%0*d", part.Digits, part.Value));
     }
 }
 
@@ -273,8 +414,7 @@ void CPicker::Emphasize(size_t field) {
     for (const CTextElement* other : fields_) {
         const bool current = other == fields_[field];
         other->GetNode()->SetDrawShadow(current);
-        other->GetNode()->SetColor(text_colors_[current ? VISUAL_FOCUSED : VISUAL_NORMAL]);
-        other->GetNode()->SetBackgroundColor(current ? theme::kAccentWash : theme::kField);
+        ApplyColor(other->GetNode(), text_colors_[current ? VISUAL_FOCUSED : VISUAL_NORMAL]);
     }
     MoveFocusTo(fields_[field]->GetNode());
     // The fields are the picker's own, so its row keeps the focus mark and its help.
@@ -286,24 +426,38 @@ bool CPicker::OnKey(SETUP_ACTION action) {
     if (open_) {
         return OnKeyWhileOpen(action);
     }
-    if (action == SETUP_ACTION_SELECT && shown_value_.AsTime()) {
+    if (action == SETUP_ACTION_SELECT) {
+        // Without a time there is nothing to edit.
+        if (!IsOperable() || !shown_value_.AsTime()) {
+            return false;
+        }
         Open();
         return true;
+    }
+    if (action == SETUP_ACTION_ESCAPE) {
+        return false;
     }
     return CControl::OnKey(action);
 }
 
 bool CPicker::OnKeyWhileOpen(SETUP_ACTION action) {
+    CViewNode* current = FindFocusCandidate(FOCUS_CURRENT);
+    if (!current) {
+        return false;
+    }
     const auto nodes = GetFieldNodes();
-    const auto field = static_cast<size_t>(std::ranges::find(nodes, FindFocusCandidate(FOCUS_CURRENT)) - nodes.begin());
+    const auto field = static_cast<size_t>(std::ranges::find(nodes, current) - nodes.begin());
+    const bool on_a_button = current == set_button_->GetNode() || current == cancel_button_->GetNode();
     switch (action) {
     case SETUP_ACTION_LEFT:
     case SETUP_ACTION_RIGHT:
-        Emphasize((field + (action == SETUP_ACTION_RIGHT ? 1 : kFieldCount - 1)) % kFieldCount);
-        return true;
     case SETUP_ACTION_UP:
     case SETUP_ACTION_DOWN:
-        if (field < kFieldCount) {
+        if (on_a_button) {
+            MoveFocusTo((current == set_button_->GetNode() ? cancel_button_ : set_button_)->GetNode());
+        } else if (field < kFieldCount && (action == SETUP_ACTION_LEFT || action == SETUP_ACTION_RIGHT)) {
+            Emphasize((field + (action == SETUP_ACTION_RIGHT ? 1 : kFieldCount - 1)) % kFieldCount);
+        } else if (field < kFieldCount) {
             Step(field, action == SETUP_ACTION_UP);
         }
         return true;
@@ -314,22 +468,16 @@ bool CPicker::OnKeyWhileOpen(SETUP_ACTION action) {
         Close();
         return true;
     default:
-        // Whatever else the key does, it must not leave the pop-up behind without the focus.
-        if (action == SETUP_ACTION_TAB || GetLastScanCode() != 0) {
-            Close();
-        }
         return false;
     }
 }
 
-void CPicker::OnClick(const UI_POINTER_EVENT&) {
-    if (focused_ && IsOperable() && !open_) {
-        Open();
-    }
-}
-
 void CPicker::OnClickElsewhere(const UI_POINTER_EVENT& event) {
-    if (!event.Hit || (event.Hit != GetNode() && !event.Hit->IsDescendantOf(GetNode()))) {
+    if (state_ != CONTROL_STATE_NORMAL || !open_) {
+        return;
+    }
+    const CViewNode* hit = event.Hit;
+    if (!hit || (hit != GetNode() && hit != popup_node_ && !hit->IsDescendantOf(popup_node_))) {
         Close();
     }
 }

@@ -14,7 +14,14 @@ enum PICKER_NOTICE : UINT64 { PICKER_OPENED = 3001, PICKER_CLOSED = 3002 };
 // CONTROL_ACTION_ACTIVATE with the edited time, Cancel reports it without a value.
 class CPicker : public CStatefulControl {
 public:
+    // The states whose images the picker hands to its buttons.
+    enum BUTTON_IMAGE { BUTTON_IMAGE_NORMAL, BUTTON_IMAGE_HOVER, BUTTON_IMAGE_FOCUSED, BUTTON_IMAGE_COUNT };
+
+    enum BUTTON_GROUP { GROUP_UP, GROUP_DOWN, GROUP_SET, GROUP_CANCEL, GROUP_COUNT };
+
     bool IsOpen() const { return open_; }
+    std::span<CButton* const> GetButtons(BUTTON_GROUP group) const;
+    const CTextElement& GetField(size_t field) const { return *fields_[field]; }
 
     void ApplyAttributes(UI_ATTRIBUTE_LIST attributes) override;
     void SetShownValue(UI_VALUE value) override;
@@ -22,7 +29,8 @@ public:
     CViewNode* GetContentNode() override;
     void UpdateVisualState() override;
 
-    void OnClick(const UI_POINTER_EVENT& event) override;
+    // Only Enter opens the pop-up.
+    void OnClick(const UI_POINTER_EVENT&) override {}
     void OnClickElsewhere(const UI_POINTER_EVENT& event) override;
     void OnPointerOver(const UI_POINTER_EVENT&) override {}
     void OnPointerLeave(const UI_POINTER_EVENT&) override {}
@@ -32,6 +40,7 @@ public:
 
 protected:
     static constexpr size_t kFieldCount = 3;
+    static constexpr size_t kButtonCount = 2 * kFieldCount + 2;
 
     struct FIELD {
         int Value;
@@ -41,7 +50,7 @@ protected:
     };
     using FIELDS = std::array<FIELD, kFieldCount>;
 
-    explicit CPicker(CViewNode* parent);
+    CPicker(CViewNode* parent, UINT32 label_color);
 
     virtual FIELDS ReadFields(const EFI_TIME& time) const = 0;
     // Leaves a valid time, also when one field's range depends on another.
@@ -49,8 +58,8 @@ protected:
 
 private:
     CButton* CreateButton(std::function<void()> action);
-    std::span<CButton* const> GetButtons(size_t group) const;
-    void ApplyButtonAttribute(const UI_ATTRIBUTE& attribute);
+    std::array<CButton*, kButtonCount> GetAllButtons() const;
+    void ApplyButtonImage(const UI_ATTRIBUTE& attribute);
     void LayOutPopup();
     std::array<CViewNode*, kFieldCount> GetFieldNodes() const;
 
@@ -75,5 +84,9 @@ private:
     int field_width_;
     int field_height_;
     int closed_height_ = 0;
+    int last_popup_height_ = -1;
+    // By group of buttons (up, down, Set, Cancel): the images given as a package and an id.
+    std::array<std::array<IMAGE_REF, BUTTON_IMAGE_COUNT>, GROUP_COUNT> button_images_{};
+    CEventListener* popup_listener_ = nullptr;
     bool open_ = false;
 };

@@ -5,7 +5,7 @@
 // Edits the hour, the minute and the second.
 class CTimePicker final : public CPicker {
 public:
-    explicit CTimePicker(CViewNode* parent) : CPicker(parent) {}
+    explicit CTimePicker(CViewNode* parent);
 
 private:
     FIELDS ReadFields(const EFI_TIME& time) const override;

@@ -49,9 +49,11 @@ void CInputManager::RunMainLoop() {
 void CInputManager::RunModalLoop() {
     // The dialog that was just built has layout work waiting, which belongs in its first frame.
     CEventListenerList::GetInstance().FlushPending();
+    // A long operation pumps one whole pass, so a key or a click still reaches the screen it shows. The done flag
+    // stays as it is: it belongs to the dialog around the operation, which must not end with it.
     if (gUiPumpOnce) {
-        CAnimationManager::GetInstance().Tick();
-        CCompositor::GetInstance().DrawFrame();
+        RunPass();
+        CEventListenerList::GetInstance().FlushPending();
         return;
     }
     modal_done_ = false;

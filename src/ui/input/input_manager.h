@@ -9,7 +9,7 @@
 class CPointerTracker;
 class CViewNode;
 
-// While set, RunModalLoop only draws one frame: long operations use it to keep the screen fresh.
+// While set, RunModalLoop runs a single pass: long operations use it to keep the screen fresh.
 extern bool gUiPumpOnce;
 // Cleared while a page transition plays or a drop-down list is open; periodic refreshes wait for it.
 extern bool gRefreshAllowed;

@@ -1,6 +1,7 @@
 #include "ui/text/text_element.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <SkBlurMaskFilter.h>
 
@@ -14,6 +15,7 @@ constexpr int kExtraHeight = 4;
 // The room for the shadow on each side; the shadow is moved and blurred by half of it.
 constexpr int kShadowMargin = 4;
 constexpr int kShadowOffset = 2;
+constexpr int kCaretHeight = 16;
 
 constexpr SkBlurStyle kBlurStyles[] = {kNormal_SkBlurStyle, kSolid_SkBlurStyle, kOuter_SkBlurStyle, kInner_SkBlurStyle};
 
@@ -122,10 +124,15 @@ void CTextElement::FitNodeToText() {
 }
 
 void CTextElement::Draw(COffscreenCanvas& canvas) {
-    if (text_.empty() && !caret_) {
+    const CViewNode& node = *GetNode();
+    if (text_.empty()) {
+        // Where the first letter would stand, whatever the alignment.
+        if (caret_) {
+            const int baseline = inset_.Y + static_cast<int>(std::lround(MakeLayout(text_).GetAscent()));
+            canvas.FillRect({inset_.X, baseline - kCaretHeight, inset_.X + 1, baseline}, node.GetColor());
+        }
         return;
     }
-    const CViewNode& node = *GetNode();
     const UI_RECT bounds =
         UI_RECT::FromSize(inset_.X, inset_.Y, TextWidthIn(node.GetWidth()), node.GetHeight() - 2 * inset_.Y);
     const int anchor = horizontal_alignment_ == UI_ALIGN_CENTER ? node.GetWidth() / 2

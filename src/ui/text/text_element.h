@@ -31,6 +31,8 @@ public:
     // These redraw the text; an auto-sized node follows at the next SetText.
     void SetFontSize(int pixels) { Set(font_size_, pixels); }
     void SetFont(const std::optional<EFI_GUID>& font) { Set(font_guid_, font); }
+    int GetFontSize() const { return font_size_; }
+    const std::optional<EFI_GUID>& GetFont() const { return font_guid_; }
     void SetHorizontalAlignment(UI_ALIGNMENT alignment) { Set(horizontal_alignment_, alignment); }
     void SetVerticalAlignment(UI_ALIGNMENT alignment) { Set(vertical_alignment_, alignment); }
     void SetMultiLine(bool on) { Set(multi_line_, on); }

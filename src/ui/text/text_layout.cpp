@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "platform/color_escape.h"
-#include "platform/line_breaking.h"
 #include "platform/text.h"
 #include "ui/render/offscreen_canvas.h"
 
@@ -90,25 +89,40 @@ void CTextLayout::Append(char32_t code, std::optional<UINT32> color) {
     characters_.push_back({.IsBreak = code <= U' ', .IsLineFeed = code == U'\n', .Color = color});
 }
 
+// Rounded up, unlike the widths of runs: a node sized to a truncated width would break the text before its last word,
+// which a single line then loses.
 int CTextLayout::MeasureWidth() const {
     float widest = 0;
     size_t start = 0;
     for (size_t i = 0; i <= characters_.size(); ++i) {
         if (i == characters_.size() || (style_.WordWrap && characters_[i].IsLineFeed)) {
-            widest = std::max(widest, TextMeasureWidth(start, i));
+            widest = std::max(widest, Advance(start, i));
             start = i + 1;
         }
     }
     return static_cast<int>(std::ceil(widest));
 }
 
+// Every wrapped line counts, also where only the first one is drawn.
 int CTextLayout::MeasureHeight(int width) const {
-    return static_cast<int>(static_cast<float>(BreakLines(width).size()) * style_.LineHeight);
+    return static_cast<int>(static_cast<float>(CountLines(width, style_.WordWrap)) * style_.LineHeight);
+}
+
+size_t CTextLayout::CountLines(int width, bool word_wrap) const {
+    if (width <= 0) {
+        return 0;
+    }
+    const auto room = static_cast<float>(width);
+    size_t lines = 0;
+    for (size_t start = 0; start < characters_.size(); ++lines) {
+        start = word_wrap ? TextFindLineBreak(start, room) : TextFitCharacters(start, room);
+    }
+    return lines;
 }
 
 size_t CTextLayout::TextFitCharacters(size_t start, float width) const {
     size_t end = start + 1;
-    while (end < characters_.size() && TextMeasureWidth(start, end) < width) {
+    while (end < characters_.size() && Advance(start, end) < width) {
         ++end;
     }
     return end;
@@ -121,12 +135,12 @@ size_t CTextLayout::TextFindLineBreak(size_t start, float width) const {
         if (characters_[i].IsLineFeed) {
             return i + 1;
         }
-        if (!characters_[i].IsBreak && i > start &&
-            (characters_[i - 1].IsBreak || CanBreakWithoutBlank(codes_[i - 1], codes_[i]))) {
+        // Only a blank ends a word; a word without one is cut where it reaches the edge.
+        if (!characters_[i].IsBreak && i > start && characters_[i - 1].IsBreak) {
             word = i;
         }
         // Blanks hang over the edge; the next visible character ends the line.
-        overflowed = overflowed || TextMeasureWidth(start, i + 1) > width;
+        overflowed = overflowed || Advance(start, i + 1) > width;
         if (overflowed && !characters_[i].IsBreak) {
             return word > start ? word : std::max(i, start + 1);
         }
@@ -151,7 +165,7 @@ float CTextLayout::LineLeft(const TEXT_LINE& line, const TEXT_PLACEMENT& placeme
             --end;
         }
     }
-    const auto width = static_cast<int>(std::ceil(TextMeasureWidth(line.Start, end)));
+    const int width = TextMeasureWidth(line.Start, end);
     return static_cast<float>(placement.AnchorX - AlignmentOffset(placement.Horizontal, width));
 }
 
@@ -165,30 +179,48 @@ void CTextLayout::DrawLine(SkCanvas& canvas, const TEXT_LINE& line, SkPoint orig
             paint.setColor(*characters_[start].Color);
         }
         canvas.drawText(&codes_[start], (end - start) * sizeof(char32_t),
-                        origin.x() + TextMeasureWidth(line.Start, start), origin.y(), paint);
+                        origin.x() + static_cast<float>(TextMeasureWidth(line.Start, start)), origin.y(), paint);
     }
 }
 
+float CTextLayout::GetAscent() const {
+    SkPaint::FontMetrics metrics;
+    font_.getFontMetrics(&metrics);
+    return -metrics.fAscent;
+}
+
+// An empty text draws nothing here, not even the caret: the element draws that.
 void CTextLayout::Draw(COffscreenCanvas& canvas, const TEXT_PLACEMENT& placement, const SkPaint& ink, int spread,
                        bool use_escapes, std::optional<size_t> caret) const {
     const UI_RECT& bounds = placement.Bounds;
+    if (characters_.empty() || bounds.Width() <= 0) {
+        return;
+    }
     std::vector<TEXT_LINE> lines = BreakLines(bounds.Width());
-    const bool caret_on_new_line = characters_.empty() || (style_.MultiLine && characters_.back().IsLineFeed);
-    if (caret >= characters_.size() && caret_on_new_line && lines.size() < kMaxLines) {
+    if (caret >= characters_.size() && style_.MultiLine && characters_.back().IsLineFeed && lines.size() < kMaxLines) {
         lines.push_back({characters_.size(), characters_.size()});
     }
 
-    // A text that is too long shows its first lines, and none that would lose more than its descenders.
+    // Only several lines broken at words are centred as a block; anything else is placed as its first line.
     SkPaint::FontMetrics metrics;
     font_.getFontMetrics(&metrics);
-    const auto baseline_of = [&](size_t line) {
-        return static_cast<int>(std::lround(static_cast<float>(line) * style_.LineHeight - metrics.fAscent));
-    };
-    while (lines.size() > 1 && baseline_of(lines.size() - 1) > bounds.Height()) {
-        lines.pop_back();
+    const float line_height = style_.LineHeight;
+    const bool block = style_.MultiLine && style_.WordWrap && placement.Vertical != UI_ALIGN_START;
+    const float height = block ? static_cast<float>(CountLines(bounds.Width(), true)) * line_height : line_height;
+    const float room = static_cast<float>(bounds.Height());
+    const float offset = placement.Vertical == UI_ALIGN_CENTER ? (room - height) * 0.5F
+                         : placement.Vertical == UI_ALIGN_END  ? room - height
+                                                               : 0;
+    // A line is drawn while its top lies above the bottom of the bounds; the canvas cuts what sticks out. The top is
+    // taken from the bounds' own top: from the canvas's, an inset would cost lines that fit.
+    const float first_baseline = static_cast<float>(bounds.Top) - metrics.fAscent + offset;
+    size_t shown = 1;
+    while (shown < lines.size() &&
+           first_baseline - static_cast<float>(bounds.Top) + static_cast<float>(shown) * line_height + metrics.fAscent <
+               room) {
+        ++shown;
     }
-    const auto height = static_cast<int>(static_cast<float>(lines.size()) * style_.LineHeight);
-    const int top = bounds.Top + AlignmentOffset(placement.Vertical, bounds.Height() - height);
+    lines.resize(shown);
 
     SkPaint paint = font_;
     paint.setColor(ink.getColor());
@@ -198,13 +230,14 @@ void CTextLayout::Draw(COffscreenCanvas& canvas, const TEXT_PLACEMENT& placement
     for (size_t i = 0; i < lines.size(); ++i) {
         const TEXT_LINE& line = lines[i];
         const float left = LineLeft(line, placement);
-        const int baseline = top + baseline_of(i);
-        const UI_RECT area{static_cast<int>(left), baseline - static_cast<int>(style_.Size),
-                           static_cast<int>(left + TextMeasureWidth(line.Start, line.End)), baseline};
-        DrawLine(canvas.Skia(area.Grown(overhang)), line, {left, static_cast<float>(baseline)}, paint, use_escapes);
+        const float baseline = first_baseline + static_cast<float>(i) * line_height;
+        const auto baseline_pixel = static_cast<int>(std::lround(baseline));
+        const UI_RECT area{static_cast<int>(left), baseline_pixel - static_cast<int>(style_.Size),
+                           static_cast<int>(left) + TextMeasureWidth(line.Start, line.End), baseline_pixel};
+        DrawLine(canvas.Skia(area.Grown(overhang)), line, {left, baseline}, paint, use_escapes);
         if (caret >= line.Start && (caret < line.End || i + 1 == lines.size())) {
-            const auto x = static_cast<int>(left + TextMeasureWidth(line.Start, std::min(*caret, line.End)));
-            canvas.FillRect({x, baseline - kCaretHeight, x + 1, baseline}, paint.getColor());
+            const int x = static_cast<int>(left) + TextMeasureWidth(line.Start, std::min(*caret, line.End));
+            canvas.FillRect({x, baseline_pixel - kCaretHeight, x + 1, baseline_pixel}, paint.getColor());
         }
     }
 }

@@ -47,6 +47,8 @@ public:
     int MeasureHeight(int width) const;
     std::vector<TEXT_LINE> BreakLines(int width) const;
 
+    // Of the font, as a distance above the baseline.
+    float GetAscent() const;
     // `ink` gives the first colour and the mask filter, which spreads the glyphs by up to `spread` pixels.
     void Draw(COffscreenCanvas& canvas, const TEXT_PLACEMENT& placement, const SkPaint& ink, int spread,
               bool use_escapes, std::optional<size_t> caret) const;
@@ -59,7 +61,12 @@ private:
     };
 
     void Append(char32_t code, std::optional<UINT32> color);
-    float TextMeasureWidth(size_t start, size_t end) const { return offsets_[end] - offsets_[start]; }
+    // The glyphs' kerning deltas are filled only with device kerning, which this paint does not ask for, so the sum
+    // of the advances is the whole width.
+    float Advance(size_t start, size_t end) const { return offsets_[end] - offsets_[start]; }
+    // In whole pixels, truncated.
+    int TextMeasureWidth(size_t start, size_t end) const { return static_cast<int>(Advance(start, end)); }
+    size_t CountLines(int width, bool word_wrap) const;
     // Where the line from `start` ends: with the character that reaches the width, or between words.
     size_t TextFitCharacters(size_t start, float width) const;
     size_t TextFindLineBreak(size_t start, float width) const;

@@ -270,8 +270,11 @@ TEST_F(FrameTest, TheDateRowSetsTheClockAndTheTimeRowFollowsIt) {
     EXPECT_EQ(after.Day, before.Day + 1);
     EXPECT_EQ(after.Hour, before.Hour);
 
+    // A click takes the focus; only Enter opens the pop-up.
     const SETUP_ITEM& picker = *Find("System Time").Parent->Children.back();
     Click(picker);
+    EXPECT_LE(picker.Node()->GetHeight(), theme::kFieldHeight);
+    Press(kEnter);
     EXPECT_GT(picker.Node()->GetHeight(), 2 * theme::kFieldHeight);
     EXPECT_LE(picker.Node()->GetBounds().Bottom, 577) << "scrolled into view";
 }

@@ -137,6 +137,7 @@ TEST_F(FanChartTest, TheChartDrawsItsHistoryOrACurve) {
                       {UI_ATTR_CHART_MODE, CHART_MODE{.Curve = true}},
                       {UI_ATTR_FAN_PROFILE, &kRecord}});
     EXPECT_EQ(Pixel(50, 150), kAmber);
+    EXPECT_LE(CountPixels(kAmber, {200, 0, 201, 266}), 2u) << "a hairline crosses a column, with nothing under it";
 }
 
 }  // namespace

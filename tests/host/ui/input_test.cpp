@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/scope.h"
 #include "tests/support/scene.h"
 #include "ui/input/input_manager.h"
 #include "ui/root_element.h"
@@ -151,8 +152,9 @@ TEST_F(InputTest, TheFocusChainSkipsDisabledAndRemovedNodes) {
     EXPECT_EQ(focus.FindFocusCandidate(FOCUS_NEXT), nodes[1]);
 }
 
-TEST_F(InputTest, KeysAreForwardedAndADisabledControlIgnoresThem) {
-    Probe* a = AddProbe("a", 0);
+TEST_F(InputTest, KeysAreForwardedAndADisabledControlHandsThemOn) {
+    Probe* outer = AddProbe("outer", 300);
+    Probe* a = AddProbe("a", 0, outer->GetNode());
     AddProbe("b", 150);
     input.SetFocus(a->GetNode());
     TakeLog();
@@ -160,11 +162,46 @@ TEST_F(InputTest, KeysAreForwardedAndADisabledControlIgnoresThem) {
     Press(kEnter);
     EXPECT_THAT(TakeLog(), ElementsAre("b fired"));
 
+    // Neither Enter nor another key does anything to the greyed control itself; its container may take them.
     a->GetNode()->SetForwardKeys(false);
     a->SetState(CONTROL_STATE_DISABLED);
     Press(kEnter);
     Press(u'+');
-    EXPECT_THAT(TakeLog(), IsEmpty());
+    EXPECT_THAT(TakeLog(), ElementsAre("outer fired", "outer key 10"));
+}
+
+TEST_F(InputTest, AStateChangeLeavesHoverAndFocusAsTheyAre) {
+    auto* a = Add<CControl>(
+        PageRoot(),
+        {{UI_ATTR_X, 150}, {UI_ATTR_Y, 150}, {UI_ATTR_WIDTH, 100}, {UI_ATTR_HEIGHT, 100}, {UI_ATTR_FOCUSABLE, true}});
+    input.SetFocus(a->GetNode());
+    MoveTo(200, 200);
+    for (const CONTROL_STATE state : {CONTROL_STATE_DISABLED, CONTROL_STATE_HIDDEN, CONTROL_STATE_NORMAL}) {
+        a->SetState(state);
+        EXPECT_TRUE(a->IsHovered()) << state;
+        EXPECT_TRUE(a->IsFocused()) << state;
+    }
+}
+
+TEST_F(InputTest, OnePassForALongOperationTakesKeysAndLeavesTheDialogRunning) {
+    Probe* a = AddProbe("a", 0);
+    int presses = 0;
+    a->SetCallback([&](CONTROL_CONTEXT*, CONTROL_EVENT&) {
+        if (++presses == 1) {
+            machine.keyboard.Press(u'+');
+            const ScopedValue once(gUiPumpOnce, true);
+            input.RunModalLoop();
+            log.push_back("pumped");
+        } else {
+            input.EndModalLoop();
+        }
+    });
+    input.SetFocus(a->GetNode());
+    TakeLog();
+    machine.keyboard.Type({kEnter, kEnter});
+    input.RunModalLoop();
+    EXPECT_THAT(TakeLog(), ElementsAre("a key 10", "pumped", "a fired", "a fired"));
+    EXPECT_EQ(presses, 2);
 }
 
 TEST_F(InputTest, ACallbackMayFreeItsPageWhateverTheEvent) {

@@ -52,7 +52,9 @@ TEST_F(TextTest, LinesBreakAtFeedsBlanksOrAnywhere) {
     EXPECT_THAT(Layout(u"hello world").BreakLines(eight), ElementsAre(Line{0, 6}, Line{6, 11}));
     EXPECT_THAT(Layout(u"hello world", false).BreakLines(eight), ElementsAre(Line{0, 6}));
     EXPECT_THAT(Layout(u"hello world", true, false).BreakLines(eight), ElementsAre(Line{0, 9}, Line{9, 11}));
-    EXPECT_THAT(Layout(u"a 日本語").BreakLines(Layout(u"a 日本").MeasureWidth()), ElementsAre(Line{0, 4}, Line{4, 5}));
+    // Only a blank ends a word: a line of letters without one is cut where it reaches the edge.
+    EXPECT_THAT(Layout(u"日本語日本語").BreakLines(Layout(u"日本").MeasureWidth()),
+                ElementsAre(Line{0, 2}, Line{2, 4}, Line{4, 6}));
     EXPECT_THAT(Layout(u"oooooo").BreakLines(Layout(u"oooo").MeasureWidth()), ElementsAre(Line{0, 4}, Line{4, 6}));
     EXPECT_THAT(Layout(u"\U0001F600\xD800").BreakLines(1), ElementsAre(Line{0, 1}, Line{1, 2}));
     EXPECT_EQ(Layout(std::u16string(80, u'\n')).BreakLines(100).size(), 50u);
@@ -63,6 +65,11 @@ TEST_F(TextTest, AnAutoSizedNodeFollowsItsText) {
     text->GetNode()->SetAutoHeight(true);
     text->SetText(u"hello world");
     EXPECT_EQ(text->GetNode()->GetHeight(), 48);
+    // One line is drawn, but the height counts every line that the text wraps into.
+    for (const bool word_wrap : {true, false}) {
+        EXPECT_EQ(Layout(u"hello world", false, word_wrap).MeasureHeight(Layout(u"hello w").MeasureWidth()), 2 * 22)
+            << word_wrap;
+    }
 
     text->GetNode()->SetAutoSize(true);
     text->SetInset(5, 0);

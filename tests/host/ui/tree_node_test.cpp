@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 #include "tests/support/scene.h"
 #include "ui/containers/tree_node_container.h"
 #include "ui/containers/vertical_list_container.h"
@@ -75,6 +77,31 @@ TEST_F(TreeNodeTest, TheArrowZoneTogglesAndTheActionZoneReports) {
     Press(kEnter);
     EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 2u);
     EXPECT_TRUE(owner.LastValue(CONTROL_ACTION_ACTIVATE).IsInteger(0));
+}
+
+TEST_F(TreeNodeTest, TheTitleBarIsWhiteWashedWhenFocusedAndLessWhenHovered) {
+    // White at the given alpha over the page's own colour, as the bar's middle shows it.
+    const auto washed = [&](UINT32 alpha, UINT32 under) {
+        UINT32 color = 0xFF000000;
+        for (const int shift : {0, 8, 16}) {
+            const UINT32 channel = (under >> shift) & 0xFF;
+            color |= (channel + ((255 - channel) * alpha + 127) / 255) << shift;
+        }
+        return color;
+    };
+    const auto near = [](UINT32 a, UINT32 b) {
+        for (const int shift : {0, 8, 16}) {
+            if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const UINT32 page = Pixel(150, 100);
+    EXPECT_PRED2(near, Pixel(150, 3), washed(0x55, page)) << "the focused row";
+    EXPECT_EQ(Pixel(150, 26), page) << "a row that is neither";
+    MoveTo(150, 30);
+    EXPECT_PRED2(near, Pixel(150, 26), washed(0x33, page)) << "the hovered row";
 }
 
 TEST_F(TreeNodeTest, PageKeysScrollByTheViewAndALayoutChangeKeepsTheTitle) {

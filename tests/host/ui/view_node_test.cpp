@@ -41,6 +41,29 @@ TEST_F(ViewNodeTest, AutoWidthCountsVisibleChildren) {
     Box(parent, 10, 0, 20, 50);
     Box(parent, 40, 0, 5, 50);
     EXPECT_EQ(parent->GetBounds(), (UI_RECT{0, 0, 45, 7}));
+
+    parent->SetAutoWidthExtra1(3);
+    parent->SetAutoWidthExtra2(4);
+    Box(parent, 50, 0, 10, 50);
+    EXPECT_EQ(parent->GetWidth(), 67) << "the extras are added to the children's extent";
+}
+
+TEST_F(ViewNodeTest, ChildrenTakeTheOriginThatTheirParentHandsOn) {
+    CViewNode* origin = Box(PageRoot(), 100, 200, 10, 10);
+    CViewNode* parent = Box(PageRoot(), 10, 20, 300, 300);
+    parent->SetChildOrigin(origin);
+    CViewNode* child = Box(parent, 5, 5, 10, 10);
+    EXPECT_EQ(child->GetOriginNode(), origin);
+    EXPECT_EQ(child->GetBounds(), UI_RECT::FromSize(105, 205, 10, 10));
+    CViewNode* grandchild = Box(child, 1, 1, 2, 2);
+    EXPECT_EQ(grandchild->GetOriginNode(), child);
+    EXPECT_EQ(grandchild->GetBounds(), UI_RECT::FromSize(106, 206, 2, 2));
+
+    child->SetOriginNode(parent);
+    EXPECT_EQ(child->GetBounds(), UI_RECT::FromSize(15, 25, 10, 10));
+    EXPECT_EQ(grandchild->GetBounds(), UI_RECT::FromSize(16, 26, 2, 2));
+    parent->SetPosition({0, 0});
+    EXPECT_EQ(grandchild->GetBounds(), UI_RECT::FromSize(6, 6, 2, 2));
 }
 
 TEST_F(ViewNodeTest, IsConstrainedToItsClippingAncestor) {

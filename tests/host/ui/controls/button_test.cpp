@@ -63,6 +63,13 @@ TEST_F(ButtonTest, EveryKindFiresOnEnterAndAClickUnlessDisabled) {
     }
 }
 
+// As wide as the page, the text of a narrow list button would be centred far off the button.
+TEST_F(ButtonTest, AListButtonsTextStaysWithinItWhenCentred) {
+    auto* button =
+        Own(ShowText(Add<CListButton>(PageRoot(), At(100, 0, 90, 30), {{UI_ATTR_TEXT_ALIGN, UI_ALIGN_CENTER}}), u"Go"));
+    EXPECT_TRUE(button->GetNode()->GetBounds().Contains(button->GetTextElement().GetNode()->GetBounds()));
+}
+
 TEST_F(ButtonTest, TheWidthFollowsIconAndLabelWhenTheTextChanges) {
     auto* button = Add<CButton>(PageRoot(), kPlace,
                                 {{UI_ATTR_ICON_LAYOUT, ICON_BEFORE_LABEL},

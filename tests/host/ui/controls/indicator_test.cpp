@@ -45,6 +45,7 @@ TEST_F(IndicatorTest, TheSpinnerCountsItsFramesDownUntilItsCallbackStopsIt) {
         Animate(33ms);
     }
     EXPECT_THAT(frames, ElementsAre(1844, 1843, 1842, 1841, 1840, 1839, 1844, 1843, 1843));
+    EXPECT_EQ(spinner->GetAngle(), 0) << "a spinner stopped by its callback stands upright";
 }
 
 TEST_F(IndicatorTest, TheGaugeNumbersEveryFifthTick) {

@@ -26,6 +26,11 @@ protected:
     std::vector<CButton*> rows;
 };
 
+TEST_F(VerticalListTest, TheThumbShrinksWithALongContent) {
+    Fill(500, 40);
+    EXPECT_TRUE(ThumbSpans(0, 2)) << "200 - 19800 x 200 / 20000";
+}
+
 TEST_F(VerticalListTest, EndScrollsToTheLastRowAndTheThumbFollows) {
     Fill(10, 40);
     EXPECT_TRUE(ThumbSpans(0, 100));

@@ -67,13 +67,22 @@ TEST_F(OptionListTest, PagingNeedsMoreThanAStatusPair) {
     }
 }
 
-TEST_F(OptionListTest, EscapePutsTheHighlightBackOnTheChosenRow) {
+TEST_F(OptionListTest, EscapeShowsTheHighlightOnTheChosenRowAndKeepsTheKeyboardCursor) {
     MakeList(NumberedOptions(6), 1);
-    Press(SCAN_END);
+    Press(SCAN_DOWN, 3);
     Press(SCAN_ESC);
+    EXPECT_EQ(list->GetHighlightIndex(), 4u);
+    for (size_t row = 0; row < 6; ++row) {
+        EXPECT_EQ(list->GetRow(row).IsFocused(), row == 1) << row;
+    }
     Press(kEnter);
     EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_CLOSE, CONTROL_ACTION_ACTIVATE));
-    EXPECT_THAT(Activations(), ElementsAre(1));
+    EXPECT_THAT(Activations(), ElementsAre(4));
+    // Moving on leaves one lit row, the new one.
+    Press(SCAN_UP);
+    for (size_t row = 0; row < 6; ++row) {
+        EXPECT_EQ(list->GetRow(row).IsFocused(), row == 3) << row;
+    }
 }
 
 TEST_F(OptionListTest, FewerOptionsLeaveNoSurplusRows) {

@@ -68,19 +68,85 @@ TEST_F(PickerTest, AGreyedPickerKeepsItsPopUpShutWhileItHoldsTheFocus) {
     EXPECT_EQ(owner.Count(CONTROL_ACTION_TIMER), 0);
 
     picker->SetState(CONTROL_STATE_NORMAL);
+    picker->RegisterFocusable();
     Press(kEnter);
     EXPECT_TRUE(picker->IsOpen());
 }
 
+TEST_F(PickerTest, OnlyEnterOpensAndTheFieldsShowTheParts) {
+    picker = Own(Show(Add<CDatePicker>(PageRoot(), At(0, 0, 200, 28), {kFocusable}), UI_VALUE_DATE,
+                      UI_VALUE::FromTime({.Year = 2000, .Month = 2, .Day = 5})));
+    CFocusManager::GetInstance().FocusFirst();
+    Click(picker->GetNode());
+    EXPECT_FALSE(picker->IsOpen());
+    Press(SCAN_ESC);
+    EXPECT_EQ(owner.Count(CONTROL_ACTION_TIMER), 0);
+    Press(kEnter);
+    ASSERT_TRUE(picker->IsOpen());
+    EXPECT_EQ(picker->GetField(0).GetText(), u" 05 ");
+    EXPECT_EQ(picker->GetField(1).GetText(), u" 02 ");
+    EXPECT_EQ(picker->GetField(2).GetText(), u"2000");
+}
+
+TEST_F(PickerTest, ArrowsOnSetOrCancelGoToTheOtherAndOtherKeysAreNotTaken) {
+    Open({.Year = 2000, .Month = 2, .Day = 5});
+    CButton* set = picker->GetButtons(CPicker::GROUP_SET)[0];
+    CButton* cancel = picker->GetButtons(CPicker::GROUP_CANCEL)[0];
+    for (CButton* button : {set, cancel}) {
+        button->SetFocusable(true);
+        button->RegisterFocusable();
+    }
+    CFocusManager::GetInstance().SetFocus(set->GetNode());
+    // As the picker is offered them while one of the two has the focus.
+    for (const SETUP_ACTION action : {SETUP_ACTION_LEFT, SETUP_ACTION_DOWN, SETUP_ACTION_RIGHT, SETUP_ACTION_UP}) {
+        const CViewNode* before = Focused();
+        EXPECT_TRUE(picker->GetNode()->OnKey(action));
+        EXPECT_EQ(Focused(), before == set->GetNode() ? cancel->GetNode() : set->GetNode()) << action;
+    }
+    CFocusManager::GetInstance().SetFocus(picker->GetField(1).GetNode());
+    for (const Key key : {Key(u'x'), Key(SCAN_F9), Key(u'+')}) {
+        Press(key);
+        EXPECT_TRUE(picker->IsOpen());
+    }
+    EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 0);
+    EXPECT_EQ(picker->GetField(0).GetText(), u" 05 ");
+}
+
+TEST_F(PickerTest, EachButtonAttributeKeepsTheOthers) {
+    constexpr EFI_GUID kNormal{0x1, 0, 0, {}};
+    constexpr EFI_GUID kHover{0x2, 0, 0, {}};
+    constexpr EFI_GUID kPackage{0x3, 0, 0, {}};
+    constexpr EFI_GUID kFont{0x4, 0, 0, {}};
+    picker = Own(Add<CTimePicker>(PageRoot(), At(0, 0, 200, 28),
+                                  {{UI_ATTR_UP_FILE, kNormal},
+                                   {UI_ATTR_UP_HOVER_FILE, kHover},
+                                   {UI_ATTR_SET_PACKAGE, kPackage},
+                                   {UI_ATTR_SET_IMAGE_ID, 7},
+                                   {UI_ATTR_FONT, kFont},
+                                   {UI_ATTR_FONT_SIZE, 14}}));
+    for (const CButton* up : picker->GetButtons(CPicker::GROUP_UP)) {
+        EXPECT_EQ(up->GetStateImage(VISUAL_NORMAL)->Package, kNormal);
+        EXPECT_EQ(up->GetStateImage(VISUAL_HOVER)->Package, kHover);
+    }
+    const CButton* set = picker->GetButtons(CPicker::GROUP_SET)[0];
+    EXPECT_EQ(set->GetStateImage(VISUAL_NORMAL)->Id, 7);
+    EXPECT_EQ(set->GetStateImage(VISUAL_NORMAL)->Package, kPackage);
+    for (const CPicker::BUTTON_GROUP group : {CPicker::GROUP_SET, CPicker::GROUP_CANCEL}) {
+        const CTextElement& text = picker->GetButtons(group)[0]->GetTextElement();
+        EXPECT_EQ(text.GetFont(), kFont);
+        EXPECT_EQ(text.GetFontSize(), 14);
+    }
+}
+
 TEST_F(PickerTest, ThePointerStepsSetsCancelsAndDismisses) {
     Open({.Year = 2000, .Month = 2, .Day = 28});
-    Click(100, 10);
-    Click(50, 100);
+    Click(picker->GetButtons(CPicker::GROUP_UP)[1]->GetNode());
+    Click(picker->GetButtons(CPicker::GROUP_SET)[0]->GetNode());
     EXPECT_EQ(owner.LastValue(CONTROL_ACTION_ACTIVATE).AsTime()->Month, 3);
 
     Press(kEnter);
-    Click(100, 10);
-    Click(150, 100);
+    Click(picker->GetButtons(CPicker::GROUP_UP)[1]->GetNode());
+    Click(picker->GetButtons(CPicker::GROUP_CANCEL)[0]->GetNode());
     EXPECT_TRUE(owner.LastValue(CONTROL_ACTION_ACTIVATE).IsEmpty());
     EXPECT_EQ(picker->GetShownValue().AsTime()->Month, 3);
 
