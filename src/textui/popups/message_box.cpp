@@ -101,6 +101,9 @@ void MESSAGE_BOX::Measure(std::u16string_view message) {
     std::vector<std::u16string> wrapped = WrapText(message, Width - 2);
     const UINTN lines = std::min(wrapped.size(), std::max<UINTN>(SaturatingSub(gScreenRows, 1 + other_rows), 1));
     if (wrapped.size() > lines) {
+        // Room for the mark behind the last line shown, where the box may still grow.
+        Width = std::min(std::max(Width, GetTextColumns(wrapped[lines - 1]) + kMoreMark.size() + 4), kMaxWidth);
+        wrapped = WrapText(message, Width - 2);
         wrapped.resize(lines);
         wrapped.back() = std::u16string(CutToWidth(wrapped.back(), SaturatingSub(Width, 2 + kMoreMark.size()))) +
                          std::u16string(kMoreMark);
