@@ -8,8 +8,8 @@ import struct
 import pytest
 from PIL import ImageChops
 
-from emulator import FIRMWARE_DIR, lettering, nvram
-from emulator.machine import DESIGN_RESOLUTION, built_test_image, built_volume
+from emulator import FIRMWARE_DIR, nvram
+from emulator.machine import built_test_image
 
 ENGINE_VARIABLE = ("QORVYNSetup", "C811FA38-42C8-4579-A9BB-60E94EDDFB34")
 KEY_LINE = "Please press DEL or F2 to enter UEFI BIOS setting"
@@ -92,10 +92,6 @@ def test_every_screen_fits_the_display(board, resolution):
     board.nvram.set("Timeout", nvram.GLOBAL, struct.pack("<H", 0xFFFF))
     board.add_sata_disk({"EFI/BOOT/BOOTX64.EFI": built_test_image("screens_app")})
     board.power_on()
-    if resolution != DESIGN_RESOLUTION:
-        # Setup's texts, which it draws in its own mode whatever the display's.
-        board.letterings += [lettering.OutlineLettering(font, size) for font in lettering.fonts_in(built_volume())
-                             for size in lettering.font_sizes()]
     board.wait_for_boot_flow()
 
     line = board.wait_for_text(KEY_LINE)
