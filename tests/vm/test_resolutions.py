@@ -20,8 +20,9 @@ SHOTS_DIR = FIRMWARE_DIR.parent / "resolutions"
 
 
 def is_blue(colour):
+    """The console's blue, which nothing of setup's own pictures shows."""
     red, green, blue = colour[:3]
-    return blue > 0x60 and red < 0x40 and green < 0x40
+    return blue > 0x80 and red < 0x10 and green < 0x10
 
 
 def is_light(colour):
@@ -30,10 +31,10 @@ def is_light(colour):
 
 def text_box(screen):
     """The bounding box of the blue background of the text box on the screen: (left, top, right, bottom)."""
-    mask = screen.image.convert("RGB").point(lambda level: 255 if level > 0x60 else 0)
-    red, green, blue = mask.split()
-    only_blue = ImageChops.subtract(ImageChops.subtract(blue, red), green)
-    return only_blue.getbbox()
+    red, green, blue = screen.image.convert("RGB").split()
+    dark = [channel.point(lambda level: 255 if level < 0x10 else 0) for channel in (red, green)]
+    lit = blue.point(lambda level: 255 if level > 0x80 else 0)
+    return ImageChops.multiply(ImageChops.multiply(*dark), lit).getbbox()
 
 
 def check_text_box(screen, name, slack_columns=1):
@@ -153,3 +154,28 @@ def test_every_screen_fits_the_display(board, resolution):
 
     board.wait_for_text("That was all")
     check_text_box(save(board, resolution, "info_box"), "information box")
+
+
+def test_an_information_box_over_setup_leaves_no_trace(board):
+    """Another module's box over the graphical setup: the pages come back whole when it closes, and stay so."""
+    board.add_test_driver("setup_info_box")
+    board.power_on()
+    board.wait_for_boot_flow()
+    board.press("delete")
+    board.wait_for_text("Hardware Monitor")
+    board.wait_for_text("Shown over setup")
+    screen = board.screen()
+    box = check_text_box(screen, "information box over setup")
+    # Only the box itself is written: no band of old text or black across the page beside it.
+    pixel = screen.image.convert("RGB").load()
+    beside = [pixel[x, (box[1] + box[3]) // 2] for x in range(0, box[0] - 2 * CELL_WIDTH, 4)]
+    assert any(colour != (0, 0, 0) for colour in beside), "the page beside the box is blanked"
+    check_no_post_text(board, "information box over setup")
+
+    board.wait_for_text_gone("Shown over setup")
+    assert not text_box(board.screen()), "the box stays after it closed"
+    check_no_post_text(board, "setup after the box")
+    board.click_text("Tuning", (0, 80, 840, 112))
+    board.wait_for_text("Memory Frequency")
+    assert not text_box(board.screen())
+    check_no_post_text(board, "the next page")
