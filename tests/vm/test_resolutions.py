@@ -163,8 +163,7 @@ def test_an_information_box_over_setup_leaves_no_trace(board):
     board.wait_for_boot_flow()
     board.press("delete")
     board.wait_for_text("Hardware Monitor")
-    board.wait_for_text("Shown over setup")
-    screen = board.screen()
+    screen = board.wait_until(lambda: (shown := board.screen()).find("Shown over setup") and shown, "the box")
     box = check_text_box(screen, "information box over setup")
     # Only the box itself is written: no band of old text or black across the page beside it.
     pixel = screen.image.convert("RGB").load()

@@ -21,7 +21,7 @@ void ShowOnceInSetup() {
     auto* post = LocateProtocol<POST_MANAGER_PROTOCOL>();
     if (post && post->GetPostStatus(0, 0, 0, 0) == kGraphicalSetupRuns && ++gPollsInSetup == kPollsBeforeTheBox) {
         gPoll.Close();
-        post->DisplayInfoBox(u"Note", u"Shown over setup", 3, &gClose);
+        post->DisplayInfoBox(u"Note", u"Shown over setup", 6, &gClose);
         Trace("info box: shown");
     }
 }
