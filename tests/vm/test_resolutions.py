@@ -178,3 +178,24 @@ def test_an_information_box_over_setup_leaves_no_trace(board):
     board.wait_for_text("Memory Frequency")
     assert not text_box(board.screen())
     check_no_post_text(board, "the next page")
+
+
+def test_a_stock_driver_s_own_text_box_over_setup_leaves_no_trace(board):
+    """The stock iSCSI page refuses an attempt without an initiator name in a text box of its own."""
+    board.add_network()
+    board.power_on()
+    board.wait_for_boot_flow()
+    board.press("delete")
+    board.wait_for_text("Hardware Monitor")
+    board.click_text("Advanced", (0, 80, 840, 112))
+    board.wait_for_text("Trusted Computing")
+    board.press("end")
+    board.click_text("iSCSI Configuration", at_rest=True)
+    board.wait_for_text("Add an Attempt")
+    board.press("down", "enter")
+    board.wait_for_text("please configure iSCSI initiator name first")
+    assert text_box(board.screen())
+    board.press("enter")
+    board.wait_for_text_gone("please configure iSCSI initiator name first")
+    board.wait_until(lambda: not text_box(board.screen()), "the pages to be painted whole again")
+    board.wait_for_text("Change Attempt Order")
