@@ -5,11 +5,14 @@ import tempfile
 import time
 from pathlib import Path
 
-from emulator import FIRMWARE_DIR
+from emulator import FIRMWARE_DIR, nvram
 from emulator.machine import Machine
 from emulator.os_loader import system_disk_files
 
 TABS = (0, 80, 840, 112)
+ENGINE_VARIABLE = ("QORVYNSetup", "C811FA38-42C8-4579-A9BB-60E94EDDFB34")
+# The displays that boards meet, from an old monitor's to today's most common one.
+RESOLUTIONS = [(640, 480), (800, 600), (1024, 768), (1280, 1024), (1920, 1080)]
 OUT_OF_THE_WAY = (1023, 767)
 ANIMATION_SECONDS = 2
 
@@ -46,6 +49,23 @@ def tour(board):
     yield "firmware_update"
 
 
+def setup_on_each_display(folder):
+    """Setup's first screen on each display, as it shows there."""
+    folder.mkdir(parents=True, exist_ok=True)
+    for width, height in RESOLUTIONS:
+        with tempfile.TemporaryDirectory() as scratch, Machine(Path(scratch)) as board:
+            board.resolution = (width, height)
+            # The plain logo, which keeps the display's own mode until setup takes its own.
+            board.nvram.set(*ENGINE_VARIABLE, bytes(80) + bytes([1]), nvram.NON_VOLATILE_BOOT_ONLY)
+            board.power_on()
+            board.wait_for_boot_flow()
+            board.press("delete")
+            board.wait_for_text("Hardware Monitor")
+            board.move(*OUT_OF_THE_WAY)
+            time.sleep(ANIMATION_SECONDS)
+            board.screen().save(folder / f"{width}x{height}.png")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("folder", type=Path)
@@ -61,6 +81,7 @@ def main():
             board.move(*OUT_OF_THE_WAY)
             time.sleep(ANIMATION_SECONDS)
             board.screen().save(folder / f"{name}.png")
+    setup_on_each_display(folder / "resolutions")
 
 
 if __name__ == "__main__":

@@ -250,8 +250,9 @@ class Machine:
         """Prepares for finding text in the console's font and in the board's fonts, at the sizes in use."""
         if not self.letterings:
             sizes = lettering.font_sizes()
-            scale = self.resolution[1] / DESIGN_RESOLUTION[1]
-            self.letterings += [lettering.OutlineLettering(font, int(size * scale))
+            # Setup scales its texts where it runs in another mode than its own, which most displays have.
+            scales = {1, self.resolution[1] / DESIGN_RESOLUTION[1]}
+            self.letterings += [lettering.OutlineLettering(font, int(size * scale)) for scale in sorted(scales)
                                 for font in lettering.fonts_in(built_volume()) for size in sizes]
             self.letterings.append(lettering.ConsoleLettering(self._console_glyphs()))
 

@@ -12,6 +12,7 @@ namespace {
 class GraphicalSetup final : public GraphicalSetupDelegate, public SetupFrontEnd {
     void FormatVersionStrings() override { ::FormatVersionStrings(); }
     EFI_STATUS EnterGraphicalSetup() override { return ::EnterGraphicalSetup(); }
+    void RepaintScreen() override { RepaintGraphicalSetup(); }
 
     void SetSetupVideoMode() override { ::SetSetupVideoMode(); }
     void RunExitAction(UINT8 id) override { ::RunExitAction(id); }

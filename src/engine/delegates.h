@@ -64,6 +64,8 @@ public:
     virtual void FormatVersionStrings() = 0;
     // Runs setup, or the boot menu in POST_STATE_BOOT_MENU, until the user leaves it.
     virtual EFI_STATUS EnterGraphicalSetup() = 0;
+    // Something was drawn on the text console over the running setup. May be called from a timer's notify.
+    virtual void RepaintScreen() = 0;
 
 protected:
     ~GraphicalSetupDelegate() = default;

@@ -37,7 +37,12 @@ constexpr EFI_GUID kSetupEntrySignal = Guid("71202EEE-5F53-40D9-AB3D-9E0C26D9665
 constexpr UINT32 kProgressCodeSetupEntered = 0x03050007;
 
 bool gSetupVideoModeDone = false;
-const StateReset kReset([] { gSetupVideoModeDone = false; });
+// Set from a timer's notify, which must not touch the compositor while the main loop may be inside it.
+bool gRepaintRequested = false;
+const StateReset kReset([] {
+    gSetupVideoModeDone = false;
+    gRepaintRequested = false;
+});
 
 template <typename... Arguments>
 bool FormatInPlace(EFI_STRING_ID id, const LANGUAGE_RECORD& language, const Arguments&... arguments) {
@@ -48,21 +53,31 @@ bool FormatInPlace(EFI_STRING_ID id, const LANGUAGE_RECORD& language, const Argu
     return format.has_value();
 }
 
+// The pages are laid out for 1024 x 768. Other 1024-wide modes come first in some displays' lists (1024 x 600
+// squashes the layout to 78 % of its height), so they are taken only where the display has no 1024 x 768 mode.
 void SelectGraphicsMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& gop) {
+    std::optional<UINT32> chosen;
     for (UINT32 mode = 0; mode < gop.Mode->MaxMode; ++mode) {
         UINTN size = 0;
         EFI_GRAPHICS_OUTPUT_MODE_INFORMATION* info = nullptr;
         if (EFI_ERROR(gop.QueryMode(&gop, mode, &size, &info))) {
-            return;
+            break;
         }
         const PoolPtr<EFI_GRAPHICS_OUTPUT_MODE_INFORMATION> owned(info);
-        if (info->HorizontalResolution == kDesignWidth) {
-            // Setting a mode clears the screen, even the one in use.
-            if (mode != gop.Mode->Mode) {
-                gop.SetMode(&gop, mode);
-            }
-            return;
+        if (info->HorizontalResolution != kDesignWidth) {
+            continue;
         }
+        if (!chosen) {
+            chosen = mode;
+        }
+        if (info->VerticalResolution == kDesignHeight) {
+            chosen = mode;
+            break;
+        }
+    }
+    // Setting a mode clears the screen, even the one in use.
+    if (chosen && *chosen != gop.Mode->Mode) {
+        gop.SetMode(&gop, *chosen);
     }
 }
 
@@ -216,6 +231,18 @@ EFI_STATUS EnterGraphicalSetup() {
         }
     }
     return RunGraphicalSetup();
+}
+
+void RepaintGraphicalSetup() {
+    if (gSetupRunning) {
+        gRepaintRequested = true;
+    }
+}
+
+bool TakeRepaintRequest() {
+    const bool requested = gRepaintRequested;
+    gRepaintRequested = false;
+    return requested;
 }
 
 void SetSetupVideoMode() {

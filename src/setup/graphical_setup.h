@@ -12,3 +12,9 @@ EFI_STATUS EnterGraphicalSetup();
 
 // Once a boot: the password check that guards setup, and the switch to its video mode.
 void SetSetupVideoMode();
+
+// Has the running setup paint the whole screen again at its next pass, after something drew on the text console over
+// it. Does nothing while no setup runs.
+void RepaintGraphicalSetup();
+// True once after RepaintGraphicalSetup was asked for; the main loop then repaints.
+bool TakeRepaintRequest();

@@ -2,11 +2,13 @@
 
 #include "engine/forms/formset_changes.h"
 #include "engine/hooks.h"
+#include "setup/graphical_setup.h"
 #include "setup/main_setup.h"
 #include "setup/pages/advanced_frame.h"
 #include "setup/pages/confirm_actions.h"
 #include "setup/pages/confirm_dialog.h"
 #include "setup/plugins.h"
+#include "ui/render/compositor.h"
 
 SetupHost::SetupHost() {
     SetToolkitHost(this);
@@ -24,6 +26,9 @@ SETUP_ACTION SetupHost::MapKeyToAction(const UI_KEY_RECORD& key) {
 
 void SetupHost::OnMainLoopPass() {
     ApplyPendingHiiNotifications();
+    if (TakeRepaintRequest()) {
+        CCompositor::GetInstance().InvalidateScreen();
+    }
     if (std::exchange(forms_changed_, false)) {
         AddEntryValuesOfNewVariables();
         RebuildTabPage();

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "engine/consoles.h"
+#include "engine/delegates.h"
+#include "engine/engine_state.h"
 #include "platform/services.h"
 #include "platform/state_reset.h"
 #include "textui/screen_flush.h"
@@ -35,6 +37,22 @@ bool HasScreenSize(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console, UINTN mode) {
     UINTN rows = 0;
     return !EFI_ERROR(console.QueryMode(&console, mode, &columns, &rows)) && columns == gScreenColumns &&
            rows == gScreenRows;
+}
+
+// A console size that the screen buffers can hold, with the rows cut to what fits at its width.
+struct ConsoleSize {
+    UINTN Columns;
+    UINTN Rows;
+};
+
+std::optional<ConsoleSize> QueryConsoleSize(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console, UINTN mode) {
+    UINTN columns = 0;
+    UINTN rows = 0;
+    if (EFI_ERROR(console.QueryMode(&console, mode, &columns, &rows)) || columns == 0 || rows == 0 ||
+        columns > kMaxScreenColumns) {
+        return std::nullopt;
+    }
+    return ConsoleSize{columns, std::min(rows, kScreenCellCount / columns)};
 }
 
 }  // namespace
@@ -111,10 +129,46 @@ EFI_STATUS SelectTextMode() {
     }
     gScreenRows = kFallbackScreenRows;
     gScreenColumns = kFallbackScreenColumns;
-    return console->SetMode(console, 0);
+    const EFI_STATUS status = console->SetMode(console, 0);
+    // Mode 0 is 80 x 25 on most consoles: laid out for 24 rows, every box would sit half a row above the middle and
+    // the last row would stay unused.
+    if (const std::optional<ConsoleSize> size = QueryConsoleSize(*console, 0)) {
+        gScreenColumns = size->Columns;
+        gScreenRows = size->Rows;
+    }
+    return status;
+}
+
+void FitScreenToConsole() {
+    EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = gST->ConOut;
+    if (!console || !console->Mode) {
+        return;
+    }
+    const std::optional<ConsoleSize> size = QueryConsoleSize(*console, static_cast<UINTN>(console->Mode->Mode));
+    if (!size || (size->Columns >= gScreenColumns && size->Rows >= gScreenRows)) {
+        return;
+    }
+    const ScreenLock lock;
+    gScreenColumns = size->Columns;
+    gScreenRows = size->Rows;
+    // What was drawn at the old row stride would come out torn; the console shows something else by now anyway.
+    AllocateScreenBuffers();
+    gDirtyRows.reset();
+}
+
+bool GraphicsOwnScreen() {
+    return gPostState == POST_STATE_GRAPHICAL_SETUP;
 }
 
 SavedScreen SaveScreen() {
+    if (GraphicsOwnScreen()) {
+        // The console shows the setup's pictures, not what the buffers hold from before it. A box drawn now writes
+        // its own cells alone: an old row that differs would come out as a band of stale text over the pages.
+        const ScreenLock lock;
+        ClearScreenBuffer();
+        gShownScreen = gActiveScreen;
+        gDirtyRows.reset();
+    }
     return std::make_unique<TEXT_SCREEN_BUFFER>(gActiveScreen);
 }
 
@@ -124,6 +178,15 @@ void RestoreScreen(SavedScreen saved) {
     }
     const ScreenLock lock;
     gActiveScreen = *saved;
+    if (GraphicsOwnScreen()) {
+        // What lay under the box are the setup's pixels, which only the setup can draw again.
+        gShownScreen = gActiveScreen;
+        gDirtyRows.reset();
+        if (gGraphicalSetup) {
+            gGraphicalSetup->RepaintScreen();
+        }
+        return;
+    }
     ForgetShownScreen();
     MarkRowsDirty(0, gScreenRows - 1);
     FlushScreen();

@@ -53,8 +53,17 @@ void ForgetShownScreen();
 void MarkRowsDirty(UINTN first, UINTN last);
 void FlushScreen();
 
-// Sets the console mode of gScreenColumns x gScreenRows, else mode 0 with the screen size 80 x 24.
+// Sets the console mode of gScreenColumns x gScreenRows, else mode 0 with that mode's size (80 x 24 when the console
+// does not tell it).
 EFI_STATUS SelectTextMode();
+
+// Where the console's current mode is smaller than the screen, the screen takes the console's size, so that boxes fit
+// and are centred on what the user sees. The buffers start blank then.
+void FitScreenToConsole();
+
+// While the graphical setup owns the screen, a text box is drawn over its pictures: saving starts a blank text
+// picture, and restoring has the setup repaint instead of writing the old text to the console.
+bool GraphicsOwnScreen();
 
 // The picture under a popup. RestoreScreen puts it back and rewrites the whole console; null does nothing.
 using SavedScreen = std::unique_ptr<TEXT_SCREEN_BUFFER>;

@@ -1,9 +1,13 @@
 #include "boot/password/password_prompt.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "boot/graphics/post_graphics.h"
 #include "boot/password/password_box.h"
 #include "boot/post/post_manager.h"
+#include "engine/consoles.h"
+#include "engine/delegates.h"
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "platform/modules/boot_notifications.h"
@@ -111,6 +115,41 @@ void CheckSetupPassword() {
     }
 }
 
+namespace {
+
+// The prompt before setup or the boot menu may come after setup took its own video mode. The text console was laid
+// out for the POST screen's: in another mode it would draw the box at the old mode's place, off the middle. So the
+// prompt is shown in the POST screen's mode, and the mode it found is put back afterwards.
+class PostResolutionForPrompt {
+public:
+    PostResolutionForPrompt() {
+        FindGraphicsOutput();
+        if (!gGop || gPostResolution.Width == 0 || gPostResolution.Height == 0) {
+            return;
+        }
+        const PixelSize current = GetScreenResolution();
+        if (current != gPostResolution) {
+            found_ = current;
+            SetGopModeNearest(gPostResolution);
+        }
+    }
+    ~PostResolutionForPrompt() {
+        if (found_ && gGop) {
+            SetGopModeNearest(*found_);
+            if (gGraphicalSetup) {
+                gGraphicalSetup->RepaintScreen();
+            }
+        }
+    }
+    PostResolutionForPrompt(const PostResolutionForPrompt&) = delete;
+    PostResolutionForPrompt& operator=(const PostResolutionForPrompt&) = delete;
+
+private:
+    std::optional<PixelSize> found_;
+};
+
+}  // namespace
+
 PASSWORD_ACCESS PromptPassword(UINTN& tries) {
     SignalGuid(kPasswordPromptStartGuid);
     ReportStatusCode(EFI_PROGRESS_CODE, kStatusWaitingForPassword);
@@ -118,6 +157,7 @@ PASSWORD_ACCESS PromptPassword(UINTN& tries) {
     InvokeHook(HOOK_CHECK_POST_KEYS);
     ResetKeyboard();
 
+    const PostResolutionForPrompt mode;
     const SavedScreen post_messages = SaveScreen();
     const UINTN width = std::max<UINTN>(kPasswordLength, GetStringColumns(kEngineStrings, kStrInvalidPassword));
     const PasswordFieldPosition field = DrawPasswordBox(kStrEnterPassword, width);

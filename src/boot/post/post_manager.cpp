@@ -83,6 +83,8 @@ EFI_STATUS EFIAPI DisplayPopup(Arguments... arguments) {
         return (provider->*kOverrideOperation)(arguments...);
     }
     InvalidateBgrt();
+    // A boot image may have left the console in a mode smaller than the screen that was laid out for the boot.
+    FitScreenToConsole();
     return kLocalPopup(arguments...);
 }
 

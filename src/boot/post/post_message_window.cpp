@@ -48,6 +48,12 @@ void BlankCells(size_t begin, size_t end) {
     }
 }
 
+// Keeps the colours: a message written there later in another attribute sets its own.
+void BlankChars(size_t begin, size_t end) {
+    std::fill(gActiveScreen.Char.begin() + static_cast<ptrdiff_t>(std::min(begin, kScreenCellCount)),
+              gActiveScreen.Char.begin() + static_cast<ptrdiff_t>(std::min(end, kScreenCellCount)), u' ');
+}
+
 void ScrollPostMessageWindow() {
     const POST_MESSAGE_WINDOW& window = gPostMessageWindow;
     const auto row_start = [&](UINTN row) { return row * gScreenColumns + window.Left; };
@@ -59,7 +65,7 @@ void ScrollPostMessageWindow() {
     for (UINTN row = window.Top; row < last_row; ++row) {
         MoveCells(row_start(row + 1), row_start(row), width);
     }
-    BlankCells(row_start(last_row), row_start(last_row) + width);
+    BlankChars(row_start(last_row), row_start(last_row) + width);
 }
 
 void KeepCursorInWindow() {
@@ -167,5 +173,5 @@ void RepackPostScreenRows(UINTN new_columns, UINTN old_columns) {
     for (UINTN row = 0; row < rows; ++row) {
         MoveCells(row * old_columns, row * new_columns, new_columns);
     }
-    BlankCells(rows * new_columns, rows * old_columns);
+    BlankChars(rows * new_columns, rows * old_columns);
 }

@@ -55,7 +55,6 @@ struct TextSize {
     UINTN Rows = 0;
 
     bool IsSmallerThanScreen() const { return Rows < gScreenRows && Columns < gScreenColumns; }
-    bool IsLargerThanScreen() const { return Rows > gScreenRows && Columns > gScreenColumns; }
 };
 
 void ShrinkScreen(TextSize size) {
@@ -81,11 +80,17 @@ void SelectScreenSizedMode() {
     RepackPostScreenRows(gScreenColumns, old_columns);
 }
 
-void AdaptToTextMode() {
+// The background picture is placed from the screen's size and the text by the console from its mode, so the two
+// have to be one size. A mode that is larger only one way (80 x 50 on a large display) is no more the screen's than one
+// that is larger both ways: without a mode change the picture stands off the text and the text runs over it.
+void AdaptToTextMode(bool may_change_mode) {
     const std::optional<TextSize> size = QueryTextMode();
-    if (size && size->IsSmallerThanScreen()) {
+    if (!size || (size->Columns == gScreenColumns && size->Rows == gScreenRows)) {
+        return;
+    }
+    if (size->IsSmallerThanScreen()) {
         ShrinkScreen(*size);
-    } else if (size && size->IsLargerThanScreen() && !gQuietBoot) {
+    } else if (may_change_mode) {
         SelectScreenSizedMode();
     }
 }
@@ -129,7 +134,7 @@ void StartPostScreen() {
     LoadLanguages();
     gQuietBoot = ReadQuietBootSetting();
     if (gST->ConOut) {
-        AdaptToTextMode();
+        AdaptToTextMode(!gQuietBoot);
     }
     InvokePostPasswordHook(CheckPowerOnPassword);
 
@@ -228,9 +233,7 @@ void ShowPostTextScreen() {
     }
     gProgressBarState.LogoShown = false;
     SetConsoleMode(EfiConsoleControlScreenText);
-    if (const std::optional<TextSize> size = QueryTextMode(); size && size->IsLargerThanScreen()) {
-        SelectScreenSizedMode();
-    }
+    AdaptToTextMode(true);
     out->EnableCursor(out, false);
     out->SetAttribute(out, kDefaultTextAttribute);
     out->ClearScreen(out);
@@ -239,7 +242,10 @@ void ShowPostTextScreen() {
         InvalidateBgrt();
         return;
     }
-    SetPostMessageWindowTop(DrawTextScreenPicture());
+    const UINTN picture_rows = DrawTextScreenPicture();
+    // Clearing the console once more would wipe the picture, which lies in the text area.
+    out->EnableCursor(out, false);
+    SetPostMessageWindowTop(picture_rows);
     InvokeHook(HOOK_POST_SCREEN_REPAINT);
 }
 

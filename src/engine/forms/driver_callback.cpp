@@ -1,6 +1,7 @@
 #include "engine/forms/driver_callback.h"
 
 #include "engine/database/setup_database.h"
+#include "engine/delegates.h"
 #include "engine/engine_state.h"
 #include "engine/forms/action_request.h"
 #include "engine/forms/formset_changes.h"
@@ -11,6 +12,7 @@
 #include "platform/scope.h"
 #include "platform/services.h"
 #include "platform/state_reset.h"
+#include "platform/uefi/console.h"
 
 bool gDiscardRequested = false;
 
@@ -30,6 +32,42 @@ const StateReset kReset([] {
     gNewQuestionValue = {};
     gCallbackContexts = {};
 });
+
+// A driver may show a text popup of its own from its callback. Over the graphical setup that leaves a text box on
+// the pages, which know nothing of it: the setup has to paint everything again once the driver has written.
+class ConsoleWriteWatch {
+public:
+    ConsoleWriteWatch() {
+        EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console = gST->ConOut;
+        if (gPostState != POST_STATE_GRAPHICAL_SETUP || !console || gForward) {
+            return;
+        }
+        console_ = console;
+        gWritten = false;
+        gForward = std::exchange(console->OutputString, &OutputString);
+    }
+    ~ConsoleWriteWatch() {
+        if (!console_) {
+            return;
+        }
+        console_->OutputString = std::exchange(gForward, nullptr);
+        if (gWritten && gGraphicalSetup) {
+            gGraphicalSetup->RepaintScreen();
+        }
+    }
+    ConsoleWriteWatch(const ConsoleWriteWatch&) = delete;
+    ConsoleWriteWatch& operator=(const ConsoleWriteWatch&) = delete;
+
+private:
+    static EFI_STATUS EFIAPI OutputString(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* self, const CHAR16* text) {
+        gWritten = true;
+        return gForward(self, text);
+    }
+
+    static inline decltype(EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::OutputString) gForward = nullptr;
+    static inline bool gWritten = false;
+    EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL* console_ = nullptr;
+};
 
 std::optional<EFI_BROWSER_ACTION> ToBrowserAction(DRIVER_CALLBACK_ACTION action) {
     switch (action) {
@@ -83,6 +121,7 @@ EFI_STATUS CallConfigAccessCallback(CallbackContext context, EFI_QUESTION_ID que
     {
         const ScopedValue in_callback(gInDriverCallback, true);
         const ScopedValue in_broadcast(gInFormBroadcast, true);
+        const ConsoleWriteWatch watch;
         status = access->Callback(access, action, question_id, type, value, &request);
     }
     PopCallbackContext();

@@ -17,6 +17,7 @@ constexpr UINTN kButtonRows = 2;  // The separator and the buttons.
 constexpr UINTN kFullPercent = 100;
 constexpr UINTN kLegendFrameColumns = 8;  // Around a legend that is wider than the message.
 constexpr UINTN kLegendCutColumns = 5;    // The corners, the blanks and the "..." beside a legend that is cut.
+constexpr std::u16string_view kMoreMark = u"...";
 
 UINT8 CategoryAttribute(UINT32 category) {
     switch (category) {
@@ -94,11 +95,26 @@ void MESSAGE_BOX::Measure(std::u16string_view message) {
     // Narrower, labels would be written over each other and over the frame.
     Width = std::min(std::max(Width, ButtonRowWidth()), kMaxWidth);
 
-    // Of a message that is too long the end is cut: the title and the buttons stay on the screen.
+    // Of a message that is too long the end is cut, so that the title and the buttons stay on the screen, and its
+    // last line shown says that it goes on.
     const UINTN other_rows = kFrameRows + (buttons_ == MSGBOX_TYPE_NONE ? 0 : kButtonRows);
-    body_.SetText(std::u16string(message));
-    body_.SetDimensions(Width - 2, 0);
-    const UINTN lines = std::min(body_.LineCount(), gScreenRows - 1 - other_rows);
+    std::vector<std::u16string> wrapped = WrapText(message, Width - 2);
+    const UINTN lines = std::min(wrapped.size(), std::max<UINTN>(SaturatingSub(gScreenRows, 1 + other_rows), 1));
+    if (wrapped.size() > lines) {
+        // Room for the mark behind the last line shown, where the box may still grow.
+        Width = std::min(std::max(Width, GetTextColumns(wrapped[lines - 1]) + kMoreMark.size() + 4), kMaxWidth);
+        wrapped = WrapText(message, Width - 2);
+        wrapped.resize(lines);
+        wrapped.back() = std::u16string(CutToWidth(wrapped.back(), SaturatingSub(Width, 2 + kMoreMark.size()))) +
+                         std::u16string(kMoreMark);
+        std::u16string shown;
+        for (const std::u16string& line : wrapped) {
+            shown.append(shown.empty() ? u"" : u"\n").append(line);
+        }
+        body_.SetText(std::move(shown));
+    } else {
+        body_.SetText(std::u16string(message));
+    }
     body_.SetDimensions(Width - 2, lines + 1);
     Height = lines + other_rows;
 }

@@ -11,6 +11,7 @@
 #include "platform/uefi/acpi_table.h"
 #include "tests/support/driver_test.h"
 #include "tests/support/uefi/binding.h"
+#include "textui/screen.h"
 
 namespace {
 
@@ -56,6 +57,31 @@ TEST_F(PostManagerTest, TheWindowScrollsWithinASmallScreen) {
     EXPECT_EQ(Row(top - 1), "");
     EXPECT_EQ(PostManager().SetCursorPosition(80, 0), EFI_UNSUPPORTED);
 }
+
+struct ConsoleCase {
+    std::vector<FakeTextConsole::Size> modes;
+    UINTN current;
+    FakeTextConsole::Size expected;
+};
+
+class TextScreenSizeTest : public PostManagerTest, public testing::WithParamInterface<ConsoleCase> {};
+
+// The background picture is placed from the screen's size and the text by the console's mode: they must agree, also
+// where the console starts in a mode larger only one way.
+TEST_P(TextScreenSizeTest, TheTextScreenAndTheConsoleAgreeOnTheirSize) {
+    machine.console.SetModes(GetParam().modes, GetParam().current);
+    Load(0);
+    const FakeTextConsole::Size expected = GetParam().expected;
+    EXPECT_EQ(machine.console.size().columns, expected.columns);
+    EXPECT_EQ(machine.console.size().rows, expected.rows);
+    EXPECT_EQ(std::pair(gScreenColumns, gScreenRows), std::pair(expected.columns, expected.rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, TextScreenSizeTest,
+                         testing::Values(ConsoleCase{{{80, 25}, {80, 50}, {100, 31}}, 1, {100, 31}},
+                                         ConsoleCase{{{80, 25}, {80, 50}}, 1, {80, 25}},
+                                         ConsoleCase{{{80, 25}, {128, 40}}, 1, {80, 25}},
+                                         ConsoleCase{{{80, 25}}, 0, {80, 25}}));
 
 TEST_F(PostManagerTest, MessagesAtTheCursorFollowOneAnotherInThePostAttribute) {
     Load(0);

@@ -47,6 +47,7 @@ protected:
 
 private:
     void FormatVersionStrings() override {}
+    void RepaintScreen() override {}
     EFI_STATUS EnterGraphicalSetup() override {
         setups.push_back(gPostState);
         gEnterSetup = false;

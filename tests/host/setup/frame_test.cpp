@@ -10,6 +10,7 @@
 #include "setup/questions/page_lookup.h"
 #include "tests/support/setup_test.h"
 #include "ui/root_element.h"
+#include "ui/scale.h"
 #include "ui/text/tooltip.h"
 #include "ui/theme.h"
 
@@ -365,6 +366,20 @@ TEST_F(FrameTest, WithoutAPointerSetupIsRefusedOnceTheModeOfTheDesignWidthIsTake
     EXPECT_EQ(EnterGraphicalSetup(), EFI_NOT_FOUND);
     EXPECT_EQ(machine.display.width(), 1024u);
     EXPECT_FALSE(gRun.CurrentPage);
+}
+
+// A display may list other 1024-wide modes before 1024 x 768; the pages are laid out for 1024 x 768.
+TEST_F(FrameTest, TakesTheDesignModeOverOtherModesOfItsWidth) {
+    machine.display.SetModes({{1024, 600}, {1920, 1080}, {1024, 768}}, 1);
+    EnterSetup();
+    EXPECT_EQ(machine.display.height(), 768u);
+    EXPECT_EQ(gScaleY, 1.0F);
+}
+
+TEST_F(FrameTest, TakesAnotherModeOfTheDesignWidthWhereThereIsNoDesignMode) {
+    machine.display.SetModes({{1920, 1080}, {1024, 600}}, 0);
+    EnterSetup();
+    EXPECT_EQ(machine.display.height(), 600u);
 }
 
 // The picker's fields take the focus from its control, but not from its row.

@@ -1,11 +1,24 @@
 #include "textui/popups/message_box.h"
 
+#include "engine/delegates.h"
+#include "platform/scope.h"
 #include "tests/host/textui/text_screen_fixture.h"
 #include "textui/popups/post_popups.h"
 
 namespace {
 
 constexpr UINT8 kUntouched = 0xAA;
+
+// Stands in for the graphical setup, which paints what lay under a text box again.
+class RepaintCounter final : public GraphicalSetupDelegate {
+public:
+    int repaints = 0;
+
+private:
+    void FormatVersionStrings() override {}
+    EFI_STATUS EnterGraphicalSetup() override { return EFI_SUCCESS; }
+    void RepaintScreen() override { ++repaints; }
+};
 
 class MessageBoxTest : public TextScreenTest {
 protected:
@@ -69,12 +82,16 @@ TEST_F(MessageBoxTest, TheSameBoxIsVisibleAgainAfterTheScreenWasCleared) {
     }
 }
 
+// Setup gets its pictures back by painting them again; elsewhere the box stays until something draws over it.
 TEST_F(MessageBoxTest, OnlySetupGetsItsScreenBack) {
+    RepaintCounter setup;
+    const ScopedValue plugged(gGraphicalSetup, static_cast<GraphicalSetupDelegate*>(&setup));
     for (const POST_STATE state : {POST_STATE_GRAPHICAL_SETUP, POST_STATE_BOOT_MANAGER}) {
         gPostState = state;
         machine.keyboard.Type({kEnter});
         RunMessageBox(kInvalidPasswordMessage, MSGBOX_TYPE_OK);
-        EXPECT_EQ(machine.console.Shows(u"Invalid Password"), state == POST_STATE_BOOT_MANAGER);
+        EXPECT_TRUE(machine.console.Shows(u"Invalid Password"));
+        EXPECT_EQ(setup.repaints, 1) << state;
     }
 }
 
@@ -170,17 +187,19 @@ TEST_F(MessageBoxTest, Progress) {
 
 TEST_F(MessageBoxTest, EachInformationBoxIsClosedByItsOwnTimer) {
     gPostState = POST_STATE_GRAPHICAL_SETUP;
-    const std::u16string before = machine.console.Text();
+    RepaintCounter setup;
+    const ScopedValue plugged(gGraphicalSetup, static_cast<GraphicalSetupDelegate*>(&setup));
     const size_t events = machine.events.open_events();
     EFI_EVENT event = nullptr;
     ASSERT_EQ(PostManager().DisplayInfoBox(u"One", u"a long first message", 1, &event), EFI_SUCCESS);
     ASSERT_EQ(PostManager().DisplayInfoBox(u"Two", u"second", 3, &event), EFI_SUCCESS);
+    EXPECT_EQ(setup.repaints, 1) << "the second box replaces the first";
 
     machine.events.Advance(2s);
     EXPECT_TRUE(machine.console.Shows(u"second"));
-    EXPECT_FALSE(machine.console.Shows(u"a lo"));
+    EXPECT_EQ(setup.repaints, 1) << "the first box's timer went with it";
     machine.events.Advance(2s);
-    EXPECT_EQ(machine.console.Text(), before);
+    EXPECT_EQ(setup.repaints, 2);
     EXPECT_EQ(machine.events.open_events(), events);
 }
 
@@ -195,6 +214,79 @@ TEST_F(MessageBoxTest, ABoxCanBeShownFromATimerWhileAnotherWaits) {
     EXPECT_TRUE(Shows(45, 14, u"Continue?"));
     Press({kEnter});
     EXPECT_EQ(button, kFirstButton);
+}
+
+}  // namespace
+
+namespace {
+
+// A console that cannot take 100 x 31, with the screen laid out for it as before a boot.
+TEST_F(MessageBoxTest, OnASmallConsoleABoxFitsIsCentredAndSaysThatItGoesOn) {
+    machine.console.SetModes({{80, 25}}, 0);
+    gScreenColumns = kMaxScreenColumns;
+    gScreenRows = kMaxScreenRows;
+    std::u16string message;
+    for (int line = 1; line <= 40; ++line) {
+        message += u"Line " + std::u16string(1, static_cast<CHAR16>(u'0' + line / 10)) +
+                   static_cast<CHAR16>(u'0' + line % 10) + u"\r\n";
+    }
+    Start([&, this] {
+        PostManager().DisplayMsgBoxEx(u"Long", message.c_str(), nullptr, 0, MSGBOX_TYPE_OK, nullptr, 0, nullptr, 0,
+                                      &button, &key);
+    });
+    std::vector<std::u16string> rows;
+    for (size_t row = 0; row < 25; ++row) {
+        rows.push_back(machine.console.TextAt(0, row, 80));
+    }
+    const auto top = std::ranges::find_if(rows, [](const auto& row) { return row.find(u'┌') != row.npos; });
+    const auto bottom = std::ranges::find_if(rows, [](const auto& row) { return row.find(u'└') != row.npos; });
+    ASSERT_NE(top, rows.end()) << Narrow(machine.console.Text());
+    ASSERT_NE(bottom, rows.end());
+    const size_t left = top->find(u'┌');
+    const size_t right = top->find(u'┐');
+    ASSERT_NE(right, std::u16string::npos);
+    EXPECT_EQ(left, (80 - (right + 1 - left)) / 2) << "centred across";
+    const auto first_row = static_cast<size_t>(top - rows.begin());
+    const auto last_row = static_cast<size_t>(bottom - rows.begin());
+    EXPECT_EQ(first_row, (25 - (last_row + 1 - first_row)) / 2) << "centred down";
+    EXPECT_EQ(bottom->find(u'└'), left);
+    for (size_t row = first_row + 1; row < last_row; ++row) {
+        EXPECT_TRUE(rows[row][left] == u'│' || rows[row][left] == u'├') << row;
+        EXPECT_TRUE(rows[row][right] == u'│' || rows[row][right] == u'┤') << row;
+    }
+    EXPECT_TRUE(machine.console.Shows(u"Line 01"));
+    EXPECT_FALSE(machine.console.Shows(u"Line 40"));
+    EXPECT_TRUE(machine.console.Shows(u"..."));
+    Press({kEnter});
+    EXPECT_EQ(button, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Over the graphical setup the console shows pictures: the text that the buffers still hold from the POST screen must
+// not come back around a box or when it closes.
+TEST_F(MessageBoxTest, OverTheGraphicalSetupABoxWritesOnlyItselfAndTheSetupRepaints) {
+    DrawString(0, 14, u"No boot devices.", 0x07);
+    MarkRowsDirty(14, 14);
+    FlushScreen();
+    gST->ConOut->ClearScreen(gST->ConOut);  // The setup's pictures cover it.
+    gPostState = POST_STATE_GRAPHICAL_SETUP;
+    RepaintCounter setup;
+    const ScopedValue plugged(gGraphicalSetup, static_cast<GraphicalSetupDelegate*>(&setup));
+
+    EFI_EVENT timer = nullptr;
+    EXPECT_EQ(PostManager().DisplayInfoBox(u"Note", u"Wait", 1, &timer), EFI_SUCCESS);
+    EXPECT_TRUE(machine.console.Shows(u"Wait"));
+    EXPECT_FALSE(machine.console.Shows(u"No boot devices.")) << Narrow(machine.console.Text());
+    EXPECT_EQ(setup.repaints, 0);
+
+    const size_t calls = machine.console.calls;
+    machine.processor.RunFor(2s);
+    EXPECT_EQ(setup.repaints, 1);
+    EXPECT_EQ(machine.console.calls, calls) << "closing writes no text";
+    EXPECT_FALSE(machine.console.Shows(u"No boot devices."));
 }
 
 }  // namespace

@@ -96,16 +96,37 @@ TEST_F(ScreenTest, FillingSparesTheLastRowAndColumn) {
     EXPECT_EQ(std::ranges::count(gActiveScreen.Attribute, 0x40), 4 * 2);
 }
 
-TEST_F(ScreenTest, WithoutTheLargeModeTheScreenIs80By24) {
+TEST_F(ScreenTest, WithoutTheLargeModeTheScreenTakesModeZerosSize) {
     machine.console.SetModes({{80, 25}, {80, 50}}, 1);
     EXPECT_EQ(SelectTextMode(), EFI_SUCCESS);
     EXPECT_EQ(gST->ConOut->Mode->Mode, 0);
-    EXPECT_EQ(gScreenRows, 24U);
+    EXPECT_EQ(gScreenRows, 25U);
+    EXPECT_EQ(gScreenColumns, 80U);
 
     DrawString(78, 0, u"abcd", 0x07);
     FlushAll();
     EXPECT_EQ(gActiveScreen.Char[80], u'c');
     EXPECT_TRUE(Shows(0, 1, u"cd"));
+}
+
+// A boot image may leave the console in a smaller mode than the one the screen was laid out for.
+TEST_F(ScreenTest, TheScreenShrinksToTheConsoleButNeverGrows) {
+    struct Case {
+        FakeTextConsole::Size console;
+        UINTN columns;
+        UINTN rows;
+    };
+    const Case cases[] = {{{80, 25}, 80, 25}, {{128, 40}, 100, 31}, {{80, 50}, 80, 38}, {{100, 31}, 100, 31}};
+    for (const Case& test : cases) {
+        gScreenColumns = kMaxScreenColumns;
+        gScreenRows = kMaxScreenRows;
+        machine.console.SetModes({test.console}, 0);
+        DrawString(0, 1, u"old", 0x07);
+        FitScreenToConsole();
+        EXPECT_EQ(std::pair(gScreenColumns, gScreenRows), std::pair(test.columns, test.rows)) << test.console.columns;
+        EXPECT_EQ(gActiveScreen.Char[kMaxScreenColumns] == u'o', test.columns == kMaxScreenColumns)
+            << "a new stride starts blank";
+    }
 }
 
 TEST_F(ScreenTest, EscapesColourTheTextAndSurviveAWrap) {

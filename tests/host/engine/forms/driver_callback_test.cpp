@@ -1,9 +1,11 @@
+#include "engine/delegates.h"
 #include "engine/engine_state.h"
 #include "engine/forms/formset_changes.h"
 #include "engine/hii_strings.h"
 #include "engine/password.h"
 #include "engine/variable_cache.h"
 #include "platform/scope.h"
+#include "platform/uefi/console.h"
 #include "tests/host/engine/forms/forms_test.h"
 #include "tests/host/engine/forms/recording_presenter.h"
 
@@ -80,6 +82,39 @@ TEST_F(DriverCallbackTest, NestingEndsAtTen) {
     EXPECT_EQ(InvokeDriverCallback(Control(1), DRIVER_CALLBACK_RETRIEVE), EFI_OUT_OF_RESOURCES);
     EXPECT_EQ(driver.actions.size(), 10u);
     EXPECT_FALSE(gInDriverCallback);
+}
+
+class RepaintCounter final : public GraphicalSetupDelegate {
+public:
+    int repaints = 0;
+
+private:
+    void FormatVersionStrings() override {}
+    EFI_STATUS EnterGraphicalSetup() override { return EFI_SUCCESS; }
+    void RepaintScreen() override { ++repaints; }
+};
+
+// A driver's own text popup over the graphical setup is left on the pages unless the setup paints them again.
+TEST_F(DriverCallbackTest, ADriverThatWritesOnTheConsoleOverSetupHasItRepaint) {
+    LoadForm(Byte({1, 0, kInteractive}));
+    RepaintCounter setup;
+    const ScopedValue plugged(gGraphicalSetup, static_cast<GraphicalSetupDelegate*>(&setup));
+    const auto output = gST->ConOut->OutputString;
+    const std::pair<POST_STATE, bool> cases[] = {
+        {POST_STATE_GRAPHICAL_SETUP, false}, {POST_STATE_GRAPHICAL_SETUP, true}, {POST_STATE_BOOT_MANAGER, true}};
+    for (const auto& [state, writes] : cases) {
+        gPostState = state;
+        setup.repaints = 0;
+        driver.on_callback = [writes_text = writes](const Call&) {
+            if (writes_text) {
+                gST->ConOut->OutputString(gST->ConOut, u"Error!");
+            }
+            return EFI_SUCCESS;
+        };
+        InvokeDriverCallback(Control(1), DRIVER_CALLBACK_RETRIEVE);
+        EXPECT_EQ(setup.repaints, state == POST_STATE_GRAPHICAL_SETUP && writes ? 1 : 0) << state << writes;
+        EXPECT_EQ(gST->ConOut->OutputString, output) << "the console is left as it was";
+    }
 }
 
 TEST_F(DriverCallbackTest, ApplyAndDiscardReachTheLinkedPagesOnly) {
