@@ -7,7 +7,11 @@ namespace {
 template <typename Char>
 std::basic_string<Char> LoadString(ByteSpan bytes) {
     std::basic_string<Char> text;
-    for (size_t offset = 0; const Char c = Load<Char>(bytes, offset).value_or(0); offset += sizeof(Char)) {
+    for (size_t offset = 0;; offset += sizeof(Char)) {
+        const Char c = Load<Char>(bytes, offset).value_or(0);
+        if (c == 0) {
+            break;
+        }
         text += c;
     }
     return text;

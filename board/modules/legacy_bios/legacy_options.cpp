@@ -20,9 +20,9 @@ constexpr DeviceKind kDeviceKinds[] = {{BBS_HARDDISK, u"Hard Drive"}, {BBS_CDROM
 
 LEGACY_DEVICE_ORDER GroupOf(UINT16 type, std::span<const BBS_TABLE> table) {
     LEGACY_DEVICE_ORDER group{type, {}};
-    for (UINT16 index = 0; index < table.size(); ++index) {
+    for (size_t index = 0; index < table.size(); ++index) {
         if (table[index].DeviceType == type) {
-            group.Index.push_back(index);
+            group.Index.push_back(static_cast<UINT16>(index));
         }
     }
     return group;

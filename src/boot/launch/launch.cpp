@@ -103,7 +103,7 @@ EFI_STATUS LaunchBootOption(const DevicePath& path, ByteSpan load_options, bool 
 
 EFI_STATUS LaunchAsBootCurrent(const BOOT_OPTION_RECORD& option) {
     // The image may open setup, where the record can be deleted.
-    const BOOT_OPTION_RECORD copy = option;
+    const BOOT_OPTION_RECORD copy = option;  // NOLINT(performance-unnecessary-copy-initialization)
     WriteVariableAs(kBootCurrentVariable, kVolatileRuntime, copy.Option);
     const EFI_STATUS status = LaunchBootOption(copy.DevicePath, copy.LoadOptions, true);
     WriteVariable(kBootCurrentVariable, kVolatileRuntime, {});

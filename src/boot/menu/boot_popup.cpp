@@ -51,7 +51,11 @@ public:
     }
 
     void MoveDown() {
-        if (selected_ + 1 < gBootNowList.size() && ++selected_ == first_ + rows_) {
+        if (selected_ + 1 >= gBootNowList.size()) {
+            return;
+        }
+        ++selected_;
+        if (selected_ == first_ + rows_) {
             ++first_;
         }
     }

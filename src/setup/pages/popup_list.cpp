@@ -14,14 +14,14 @@ bool IsHiddenEntry(const MENU_ITEM& entry) {
 // The caller's indexes of the entries to show. Those that the build hides are marked so in the caller's array.
 std::vector<UINT16> SelectShownEntries(std::span<MENU_ITEM> entries) {
     std::vector<UINT16> shown;
-    for (UINT16 index = 0; index < entries.size(); ++index) {
+    for (size_t index = 0; index < entries.size(); ++index) {
         MENU_ITEM& entry = entries[index];
         if ((gBootMenuMarkDisabled || gHideHiddenOptions) && entry.StringId == kMenuHideableEntryId &&
             !IsHiddenEntry(entry)) {
             entry.Kind = MENU_ITEM_HIDDEN_HOT_KEY;
         }
         if (!IsHiddenEntry(entry)) {
-            shown.push_back(index);
+            shown.push_back(static_cast<UINT16>(index));
         }
     }
     return shown;

@@ -231,7 +231,7 @@ void MESSAGE_BOX::DrawButtonPair(EFI_STRING_ID first, EFI_STRING_ID second) cons
 }
 
 void MESSAGE_BOX::DrawCustomButtons() const {
-    for (UINT8 i = 0; i < custom_buttons_.size(); ++i) {
+    for (size_t i = 0; i < custom_buttons_.size(); ++i) {
         const std::optional<std::u16string> text = GetHiiString(kEngineStrings, custom_buttons_[i]);
         if (!text) {
             return;

@@ -103,9 +103,9 @@ private:
     void RebuildMenuItems() {
         shown_.clear();
         std::vector<std::u16string> texts;
-        for (UINT16 index = 0; index < items_.size(); ++index) {
+        for (size_t index = 0; index < items_.size(); ++index) {
             if (const MENU_ITEM& item = items_[index]; !IsHidden(item)) {
-                shown_.push_back(index);
+                shown_.push_back(static_cast<UINT16>(index));
                 texts.push_back(ReadText(item.StringId).value_or(u""));
             }
         }
@@ -165,9 +165,9 @@ private:
     // Searches the shown entries from the selection on, then the hidden ones, then the shown ones before the selection.
     std::optional<UINT16> FindHotKey(const TextAction& action) const {
         std::vector<UINT16> order = shown_;
-        for (UINT16 index = 0; index < items_.size(); ++index) {
+        for (size_t index = 0; index < items_.size(); ++index) {
             if (items_[index].Kind == MENU_ITEM_HIDDEN_HOT_KEY) {
-                order.push_back(index);
+                order.push_back(static_cast<UINT16>(index));
             }
         }
         for (size_t i = 0; i < order.size(); ++i) {
@@ -208,9 +208,9 @@ private:
             return;
         }
         std::vector<UINT16> hidden;
-        for (UINT16 index = 0; index < items_.size(); ++index) {
+        for (size_t index = 0; index < items_.size(); ++index) {
             if (IsHidden(items_[index])) {
-                hidden.push_back(index);
+                hidden.push_back(static_cast<UINT16>(index));
             }
         }
         const size_t position = selection_ - shown_.size();

@@ -7,7 +7,9 @@ namespace {
 
 void DrawFading(COffscreenCanvas& canvas, int center_x, int radius, SkColor inner, SkColor outer) {
     const SkColor colors[] = {inner, outer};
-    const SkPoint center = SkPoint::Make(SkIntToScalar(center_x), SkIntToScalar(canvas.Height() / 2));
+    // The gradient's centre sits on a whole pixel row.
+    const int middle = canvas.Height() / 2;
+    const SkPoint center = SkPoint::Make(SkIntToScalar(center_x), SkIntToScalar(middle));
     SkPaint paint;
     paint.setColor(inner);
     if (radius > 0) {

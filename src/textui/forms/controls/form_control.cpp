@@ -63,7 +63,11 @@ bool FORM_CONTROL::HandleTick() {
 }
 
 bool FORM_CONTROL::CountDownRefresh() {
-    if (refresh_countdown_ == 0 || --refresh_countdown_ != 0) {
+    if (refresh_countdown_ == 0) {
+        return false;
+    }
+    --refresh_countdown_;
+    if (refresh_countdown_ != 0) {
         return false;
     }
     refresh_countdown_ = record_.RefreshInterval;
