@@ -30,21 +30,17 @@ EFI_STATUS EFIAPI InvalidateBgrtOnce() {
 constexpr BGRT_INVALIDATE_PROTOCOL kBgrtInvalidate = {InvalidateBgrtOnce};
 
 void RegisterStrings() {
-    if (const auto* packages = HandleProtocol<EFI_HII_PACKAGE_LIST_HEADER>(gImageHandle)) {
-        gHiiDatabase->NewPackageList(gHiiDatabase, packages, nullptr, &gEngineHiiHandle);
-    }
-}
-
-void RemoveStrings() {
-    if (gEngineHiiHandle) {
-        gHiiDatabase->RemovePackageList(gHiiDatabase, std::exchange(gEngineHiiHandle, nullptr));
+    const auto* packages = HandleProtocol<EFI_HII_PACKAGE_LIST_HEADER>(gImageHandle);
+    auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
+    if (packages && database) {
+        database->NewPackageList(database, packages, nullptr, &gEngineHiiHandle);
     }
 }
 
 EFI_STATUS LoadEngine() {
     AllocateScreenBuffers();
     if (const EFI_STATUS status = LoadSetupDatabase(); EFI_ERROR(status)) {
-        return status;
+        return ReleaseSetupEngine(status);
     }
     SetDatabasePointers();
     gScreenTitleIds = {.Title = kStrSetupTitle, .Version = kStrVersionLine, .Extra = kExtraTitleId};
@@ -56,16 +52,17 @@ EFI_STATUS LoadEngine() {
     return EFI_SUCCESS;
 }
 
+// Without the POST manager the POST screen still shows, but no other form browser is displaced.
 EFI_STATUS InstallInterfaces() {
     EFI_HANDLE handle = nullptr;
-    if (const EFI_STATUS status = InstallProtocol(&gPostManager, &handle); EFI_ERROR(status)) {
-        return status;
+    const bool installed = !EFI_ERROR(InstallProtocol(&gPostManager, &handle));
+    if (installed) {
+        InstallFormBrowser(handle);
+        InstallProtocol(&kBgrtInvalidate, &handle);
     }
-    InstallFormBrowser(handle);
-    InstallProtocol(&kBgrtInvalidate, &handle);
-
     const EFI_STATUS status = RegisterConsoleNotifications();
-    if (EFI_ERROR(status)) {
+    if (EFI_ERROR(status) && installed) {
+        // The driver is unloaded after a failed entry: nothing may be left that calls into it.
         UninstallProtocol(BGRT_INVALIDATE_PROTOCOL::kGuid, &kBgrtInvalidate, handle);
         UninstallFormBrowser(handle);
         UninstallProtocol(POST_MANAGER_PROTOCOL::kGuid, &gPostManager, handle);
@@ -77,21 +74,18 @@ EFI_STATUS InstallInterfaces() {
 
 EFI_STATUS SetupEngineEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
     InitializeServices(image, system_table);
+    RegisterStrings();
     if (const EFI_STATUS status = LocateHiiProtocols(); EFI_ERROR(status)) {
         return status;
     }
     WireLayers();
-    RegisterStrings();
 
-    EFI_STATUS status = LoadEngine();
-    if (!EFI_ERROR(status)) {
-        status = InstallInterfaces();
+    if (const EFI_STATUS status = LoadEngine(); EFI_ERROR(status)) {
+        return status;
     }
+    const EFI_STATUS status = InstallInterfaces();
     if (EFI_ERROR(status)) {
-        ReleaseSetupEngine();
         UninstallHotKeyStatusProtocol();
-        RemoveStrings();
-        FreeVariableSnapshot();
     }
     return status;
 }

@@ -216,7 +216,7 @@ EFI_STATUS ReadCacheEntry(VariableImage& image, UINT32 index, size_t offset, siz
     if (!PrepareEntry(image, index, width, buffer)) {
         return EFI_INVALID_PARAMETER;
     }
-    if (image[index].empty() && !gVariableList[index].Has(kVariableInMemory)) {
+    if (image[index].empty()) {
         return EFI_INVALID_PARAMETER;
     }
     image.Read(index, offset, {static_cast<UINT8*>(buffer), width});

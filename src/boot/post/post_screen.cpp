@@ -17,6 +17,7 @@
 #include "engine/hooks.h"
 #include "engine/password.h"
 #include "platform/firmware_files.h"
+#include "platform/modules/pointer_device.h"
 #include "platform/services.h"
 #include "platform/state_reset.h"
 #include "platform/uefi/console.h"
@@ -25,22 +26,34 @@
 #include "textui/screen.h"
 #include "textui/text_layout.h"
 
+UINT32 gConsoleArrivalMask = 0;
+
 namespace {
 
-// A protocol that has to arrive before the POST screen starts by itself.
+// A console protocol whose arrival is recorded in gConsoleArrivalMask.
 struct CONSOLE_NOTIFY_RECORD {
     EFI_GUID Protocol;
+    UINT32 ArrivalBit = 0;
     bool RequireDevicePath = false;
     Event Notify;
     void* Registration = nullptr;
-    bool Arrived = false;
 };
 
-std::array<CONSOLE_NOTIFY_RECORD, 4> gConsoles = {{
-    {.Protocol = EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, .RequireDevicePath = true},
-    {.Protocol = EFI_CONSOLE_CONTROL_PROTOCOL::kGuid},
-    {.Protocol = EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid},
-    {.Protocol = EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::kGuid},
+constexpr UINT32 kArrivedGraphicsOutput = 0x01;
+constexpr UINT32 kArrivedConsoleControl = 0x02;
+constexpr UINT32 kArrivedTextInput = 0x04;
+constexpr UINT32 kArrivedTextOutput = 0x08;
+constexpr UINT32 kArrivedPointer = 0x10;
+// The POST screen starts by itself once these are there; the pointer is not needed for it.
+constexpr UINT32 kPostScreenConsoles =
+    kArrivedGraphicsOutput | kArrivedConsoleControl | kArrivedTextInput | kArrivedTextOutput;
+
+std::array<CONSOLE_NOTIFY_RECORD, 5> gConsoles = {{
+    {.Protocol = EFI_GRAPHICS_OUTPUT_PROTOCOL::kGuid, .ArrivalBit = kArrivedGraphicsOutput, .RequireDevicePath = true},
+    {.Protocol = EFI_CONSOLE_CONTROL_PROTOCOL::kGuid, .ArrivalBit = kArrivedConsoleControl},
+    {.Protocol = EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid, .ArrivalBit = kArrivedTextInput},
+    {.Protocol = EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL::kGuid, .ArrivalBit = kArrivedTextOutput},
+    {.Protocol = POINTER_DEVICE_PROTOCOL::kGuid, .ArrivalBit = kArrivedPointer},
 }};
 Event gGopNotify;
 bool gPostScreenStarted = false;
@@ -170,17 +183,17 @@ void PointConsoleInAtSplitter() {
 }
 
 void OnConsoleProtocolArrival(CONSOLE_NOTIFY_RECORD& console) {
-    if (gPostState >= POST_STATE_SETUP || !TakeArrivedHandle(console) || console.Arrived) {
+    if (gPostState >= POST_STATE_SETUP || !TakeArrivedHandle(console) || (gConsoleArrivalMask & console.ArrivalBit)) {
         return;
     }
-    if (console.Protocol == EFI_SIMPLE_TEXT_INPUT_PROTOCOL::kGuid) {
+    if (console.ArrivalBit == kArrivedTextInput) {
         if (!gST->ConIn) {
             return;
         }
         PointConsoleInAtSplitter();
     }
-    console.Arrived = true;
-    if (gST->ConIn && std::ranges::all_of(gConsoles, &CONSOLE_NOTIFY_RECORD::Arrived)) {
+    gConsoleArrivalMask |= console.ArrivalBit;
+    if (gST->ConIn && (gConsoleArrivalMask & kPostScreenConsoles) == kPostScreenConsoles) {
         EnsurePostScreen();
     }
 }
@@ -212,8 +225,8 @@ void UnregisterConsoleNotifications() {
     gGopNotify.Close();
     for (CONSOLE_NOTIFY_RECORD& console : gConsoles) {
         console.Notify.Close();
-        console.Arrived = false;
     }
+    gConsoleArrivalMask = 0;
 }
 
 void EnsurePostScreen() {

@@ -65,6 +65,10 @@ void ReadDefaultOpcode(const IfrOpcode& opcode, CONTROL_INFO& control) {
     if ((header.Type == EFI_IFR_TYPE_OTHER && value.empty()) ||
         (header.Type > EFI_IFR_TYPE_BUFFER && opcode.OpensScope())) {
         control.Flags |= kControlDefaultByExpression;
+        // The store still lists it, so that loading that store starts from a known value before the expression runs.
+        // The value is only a placeholder: as the question's default it would put a number that nobody gave into the
+        // default images.
+        control.Defaults.push_back({header.DefaultId, std::move(value)});
         return;
     }
     if (header.Type == EFI_IFR_TYPE_STRING && control.Type == CONTROL_TYPE_STRING) {

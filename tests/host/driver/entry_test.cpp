@@ -1,9 +1,11 @@
 #include "driver/entry.h"
 #include "board/modules/install.h"
+#include "boot/post/post_screen.h"
 #include "engine/engine_state.h"
 #include "engine/form_browser.h"
 #include "engine/hii_strings.h"
 #include "platform/modules/console_control.h"
+#include "platform/modules/pointer_device.h"
 #include "platform/modules/post_status.h"
 #include "tests/support/driver_test.h"
 
@@ -50,9 +52,14 @@ TEST_F(EntryTest, WithoutItsDatabaseNothingStaysInstalled) {
     ExpectFailureToLeaveNothing(EFI_NOT_FOUND);
 }
 
-TEST_F(EntryTest, WithoutThePostManagerNothingStaysInstalled) {
+TEST_F(EntryTest, WithoutThePostManagerThePostScreenStillShowsAndTheOtherFormBrowserStays) {
+    SetEngineVariable(0);
     machine.handles.refuse = [](const EFI_GUID& guid) { return guid == POST_MANAGER_PROTOCOL::kGuid; };
-    ExpectFailureToLeaveNothing(EFI_OUT_OF_RESOURCES);
+    ASSERT_EQ(Enter(), EFI_SUCCESS);
+    EXPECT_FALSE(IsProtocolInstalled(POST_MANAGER_PROTOCOL::kGuid));
+    EXPECT_FALSE(IsProtocolInstalled(BGRT_INVALIDATE_PROTOCOL::kGuid));
+    EXPECT_EQ(LocateProtocol<EFI_FORM_BROWSER2_PROTOCOL>(), &stock_browser);
+    EXPECT_EQ(gPostState, POST_STATE_TEXT);
 }
 
 TEST_F(EntryTest, WithoutEventsNothingStaysInstalled) {
@@ -60,14 +67,20 @@ TEST_F(EntryTest, WithoutEventsNothingStaysInstalled) {
     ExpectFailureToLeaveNothing(EFI_OUT_OF_RESOURCES);
 }
 
-TEST_F(EntryTest, ThePostScreenWaitsForTheLastConsoleAndThenPollsTheHotKeys) {
+TEST_F(EntryTest, ThePostScreenWaitsForTheLastConsoleButNotForThePointerAndThenPollsTheHotKeys) {
     SetEngineVariable(1);
     const auto* control = LocateProtocol<EFI_CONSOLE_CONTROL_PROTOCOL>();
+    auto* pointer = LocateProtocol<POINTER_DEVICE_PROTOCOL>();
     machine.handles.RemoveAll(EFI_CONSOLE_CONTROL_PROTOCOL::kGuid);
+    machine.handles.RemoveAll(POINTER_DEVICE_PROTOCOL::kGuid);
     ASSERT_EQ(Enter(), EFI_SUCCESS);
     EXPECT_EQ(gPostState, POST_STATE_INIT);
+    EXPECT_EQ(gConsoleArrivalMask, 0x0Du);
     InstallProtocol(control);
     EXPECT_EQ(gPostState, POST_STATE_LOGO);
+    EXPECT_EQ(gConsoleArrivalMask, 0x0Fu);
+    InstallProtocol(pointer);
+    EXPECT_EQ(gConsoleArrivalMask, 0x1Fu);
 
     machine.keyboard.Press(SCAN_DELETE);
     machine.events.Advance(500ms);

@@ -95,6 +95,18 @@ TEST_F(PowerOnFlowTest, AnEndlessTimeoutWaitsForAHotKeyAndTheBootFollowsSetup) {
     EXPECT_THAT(booted, ElementsAre(1));
 }
 
+TEST_F(PowerOnFlowTest, ATimeoutWhoseTimerCannotBeMadeEndsAtOnceInsteadOfWaitingForAKey) {
+    SetTimeout(5);
+    AddBootOption(1, u"One");
+    Load();
+    machine.events.exhausted = true;
+    const VirtualTime start = machine.events.now();
+    StartBootFlow();
+    machine.processor.RunToEnd(60s);
+    EXPECT_LT(machine.events.now() - start, 5s);
+    EXPECT_FALSE(setups.empty() && booted.empty()) << "the flow went on";
+}
+
 TEST_F(PowerOnFlowTest, TheBootMenuKeyCountsEvenWithoutATimeout) {
     SetTimeout(0);
     AddBootOption(1, u"One");

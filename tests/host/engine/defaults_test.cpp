@@ -174,6 +174,18 @@ TEST_F(DefaultsTest, PreviousValuesAreThoseOfTheLastSave) {
     EXPECT_TRUE(gResetOnExit) << "saved values still need their reset";
 }
 
+TEST_F(DefaultsTest, PreviousValuesOfAVariableThatWasNeverStoredAreItsDefaults) {
+    AddQuestion(16, 0, 7);
+    OpenSetup();
+    ASSERT_EQ(Cached(16), Bytes{7});
+    Edit<UINT8>(16, 0, 9);
+
+    EXPECT_EQ(LoadPreviousValues(), EFI_SUCCESS);
+    UINT8 value = 0;
+    EXPECT_EQ(GetCachedValue(16, 0, sizeof(value), &value), EFI_SUCCESS) << "the question would have lost its value";
+    EXPECT_EQ(value, 7);
+}
+
 TEST_F(DefaultsTest, UserDefaultsFollowAVariableToItsNewIndexButLeaveTheBootOrder) {
     SetStored(0, {1, 2});
     SetStored(16, {3});

@@ -30,6 +30,20 @@ TEST_F(VariableCacheTest, RefusesWhatItCannotServe) {
     EXPECT_FALSE(gValuesModified);
 }
 
+TEST_F(VariableCacheTest, WhatIsKeptInMemoryIsReadableOnlyOnceWritten) {
+    const UINT32 scratch = AddVariable(u"Scratch", kVariableInMemory | kVariableNeverWritten);
+    ASSERT_EQ(BuildVariableCache(), EFI_SUCCESS);
+    UINT16 value = 0xAAAA;
+    EXPECT_EQ(GetCachedValue(scratch, 0, sizeof(value), &value), EFI_INVALID_PARAMETER);
+    EXPECT_EQ(value, 0xAAAA);
+
+    EXPECT_EQ(Edit<UINT8>(scratch, 1, 5), EFI_SUCCESS);
+    EXPECT_EQ(GetCachedValue(scratch, 0, sizeof(value), &value), EFI_SUCCESS);
+    EXPECT_EQ(value, 0x0500);
+    EXPECT_EQ(GetCachedValue(scratch, 4, sizeof(value), &value), EFI_SUCCESS) << "past the written bytes";
+    EXPECT_EQ(value, 0);
+}
+
 TEST_F(VariableCacheTest, AWriteKeepsTheRestOfAVariableThatAppearedAfterTheBuild) {
     ASSERT_EQ(BuildVariableCache(), EFI_SUCCESS);
     SetStored(0, {1, 2, 3});

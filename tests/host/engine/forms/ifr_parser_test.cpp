@@ -44,6 +44,11 @@ TEST_F(IfrParserTest, DefaultsCoverTheQuestionsStorage) {
         EXPECT_EQ(Control(id).MfgDefault, manufacturing) << id;
     }
 
+    // An expression default is listed under its store like any other.
+    ASSERT_EQ(Control(5).Defaults.size(), 1u);
+    EXPECT_EQ(Control(5).Defaults[0].StoreId, 0);
+    EXPECT_EQ(Control(4).Defaults.size(), 1u);
+
     EXPECT_EQ(LoadPageDefaults(Control(1), 1), EFI_SUCCESS);
     EXPECT_EQ(GetControlNumber(Control(1)), 6u);
     EXPECT_EQ(GetControlNumber(Control(4)), 0u);
