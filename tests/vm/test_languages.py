@@ -1,4 +1,4 @@
-"""The nine languages, of which the stock firmware offers two and can draw neither Cyrillic nor Asian letters."""
+"""The languages of setup, of which the stock firmware offers two and can draw neither Cyrillic nor Asian letters."""
 
 import struct
 
