@@ -13,7 +13,7 @@ namespace style {
 namespace {
 
 constexpr int kFontPageTitle = 18;
-constexpr int kTabHeight = 30;
+constexpr int kTabHeight = 29;
 constexpr int kTabPadding = 16;
 constexpr int kUnderlineHeight = 3;
 // Wider than any button that follows its text.
@@ -65,13 +65,12 @@ PAGE_ELEMENT ToolPage(TextSource title, UINT16 icon) {
 }
 
 PAGE_ELEMENT Dialog(int band_top, int band_height) {
-    return Page()
-        .Overlay()
-        .Background(theme::kScrim)
-        .Add({
-            Block(theme::kDialogBand).At(0, band_top, kDesignWidth, band_height),
-            Block(theme::kAccent).At(0, band_top, kDesignWidth, 2),
-        });
+    // Every dialog of setup dims what it covers by the same shade, light enough to show where the user came from.
+    constexpr theme::Color kShade = 0x46000000;
+    return Page().Overlay().Background(kShade).Add({
+        Block(theme::kDialogBand).At(0, band_top, kDesignWidth, band_height),
+        Block(theme::kAccent).At(0, band_top, kDesignWidth, 2),
+    });
 }
 
 PAGE_ELEMENT Group() {
@@ -132,6 +131,11 @@ PAGE_ELEMENT Block(theme::Color color) {
 PAGE_ELEMENT Divider(int x, int y, int width) {
     // A screen lower than the design grid would scale one row down to none.
     return Block(theme::kDivider).At(x, y).Width(width).Prepare([](CControl& line) { line.GetNode()->SetHeight(1); });
+}
+
+PAGE_ELEMENT ListSeparator(int x, int y, int width) {
+    constexpr theme::Color kSeparator = 0xFF777777;
+    return Block(kSeparator).At(x, y + 4).Width(width).Prepare([](CControl& line) { line.GetNode()->SetHeight(1); });
 }
 
 PAGE_ELEMENT Button(TextSource text, Action action) {

@@ -57,6 +57,8 @@ PAGE_ELEMENT Picture(UINT16 image);
 PAGE_ELEMENT Block(theme::Color color);
 // A horizontal line; it has its height.
 PAGE_ELEMENT Divider(int x, int y, int width);
+// The grey line that parts a dialog's texts from its list, in the middle of the 10 rows it takes.
+PAGE_ELEMENT ListSeparator(int x, int y, int width);
 
 // Push buttons, kButtonWidth x kButtonHeight. The primary one is the answer that the dialog suggests.
 PAGE_ELEMENT Button(TextSource text, Action action);

@@ -47,6 +47,7 @@ public:
     void OpenSubPage(UINT16 source, UINT16 page_id);
     void GoToQuestion(const CONTROL_INFO& question);
     void Leave();
+    void OnSubPageHeader();
     void Rebuild();
     void ShowHelp(std::optional<TextSource> help);
 
@@ -90,12 +91,15 @@ AdvancedFrame& Frame() {
 }
 
 PAGE_ELEMENT BuildFrameButtons() {
-    return BuildBottomBar({
-        style::ToolButton({image::kHistoryIcon, image::kHistoryIconActive}, kStrLastModified, OpenLastModified),
-        style::ToolButton({image::kDashboardIcon, image::kDashboardIconActive}, kStrVexoModeButton,
-                          gSetupPlugins.SwitchToVexoMode),
-        style::ToolButton({image::kKeysIcon, image::kKeysIconActive}, kStrHotKeys, OnF1Key).Tooltip(kStrHotKeysHint),
-    });
+    return BuildBottomBar(
+        {
+            style::ToolButton({image::kHistoryIcon, image::kHistoryIconActive}, kStrLastModified, OpenLastModified),
+            style::ToolButton({image::kDashboardIcon, image::kDashboardIconActive}, kStrVexoModeButton,
+                              gSetupPlugins.SwitchToVexoMode),
+            style::ToolButton({image::kKeysIcon, image::kKeysIconActive}, kStrHotKeys, OnF1Key)
+                .Tooltip(kStrHotKeysHint),
+        },
+        BarButtonSize{.Width = 150, .Height = 26, .Font = theme::kFontBody});
 }
 
 // The keyboard belongs to the pages of questions, so its button stands in their frame, under the help icon, where
@@ -117,7 +121,9 @@ ItemRef AdvancedFrame::Build() {
             PAGE_ELEMENT(ElementKind::kSetupPage)
                 .At(0, 81, kTabPageWidth, 607)
                 .Add({
-                    BuildTabBar().At(8, 0, kTabPageWidth - 8, 30),
+                    // Tabs as wide as their titles, over the whole width: eight tabs 120 wide with 30 between them
+                    // would need 1170 px, and those past 749 could not be seen or clicked.
+                    BuildTabBar().At(8, 0, kTabPageWidth - 8, 29),
                     style::Group()
                         .At(0, 30, kTabPageWidth, kTabPageHeight)
                         .Background(theme::kPanel)
@@ -255,6 +261,12 @@ void AdvancedFrame::Leave() {
     GoBackTo(recalled != 0 ? recalled : open->ParentPageId);
 }
 
+void AdvancedFrame::OnSubPageHeader() {
+    if (page_ && !History().IsAtTop()) {
+        Leave();
+    }
+}
+
 void AdvancedFrame::GoBackTo(UINT16 page_id) {
     if (const std::optional<size_t> tab = FindTab(page_id)) {
         SelectTab(*tab);
@@ -280,7 +292,9 @@ void AdvancedFrame::ShowOpenPage(bool slide) {
     }
     gCurrentPageIndex = page->PageId;
     const auto path = [history] { return history.GetPagePathText(); };
-    ReplacePage(TabPage(*page, history.IsAtTop() ? std::nullopt : std::optional<TextSource>(path)), slide);
+    // Every page below another has its path on top, the tabs' own pages too; the favourites are a list, not a page.
+    const bool has_header = page->ParentPageId != 0 && !IsBoardForm(*page, kFavouritesForm);
+    ReplacePage(TabPage(*page, has_header ? std::optional<TextSource>(path) : std::nullopt), slide);
     ShowHelp(std::nullopt);
 
     const std::optional<RememberedRow> remembered = remembered_rows_[page->PageId];
@@ -370,6 +384,10 @@ void RebuildTabPage() {
 
 void LeaveEnginePage() {
     Frame().Leave();
+}
+
+void OnSubPageHeader() {
+    Frame().OnSubPageHeader();
 }
 
 void ShowRowHelp(std::optional<TextSource> help) {

@@ -30,6 +30,9 @@ void RebuildTabPage();
 // Back to the page that this one was opened from; on a top-level page, asks whether to leave.
 void LeaveEnginePage();
 
+// The header row's button: back as Esc goes, but a top-level page has nothing above it to go back to.
+void OnSubPageHeader();
+
 // The button that shows and hides the on-screen keyboard.
 const SETUP_ITEM* FindInputPanelButton();
 

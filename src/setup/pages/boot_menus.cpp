@@ -52,7 +52,8 @@ void ShowGraphicalBootMenu() {
     ShowPage(style::Dialog(style::kBandTop, 410)
                  .Add({
                      style::Title(kStrBootMenu).At(256, 239, 512, 36),
-                     style::List(ListBootNowNames).At(256, 286, 512, 280).OnNumber(BootEntry),
+                     style::ListSeparator(256, 276, 512),
+                     style::List(ListBootNowNames).At(256, 286, 512, 300).OnNumber(BootEntry),
                      style::Button(kStrCancel, GoBack).At(638, 594),
                  }));
 }

@@ -3,7 +3,6 @@
 #include "boot/launch/launch.h"
 #include "platform/text.h"
 #include "setup/external_program.h"
-#include "setup/image_ids.h"
 #include "setup/style.h"
 
 namespace {
@@ -14,12 +13,9 @@ constexpr int kSecondButtonX = 660;
 constexpr int kOnlyButtonX = 480;
 
 PAGE_ELEMENT BuildMessage(TextSource title, TextSource message) {
-    // Without a title the message takes its line, beside the icon.
-    const int message_y = title().empty() ? 248 : 279;
     return style::Dialog().HidesInputPanel().Add({
-        style::Picture(image::kHelpIcon).At(187, 244, 26, 26),
         style::Title(title).At(225, 239, 600, 36),
-        style::Paragraph(message).At(225, message_y, 600, 250),
+        style::Paragraph(message).At(225, 279, 600, 250),
     });
 }
 

@@ -19,8 +19,8 @@ constexpr UINT16 kFirstYear = 1998;
 constexpr UINT16 kLastYear = 2097;
 
 constexpr int kTextX = 254;
-constexpr int kTextWidth = 516;
-constexpr int kFirstFieldX = 385;
+constexpr int kTextWidth = 512;
+constexpr int kFirstFieldX = 370;
 constexpr int kFieldWidth = 70;
 constexpr int kFieldPitch = 92;
 constexpr int kFieldHeight = 46;
@@ -91,6 +91,7 @@ struct LabelledField {
 
 PAGE_ELEMENT FieldRow(int top, const CHAR16* separator, std::initializer_list<LabelledField> fields) {
     constexpr int kFieldY = 34;
+    constexpr int kFontFieldLabel = 10;
     constexpr int kGap = kFieldPitch - kFieldWidth;
     PAGE_ELEMENT row = style::Group().At(0, top, kFirstFieldX + 3 * kFieldPitch, kFieldY + kFieldHeight);
     for (int x = kFirstFieldX; LabelledField field : fields) {
@@ -98,7 +99,7 @@ PAGE_ELEMENT FieldRow(int top, const CHAR16* separator, std::initializer_list<La
             row.Add(style::Text(separator).At(x - kGap, kFieldY, kGap, kFieldHeight).Font(24).Align(UI_ALIGN_CENTER));
         }
         row.Add({
-            style::Caption(field.Label).At(x - kGap / 2, 12, kFieldPitch, 20).Align(UI_ALIGN_CENTER),
+            style::Caption(field.Label).At(x, 17, kFieldPitch, 17).Font(kFontFieldLabel),
             field.Field.At(x, kFieldY, kFieldWidth, kFieldHeight),
         });
         x += kFieldPitch;
@@ -113,8 +114,8 @@ ItemRef BuildDateTimeDialog() {
     const auto days = [] { return UI_DATA_RANGE{1, GetMonthLength(), 1, UI_BASE_UNSIGNED}; };
     return page.OnTick([&dialog] { DateTimeTick(dialog); })
         .Add({
-            style::Title(kStrDateTimeTitle).At(kTextX, 226, kTextWidth, 36),
-            style::Paragraph(kStrDateTimeHint).At(kTextX, 264, kTextWidth, 44).Color(theme::kTextSecondary),
+            style::Title(kStrDateTimeTitle).At(kTextX, 224, kTextWidth, 27),
+            style::Paragraph(kStrDateTimeHint).At(kTextX, 251, kTextWidth, 50).Color(theme::kTextSecondary),
             FieldRow(kDateTop, u"/",
                      {
                          {kStrDateTimeMonth, Field(dialog, time.Month, 1, 12)},

@@ -24,19 +24,21 @@ std::optional<std::u16string> AskForText(TextSource title, TextSource message, s
         answer = GetFieldText(*field);
         EndModalDialog();
     };
-    RunModalDialog(style::Dialog().Add({
-        style::Title(title).At(222, 239, 522, 36),
-        style::Paragraph(message).At(222, 279, 522, 188),
-        style::EditBox()
-            .At(222, 475, 522, 30)
-            .Font(theme::kFontHeading)
-            .Text(text)
-            .Data([max_length] { return UI_DATA_TEXT_LIMITS{0, max_length}; })
-            .OnActivate(accept)
-            .As(field),
-        style::PrimaryButton(kStrOk, accept).At(474, 526),
-        style::Button(kStrCancel, EndModalDialog).At(614, 526),
-    }));
+    constexpr int kBandHeight = 400;
+    RunModalDialog(style::Dialog(style::kBandTop, kBandHeight)
+                       .Add({
+                           style::Title(title).At(222, 239, 512, 36),
+                           style::Paragraph(message).At(222, 275, 512, 192),
+                           style::EditBox()
+                               .At(222, 475, 522, 30)
+                               .Font(theme::kFontHeading)
+                               .Text(text)
+                               .Data([max_length] { return UI_DATA_TEXT_LIMITS{0, max_length}; })
+                               .OnActivate(accept)
+                               .As(field),
+                           style::PrimaryButton(kStrOk, accept).At(470, 526),
+                           style::Button(kStrCancel, EndModalDialog).At(610, 526),
+                       }));
     return answer;
 }
 

@@ -35,11 +35,13 @@ constexpr size_t kLedDataSize = 2;
 void ShowPopup(const SETUP_ITEM& button, int width, std::vector<std::u16string> rows, size_t selected,
                std::function<void(UINT64)> choose) {
     constexpr int kGap = 3;
+    constexpr int kHeight = 300;
     const UI_RECT anchor = button.Node()->GetBounds();
+    // Under the button, but never past the screen's right edge.
     const UI_POINT corner{std::min(anchor.Left, ScaleX(kDesignWidth - width - theme::kGrid)), anchor.Bottom + kGap};
     const PAGE_ELEMENT list = style::List([rows = std::move(rows)] { return rows; })
-                                  .Width(width)
-                                  .With({{UI_ATTR_LIST_AUTO_HEIGHT, true}, {UI_ATTR_CLOSE_ON_CLICK_ELSEWHERE, true}})
+                                  .Size(width, kHeight)
+                                  .With({{UI_ATTR_CLOSE_ON_CLICK_ELSEWHERE, true}})
                                   .Prepare([corner](CControl& widget) { widget.GetNode()->SetPosition(corner); })
                                   .Value(UI_VALUE_OPTION, [selected] { return UI_VALUE::FromInteger(selected); })
                                   .OnNumber([choose = std::move(choose)](UINT64 row) {

@@ -102,19 +102,29 @@ PAGE_ELEMENT BuildHeaderBar(MainPage page, int height) {
         });
 }
 
-PAGE_ELEMENT BuildBottomBar(std::initializer_list<PAGE_ELEMENT> buttons) {
+PAGE_ELEMENT BuildBottomBar(std::initializer_list<PAGE_ELEMENT> buttons, std::optional<BarButtonSize> size) {
+    constexpr int kBarHeight = 29;
     const PAGE_ELEMENT faq = BuildFaqPanel().At(816, -244, 200, 236);
+    const int button_height = size ? size->Height : theme::kFieldHeight;
+    PAGE_ELEMENT row = PAGE_ELEMENT(ElementKind::kPanel)
+                           .At(0, (kBarHeight - button_height + 1) / 2, kDesignWidth, button_height)
+                           .With({{UI_ATTR_PLACEMENT_MODE, PLACEMENT_FROM_BOTTOM_RIGHT}})
+                           .Add(buttons)
+                           .Add(BuildFaqButton(faq.Item()));
+    if (size) {
+        for (const ItemRef& button : row.Item()->Children) {
+            SetItemAttributes(*button, {{UI_ATTR_FITTED_MIN_WIDTH, size->Width},
+                                        {UI_ATTR_HEIGHT, size->Height},
+                                        {UI_ATTR_FONT_SIZE, size->Font}});
+        }
+    }
     return style::Group()
-        .At(0, 708, kDesignWidth, 78)
-        .Background(theme::kBar)
+        .At(0, 708, kDesignWidth, kDesignHeight - 708)
         .With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_ROW_EXIT_BOTH}})
         .Add({
+            style::Block(theme::kBar).At(0, 0, kDesignWidth, kBarHeight),
             style::Divider(0, 0, kDesignWidth),
-            PAGE_ELEMENT(ElementKind::kPanel)
-                .At(0, 3, kDesignWidth, theme::kFieldHeight)
-                .With({{UI_ATTR_PLACEMENT_MODE, PLACEMENT_FROM_BOTTOM_RIGHT}})
-                .Add(buttons)
-                .Add(BuildFaqButton(faq.Item())),
+            row,
             style::Caption(kStrVersionLine).At(0, 30, kDesignWidth, 24).Font(theme::kFontBody).Align(UI_ALIGN_CENTER),
             faq,
         });

@@ -52,13 +52,12 @@ void ShowPasswordDialog(QuestionRef question) {
     constexpr int kRowPitch = 48;
     PAGE_ELEMENT dialog = style::Dialog().HidesInputPanel().Add({
         style::Title(kStrEnterPassword).At(200, 244, 600, 40).Font(kFontLargeTitle),
-        style::Text(question->Prompt).At(200, 286, 600, 24).Color(theme::kTextSecondary),
     });
 
     int y = 350;
     const auto add_field = [&](EFI_STRING_ID label, SETUP_ITEM*& field) {
         dialog.Add({
-            style::Text(label).At(200, y, 252, 30).Font(kFontField),
+            style::Text(label).At(200, y, 200, 30).Font(kFontField),
             style::PasswordField(GetTextLimits(question->Control()).Maximum)
                 .At(460, y, 280, 30)
                 .Font(kFontField)
@@ -74,7 +73,7 @@ void ShowPasswordDialog(QuestionRef question) {
     add_field(kStrConfirmNewPassword, fields.Confirmation);
 
     ShowPage(dialog.Add({
-        style::PrimaryButton(kStrOk, [question, fields] { PasswordDialogOk(question, fields); }).At(500, 526, 115, 36),
-        style::Button(kStrCancel, GoBack).At(625, 526, 115, 36),
+        style::PrimaryButton(kStrOk, [question, fields] { PasswordDialogOk(question, fields); }).At(500, 526, 100, 36),
+        style::Button(kStrCancel, GoBack).At(615, 526, 115, 36),
     }));
 }

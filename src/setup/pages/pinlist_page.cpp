@@ -23,6 +23,7 @@ namespace {
 constexpr int kListRowHeight = 23;
 constexpr int kTreeBarY = 629;
 constexpr int kTreeButtonSize = 24;
+constexpr theme::Color kHelpColor = 0xFFB5B5B6;
 
 struct ButtonImages {
     UINT16 Normal;
@@ -52,7 +53,7 @@ PAGE_ELEMENT TreeButton(int x, const ButtonImages& images, Action action) {
 }
 
 PAGE_ELEMENT ListButton(int x, TextSource text, Action action) {
-    return style::Button(text, std::move(action)).At(x, 624, 124, 34).Font(theme::kFontCaption);
+    return style::Button(text, std::move(action)).At(x, 624, 126, 35).Font(theme::kFontBody);
 }
 
 std::u16string GetPinlistName() {
@@ -139,18 +140,18 @@ ItemRef PinlistPage::Build() {
         .As(root_)
         .OnEscape(leave)
         .Add({
-            style::Title(kStrSetupTreeMap).At(15, 78, 597, 28),
-            style::Card().At(15, 108, 127, 550).Add(BuildPageButtons().At(2, 6, 123, 540)),
-            style::Card().At(146, 108, 466, 513).As(tree_box_),
-            style::Card().At(146, 624, 466, 34),
+            style::Title(kStrSetupTreeMap).At(14, 82, 597, 26),
+            style::Card().At(15, 108, 127, 550).Add(BuildPageButtons().At(2, 2, 123, 546)),
+            style::Card().At(143, 108, 469, 516).As(tree_box_),
+            style::Card().At(143, 626, 469, 31),
             TreeButton(152, kPageUpImages, [this] { TurnTreePage(SETUP_ACTION_PAGE_UP); }),
             TreeButton(191, kPageDownImages, [this] { TurnTreePage(SETUP_ACTION_PAGE_DOWN); }),
             TreeButton(233, GetExpandImages(), [this] { ToggleExpandAll(); }).As(expand_button_),
             style::Caption([this] { return TextSource(expanded_ ? kStrCollapseAll : kStrExpandAll)(); })
-                .At(265, kTreeBarY, 220, kTreeButtonSize)
+                .At(261, kTreeBarY, 220, kTreeButtonSize)
                 .As(expand_legend_),
 
-            style::Title(kStrPinlistTitle).At(624, 78, 382, 28),
+            style::Title(kStrPinlistTitle).At(624, 82, 382, 26),
             style::Card()
                 .At(624, 108, 382, 357)
                 .As(favourites_box_)
@@ -159,14 +160,12 @@ ItemRef PinlistPage::Build() {
                          .Color(theme::kTextSecondary)
                          .Align(UI_ALIGN_CENTER)
                          .VisibleIf([this] { return favourites_->Children.empty(); })),
-            style::Picture(image::kKeysIcon).At(628, 476, theme::kIconSize, theme::kIconSize),
-            style::Paragraph(kStrPinlistHelp)
-                .At(657, 476, 349, 144)
-                .Font(theme::kFontSmall)
-                .Color(theme::kTextSecondary),
-            ListButton(624, kStrRecoverDefault, change_list(RecoverDefaultPinFav)),
-            ListButton(753, kStrDeleteAll, change_list(DeleteAllPinFav)),
-            ListButton(882, kStrPinlistExit, leave),
+            // Higher and smaller than under the empty box: there the French and Russian help ran into the buttons.
+            style::Picture(image::kKeysIcon).At(623, 476, 26, 26),
+            style::Paragraph(kStrPinlistHelp).At(657, 476, 349, 144).Font(theme::kFontSmall).Color(kHelpColor),
+            ListButton(623, kStrRecoverDefault, change_list(RecoverDefaultPinFav)),
+            ListButton(752, kStrDeleteAll, change_list(DeleteAllPinFav)),
+            ListButton(881, kStrPinlistExit, leave),
 
             style::Card()
                 .At(15, 666, 991, 90)
@@ -221,7 +220,7 @@ SETUP_ITEM* PinlistPage::BuildTree(const PAGE_INFO& page) {
                                    .OnChosen = [this](const auto& question) { AddFavourite(question); },
                                    .OnFocused = [this](const auto& question) { ShowHelp(question); },
                                })
-            .At(6, 4, 456, 506);
+            .At(5, 2, 459, 512);
     AppendChildItem(*tree_box_, tree);
     RefreshItemTree(*tree.Item());
     if (expanded_) {
@@ -281,7 +280,7 @@ void PinlistPage::RebuildFavouriteItems() {
     if (favourites_) {
         RemoveChildItem(*favourites_box_, *favourites_);
     }
-    PAGE_ELEMENT list = style::Column().At(6, 6, 372, 345).As(favourites_);
+    PAGE_ELEMENT list = style::Column().At(5, 2, 372, 353).As(favourites_);
     for (const CONTROL_INFO* question : GetFavourites()) {
         list.Add(BuildFavouriteItem(*question));
     }

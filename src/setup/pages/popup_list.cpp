@@ -52,7 +52,8 @@ std::optional<size_t> RunPopupList(TextSource title, TextSource help, std::vecto
                        .HidesInputPanel()
                        .Add({
                            style::Title(title).At(256, 239, 512, 36),
-                           style::Paragraph(help).At(256, 277, 512, 60).Color(theme::kTextSecondary),
+                           style::Paragraph(help).At(256, 277, 512, 55).Color(theme::kTextSecondary),
+                           style::ListSeparator(256, 332, 512),
                            style::List([&rows] { return rows; }).At(256, 342, 512, 252).OnNumber(choose),
                            style::Button(kStrOk, EndModalDialog).At(498, 618),
                            style::Button(kStrCancel, EndModalDialog).At(638, 618),

@@ -18,7 +18,8 @@ PAGE_ELEMENT BuildChangeDialog(EFI_STRING_ID title, EFI_STRING_ID text, std::vec
         .Add({
             style::Title(title).At(256, 239, 512, 36),
             style::Text(text).At(256, 275, 512, 28),
-            style::List([lines = std::move(lines)] { return lines; }).At(256, 316, 512, 252),
+            style::ListSeparator(256, 304, 512),
+            style::List([lines = std::move(lines)] { return lines; }).At(256, 316, 512, 240),
         });
 }
 

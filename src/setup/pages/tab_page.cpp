@@ -19,7 +19,7 @@ PAGE_ELEMENT BuildHeaderRow(TextSource path) {
     return PAGE_ELEMENT(ElementKind::kPanel)
         .Size(kQuestionRowWidth, 38)
         .Add({
-            style::ToolButton({image::kBackIcon, image::kBackIconActive}, path, LeaveEnginePage)
+            style::ToolButton({image::kBackIcon, image::kBackIconActive}, path, OnSubPageHeader)
                 .At(4, 2)
                 .Font(theme::kFontBody)
                 .Pinned(),

@@ -26,9 +26,6 @@ std::optional<std::u16string> DescribeChange(RowQuestion& setting) {
     }
     std::u16string prompt = setting.Prompt();
     prompt.erase(0, prompt.find_first_not_of(u' '));
-    if (prompt.empty()) {
-        return std::nullopt;
-    }
     return Format(u"%s [%s]->[%s]", prompt, *before, *now).substr(0, kLongestLine);
 }
 
@@ -63,9 +60,7 @@ std::vector<std::u16string> LoadEventLogLines() {
     for (ByteSpan rest = log; rest.size() >= sizeof(CHAR16);) {
         std::u16string line = LoadString16(rest);
         rest = Tail(rest, (line.size() + 1) * sizeof(CHAR16));
-        if (!line.empty()) {
-            lines.push_back(std::move(line));
-        }
+        lines.push_back(std::move(line));
     }
     return lines;
 }

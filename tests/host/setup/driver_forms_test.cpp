@@ -245,6 +245,29 @@ TEST_F(DriverFormsTest, TheSearchKeepsToTheBoardsOwnPages) {
     EXPECT_TRUE(Shows("Your Search 'OUTLYING' did not match any results."));
 }
 
+// The processor vendor's formset is walked from its own root. Its favourites and internal pages are passed over as
+// the board's are, though they are not the board's.
+TEST_F(DriverFormsTest, TheSearchPassesOverFavouritesAndInternalPagesOfAnyFormSet) {
+    constexpr UINT16 kProcessorRoot = 0x7000;
+    driver.guid = Guid("B04535E3-3004-4946-9EB7-149428983053");
+    const Ifr links = Ask(EFI_IFR_REF_OP, u"To Favourites", 100, UINT16{10002}) +
+                      Ask(EFI_IFR_REF_OP, u"To Internal", 101, UINT16{10004}) +
+                      Ask(EFI_IFR_REF_OP, u"To Tuning", 102, UINT16{10003});
+    const Ifr pinned = OneOf(u"Outlying Pinned Knob", kMode, UINT8{0}, 2);
+    const Ifr internal = OneOf(u"Outlying Internal Knob", kFlag, UINT8{0}, 2);
+    const Ifr tuning = OneOf(u"Outlying Tuning Knob", kWideChoice, UINT8{0}, 2);
+    driver.Publish(ifr::Form(kProcessorRoot, links) + ifr::Form(10002, pinned) + ifr::Form(10004, internal) +
+                       ifr::Form(10003, tuning),
+                   texts_);
+    EnterSetup();
+    Press(SCAN_F9);
+    Type(u"outlying");
+    Press(kEnter);
+    EXPECT_TRUE(Shows("Outlying Tuning Knob"));
+    EXPECT_FALSE(Shows("Outlying Pinned Knob"));
+    EXPECT_FALSE(Shows("Outlying Internal Knob"));
+}
+
 TEST_F(DriverFormsTest, TheEditBoxChangesItsBufferOnlyOnOk) {
     const EFI_STRING_ID title = Text(u"File name");
     OpenForm(ActionRow());

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/database/setup_database.h"
 #include "engine/engine_state.h"
 #include "platform/print.h"
@@ -108,6 +110,35 @@ TEST_F(FrameTest, SubPagesAreLeftTheWayTheyWereEntered) {
     EXPECT_LT(Find("Sorelfan Configuration").Node()->GetBounds().Bottom, 577) << "scrolled into view";
     Press(SCAN_ESC);
     EXPECT_TRUE(Shows("Quit without saving?"));
+}
+
+// A page below another has its path on top, a tab's own page under the root too, though there is nothing above it
+// to go back to. A page without a parent has none.
+TEST_F(FrameTest, APageUnderTheRootShowsItsPathAboveItsRows) {
+    EnterSetup();
+    EXPECT_THAT(Texts(), Contains("Main").Times(1)) << "no parent, no path";
+    FindPageByKey(10012)->ParentPageId = FindPageByKey(kRootForm)->PageId;
+    Open({"Monitor"});
+    const EFI_FORM_ID monitor = OpenForm();
+    std::vector<const SETUP_ITEM*> titled;
+    FindItem(*gRun.ShownPage, [&](const SETUP_ITEM& item) {
+        if (item.Widget && item.Value.AsText() && *item.Value.AsText() == u"Monitor") {
+            titled.push_back(&item);
+        }
+        return false;
+    });
+    ASSERT_EQ(titled.size(), 2u) << "the tab and the page's path";
+    const SETUP_ITEM& header =
+        *std::ranges::max(titled, {}, [](const SETUP_ITEM* item) { return item->Node()->GetAbsoluteY(); });
+    Press(SCAN_UP);
+    EXPECT_TRUE(header.Widget->IsFocused()) << "above the first row";
+    Press(kEnter);
+    Click(header);
+    EXPECT_EQ(OpenForm(), monitor);
+    EXPECT_FALSE(Shows("Quit without saving?"));
+
+    Open({"Pinlist"});
+    EXPECT_THAT(Texts(), Contains("Pinlist").Times(1)) << "the favourites are a list, not a page";
 }
 
 TEST_F(FrameTest, ALongPageIsFoundAsItWasLeft) {

@@ -75,13 +75,12 @@ TEST_F(PageTableTest, AToolPageEditsItsVariablesAndGoesWhenItIsLeft) {
     EXPECT_EQ(Focused(), "System Language");
 }
 
-TEST_F(PageTableTest, AMessageWithoutATitleStandsBesideTheIcon) {
+TEST_F(PageTableTest, AMessageKeepsItsLineUnderTheTitleWithOrWithoutOne) {
     EnterSetup();
     for (const std::u16string title : {u"", u"Heading"}) {
         ShowPage(style::Page().Add(style::Button(u"Open", [&] { GuiMessageBox(title, u"Message"); })));
         Press(kEnter);
-        const int expected = title.empty() ? ScaleY(248) : ScaleY(279);
-        EXPECT_EQ(Find("Message").Node()->GetAbsoluteY(), expected);
+        EXPECT_EQ(Find("Message").Node()->GetAbsoluteY(), ScaleY(279));
         Press(kEnter);
     }
 }

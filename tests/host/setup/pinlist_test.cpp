@@ -1,7 +1,11 @@
+#include <algorithm>
+
+#include "engine/database/setup_database.h"
 #include "setup/questions/favourites.h"
 #include "setup/questions/page_lookup.h"
 #include "setup/questions/question_values.h"
 #include "tests/support/setup_test.h"
+#include "tests/support/test_formset.h"
 
 namespace {
 
@@ -67,6 +71,29 @@ TEST_F(PinlistTest, APinnedQuestionIsStoredBySaveAndResetAndReturnsOnItsTab) {
     EXPECT_THAT(Favourites(), ElementsAre("Security"));
     EXPECT_EQ(Focused(), "Security");
     EXPECT_FALSE(Shows("System Date"));
+}
+
+// The pairs of the default list name a form id and a prompt id, not a formset: another driver's question that has
+// both is a default favourite, one with the prompt on another form is not.
+TEST_F(PinlistTest, DefaultFavouritesAreMatchedByFormAndPromptInAnyFormSet) {
+    static constexpr EFI_STRING_ID kMemoryFrequencyPrompt = 0x455;
+    std::vector<std::u16string> texts(kMemoryFrequencyPrompt - TestFormSet::kFirstText + 1, u"Unused");
+    texts.back() = u"Outlying Frequency";
+    const auto choice = [](UINT16 id) {
+        return ifr::Op(EFI_IFR_ONE_OF_OP, kMemoryFrequencyPrompt, UINT16{0}, id, ifr::kBufferId, id, UINT8{0}, UINT8{0},
+                       UINT8{0}, UINT8{0}, UINT8{0})[ifr::Option(UINT8{0}) + ifr::Option(UINT8{1})];
+    };
+    TestFormSet driver;
+    driver.Publish(ifr::Form(kTuningForm, choice(1)) + ifr::Form(kAdvancedForm, choice(2)), texts);
+    OpenPinlist();
+    EXPECT_EQ(Favourites().size(), 11u);
+    const std::vector<CONTROL_INFO*> favourites = GetFavourites();
+    const auto foreign = std::ranges::find_if(favourites, [&](const CONTROL_INFO* question) {
+        return GetPageFormSet(*FindPageById(question->PageId)).Guid == driver.guid;
+    });
+    ASSERT_NE(foreign, favourites.end());
+    EXPECT_EQ(FindPageById((*foreign)->PageId)->FormId, kTuningForm);
+    EXPECT_EQ(std::ranges::count(Favourites(), "Outlying Frequency"), 1);
 }
 
 TEST_F(PinlistTest, AnEmptiedListStaysEmptyAfterTheSave) {
