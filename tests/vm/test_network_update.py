@@ -92,7 +92,8 @@ NAME_AND_INDEX_TRACES = [
     "DNS Init Start", "DNSptr->Udp4CfgData->StationPort=", "DNS_GetIPbyName TransactionID = ", "DNS Receive",
     "AnswerLen = ", "RemoteIP = 198.51.100.80", "HTTP Init Start", "HTTP Connect", "RemoteAddr = 198.51.100.80 ",
     "RemotePort = 80", "TCP Connect", "Tcp4->Connect success", "HTTP Start", f"TransferData = GET {INDEX_PATH} ",
-    "HttpTransmit Status = Success", "HTTP ReceiveFile1", "GetResponseCode 2 code = 200", "MediaDataSize = ",
+    "HttpTransmit Status = Success", "GET_Idx Status = Success", "HTTP ReceiveFile1", "GetResponseCode 2 code = 200",
+    "MediaDataSize = ",
     "ReceiveFile fin, Status = Success", "HTTP_RecieveFile end, Status = Success", "contentBufferSize = ",
     "AnalyzeIdx", "(**Dataptr).Version :0501", "Version=2301", "Now version is :2301", "Day=10", "Month=4",
     "Year=19", "Rom path is \\pub\\dir", "Rom name is file.zip", "can't find <version>",
@@ -201,7 +202,7 @@ def test_pppoe_with_chap(board, lab):
         "~~PPPOE Frame Received~~", "PPPOE Input Frame", "Receive_PPPOE_Frame: Protocol Type=8863, VersionType=11, "
         "code=07", "Receive Discovery Session", "PPPOE Receive PADO", "PPPOE PADR", "PPPOE Receive PADS",
         "ServiceName = BIOS", "PPPOE Session Phase start", "!!PPP LCP Configure Request!!", "Check PPP Output",
-        "LCP Send Config Req", "Receive Session Phase", "PPP_LCP_Interpret", "LCP_Configure_Req_Check",
+        "PPP LCP Configure Request", "LCP Send Config Req", "Receive Session Phase", "PPP_LCP_Interpret", "LCP_Configure_Req_Check",
         "PPP_CHAP_PROTOCOL", "LCP Send ACK Message", "!!PPP CHAP Configure Request!!", "PPP_CHAP_Interpret",
         "PPP NCP IP Interpret", "NCP_Configure_Req_Check", "LCP Send ACK Message", "!!PPP IPCP Configure Request!!",
         "NCP_IP_Send_Config_Req", "IPCP Current State = OPENED", "!!PPP Connect IpConfig!!",

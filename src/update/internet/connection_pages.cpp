@@ -47,10 +47,8 @@ PAGE_ELEMENT Panel(UINT16 title, UINT16 explanation) {
     });
 }
 
-// An attempt blocks for up to a minute, so the user is told before it starts.
+// The panel that asked stays shown while the attempt runs; its result brings the next one.
 void Connect(const std::function<bool(UpdateServer&)>& attempt) {
-    ShowPage(Panel(kStrNetworkConnection, kStrConnecting));
-    PumpUi();
     State().OnResult(attempt(UpdateServer::Get()));
 }
 

@@ -69,7 +69,7 @@ void CheckForNewerImage() {
     const std::optional<IDEX_DATA> newest = UpdateServer::Get().FetchBiosIndex();
     if (!newest) {
         ShowServerFailure();
-    } else if (newest->Version <= GetRunningVersion() || newest->Name.empty()) {
+    } else if (newest->Version <= GetRunningVersion()) {
         ShowMessage(image::kNetworkUpToDate, kStrSmile, kStrAlreadyUpToDate);
     } else {
         OfferDownload(*newest);

@@ -21,18 +21,43 @@ DNSptr::DNSptr(EFI_IPv4_ADDRESS station, EFI_IPv4_ADDRESS subnet_mask, EFI_IPv4_
               .RemotePort = kDnsPort} {}
 
 EFI_STATUS DNSptr::Connect(EFI_HANDLE controller, const EFI_IP4_IPCONFIG_DATA* routes) {
-    const EFI_STATUS status = udp_.Start(controller, config_, routes,
-                                         {.Binding = "Locate Udp4 Binding Protocol Fail\n",
-                                          .Child = "Create Udp Instance Fail\n",
-                                          .Protocol = "Open Udp Protocol Fail Status = %r\nOpen Udp4 Protocol Fail\n",
-                                          .Configure = "UDP Configure Fail\nConfigure UDP4 Instance Fail\n",
-                                          .Route = "Udp Add Route Fail, Status = %r\nDNS add route table fail\n"});
+    EFI_STATUS status =
+        udp_.Open(controller, {.Binding = "Locate Udp4 Binding Protocol Fail\n",
+                               .Child = "Create Udp Instance Fail\n",
+                               .Protocol = "Open Udp Protocol Fail Status = %r\nOpen Udp4 Protocol Fail\n"});
+    if (EFI_ERROR(status)) {
+        return status;
+    }
+    if (status = CreateEvents(); EFI_ERROR(status)) {
+        Trace("Initialize UDP4 Instance Data Fail\n");
+        udp_.Close();
+        return status;
+    }
+    status = udp_.Configure(config_, routes,
+                            {.Configure = "UDP Configure Fail\nConfigure UDP4 Instance Fail\n",
+                             .Route = "Udp Add Route Fail, Status = %r\nDNS add route table fail\n"});
     if (!EFI_ERROR(status)) {
         // For the port that was assigned.
         udp_->GetModeData(udp_.get(), &config_, nullptr, nullptr, nullptr);
         Trace("DNSptr->Udp4CfgData->StationPort=%d\n", config_.StationPort);
     }
     return status;
+}
+
+EFI_STATUS DNSptr::CreateEvents() {
+    transmitted_ = Event::Waitable();
+    received_ = Event::Waitable();
+    const char* failure = !transmitted_ ? "CreateEvent TransmitCallback error, Status = %r\n"
+                          : !received_  ? "CreateEvent ReceiveCallback error, Status = %r\n"
+                                        : nullptr;
+    if (!failure) {
+        return EFI_SUCCESS;
+    }
+    Trace(failure, EFI_OUT_OF_RESOURCES);
+    Trace("InitializeInstanceData() error, close events\n");
+    transmitted_.Close();
+    received_.Close();
+    return EFI_OUT_OF_RESOURCES;
 }
 
 EFI_STATUS DNSptr::Resolve(std::string_view host, EFI_IPv4_ADDRESS& address, const char* first_trace) {
@@ -48,8 +73,12 @@ EFI_STATUS DNSptr::Resolve(std::string_view host, EFI_IPv4_ADDRESS& address, con
         return status;
     }
     Trace("DNS Receive\n");
-    if (const EFI_STATUS status = Receive(response); EFI_ERROR(status)) {
-        Trace("DNS Receive Fail: %r\n", status);
+    bool answered = false;
+    if (const EFI_STATUS status = Receive(response, answered); EFI_ERROR(status)) {
+        // A datagram that came back with an error has been traced as such.
+        if (!answered) {
+            Trace("DNS Receive Fail: %r\n", status);
+        }
         return status;
     }
     const std::optional<EFI_IPv4_ADDRESS> answer = CheckDnsAnswer(*query, response);
@@ -65,12 +94,16 @@ EFI_STATUS DNSptr::Transmit(Bytes& query) {
     EFI_UDP4_SESSION_DATA session{config_.StationAddress, config_.StationPort, config_.RemoteAddress, kDnsPort};
     EFI_UDP4_TRANSMIT_DATA data{&session, nullptr, length, 1, {length, query.data()}};
     EFI_UDP4_COMPLETION_TOKEN token{.Packet = {.TxData = &data}};
-    return udp_.Complete(&EFI_UDP4_PROTOCOL::Transmit, token, kTimeout);
+    return udp_.Complete(&EFI_UDP4_PROTOCOL::Transmit, token, transmitted_, kTimeout,
+                         {.Timer = "Create Time Event fail = %r\n"});
 }
 
-EFI_STATUS DNSptr::Receive(Bytes& response) {
+EFI_STATUS DNSptr::Receive(Bytes& response, bool& answered) {
     EFI_UDP4_COMPLETION_TOKEN token{};
-    const EFI_STATUS status = udp_.Complete(&EFI_UDP4_PROTOCOL::Receive, token, kTimeout);
+    const EFI_STATUS status = udp_.Complete(
+        &EFI_UDP4_PROTOCOL::Receive, token, received_, kTimeout,
+        {.Timer = "Create Time Event fail = %r\n", .Refused = "DNSReceive failed: %r\n", .Failed = "Fail x\n"});
+    answered = status != EFI_TIMEOUT && token.Status == status;
     if (const EFI_UDP4_RECEIVE_DATA* data = EFI_ERROR(status) ? nullptr : token.Packet.RxData) {
         if (data->FragmentCount != 0) {
             response =

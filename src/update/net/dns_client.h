@@ -16,9 +16,13 @@ public:
     EFI_STATUS Resolve(std::string_view host, EFI_IPv4_ADDRESS& address, const char* first_trace);
 
 private:
+    EFI_STATUS CreateEvents();
     EFI_STATUS Transmit(Bytes& query);
-    EFI_STATUS Receive(Bytes& response);
+    // `answered` tells whether the datagram's token came back, with or without an error.
+    EFI_STATUS Receive(Bytes& response, bool& answered);
 
     EFI_UDP4_CONFIG_DATA config_;
+    Event transmitted_;
+    Event received_;
     NetworkChild<EFI_UDP4_PROTOCOL> udp_;
 };

@@ -55,26 +55,48 @@ EFI_STATUS HTTPptr::Open() {
                                                       .RemotePort = kHttpPort,
                                                       .ActiveFlag = true},
                                       .ControlOption = &kTcpOptions};
+    EFI_STATUS status = tcp_.Open(controller_, {.Binding = "Locate Tcp4 Binding Protocol Fail\n",
+                                                .Child = "Create Tcp Instance Fail\n",
+                                                .Protocol = "Open Tcp Protocol Fail\nOpen Tcp4 Protocol Fail\n"});
+    if (EFI_ERROR(status)) {
+        return status;
+    }
+    if (status = CreateEvents(); EFI_ERROR(status)) {
+        Trace("Initialize Instance Data Fail\n");
+        tcp_.Close();
+        return status;
+    }
     Trace("RemoteAddr = %d.%d.%d.%d \n", server_.Addr[0], server_.Addr[1], server_.Addr[2], server_.Addr[3]);
     Trace("RemotePort = %d\n", kHttpPort);
-    EFI_STATUS status = tcp_.Start(controller_, config, route_config_ ? &*route_config_ : nullptr,
-                                   {.Binding = "Locate Tcp4 Binding Protocol Fail\n",
-                                    .Child = "Create Tcp Instance Fail\n",
-                                    .Protocol = "Open Tcp Protocol Fail\nOpen Tcp4 Protocol Fail\n",
-                                    .Configure = "TCP Configure Fail\nConfigure Instance Fail\n",
-                                    .Route = "TCP Add Route Fail, Status = %r\nHTTP add route table fail\n"});
+    status = tcp_.Configure(config, route_config_ ? &*route_config_ : nullptr,
+                            {.Configure = "TCP Configure Fail\nConfigure Instance Fail\n",
+                             .Route = "TCP Add Route Fail, Status = %r\nHTTP add route table fail\n"});
     if (!EFI_ERROR(status)) {
         Trace("TCP Connect\n");
         EFI_TCP4_CONNECTION_TOKEN token{};
-        status = tcp_.Complete(&EFI_TCP4_PROTOCOL::Connect, token, kPatience);
-        if (EFI_ERROR(status)) {
-            Trace("Connect to Flag Fail=%r\n", status);
-        } else {
-            Trace("Tcp4->Connect success\n");
+        status = tcp_.Complete(&EFI_TCP4_PROTOCOL::Connect, token, connect_done_, kPatience,
+                               {.Refused = "Connect to Server Fail\n",
+                                .Accepted = "Tcp4->Connect success\n",
+                                .Failed = "Connect to Flag Fail=%r\n"});
+        if (!EFI_ERROR(status)) {
             Trace("HTTP Start\n");
         }
     }
     return status;
+}
+
+EFI_STATUS HTTPptr::CreateEvents() {
+    connect_done_ = Event::Waitable();
+    transmit_done_ = Event::Waitable();
+    receive_done_ = Event::Waitable();
+    if (connect_done_ && transmit_done_ && receive_done_) {
+        return EFI_SUCCESS;
+    }
+    Trace("InitializeInstanceData() error, close events\n");
+    connect_done_.Close();
+    transmit_done_.Close();
+    receive_done_.Close();
+    return EFI_OUT_OF_RESOURCES;
 }
 
 EFI_STATUS HTTPptr::Disconnect() {
@@ -92,7 +114,7 @@ EFI_STATUS HTTPptr::Disconnect() {
 
 // A server may close the connection after any response: it says so, or it just closes while the connection is idle.
 // Then the request goes out once more on a new connection.
-EFI_STATUS HTTPptr::Get(std::string_view host, std::string_view path, PoolBuffer& body) {
+EFI_STATUS HTTPptr::Get(std::string_view host, std::string_view path, PoolBuffer& body, const RequestSent& sent) {
     std::optional<std::string> request = BuildHttpRequest(host, path);
     if (!tcp_ || !request) {
         return kHttpFailed;
@@ -100,22 +122,30 @@ EFI_STATUS HTTPptr::Get(std::string_view host, std::string_view path, PoolBuffer
     bool reconnected = server_closes_;
     if (server_closes_ && EFI_ERROR(Open())) {
         Trace("GET Fail\n");
+        if (sent) {
+            sent(kHttpFailed);
+        }
         return kHttpFailed;
     }
     bool answered = false;
-    EFI_STATUS status = Exchange(*request, body, answered);
+    EFI_STATUS status = Exchange(*request, body, answered, sent);
     if (EFI_ERROR(status) && status != EFI_TIMEOUT && !answered && !reconnected) {
-        status = EFI_ERROR(Open()) ? kHttpFailed : Exchange(*request, body, answered);
+        status = EFI_ERROR(Open()) ? kHttpFailed : Exchange(*request, body, answered, nullptr);
     }
     return status;
 }
 
-EFI_STATUS HTTPptr::Exchange(std::string& request, PoolBuffer& body, bool& answered) {
+EFI_STATUS HTTPptr::Exchange(std::string& request, PoolBuffer& body, bool& answered, const RequestSent& sent) {
     Trace("TransferData = %a\n", request);
-    const EFI_STATUS sent = SendRequest(request);
-    Trace("HttpTransmit Status = %r\n", sent);
-    if (EFI_ERROR(sent)) {
+    const EFI_STATUS transmitted = SendRequest(request);
+    Trace("HttpTransmit Status = %r\n", transmitted);
+    if (EFI_ERROR(transmitted)) {
         Trace("GET Fail\n");
+    }
+    if (sent) {
+        sent(EFI_ERROR(transmitted) ? kHttpFailed : EFI_SUCCESS);
+    }
+    if (EFI_ERROR(transmitted)) {
         return kHttpFailed;
     }
     return ReceiveResponse(body, answered);
@@ -126,7 +156,7 @@ EFI_STATUS HTTPptr::SendRequest(std::string& request) {
     EFI_TCP4_TRANSMIT_DATA data{
         .Push = true, .DataLength = length, .FragmentCount = 1, .Fragment = {length, request.data()}};
     EFI_TCP4_IO_TOKEN token{.Packet = {.TxData = &data}};
-    return tcp_.Complete(&EFI_TCP4_PROTOCOL::Transmit, token, kPatience);
+    return tcp_.Complete(&EFI_TCP4_PROTOCOL::Transmit, token, transmit_done_, kPatience);
 }
 
 EFI_STATUS HTTPptr::ReceiveResponse(PoolBuffer& body, bool& answered) {
@@ -145,9 +175,16 @@ EFI_STATUS HTTPptr::ReceiveResponse(PoolBuffer& body, bool& answered) {
             EFI_TCP4_RECEIVE_DATA data{
                 .DataLength = kPieceSize, .FragmentCount = 1, .Fragment = {kPieceSize, piece.data()}};
             EFI_TCP4_IO_TOKEN token{.Packet = {.RxData = &data}};
-            if (status = tcp_.Complete(&EFI_TCP4_PROTOCOL::Receive, token, deadline); EFI_ERROR(status)) {
-                if (status != EFI_CONNECTION_FIN && status != EFI_TIMEOUT) {
+            status = tcp_.Complete(&EFI_TCP4_PROTOCOL::Receive, token, receive_done_, deadline);
+            if (EFI_ERROR(status)) {
+                const bool refused = token.Status == EFI_NOT_READY;
+                if (status == EFI_TIMEOUT) {
+                    // Our own bound on a stalled server; the connection is of no further use.
+                } else if (refused && !answered) {
                     Trace("HTTP Receive Fail: %r\n", status);
+                    status = kHttpFailed;
+                } else if (status != EFI_CONNECTION_FIN) {
+                    Trace(refused ? "Fail1\n" : "Fail6\n");
                     status = kHttpFailed;
                 }
                 // Whatever comes next needs a new connection.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,11 @@ public:
     EFI_STATUS Connect(EFI_HANDLE controller, EFI_IPv4_ADDRESS server, const EFI_IP4_IPCONFIG_DATA* routes);
     EFI_STATUS Disconnect();
 
+    // Told whether the request went out (EFI_SUCCESS or kHttpFailed), before the response is awaited.
+    using RequestSent = std::function<void(EFI_STATUS)>;
+
     // A server that stalls or trickles fails the request.
-    EFI_STATUS Get(std::string_view host, std::string_view path, PoolBuffer& body);
+    EFI_STATUS Get(std::string_view host, std::string_view path, PoolBuffer& body, const RequestSent& sent = nullptr);
 
     // Of the response being received, for a timer to read; both are 0 between responses.
     UINT64 total() const { return total_; }
@@ -29,8 +33,9 @@ public:
 
 private:
     EFI_STATUS Open();
+    EFI_STATUS CreateEvents();
     // `answered` tells whether any of a response arrived.
-    EFI_STATUS Exchange(std::string& request, PoolBuffer& body, bool& answered);
+    EFI_STATUS Exchange(std::string& request, PoolBuffer& body, bool& answered, const RequestSent& sent);
     EFI_STATUS SendRequest(std::string& request);
     EFI_STATUS ReceiveResponse(PoolBuffer& body, bool& answered);
 
@@ -44,5 +49,9 @@ private:
     bool server_closes_ = false;
     volatile UINT64 total_ = 0;
     volatile UINT64 received_ = 0;
+    // The completion events of the connection's tokens.
+    Event connect_done_;
+    Event transmit_done_;
+    Event receive_done_;
     NetworkChild<EFI_TCP4_PROTOCOL> tcp_;
 };

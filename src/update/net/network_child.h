@@ -18,6 +18,14 @@ struct InstanceTraces {
     const char* Route = nullptr;
 };
 
+// What a client says about one token. Each holds one %r for the status, or none; null says nothing.
+struct CompletionTraces {
+    const char* Timer = nullptr;     // the wait's time limit could not be set
+    const char* Refused = nullptr;   // the instance did not take the token
+    const char* Accepted = nullptr;  // it did, and the client now waits
+    const char* Failed = nullptr;    // the token came back with an error
+};
+
 // Owns one instance of a network protocol. Destroying it cancels its tokens, so declare it after them and their data.
 class NetworkInstance {
 public:
@@ -55,14 +63,21 @@ public:
     template <typename Config>
     EFI_STATUS Start(EFI_HANDLE controller, const Config& config, const EFI_IP4_IPCONFIG_DATA* routes,
                      const InstanceTraces& traces = {}) {
-        EFI_STATUS status = Open(controller, traces);
-        if (!EFI_ERROR(status)) {
-            status = get()->Configure(get(), &config);
-            if (EFI_ERROR(status) && traces.Configure) {
+        const EFI_STATUS status = Open(controller, traces);
+        return EFI_ERROR(status) ? status : Configure(config, routes, traces);
+    }
+
+    // Configures the open instance and adds the routes that `routes` has (it may be null).
+    template <typename Config>
+    EFI_STATUS Configure(const Config& config, const EFI_IP4_IPCONFIG_DATA* routes, const InstanceTraces& traces = {}) {
+        const EFI_STATUS status = get()->Configure(get(), &config);
+        if (EFI_ERROR(status)) {
+            if (traces.Configure) {
                 Trace(traces.Configure, status);
             }
+            return status;
         }
-        return EFI_ERROR(status) ? status : AddRoutes(routes, traces.Route);
+        return AddRoutes(routes, traces.Route);
     }
 
     // Adds each route that has a gateway; `config` may be null.
@@ -81,15 +96,19 @@ public:
         return EFI_SUCCESS;
     }
 
-    // Hands `token` to `operation` and polls until it completes. After EFI_TIMEOUT the instance is of no further use:
-    // a token that is still out is taken back by resetting it.
+    // Hands `token` to `operation` and polls until `completion` (the token's event) is signalled. After EFI_TIMEOUT
+    // the instance is of no further use: a token that is still out is taken back by resetting it.
     template <typename Token>
-    EFI_STATUS Complete(EFI_STATUS (EFIAPI* Protocol::*operation)(Protocol*, Token*), Token& token,
-                        Event& deadline) const {
-        Event completion = Event::Waitable();
-        if (!completion || !deadline) {
+    EFI_STATUS Complete(EFI_STATUS (EFIAPI* Protocol::*operation)(Protocol*, Token*), Token& token, Event& completion,
+                        Event& deadline, const CompletionTraces& traces = {}) const {
+        if (!deadline) {
+            return Say(traces.Timer, EFI_OUT_OF_RESOURCES);
+        }
+        if (!completion) {
             return EFI_OUT_OF_RESOURCES;
         }
+        // A token taken back by a reset may have signalled it since.
+        completion.Check();
         // Tested here too, for a peer whose next few bytes are always just there.
         if (deadline.Check()) {
             return EFI_TIMEOUT;
@@ -97,8 +116,9 @@ public:
         token.Event = completion.get();
         token.Status = EFI_NOT_READY;
         if (const EFI_STATUS status = (get()->*operation)(get(), &token); EFI_ERROR(status)) {
-            return status;
+            return Say(traces.Refused, status);
         }
+        Say(traces.Accepted, EFI_SUCCESS);
         while (!completion.Check()) {
             if (deadline.Check()) {
                 get()->Configure(get(), nullptr);
@@ -106,12 +126,34 @@ public:
             }
             get()->Poll(get());
         }
-        return token.Status;
+        return EFI_ERROR(token.Status) ? Say(traces.Failed, token.Status) : token.Status;
+    }
+
+    template <typename Token>
+    EFI_STATUS Complete(EFI_STATUS (EFIAPI* Protocol::*operation)(Protocol*, Token*), Token& token,
+                        Event& deadline) const {
+        Event completion = Event::Waitable();
+        return Complete(operation, token, completion, deadline);
     }
 
     template <typename Operation, typename Token>
     EFI_STATUS Complete(Operation operation, Token& token, std::chrono::seconds limit) const {
         Event deadline = Event::Timeout(limit);
         return Complete(operation, token, deadline);
+    }
+
+    template <typename Operation, typename Token>
+    EFI_STATUS Complete(Operation operation, Token& token, Event& completion, std::chrono::seconds limit,
+                        const CompletionTraces& traces = {}) const {
+        Event deadline = Event::Timeout(limit);
+        return Complete(operation, token, completion, deadline, traces);
+    }
+
+private:
+    static EFI_STATUS Say(const char* text, EFI_STATUS status) {
+        if (text) {
+            Trace(text, status);
+        }
+        return status;
     }
 };

@@ -129,12 +129,18 @@ EFI_STATUS EFIAPI HTTPConnect(ORVA_HTTP_PROTOCOL*, EFI_HANDLE controller, const 
 
 EFI_STATUS EFIAPI GET_Idx(ORVA_HTTP_PROTOCOL*, HTTPptr* client, const CHAR8* host, const CHAR8* path) {
     PoolBuffer text;
-    const EFI_STATUS status = client->Get(ViewOf(host), ViewOf(path), text);
-    Trace("HTTP_RecieveFile end, Status = %r\n", status);
-    if (status == kHttpFailed) {
-        Trace("HTTP_GET cmd fail\n");
-        return status;
+    bool sent = false;
+    const EFI_STATUS status = client->Get(ViewOf(host), ViewOf(path), text, [&sent](EFI_STATUS request) {
+        Trace("GET_Idx Status = %r\n", request);
+        sent = !EFI_ERROR(request);
+        if (!sent) {
+            Trace("HTTP_GET cmd fail\n");
+        }
+    });
+    if (!sent) {
+        return kHttpFailed;
     }
+    Trace("HTTP_RecieveFile end, Status = %r\n", status);
     Trace("contentBufferSize = %d\n", text.size());
     if (!EFI_ERROR(status)) {
         client->Index = AnalyzeIdx({text.As<CHAR8>(), text.size()});

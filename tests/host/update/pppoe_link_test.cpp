@@ -3,6 +3,7 @@
 #include "platform/print.h"
 #include "platform/text.h"
 #include "tests/support/firmware_test.h"
+#include "update/net/addresses.h"
 
 namespace {
 
@@ -101,6 +102,54 @@ TEST_F(Pppoe, EchoesTheCookieAndListensToTheChosenConcentratorOnly) {
               FromHex("01 020000000001 020000000002 00 6488 11 00 0102 2100"));
     link.Terminate();
     EXPECT_EQ(std::pair(Last().Code, Last().SessionId), std::pair(PPPOE_PADT, kSession));
+}
+
+TEST_F(Pppoe, SaysWhyAnOfferOrAConfirmationIsDropped) {
+    // Whether the lines were traced in this order since the last look.
+    const auto said = [this](std::initializer_list<std::string_view> lines) {
+        size_t position = 0;
+        for (const std::string_view line : lines) {
+            position = machine.status_codes.trace.find(line, position);
+            if (position == std::string::npos) {
+                break;
+            }
+        }
+        machine.status_codes.trace.clear();
+        return position != std::string::npos;
+    };
+    link.StartDiscovery();
+    Discovery(PPPOE_PADO, kOffer + "0103 0002 0100");
+    EXPECT_TRUE(said({"PPPOE Receive PADO\n", "Host-Uniq tag has wrong length: 2\n"}));
+    Bytes other_version =
+        PppoeFrame{kClient, kServer, kEtherTypeDiscovery, PPPOE_PADO, 0, FromHex(kOffer + HostUniq(1))}.Serialize();
+    other_version[14] = 0x12;
+    link.Receive(other_version);
+    EXPECT_TRUE(said({"Receive Discovery Session\n", "Wrong Type: 0x12\n", "Packet is Invalid\n"}));
+    EXPECT_EQ(link.state(), PppoeLink::State::kPadiSent);
+
+    Discovery(PPPOE_PADO, kOffer + HostUniq(1));
+    EXPECT_EQ(link.state(), PppoeLink::State::kPadrSent);
+    link.Receive(
+        PppoeFrame{kClient, kServer, kEtherTypeDiscovery, PPPOE_PADS, 0, FromHex(kService + HostUniq(2) + "0203 0000")}
+            .Serialize());
+    EXPECT_TRUE(said({"ErrorType: Generic-Error\n"}));
+    Discovery(PPPOE_PADS, kService + "0103 0005 0200000000");
+    EXPECT_TRUE(said({"Host-Uniq tag has wrong length: 5\n"}));
+    EXPECT_EQ(link.state(), PppoeLink::State::kPadrSent);
+    Discovery(PPPOE_PADS, kService + "0101 0000" + kService + HostUniq(2));
+    EXPECT_TRUE(said(
+        {"ServiceName = BIOS\n", "ServiceName = \n", "more than one service name received\n", "ServiceName = BIOS\n"}));
+    EXPECT_EQ(link.state(), PppoeLink::State::kSession);
+}
+
+TEST_F(Pppoe, EachLinkRequestDrawsItsOwnMagicNumberAndEchoesCarryTheFirst) {
+    const std::string first = Format("%08x", __builtin_bswap32(GetTimeRandom()));
+    machine.events.Advance(std::chrono::seconds(1));
+    OpenSession();
+    EXPECT_NE(magic, first);
+    Expect("C021 0903 000A 00000000 BEEF", {"C021 0A03 000A" + first + "BEEF"});
+    // Only the first is taken for a loop.
+    Expect("C021 0104 000A 0506" + magic, {"C021 0204 000A 0506" + magic});
 }
 
 TEST_F(Pppoe, ChapLoginEndsWithTheAddressFromTheNak) {

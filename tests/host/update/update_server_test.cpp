@@ -56,6 +56,9 @@ public:
 
     std::string answering = "192.0.2.53";
     std::vector<std::string> asked;
+    // What Receive returns, and the status its token comes back with.
+    EFI_STATUS receive_refused = EFI_SUCCESS;
+    EFI_STATUS receive_failed = EFI_SUCCESS;
 
 private:
     EFI_STATUS GetModeData(EFI_UDP4_CONFIG_DATA*, void*, void*, void*) { return EFI_SUCCESS; }
@@ -71,8 +74,11 @@ private:
 
     EFI_STATUS Receive(EFI_UDP4_COMPLETION_TOKEN* token) {
         data_ = {.FragmentCount = 1, .Fragment = {static_cast<UINT32>(answer_.size()), answer_.data()}};
+        if (EFI_ERROR(receive_refused)) {
+            return receive_refused;
+        }
         token->Packet.RxData = &data_;
-        return asked.back() == answering ? Finish(token) : EFI_SUCCESS;
+        return asked.back() == answering ? Finish(token, receive_failed) : EFI_SUCCESS;
     }
 
     Bytes answer_;
@@ -99,13 +105,18 @@ public:
     // Whether the server closes the connection once it has sent a response.
     bool closes_after_response = false;
     int connections = 0;
+    // What Connect returns and the status its token comes back with; the status of the receive after the first.
+    EFI_STATUS connect_refused = EFI_SUCCESS;
+    EFI_STATUS connect_failed = EFI_SUCCESS;
+    EFI_STATUS later_receive_failed = EFI_SUCCESS;
 
 private:
     EFI_STATUS Configure(const EFI_TCP4_CONFIG_DATA*) { return EFI_SUCCESS; }
     EFI_STATUS Connect(EFI_TCP4_CONNECTION_TOKEN* token) {
         ++connections;
         closed_ = false;
-        return Finish(token);
+        receives_ = 0;
+        return EFI_ERROR(connect_refused) ? connect_refused : Finish(token, connect_failed);
     }
 
     EFI_STATUS Transmit(EFI_TCP4_IO_TOKEN* token) {
@@ -116,6 +127,9 @@ private:
     EFI_STATUS Receive(EFI_TCP4_IO_TOKEN* token) {
         if (closed_) {
             return Finish(token, EFI_CONNECTION_FIN);
+        }
+        if (receives_++ != 0 && EFI_ERROR(later_receive_failed)) {
+            return Finish(token, later_receive_failed);
         }
         EFI_TCP4_RECEIVE_DATA& data = *token->Packet.RxData;
         data.DataLength = static_cast<UINT32>(std::min({size_t{data.DataLength}, bytes_per_second, unsent_.size()}));
@@ -128,6 +142,7 @@ private:
 
     Bytes unsent_;
     bool closed_ = false;
+    int receives_ = 0;
 };
 
 struct FakeController {
@@ -218,6 +233,67 @@ TEST_F(UpdateServerTest, AServerThatClosesAfterEachResponseIsReachedAgainOnANewC
         EXPECT_EQ(image->size(), 1000u);
         EXPECT_TRUE(first.web.request.starts_with("GET /pub/a.zip "));
         EXPECT_EQ(first.web.connections, 1) << version;
+    }
+}
+
+// Each failure says what failed in the client's own words, and only that; the lines said are found in order.
+TEST_F(UpdateServerTest, AFailedStepOfTheNameServerOrTheWebServerIsTracedAsSuch) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeController&)> fault;
+        bool connects;
+        std::vector<std::string> said;
+        std::vector<std::string> unsaid;
+    };
+    const std::vector<Case> cases{
+        {"receive refused",
+         [](FakeController& c) { c.dns.receive_refused = EFI_DEVICE_ERROR; },
+         false,
+         {"DNSReceive failed: Device Error\n", "DNS Receive Fail: Device Error\n"},
+         {"Fail x"}},
+        {"datagram failed",
+         [](FakeController& c) { c.dns.receive_failed = EFI_ICMP_ERROR; },
+         false,
+         {"Fail x\n"},
+         {"DNS Receive Fail", "DNSReceive failed"}},
+        {"connect refused",
+         [](FakeController& c) { c.web.connect_refused = EFI_NO_MAPPING; },
+         false,
+         {"TCP Connect\n", "Connect to Server Fail\n"},
+         {"Tcp4->Connect success", "Connect to Flag Fail"}},
+        {"connection failed",
+         [](FakeController& c) { c.web.connect_failed = EFI_TIMEOUT; },
+         false,
+         {"TCP Connect\n", "Tcp4->Connect success\n", "Connect to Flag Fail=Time out\n"},
+         {"Connect to Server Fail", "HTTP Start"}},
+        {"response cut",
+         [](FakeController& c) { c.web.later_receive_failed = EFI_ABORTED; },
+         true,
+         {"GET_Idx Status = Success\n", "Fail6\n", "HTTP_RecieveFile end, Status = "},
+         {"HTTP_GET cmd fail", "Fail1"}},
+    };
+    for (const Case& test : cases) {
+        machine.status_codes.trace.clear();
+        FakeController& controller = first;
+        controller.dns.receive_refused = controller.dns.receive_failed = EFI_SUCCESS;
+        controller.web.connect_refused = controller.web.connect_failed = EFI_SUCCESS;
+        controller.web.later_receive_failed = EFI_SUCCESS;
+        controller.web.bytes_per_second = 1000;
+        test.fault(controller);
+        EXPECT_EQ(server.ConnectWithFixedAddresses(kAddresses), test.connects) << test.name;
+        if (test.connects) {
+            controller.web.Serve(Bytes(10'000, 'x'));
+            EXPECT_FALSE(server.FetchBiosIndex()) << test.name;
+        }
+        const std::string& trace = machine.status_codes.trace;
+        size_t position = 0;
+        for (const std::string& line : test.said) {
+            position = trace.find(line, position);
+            ASSERT_NE(position, std::string::npos) << test.name << ": " << line << " in order in " << trace;
+        }
+        for (const std::string& line : test.unsaid) {
+            EXPECT_EQ(trace.find(line), std::string::npos) << test.name << ": " << line;
+        }
     }
 }
 

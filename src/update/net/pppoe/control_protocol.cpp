@@ -106,7 +106,7 @@ void ControlProtocol::OnConfigure(const LCP_PACKET& packet, const Options& optio
     case LCP_CONFIGURE_NAK:
         return OnConfigureNak(packet, options);
     default:
-        return OnConfigureReject(options);
+        return OnConfigureReject(packet, options);
     }
 }
 

@@ -37,7 +37,7 @@ protected:
     virtual Bytes OwnOptions() const = 0;
     virtual void CheckPeerOption(const PppOption& option, Objections& objections) = 0;
     virtual void OnConfigureNak(const LCP_PACKET& packet, const Options& options) = 0;
-    virtual void OnConfigureReject(const Options& options) = 0;
+    virtual void OnConfigureReject(const LCP_PACKET& packet, const Options& options) = 0;
     // Any code after Terminate-Ack; false for one that the protocol does not know.
     virtual bool OnOtherCode(const LCP_PACKET&) { return false; }
 

@@ -68,7 +68,11 @@ void IPCPPtr::OnConfigureNak(const LCP_PACKET& packet, const Options& options) {
     }
 }
 
-void IPCPPtr::OnConfigureReject(const Options& options) {
+void IPCPPtr::OnConfigureReject(const LCP_PACKET& packet, const Options& options) {
+    Trace("NCP_IP_Configure_Reject_Check\n");
+    Trace("(LCP_PACKET *)PacketBuffer)->Identifier = %x\n", packet.Identifier);
+    Trace("LCPService->ReceiveIdentifier = %x\n", packet.Identifier);
+    Trace("[NCP_IP_Configure_Reject_Check] ALLTypeLength = %x\n", packet.Data.size());
     bool address_rejected = false;
     for (const PppOption& option : options) {
         if (Setting* setting = Find(option)) {
@@ -76,6 +80,8 @@ void IPCPPtr::OnConfigureReject(const Options& options) {
             address_rejected |= setting == &address_;
         }
     }
+    // Without an address there is nothing to negotiate.
+    Trace("[NCP_IP_Configure_Reject_Check] Status = %x\n", address_rejected ? EFI_UNSUPPORTED : EFI_SUCCESS);
     if (state_ == kStopping) {
         // The peer has let the addresses go, unless it is still refusing ours.
         if (!address_rejected) {

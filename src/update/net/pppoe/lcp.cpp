@@ -39,7 +39,8 @@ void LCPService::RejectProtocol(ByteSpan packet) const {
 Bytes LCPService::OwnOptions() const {
     ByteWriter options;
     AppendNumber(options, kMru, kPppMru);
-    PppOption{kMagicNumber, BytesOf(magic_number_)}.AppendTo(options);
+    // Each request draws a number of its own; the one drawn at set-up is what loops are told by and echoes carry.
+    PppOption{kMagicNumber, BytesOf(GetTimeRandom())}.AppendTo(options);
     return options.Take();
 }
 
@@ -91,7 +92,7 @@ void LCPService::OnConfigureNak(const LCP_PACKET& packet, const Options& options
     }
 }
 
-void LCPService::OnConfigureReject(const Options&) {
+void LCPService::OnConfigureReject(const LCP_PACKET&, const Options&) {
     if (IsAcknowledged()) {
         Renegotiate();
     }

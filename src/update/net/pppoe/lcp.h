@@ -17,7 +17,7 @@ private:
     Bytes OwnOptions() const override;
     void CheckPeerOption(const PppOption& option, Objections& objections) override;
     void OnConfigureNak(const LCP_PACKET& packet, const Options& options) override;
-    void OnConfigureReject(const Options& options) override;
+    void OnConfigureReject(const LCP_PACKET& packet, const Options& options) override;
     bool OnOtherCode(const LCP_PACKET& packet) override;
 
     bool IsOwnMagicNumber(const PppOption& option) const;

@@ -68,6 +68,7 @@ EFI_STATUS PPPContext::Advance() {
         phase_ = Phase::kLink;
         Trace("!!PPP LCP Configure Request!!\n");
         Trace("Check PPP Output\n");
+        Trace("PPP LCP Configure Request\n");
         lcp_.SendConfigureRequest();
     }
     if (phase_ == Phase::kLink && lcp_.state() == PppState::kOpened) {

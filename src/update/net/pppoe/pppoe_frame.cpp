@@ -7,7 +7,8 @@ std::optional<PppoeFrame> PppoeFrame::Parse(ByteSpan frame) {
     parsed.Code = reader.Read<PPPOE_CODE>();
     parsed.SessionId = reader.U16BigEndian();
     parsed.Payload = reader.Take(reader.U16BigEndian());
-    return reader.ok() && version_type == kPppoeVersionType ? std::optional(parsed) : std::nullopt;
+    parsed.VersionType = version_type;
+    return reader.ok() ? std::optional(parsed) : std::nullopt;
 }
 
 Bytes PppoeFrame::Serialize() const {
@@ -43,14 +44,22 @@ std::optional<DiscoveryTags> DiscoveryTags::Parse(ByteSpan payload) {
             break;
         case TAG_HOST_UNIQ:
             if (value.size() != sizeof(UINT32)) {
-                return std::nullopt;
+                tags.WrongHostUniqLength = static_cast<UINT16>(value.size());
+            } else {
+                tags.HostUniq = Load<UINT32>(value);
             }
-            tags.HostUniq = Load<UINT32>(value);
             break;
         case TAG_SERVICE_NAME_ERROR:
+            tags.ReportsError = true;
+            tags.ErrorName = "Service-Name-Error";
+            break;
         case TAG_AC_SYSTEM_ERROR:
+            tags.ReportsError = true;
+            tags.ErrorName = "AC-System-Error";
+            break;
         case TAG_GENERIC_ERROR:
             tags.ReportsError = true;
+            tags.ErrorName = "Generic-Error";
             break;
         default:
             break;

@@ -40,8 +40,9 @@ struct PppoeFrame {
     PPPOE_CODE Code;
     UINT16 SessionId;
     ByteSpan Payload;
+    UINT8 VersionType = kPppoeVersionType;
 
-    // From the Ethernet header on. Nothing for another version of PPPoE or a length beyond the frame.
+    // From the Ethernet header on. Nothing for a length beyond the frame.
     static std::optional<PppoeFrame> Parse(ByteSpan frame);
     Bytes Serialize() const;
 };
@@ -52,7 +53,11 @@ struct DiscoveryTags {
     std::optional<ByteSpan> AcName;
     std::optional<ByteSpan> AcCookie;
     std::optional<UINT32> HostUniq;
+    // The length of a Host-Uniq that was not four bytes long; such a frame is refused.
+    std::optional<UINT16> WrongHostUniqLength;
     bool ReportsError = false;
+    // The name of the last error tag.
+    const char* ErrorName = nullptr;
 
     // Nothing for a malformed list.
     static std::optional<DiscoveryTags> Parse(ByteSpan payload);

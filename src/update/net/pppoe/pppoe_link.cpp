@@ -23,7 +23,7 @@ constexpr size_t kTracedPayload = 30;
 // The header, and the start of the payload unless it may hold the password of a PAP request.
 void TraceFrame(const char* heading, const PppoeFrame& frame) {
     Trace("%a: Protocol Type=%x, VersionType=%x, code=%02x, Session ID=%04x, Length=%04x\n", heading, frame.EtherType,
-          kPppoeVersionType, frame.Code, frame.SessionId, frame.Payload.size());
+          frame.VersionType, frame.Code, frame.SessionId, frame.Payload.size());
     if (frame.EtherType == kEtherTypeSession &&
         ByteReader(frame.Payload).U16BigEndian() == static_cast<UINT16>(PPP_PAP_PROTOCOL)) {
         return;
@@ -33,6 +33,15 @@ void TraceFrame(const char* heading, const PppoeFrame& frame) {
         bytes += Format("%02x ", byte);
     }
     Trace("%a\n", bytes);
+}
+
+bool HasOurVersion(const PppoeFrame& frame) {
+    if (frame.VersionType == kPppoeVersionType) {
+        return true;
+    }
+    Trace("Wrong Type: 0x%x\n", frame.VersionType);
+    Trace("Packet is Invalid\n");
+    return false;
 }
 
 }  // namespace
@@ -49,8 +58,11 @@ void PppoeLink::StartDiscovery() {
 }
 
 void PppoeLink::Tick() {
+    if (state_ == State::kSession) {
+        return;  // The session's own protocols watch it from here.
+    }
     if (state_ != State::kPadiSent && state_ != State::kPadrSent) {
-        return;
+        return Trace("PPPOE Debug Message:strange state %d\n", static_cast<int>(state_));
     }
     const bool padi = state_ == State::kPadiSent;
     Trace(padi ? "PPPOE Debug Message:Timing State PADI\n" : "PPPOE Debug Message:Timing State PADR");
@@ -67,7 +79,6 @@ void PppoeLink::Receive(ByteSpan bytes) {
     Trace("PPPOE Input Frame\n");
     const std::optional<PppoeFrame> frame = PppoeFrame::Parse(bytes);
     if (!frame) {
-        Trace("Packet is Invalid\n");
         return;
     }
     TraceFrame("Receive_PPPOE_Frame", *frame);
@@ -107,6 +118,9 @@ OrvaPppoeData PppoeLink::DescribeSession() const {
 
 void PppoeLink::ReceiveDiscoveryFrame(const PppoeFrame& frame) {
     Trace("Receive Discovery Session\n");
+    if (!HasOurVersion(frame)) {
+        return;
+    }
     const std::optional<DiscoveryTags> tags = DiscoveryTags::Parse(frame.Payload);
     if (!tags) {
         Trace("Tags is Invalid\n");
@@ -160,6 +174,9 @@ void PppoeLink::ReceiveDiscoveryFrame(const PppoeFrame& frame) {
 
 void PppoeLink::ReceivePado(const PppoeFrame& frame, const DiscoveryTags& tags) {
     Trace("PPPOE Receive PADO\n");
+    if (tags.WrongHostUniqLength) {
+        return Trace("Host-Uniq tag has wrong length: %x\n", *tags.WrongHostUniqLength);
+    }
     if (!tags.HostUniq) {
         return Trace("HaveHostUniq = 0\n");
     }
@@ -176,6 +193,8 @@ void PppoeLink::ReceivePado(const PppoeFrame& frame, const DiscoveryTags& tags) 
         return Trace("CheckPassFlag = %x\n", 0);
     }
     if (Contradicts(ac_name_, tags.AcName)) {
+        Trace("ConfigData->ACName is %a\n", LoadString8(ac_name_));
+        Trace("Received ACName is %a\n", LoadString8(*tags.AcName));
         return Trace("AC Name different with earlier record\n");
     }
     if (Contradicts(ac_cookie_, tags.AcCookie)) {
@@ -191,6 +210,15 @@ void PppoeLink::ReceivePado(const PppoeFrame& frame, const DiscoveryTags& tags) 
 
 void PppoeLink::ReceivePads(const PppoeFrame& frame, const DiscoveryTags& tags) {
     Trace("PPPOE Receive PADS\n");
+    for (size_t i = 0; i < tags.ServiceNames.size(); ++i) {
+        Trace("ServiceName = %a\n", LoadString8(tags.ServiceNames[i]));
+        if (i != 0) {
+            Trace("more than one service name received\n");
+        }
+    }
+    if (tags.WrongHostUniqLength) {
+        return Trace("Host-Uniq tag has wrong length: %d\n", *tags.WrongHostUniqLength);
+    }
     if (!tags.HostUniq || tags.ServiceNames.empty() || (tags.ReportsError && frame.SessionId != 0)) {
         return;
     }
@@ -198,9 +226,8 @@ void PppoeLink::ReceivePads(const PppoeFrame& frame, const DiscoveryTags& tags) 
         return Trace("wrong Host-Uniq: 0x%x\n", *tags.HostUniq);
     }
     if (tags.ReportsError) {
-        return;
+        return Trace("ErrorType: %a\n", tags.ErrorName);
     }
-    Trace("ServiceName = %a\n", LoadString8(tags.ServiceNames.back()));
     session_id_ = frame.SessionId;
     state_ = State::kSession;
     if (!IsOurService(tags.ServiceNames.back())) {
@@ -213,6 +240,9 @@ void PppoeLink::ReceivePads(const PppoeFrame& frame, const DiscoveryTags& tags) 
 
 void PppoeLink::ReceiveSessionFrame(const PppoeFrame& frame) {
     Trace("Receive Session Phase\n");
+    if (!HasOurVersion(frame)) {
+        return;
+    }
     if (frame.Code != PPPOE_SESSION_DATA) {
         return Trace("Session stage packet with non-0 code\n");
     }
