@@ -203,11 +203,13 @@ def test_pppoe_with_chap(board, lab):
         "code=07", "Receive Discovery Session", "PPPOE Receive PADO", "PPPOE PADR", "PPPOE Receive PADS",
         "ServiceName = BIOS", "PPPOE Session Phase start", "!!PPP LCP Configure Request!!", "Check PPP Output",
         "PPP LCP Configure Request", "LCP Send Config Req", "Receive Session Phase", "PPP_LCP_Interpret", "LCP_Configure_Req_Check",
-        "PPP_CHAP_PROTOCOL", "LCP Send ACK Message", "!!PPP CHAP Configure Request!!", "PPP_CHAP_Interpret",
+        "PPP_CHAP_PROTOCOL", "LCP Send ACK Message", "PPP_CHAP_Interpret",
         "PPP NCP IP Interpret", "NCP_Configure_Req_Check", "LCP Send ACK Message", "!!PPP IPCP Configure Request!!",
         "NCP_IP_Send_Config_Req", "IPCP Current State = OPENED", "!!PPP Connect IpConfig!!",
         "OrvaPppoeData InstallProtocolInterface Status=Success", "IpConfigPtr->ClientAddress = ",
         "IpConfigPtr->ServerAddress = ", *NAME_AND_INDEX_TRACES, *DOWNLOAD_TRACES])
+    # The peer's challenge may be answered before the session step sees the link open, or after it.
+    assert "!!PPP CHAP Configure Request!!" in board.serial()
     assert "secret" not in board.serial()
 
 
