@@ -118,8 +118,8 @@ TEST_F(DriverCallbackTest, ADriverThatWritesOnTheConsoleOverSetupHasItRepaint) {
 }
 
 TEST_F(DriverCallbackTest, ApplyAndDiscardReachTheLinkedPagesOnly) {
-    driver.Publish(Form(1, Byte({1, 0}) + Link(4, 2)) + Form(2, Byte({2, 1, kInteractive}) + Link(5, 3)) +
-                   Form(3, Byte({3, 2}) + Link(6, 2)));
+    driver.Publish(Form(1, Byte({1, 0}) + Link(4, 2)) +
+                   Form(2, Byte({2, 1, kInteractive}) + Link(5, 3) + Link(7, 3)) + Form(3, Byte({3, 2}) + Link(6, 2)));
     LoadSetup();
     gCurrentPageIndex = Page(2).PageId;
     EFI_BROWSER_ACTION when = EFI_BROWSER_ACTION_CHANGED;
@@ -131,14 +131,23 @@ TEST_F(DriverCallbackTest, ApplyAndDiscardReachTheLinkedPagesOnly) {
     SetControlNumber(Control(1), 11);
     SetControlNumber(Control(3), 33);
     Change(Control(2), 22);
-    EXPECT_EQ(driver.routed.size(), 1u);
+    // Each question is written as the walk reaches it, and a page once however many links lead to it.
+    EXPECT_EQ(driver.routed.size(), 2u);
     EXPECT_EQ(Bytes(driver.buffer.begin(), driver.buffer.begin() + 3), (Bytes{0, 22, 33}));
+    Change(Control(2), 23);
+    EXPECT_EQ(driver.routed.size(), 4u) << "the next request walks the pages again";
+    VARIABLE_INFO& variable = gVariableList[Control(2).VariableIndex];
+    variable.Flags |= kVariableNeverWritten;
+    Change(Control(2), 24);
+    EXPECT_EQ(driver.routed.size(), 4u);
+    EXPECT_EQ(driver.buffer[1], 23);
+    variable.Flags &= ~kVariableNeverWritten;
 
     when = EFI_BROWSER_ACTION_CHANGING;
     request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD;
     SetControlNumber(Control(3), 99);
     Change(Control(2), 99);
-    EXPECT_EQ(ToBytes(gVariableCache[Control(1).VariableIndex].first(3)), (Bytes{11, 22, 33}));
+    EXPECT_EQ(ToBytes(gVariableCache[Control(1).VariableIndex].first(3)), (Bytes{11, 23, 33}));
 }
 
 TEST_F(DriverCallbackTest, RequestsToLeaveReachTheScreenAfterThePageIsStoredOrReloaded) {
