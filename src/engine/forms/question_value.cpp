@@ -45,6 +45,21 @@ std::optional<Bytes> ReadStoredValue(const CONTROL_INFO& control) {
     return value ? std::optional(ToBytes(*value)) : std::nullopt;
 }
 
+// The questions whose cached value is compared with what storage holds.
+bool HoldsComparableValue(EFI_IFR_OPCODE code) {
+    switch (code) {
+    case EFI_IFR_ONE_OF_OP:
+    case EFI_IFR_CHECKBOX_OP:
+    case EFI_IFR_NUMERIC_OP:
+    case EFI_IFR_PASSWORD_OP:
+    case EFI_IFR_ORDERED_LIST_OP:
+    case EFI_IFR_STRING_OP:
+        return true;
+    default:
+        return false;
+    }
+}
+
 UINT8 GetDateTimeStorage(const CONTROL_INFO& control) {
     return control.Question ? GetClockStorage(control.Question) : QF_STORAGE_TIME;
 }
@@ -119,7 +134,7 @@ EFI_STATUS RefreshQuestionValue(const CONTROL_INFO& control) {
     if (!stored) {
         return EFI_SUCCESS;
     }
-    if (control.Type == CONTROL_TYPE_DATE || control.Type == CONTROL_TYPE_TIME || stored->empty()) {
+    if (!HoldsComparableValue(control.Question.Code()) || stored->empty()) {
         return EFI_UNSUPPORTED;
     }
     if (stored != GetControlValue(control)) {
