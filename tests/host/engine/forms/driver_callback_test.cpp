@@ -1,5 +1,6 @@
 #include "engine/delegates.h"
 #include "engine/engine_state.h"
+#include "engine/form_browser.h"
 #include "engine/forms/formset_changes.h"
 #include "engine/hii_strings.h"
 #include "engine/password.h"
@@ -37,6 +38,17 @@ TEST_F(DriverCallbackTest, OnlyARefusalKeepsTheOldValue) {
         EXPECT_EQ(GetControlNumber(Control(1)), value);
         EXPECT_EQ(driver.actions, actions);
     }
+}
+
+TEST_F(DriverCallbackTest, WhatTheDriverWritesThroughTheBrowserMeanwhileStays) {
+    LoadForm(Byte({1, 0, kInteractive}));
+    driver.on_callback = [&](const Call&) {
+        std::u16string config = u"OFFSET=0&WIDTH=1&VALUE=09";
+        UINTN size = (config.size() + 1) * sizeof(CHAR16);
+        return gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, config.data(), false, nullptr, nullptr);
+    };
+    EXPECT_EQ(InvokeDriverCallback(Control(1), DRIVER_CALLBACK_RETRIEVE), EFI_SUCCESS);
+    EXPECT_EQ(GetControlNumber(Control(1)), 9u);
 }
 
 TEST_F(DriverCallbackTest, TheDriverMayChangeATextOrAWholeList) {
