@@ -201,6 +201,24 @@ EFI_STATUS LoadPageDefaults(const CONTROL_INFO& control, UINT8 store_id) {
     return status;
 }
 
+EFI_STATUS FillHiiVariableDefaults(VariableImage& values, UINT32 flags) {
+    const EFI_STATUS status = ReadVariableSnapshot(values);
+    if (EFI_ERROR(status)) {
+        return status;
+    }
+    const bool manufacturing = (flags & EFI_IFR_OPTION_DEFAULT_MFG) != 0;
+    for (const PAGE_INFO& page : gPageList) {
+        for (const CONTROL_INFO* control : page.Controls) {
+            const VARIABLE_INFO* variable = GetVariableRecord(control->VariableIndex);
+            const Bytes& value = manufacturing ? control->MfgDefault : control->StdDefault;
+            if (variable && !value.empty() && !IsNvramVariable(control->VariableIndex, *variable)) {
+                WriteCacheEntry(values, control->VariableIndex, control->VarOffset, value.size(), value.data());
+            }
+        }
+    }
+    return status;
+}
+
 Bytes TextToStorage(std::u16string_view text, size_t width) {
     Bytes stored(width);
     const ByteSpan units = ContentBytes(text);

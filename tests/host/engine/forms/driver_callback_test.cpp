@@ -2,9 +2,11 @@
 #include "engine/engine_state.h"
 #include "engine/form_browser.h"
 #include "engine/forms/formset_changes.h"
+#include "engine/forms/question_value.h"
 #include "engine/hii_strings.h"
 #include "engine/password.h"
 #include "engine/variable_cache.h"
+#include "engine/variable_image.h"
 #include "platform/scope.h"
 #include "platform/uefi/console.h"
 #include "tests/host/engine/forms/forms_test.h"
@@ -130,8 +132,8 @@ TEST_F(DriverCallbackTest, ADriverThatWritesOnTheConsoleOverSetupHasItRepaint) {
 }
 
 TEST_F(DriverCallbackTest, ApplyAndDiscardReachTheLinkedPagesOnly) {
-    driver.Publish(Form(1, Byte({1, 0}) + Link(4, 2)) +
-                   Form(2, Byte({2, 1, kInteractive}) + Link(5, 3) + Link(7, 3)) + Form(3, Byte({3, 2}) + Link(6, 2)));
+    driver.Publish(Form(1, Byte({1, 0}) + Link(4, 2)) + Form(2, Byte({2, 1, kInteractive}) + Link(5, 3) + Link(7, 3)) +
+                   Form(3, Byte({3, 2}) + Link(6, 2)));
     LoadSetup();
     gCurrentPageIndex = Page(2).PageId;
     EFI_BROWSER_ACTION when = EFI_BROWSER_ACTION_CHANGED;
@@ -211,6 +213,22 @@ TEST_F(DriverCallbackTest, AQuestionWhoseRefreshEventCannotBeMadeEndsItsFormSet)
     ASSERT_EQ(first.Controls.size(), 1u);
     EXPECT_EQ(first.Controls[0]->QuestionId, 1);
     EXPECT_TRUE(gPageList[first.PageId + 1].Controls.empty());
+}
+
+TEST_F(DriverCallbackTest, TheDefaultsOfADriversStorageGoOverItsStoredValues) {
+    const auto defaults = [](UINT8 standard, UINT8 manufacturing) {
+        return Op(EFI_IFR_DEFAULT_OP, UINT16{EFI_HII_DEFAULT_CLASS_STANDARD}, EFI_IFR_TYPE_NUM_SIZE_8, standard) +
+               Op(EFI_IFR_DEFAULT_OP, UINT16{EFI_IFR_OPTION_DEFAULT_MFG}, EFI_IFR_TYPE_NUM_SIZE_8, manufacturing);
+    };
+    LoadForm(Byte({1, 0})[defaults(7, 8)] + Byte({2, 2}));
+    driver.buffer[1] = 5;
+    driver.buffer[2] = 6;
+    for (const auto& [flags, expected] :
+         {std::pair{0u, Bytes{7, 5, 6}}, {UINT32{EFI_IFR_OPTION_DEFAULT_MFG}, {8, 5, 6}}}) {
+        VariableImage values;
+        ASSERT_EQ(FillHiiVariableDefaults(values, flags), EFI_SUCCESS);
+        EXPECT_EQ(ToBytes(values[Control(1).VariableIndex].first(3)), expected) << flags;
+    }
 }
 
 TEST_F(DriverCallbackTest, ADateFieldOutOfRangeKeepsTheStoredOne) {
