@@ -116,13 +116,14 @@ bool AskToProceed(EFI_STRING_ID question) {
 void ShowDriverHealthMessages(const EFI_DRIVER_HEALTH_HII_MESSAGE* messages) {
     std::u16string text;
     for (size_t i = 0; messages && i < kMaxMessages && messages[i].HiiHandle; ++i) {
+        if (messages[i].StringId == kNoString) {
+            continue;
+        }
         if (const std::optional<std::u16string> line = GetHiiString(messages[i].HiiHandle, messages[i].StringId)) {
             text += *line + u'\n';
         }
     }
-    if (!text.empty()) {
-        ShowHealthBox(text, MSGBOX_TYPE_OK);
-    }
+    ShowHealthBox(text, MSGBOX_TYPE_OK);
 }
 
 void LinkToConfigurationForm(CONTROL_INFO& control, EFI_HII_HANDLE form) {
@@ -134,14 +135,38 @@ void LinkToConfigurationForm(CONTROL_INFO& control, EFI_HII_HANDLE form) {
     }
 }
 
-void ReportOnController(CONTROL_INFO& control, const DRIVER_HEALTH_NODE& node) {
+// A controller that asks for configuration leads to the form its driver names; without one there is nothing to show.
+void OfferConfigurationForm(CONTROL_INFO& control, const HealthReport& report) {
+    if (report.Form) {
+        ShowDriverHealthMessages(report.Messages.get());
+        LinkToConfigurationForm(control, report.Form);
+    }
+}
+
+void ReportOnController(const DRIVER_HEALTH_NODE& node) {
     HealthReport report;
-    if (EFI_ERROR(GetHealthReport(gDriverHealthHandle, node.Controller, node.Child, report))) {
+    if (!EFI_ERROR(GetHealthReport(gDriverHealthHandle, node.Controller, node.Child, report))) {
+        ShowDriverHealthMessages(report.Messages.get());
+    }
+}
+
+void ConfigureController(CONTROL_INFO& control, const DRIVER_HEALTH_NODE& node) {
+    HealthReport report;
+    if (!EFI_ERROR(GetHealthReport(gDriverHealthHandle, node.Controller, node.Child, report))) {
+        OfferConfigurationForm(control, report);
+    }
+}
+
+void RepairController(CONTROL_INFO& control, const DRIVER_HEALTH_NODE& node) {
+    HealthReport report;
+    if (!Repair(gDriverHealthHandle, node.Controller, node.Child) ||
+        EFI_ERROR(GetHealthReport(gDriverHealthHandle, node.Controller, node.Child, report))) {
         return;
     }
-    ShowDriverHealthMessages(report.Messages.get());
-    if (report.Status == EfiDriverHealthStatusConfigurationRequired && report.Form) {
-        LinkToConfigurationForm(control, report.Form);
+    if (report.Status == EfiDriverHealthStatusConfigurationRequired) {
+        OfferConfigurationForm(control, report);
+    } else {
+        ShowDriverHealthMessages(report.Messages.get());
     }
 }
 
@@ -248,14 +273,14 @@ void ProcessDriverHealthItem(CONTROL_INFO& control, size_t node_index) {
     const DRIVER_HEALTH_NODE node = gDriverHealthNodes[node_index];
     switch (node.Status) {
     case EfiDriverHealthStatusHealthy:
-    case EfiDriverHealthStatusConfigurationRequired:
     case EfiDriverHealthStatusFailed:
-        ReportOnController(control, node);
+        ReportOnController(node);
         break;
     case EfiDriverHealthStatusRepairRequired:
-        if (Repair(gDriverHealthHandle, node.Controller, node.Child)) {
-            ReportOnController(control, node);
-        }
+        RepairController(control, node);
+        break;
+    case EfiDriverHealthStatusConfigurationRequired:
+        ConfigureController(control, node);
         break;
     case EfiDriverHealthStatusReconnectRequired:
         if (AskToProceed(kStrReconnectControllerQuestion)) {

@@ -57,7 +57,8 @@ EFI_STATUS ShowSentForms() {
         gST->ConIn->Reset(gST->ConIn, false);
     }
     ClosePostKeyTimer();
-    // Setup clears the request, which the power-on flow has yet to see.
+    // Setup clears the request, which the power-on flow has yet to see. The caller goes on in its own state: left at
+    // the setup's, the popups of a boot that follows would restore a setup screen that has gone.
     const ScopedValue keep_request(gEnterSetup, gEnterSetup);
     const ScopedValue keep_state(gPostState, gPostState);
     return gGraphicalSetup->EnterGraphicalSetup();

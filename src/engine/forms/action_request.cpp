@@ -1,7 +1,5 @@
 #include "engine/forms/action_request.h"
 
-#include <map>
-
 #include "engine/config_strings.h"
 #include "engine/database/setup_database.h"
 #include "engine/engine_state.h"
@@ -17,40 +15,65 @@ namespace {
 
 const StateReset kReset([] { gFormPresenter = nullptr; });
 
-struct Field {
-    size_t Offset;
-    size_t Width;
-};
+// The pages that the running request has walked, so that a link back or a second link to one page is not taken
+// twice.
+std::vector<UINT32> gVisitedPages;
 
-// Where the questions of a page and of the pages reachable from it lie, by variable, so that each variable is read
-// and written once.
-std::map<UINT32, std::vector<Field>> CollectFields(size_t first_page) {
-    std::map<UINT32, std::vector<Field>> fields;
-    std::vector<bool> visited(gPageList.size());
-    std::vector<size_t> pending = {first_page};
-    while (!pending.empty()) {
-        const size_t page = pending.back();
-        pending.pop_back();
-        if (page >= visited.size() || visited[page]) {
-            continue;
-        }
-        visited[page] = true;
-        for (size_t position = 0; const CONTROL_INFO* control = GetPageControl(page, position); ++position) {
-            if (control->Type == CONTROL_TYPE_SUBMENU || control->Type == CONTROL_TYPE_SUBMENU_LINK) {
-                pending.push_back(control->DestPageId);
-            } else if (const size_t width = GetControlValueWidth(*control); control->HasStorage() && width != 0) {
-                fields[control->VariableIndex].push_back({control->VarOffset, width});
-            }
-        }
-    }
-    return fields;
+const StateReset kResetVisited([] { gVisitedPages = {}; });
+
+bool IsLink(const CONTROL_INFO& control) {
+    return control.Type == CONTROL_TYPE_SUBMENU || control.Type == CONTROL_TYPE_SUBMENU_LINK;
 }
 
-void CopyFields(const std::vector<Field>& fields, ByteSpan from, MutableByteSpan to) {
-    for (const Field& field : fields) {
-        if (const std::optional<ByteSpan> value = Slice(from, field.Offset, field.Width)) {
-            StoreBytes(to, field.Offset, *value);
-        }
+size_t GetStorageWidth(const CONTROL_INFO& control) {
+    if (control.Question.Code() == EFI_IFR_ORDERED_LIST_OP) {
+        return GetOptionValueType(control).Width * control.Question.As<EFI_IFR_ORDERED_LIST>().MaxContainers;
+    }
+    return GetQuestionWidth(control.Question);
+}
+
+// The page's controls, or the error of looking them up. A page without controls has nothing to walk.
+EFI_STATUS GetPageControls(size_t page_index, std::vector<CONTROL_INFO*>& controls) {
+    const PAGE_INFO* page = GetPageRecord(page_index);
+    if (!page) {
+        return EFI_INVALID_PARAMETER;
+    }
+    if (!page->Controls.empty() && !page->HiiHandle) {
+        return EFI_NOT_FOUND;
+    }
+    controls = page->Controls;
+    return EFI_SUCCESS;
+}
+
+// The control's cached bytes over its place in the stored variable, then the variable written back whole.
+EFI_STATUS WriteControlVariable(const CONTROL_INFO& control, EFI_STATUS status) {
+    const VARIABLE_INFO* variable = GetVariableRecord(control.VariableIndex);
+    const size_t width = GetStorageWidth(control);
+    if (!variable || width == 0) {
+        return status;
+    }
+    const PoolBuffer stored = ReadVariableByIndex(control.VariableIndex);
+    Bytes value(width);
+    if (!stored ||
+        EFI_ERROR(ReadCacheEntry(gVariableCache, control.VariableIndex, control.VarOffset, width, value.data())) ||
+        !StoreBytes(stored.span(), control.VarOffset, value)) {
+        return status;
+    }
+    if (variable->Has(kVariableNeverWritten)) {
+        return status;
+    }
+    // Not WriteVariableByIndex, whose reload would drop the unsaved changes of other pages.
+    return WriteVariableToStorage(control.VariableIndex, *variable, stored.span());
+}
+
+void ReloadControlVariable(const CONTROL_INFO& control) {
+    const size_t width = GetStorageWidth(control);
+    if (!control.HasStorage() || width == 0) {
+        return;
+    }
+    const PoolBuffer stored = ReadVariableByIndex(control.VariableIndex);
+    if (const std::optional<ByteSpan> value = Slice(stored.span(), control.VarOffset, width)) {
+        StoreBytes(gVariableCache[control.VariableIndex], control.VarOffset, *value);
     }
 }
 
@@ -62,28 +85,45 @@ void AskPresenter(void (FormPresenter::*request)()) {
 
 }  // namespace
 
+void MarkPageVisited(size_t page_index) {
+    gVisitedPages.push_back(static_cast<UINT32>(page_index));
+}
+
+bool IsPageVisited(size_t page_index) {
+    return std::ranges::count(gVisitedPages, page_index) > 0;
+}
+
 EFI_STATUS WritePageVariables(size_t page_index) {
-    EFI_STATUS status = GetPageRecord(page_index) ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
-    for (const auto& [index, fields] : CollectFields(page_index)) {
-        const VARIABLE_INFO* variable = GetVariableRecord(index);
-        if (!variable || variable->Has(kVariableNeverWritten)) {
+    MarkPageVisited(page_index);
+    std::vector<CONTROL_INFO*> controls;
+    EFI_STATUS status = GetPageControls(page_index, controls);
+    for (const CONTROL_INFO* control : controls) {
+        if (!control->Question) {
             continue;
         }
-        if (const PoolBuffer stored = ReadVariableByIndex(index)) {
-            CopyFields(fields, gVariableCache[index], stored.span());
-            // Not WriteVariableByIndex, whose reload would drop the unsaved changes of other pages.
-            status = WriteVariableToStorage(index, *variable, stored.span());
+        if (!IsLink(*control)) {
+            status = WriteControlVariable(*control, status);
+        } else if (!IsPageVisited(control->DestPageId)) {
+            status = WritePageVariables(control->DestPageId);
         }
     }
     return status;
 }
 
 EFI_STATUS ReloadPageVariables(size_t page_index) {
-    for (const auto& [index, fields] : CollectFields(page_index)) {
-        const PoolBuffer stored = ReadVariableByIndex(index);
-        CopyFields(fields, stored.span(), gVariableCache[index]);
+    MarkPageVisited(page_index);
+    std::vector<CONTROL_INFO*> controls;
+    EFI_STATUS status = GetPageControls(page_index, controls);
+    for (const CONTROL_INFO* control : controls) {
+        if (!control->Question) {
+            continue;
+        }
+        if (IsLink(*control) && !IsPageVisited(control->DestPageId)) {
+            status = ReloadPageVariables(control->DestPageId);
+        }
+        ReloadControlVariable(*control);
     }
-    return GetPageRecord(page_index) ? EFI_SUCCESS : EFI_INVALID_PARAMETER;
+    return status;
 }
 
 void ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
@@ -113,4 +153,5 @@ void ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
         request == EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT) {
         AskPresenter(&FormPresenter::LeaveEnginePage);
     }
+    gVisitedPages.clear();
 }

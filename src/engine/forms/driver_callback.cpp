@@ -126,6 +126,7 @@ EFI_STATUS CallConfigAccessCallback(CallbackContext context, EFI_QUESTION_ID que
     }
     PopCallbackContext();
     if (!EFI_ERROR(status)) {
+        PurgeRemovedFormSets();
         ProcessActionRequest(request);
     }
     return status;
@@ -321,7 +322,6 @@ EFI_STATUS InvokeDriverCallback(const CONTROL_INFO& control, DRIVER_CALLBACK_ACT
 
     const ScopedValue discard(gDiscardRequested, false);
     const EFI_STATUS status = value.Call(*browser_action);
-    PurgeRemovedFormSets();
     if (EFI_ERROR(status) && !(is_change && status == EFI_UNSUPPORTED)) {
         return status;
     }
@@ -330,7 +330,6 @@ EFI_STATUS InvokeDriverCallback(const CONTROL_INFO& control, DRIVER_CALLBACK_ACT
     }
     if (is_change && !is_link) {
         value.Call(EFI_BROWSER_ACTION_CHANGED);
-        PurgeRemovedFormSets();
     }
     return EFI_SUCCESS;
 }
@@ -348,8 +347,10 @@ void InvokeRefreshCallback(const CONTROL_INFO& control) {
 EFI_STATUS InvokeChangedCallback(EFI_HII_HANDLE handle, EFI_QUESTION_ID question_id, UINT64 value) {
     EFI_IFR_TYPE_VALUE record{};
     record.u64 = value;
-    return CallConfigAccessCallback(ContextOf(handle, kNoVariable), question_id, EFI_IFR_TYPE_NUM_SIZE_64, &record,
-                                    EFI_BROWSER_ACTION_CHANGED);
+    const EFI_STATUS status = CallConfigAccessCallback(ContextOf(handle, kNoVariable), question_id,
+                                                       EFI_IFR_TYPE_NUM_SIZE_64, &record, EFI_BROWSER_ACTION_CHANGED);
+    PurgeRemovedFormSets();
+    return status;
 }
 
 EFI_STATUS InvokePeriodicActionCallback(const CONTROL_INFO& control) {

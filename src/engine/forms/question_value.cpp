@@ -45,6 +45,21 @@ std::optional<Bytes> ReadStoredValue(const CONTROL_INFO& control) {
     return value ? std::optional(ToBytes(*value)) : std::nullopt;
 }
 
+// The questions whose cached value is compared with what storage holds.
+bool HoldsComparableValue(EFI_IFR_OPCODE code) {
+    switch (code) {
+    case EFI_IFR_ONE_OF_OP:
+    case EFI_IFR_CHECKBOX_OP:
+    case EFI_IFR_NUMERIC_OP:
+    case EFI_IFR_PASSWORD_OP:
+    case EFI_IFR_ORDERED_LIST_OP:
+    case EFI_IFR_STRING_OP:
+        return true;
+    default:
+        return false;
+    }
+}
+
 UINT8 GetDateTimeStorage(const CONTROL_INFO& control) {
     return control.Question ? GetClockStorage(control.Question) : QF_STORAGE_TIME;
 }
@@ -119,7 +134,7 @@ EFI_STATUS RefreshQuestionValue(const CONTROL_INFO& control) {
     if (!stored) {
         return EFI_SUCCESS;
     }
-    if (control.Type == CONTROL_TYPE_DATE || control.Type == CONTROL_TYPE_TIME || stored->empty()) {
+    if (!HoldsComparableValue(control.Question.Code()) || stored->empty()) {
         return EFI_UNSUPPORTED;
     }
     if (stored != GetControlValue(control)) {
@@ -180,6 +195,24 @@ EFI_STATUS LoadPageDefaults(const CONTROL_INFO& control, UINT8 store_id) {
             status = SetControlValue(*question, value);
             if (store_id == EFI_HII_DEFAULT_CLASS_MANUFACTURING) {
                 gStdDefaults.Write(question->VariableIndex, question->VarOffset, value);
+            }
+        }
+    }
+    return status;
+}
+
+EFI_STATUS FillHiiVariableDefaults(VariableImage& values, UINT32 flags) {
+    const EFI_STATUS status = ReadVariableSnapshot(values);
+    if (EFI_ERROR(status)) {
+        return status;
+    }
+    const bool manufacturing = (flags & EFI_IFR_OPTION_DEFAULT_MFG) != 0;
+    for (const PAGE_INFO& page : gPageList) {
+        for (const CONTROL_INFO* control : page.Controls) {
+            const VARIABLE_INFO* variable = GetVariableRecord(control->VariableIndex);
+            const Bytes& value = manufacturing ? control->MfgDefault : control->StdDefault;
+            if (variable && !value.empty() && !IsNvramVariable(control->VariableIndex, *variable)) {
+                WriteCacheEntry(values, control->VariableIndex, control->VarOffset, value.size(), value.data());
             }
         }
     }

@@ -5,6 +5,8 @@
 
 #include "engine/database/records.h"
 
+class VariableImage;
+
 // The control's GetControlValueWidth bytes in the cache.
 std::optional<Bytes> GetControlValue(const CONTROL_INFO& control);
 EFI_STATUS SetControlValue(const CONTROL_INFO& control, ByteSpan value);
@@ -22,6 +24,10 @@ EFI_STATUS SetDateTimeValue(const CONTROL_INFO& control, const EFI_TIME& time);
 
 // Loads the defaults of one default store into every control of the control's page.
 EFI_STATUS LoadPageDefaults(const CONTROL_INFO& control, UINT8 store_id);
+
+// The stored values with the defaults of the questions that a driver keeps itself written over them: the
+// manufacturing defaults when `flags` has EFI_IFR_OPTION_DEFAULT_MFG, else the standard ones.
+EFI_STATUS FillHiiVariableDefaults(VariableImage& values, UINT32 flags);
 
 // The stored form of a STRING or PASSWORD of that width: the text, cut or padded with zeros.
 Bytes TextToStorage(std::u16string_view text, size_t width);

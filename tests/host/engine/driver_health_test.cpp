@@ -39,7 +39,7 @@ protected:
     }
 
     EFI_HANDLE AddController(UINT32 status) {
-        const EFI_HANDLE controller = machine.handles.AddDevice(DevicePath().AppendNode(1, 4, BytesOf(health.size())));
+        const EFI_HANDLE controller = machine.handles.AddDevice(DevicePath().AppendNode(1, 4, BytesOf(++devices_)));
         health[controller] = static_cast<EFI_DRIVER_HEALTH_STATUS>(status);
         RefreshDriverHealthControllers(0);
         return controller;
@@ -48,6 +48,8 @@ protected:
     EFI_HANDLE driver = nullptr;
     std::map<EFI_HANDLE, EFI_DRIVER_HEALTH_STATUS> health;
     EFI_DRIVER_HEALTH_STATUS after_repair = EfiDriverHealthStatusHealthy;
+    size_t message_count = 20;
+    bool offers_form = true;
     EFI_HII_HANDLE strings = machine.hii.AddStrings({u"m"});
     std::vector<std::u16string> boxes;
     UINT8 button = kFirstButton;
@@ -59,11 +61,11 @@ private:
         if (child || !health.contains(controller)) {
             return EFI_UNSUPPORTED;
         }
-        std::vector<EFI_DRIVER_HEALTH_HII_MESSAGE> list(20, {strings, 1});
+        std::vector<EFI_DRIVER_HEALTH_HII_MESSAGE> list(message_count, {strings, 1});
         list.emplace_back();
         *messages = reinterpret_cast<EFI_DRIVER_HEALTH_HII_MESSAGE*>(PoolBuffer::CopyOf(ContentBytes(list)).Release());
         *status = health[controller];
-        *form = strings;
+        *form = offers_form ? strings : nullptr;
         return EFI_SUCCESS;
     }
 
@@ -89,6 +91,7 @@ private:
     }
 
     POST_MANAGER_PROTOCOL post_manager_{};
+    UINT32 devices_ = 0;
 };
 
 TEST_F(DriverHealthTest, ListsDriversAndControllersWithTheirStatus) {
@@ -116,6 +119,36 @@ TEST_F(DriverHealthTest, ARepairThatNeedsConfigurationShowsFifteenMessagesAndLin
     EXPECT_EQ(control.DestPageId, 1);
     EXPECT_EQ(gPageList[1].ParentPageId, 7);
     EXPECT_FALSE(gPageList[1].Has(kPageHidden));
+}
+
+TEST_F(DriverHealthTest, OnlyAControllerThatAsksForConfigurationLeadsToAForm) {
+    struct Case {
+        UINT32 status;
+        size_t messages;
+        bool form;
+        std::vector<std::u16string> boxes;
+        bool linked;
+    };
+    const Case cases[] = {
+        {EfiDriverHealthStatusHealthy, 0, true, {u""}, false},
+        {EfiDriverHealthStatusFailed, 1, true, {u"m\n"}, false},
+        {EfiDriverHealthStatusConfigurationRequired, 1, false, {}, false},
+        {EfiDriverHealthStatusConfigurationRequired, 1, true, {u"m\n"}, true},
+    };
+    for (const Case& c : cases) {
+        gDriverHealthNodes.clear();
+        health.erase(std::ranges::find_if(health, [](const auto& entry) { return entry.first; }), health.end());
+        gPageList = {{}, {.HiiHandle = strings, .PageId = 1, .Flags = kPageHidden}};
+        control.DestPageId = 0;
+        boxes.clear();
+        message_count = c.messages;
+        offers_form = c.form;
+        AddController(c.status);
+
+        ProcessDriverHealthItem(control, 0);
+        EXPECT_EQ(boxes, c.boxes) << c.status;
+        EXPECT_EQ(control.DestPageId == 1, c.linked) << c.status;
+    }
 }
 
 TEST_F(DriverHealthTest, ReconnectAndRebootWaitForOk) {

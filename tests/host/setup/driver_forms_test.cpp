@@ -341,6 +341,9 @@ TEST_F(DriverFormsTest, SendFormShowsTheCallersFormsAnyNumberOfTimes) {
     driver.Publish(form, texts_);
     ASSERT_EQ(LoadDriver(), EFI_SUCCESS);
     const POST_MANAGER_PROTOCOL engine_slots = PostManager();
+    // The caller's flow goes on in its own state, not in that of the setup that has closed.
+    const POST_STATE caller_state = gPostState;
+    ASSERT_NE(caller_state, POST_STATE_GRAPHICAL_SETUP);
     for (const UINT8 expected : {1, 2}) {
         machine.processor.Start([&] {
             EXPECT_EQ(gFormBrowser2.SendForm(&gFormBrowser2, &driver.handle, 1, nullptr, 0, nullptr, nullptr),
@@ -355,6 +358,7 @@ TEST_F(DriverFormsTest, SendFormShowsTheCallersFormsAnyNumberOfTimes) {
         ASSERT_TRUE(machine.processor.RunToEnd());
         EXPECT_EQ(driver.buffer[kMode], expected);
         EXPECT_TRUE(Equal(BytesOf(PostManager()), BytesOf(engine_slots)));
+        EXPECT_EQ(gPostState, caller_state);
     }
 }
 

@@ -1,9 +1,12 @@
 #include "engine/delegates.h"
 #include "engine/engine_state.h"
+#include "engine/form_browser.h"
 #include "engine/forms/formset_changes.h"
+#include "engine/forms/question_value.h"
 #include "engine/hii_strings.h"
 #include "engine/password.h"
 #include "engine/variable_cache.h"
+#include "engine/variable_image.h"
 #include "platform/scope.h"
 #include "platform/uefi/console.h"
 #include "tests/host/engine/forms/forms_test.h"
@@ -37,6 +40,17 @@ TEST_F(DriverCallbackTest, OnlyARefusalKeepsTheOldValue) {
         EXPECT_EQ(GetControlNumber(Control(1)), value);
         EXPECT_EQ(driver.actions, actions);
     }
+}
+
+TEST_F(DriverCallbackTest, WhatTheDriverWritesThroughTheBrowserMeanwhileStays) {
+    LoadForm(Byte({1, 0, kInteractive}));
+    driver.on_callback = [&](const Call&) {
+        std::u16string config = u"OFFSET=0&WIDTH=1&VALUE=09";
+        UINTN size = (config.size() + 1) * sizeof(CHAR16);
+        return gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, config.data(), false, nullptr, nullptr);
+    };
+    EXPECT_EQ(InvokeDriverCallback(Control(1), DRIVER_CALLBACK_RETRIEVE), EFI_SUCCESS);
+    EXPECT_EQ(GetControlNumber(Control(1)), 9u);
 }
 
 TEST_F(DriverCallbackTest, TheDriverMayChangeATextOrAWholeList) {
@@ -118,7 +132,7 @@ TEST_F(DriverCallbackTest, ADriverThatWritesOnTheConsoleOverSetupHasItRepaint) {
 }
 
 TEST_F(DriverCallbackTest, ApplyAndDiscardReachTheLinkedPagesOnly) {
-    driver.Publish(Form(1, Byte({1, 0}) + Link(4, 2)) + Form(2, Byte({2, 1, kInteractive}) + Link(5, 3)) +
+    driver.Publish(Form(1, Byte({1, 0}) + Link(4, 2)) + Form(2, Byte({2, 1, kInteractive}) + Link(5, 3) + Link(7, 3)) +
                    Form(3, Byte({3, 2}) + Link(6, 2)));
     LoadSetup();
     gCurrentPageIndex = Page(2).PageId;
@@ -131,14 +145,23 @@ TEST_F(DriverCallbackTest, ApplyAndDiscardReachTheLinkedPagesOnly) {
     SetControlNumber(Control(1), 11);
     SetControlNumber(Control(3), 33);
     Change(Control(2), 22);
-    EXPECT_EQ(driver.routed.size(), 1u);
+    // Each question is written as the walk reaches it, and a page once however many links lead to it.
+    EXPECT_EQ(driver.routed.size(), 2u);
     EXPECT_EQ(Bytes(driver.buffer.begin(), driver.buffer.begin() + 3), (Bytes{0, 22, 33}));
+    Change(Control(2), 23);
+    EXPECT_EQ(driver.routed.size(), 4u) << "the next request walks the pages again";
+    VARIABLE_INFO& variable = gVariableList[Control(2).VariableIndex];
+    variable.Flags |= kVariableNeverWritten;
+    Change(Control(2), 24);
+    EXPECT_EQ(driver.routed.size(), 4u);
+    EXPECT_EQ(driver.buffer[1], 23);
+    variable.Flags &= ~kVariableNeverWritten;
 
     when = EFI_BROWSER_ACTION_CHANGING;
     request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD;
     SetControlNumber(Control(3), 99);
     Change(Control(2), 99);
-    EXPECT_EQ(ToBytes(gVariableCache[Control(1).VariableIndex].first(3)), (Bytes{11, 22, 33}));
+    EXPECT_EQ(ToBytes(gVariableCache[Control(1).VariableIndex].first(3)), (Bytes{11, 23, 33}));
 }
 
 TEST_F(DriverCallbackTest, RequestsToLeaveReachTheScreenAfterThePageIsStoredOrReloaded) {
@@ -190,6 +213,22 @@ TEST_F(DriverCallbackTest, AQuestionWhoseRefreshEventCannotBeMadeEndsItsFormSet)
     ASSERT_EQ(first.Controls.size(), 1u);
     EXPECT_EQ(first.Controls[0]->QuestionId, 1);
     EXPECT_TRUE(gPageList[first.PageId + 1].Controls.empty());
+}
+
+TEST_F(DriverCallbackTest, TheDefaultsOfADriversStorageGoOverItsStoredValues) {
+    const auto defaults = [](UINT8 standard, UINT8 manufacturing) {
+        return Op(EFI_IFR_DEFAULT_OP, UINT16{EFI_HII_DEFAULT_CLASS_STANDARD}, EFI_IFR_TYPE_NUM_SIZE_8, standard) +
+               Op(EFI_IFR_DEFAULT_OP, UINT16{EFI_IFR_OPTION_DEFAULT_MFG}, EFI_IFR_TYPE_NUM_SIZE_8, manufacturing);
+    };
+    LoadForm(Byte({1, 0})[defaults(7, 8)] + Byte({2, 2}));
+    driver.buffer[1] = 5;
+    driver.buffer[2] = 6;
+    for (const auto& [flags, expected] :
+         {std::pair{0u, Bytes{7, 5, 6}}, {UINT32{EFI_IFR_OPTION_DEFAULT_MFG}, {8, 5, 6}}}) {
+        VariableImage values;
+        ASSERT_EQ(FillHiiVariableDefaults(values, flags), EFI_SUCCESS);
+        EXPECT_EQ(ToBytes(values[Control(1).VariableIndex].first(3)), expected) << flags;
+    }
 }
 
 TEST_F(DriverCallbackTest, ADateFieldOutOfRangeKeepsTheStoredOne) {
