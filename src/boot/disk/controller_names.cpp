@@ -25,9 +25,10 @@ std::optional<std::u16string> AskDriverForName(EFI_HANDLE driver, EFI_HANDLE con
     return std::nullopt;
 }
 
+// The driver that manages the controller, or the one that made `child` from it.
 bool Manages(const EFI_OPEN_PROTOCOL_INFORMATION_ENTRY& opener, EFI_HANDLE child) {
-    return child ? (opener.Attributes & EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER) && opener.ControllerHandle == child
-                 : (opener.Attributes & EFI_OPEN_PROTOCOL_BY_DRIVER) != 0;
+    return (opener.Attributes & EFI_OPEN_PROTOCOL_BY_DRIVER) != 0 ||
+           (child && (opener.Attributes & EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER) && opener.ControllerHandle == child);
 }
 
 // The name of the controller itself when `child` is null.

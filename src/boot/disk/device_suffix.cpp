@@ -32,7 +32,8 @@ constexpr M2Route kM2Routes[] = {
     {CPU_TYPE_FAMILY17_MODEL10, 8, 2, true, &BootDeviceSuffix::InM2Slot1},
 };
 
-void MarkM2Slot(const PCI_DEVICE_PATH& node, BootDeviceSuffix& suffix) {
+void MarkPciLocation(const PCI_DEVICE_PATH& node, BootDeviceSuffix& suffix) {
+    suffix.OnboardFunction1 |= node.Device == 0 && node.Function == 1;
     const CPU_TYPE_CODE cpu = GetCpuTypeCode();
     for (const M2Route& route : kM2Routes) {
         if (route.Cpu == cpu && route.Device == node.Device && route.Function == node.Function &&
@@ -78,7 +79,7 @@ BootDeviceSuffix GetBootDeviceSuffix(const DevicePath& path) {
     bool size_asked = false;
     for (const DevicePathNode& node : path.Nodes()) {
         if (const auto pci = node.As<PCI_DEVICE_PATH>()) {
-            MarkM2Slot(*pci, suffix);
+            MarkPciLocation(*pci, suffix);
         } else if (LeadsToDisk(node) && !std::exchange(size_asked, true)) {
             suffix.Text = GetMediaSizeSuffix(path);
             if (suffix.Text) {

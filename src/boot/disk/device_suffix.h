@@ -8,6 +8,7 @@
 // What a device's path adds to its name in the boot lists.
 struct BootDeviceSuffix {
     std::optional<std::u16string> Text;  // The size of a disk that is present.
+    bool OnboardFunction1 = false;       // The path passes function 1 of PCI device 0.
     bool InM2Slot1 = false;
     bool InM2Slot2 = false;
 };

@@ -11,8 +11,8 @@
 #include "engine/hii_strings.h"
 #include "engine/hooks.h"
 #include "platform/hob.h"
-#include "platform/key_reader.h"
 #include "platform/modules/boot_notifications.h"
+#include "platform/modules/key_code.h"
 #include "platform/services.h"
 #include "platform/state_reset.h"
 #include "platform/uefi/console.h"
@@ -29,6 +29,12 @@ const StateReset kReset([] {
     gModuleHotKeys = {};
     gBootMenuMessageShown = false;
 });
+
+// A record that only reports the toggle state is no key.
+bool IsBareStateChange(const UI_KEY_RECORD& key) {
+    return (key.KeyToggleState & EFI_KEY_STATE_EXPOSED) != 0 && key.ScanCode == SCAN_NULL &&
+           key.UnicodeChar == CHAR_NULL;
+}
 
 bool IsKey(const UI_KEY_RECORD& key, UINT16 scan_code, CHAR16 character, UINT32 shift_state = 0) {
     return key.ScanCode == scan_code && key.UnicodeChar == character &&
@@ -86,15 +92,21 @@ void ActOnPostKey(const UI_KEY_RECORD& key) {
 }  // namespace
 
 void PollPostHotKeys() {
-    if (!gST->ConIn || gEnterSetup || gBootFlow != BOOT_FLOW_NORMAL) {
+    auto* input = HandleProtocol<EFI_SIMPLE_TEXT_INPUT_EX_PROTOCOL>(gST->ConsoleInHandle);
+    if (!input || !gST->ConIn || gEnterSetup || gBootFlow != BOOT_FLOW_NORMAL) {
         return;
     }
-    KeyReader keyboard;
-    while (const std::optional<UI_KEY_RECORD> key = keyboard.Poll()) {
+    for (EFI_KEY_DATA data{}; !EFI_ERROR(input->ReadKeyStrokeEx(input, &data)); data = {}) {
         // Only the first counts of the keys that piled up since the last poll.
-        while (keyboard.Poll()) {
+        for (EFI_KEY_DATA dropped{}; !EFI_ERROR(input->ReadKeyStrokeEx(input, &dropped));) {
         }
-        ActOnPostKey(*key);
+        const UI_KEY_RECORD key{.ScanCode = data.Key.ScanCode,
+                                .UnicodeChar = data.Key.UnicodeChar,
+                                .KeyShiftState = data.KeyState.KeyShiftState,
+                                .KeyToggleState = data.KeyState.KeyToggleState};
+        if (!IsBareStateChange(key)) {
+            ActOnPostKey(key);
+        }
     }
 }
 

@@ -17,6 +17,12 @@ bool IsPathOfDrive(const DevicePath& path, const BBS_TABLE& entry) {
            disk->DriveNumber == entry.AssignedDriveNumber;
 }
 
+// A real-mode pointer.
+UINT64 GetBbsDescriptionAddress(const BBS_TABLE& entry) {
+    constexpr UINT64 kParagraphSize = 16;
+    return UINT64{entry.DescStringSegment} * kParagraphSize + entry.DescStringOffset;
+}
+
 }  // namespace
 
 EFI_STATUS LocateLegacyBios() {
@@ -62,9 +68,12 @@ std::optional<DevicePath> FindBbsEntryPath(const BBS_TABLE& entry) {
     return path ? path : FindBbsEntryBlockIo(entry);
 }
 
+bool HasBbsDescription(const BBS_TABLE& entry) {
+    return GetBbsDescriptionAddress(entry) != 0;
+}
+
 std::u16string ReadBbsDescription(const BBS_TABLE& entry, size_t limit) {
-    constexpr UINT64 kParagraphSize = 16;
-    const UINT64 address = entry.DescStringSegment * kParagraphSize + entry.DescStringOffset;
+    const UINT64 address = GetBbsDescriptionAddress(entry);
     std::u16string text;
     while (address != 0 && text.size() < limit) {
         const UINT8 character = ReadMmio<UINT8>(address + text.size());

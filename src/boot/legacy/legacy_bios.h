@@ -28,4 +28,6 @@ std::optional<DevicePath> FindBbsEntryBlockIo(const BBS_TABLE& entry);
 std::optional<DevicePath> FindBbsEntryPath(const BBS_TABLE& entry);
 
 // At most `limit` characters of the entry's real-mode description; empty when it has none.
+// Whether the entry points at a description at all; the text there may still be empty.
+bool HasBbsDescription(const BBS_TABLE& entry);
 std::u16string ReadBbsDescription(const BBS_TABLE& entry, size_t limit);

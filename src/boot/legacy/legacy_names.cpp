@@ -145,7 +145,7 @@ std::optional<std::u16string> GetLegacyGroupName(const BOOT_OPTION_RECORD& recor
     if (!group || group->Index.empty()) {
         return std::nullopt;
     }
-    if (!record.LegacyDevices.empty() && group->Index.front() == gBootDisabledNumber) {
+    if (group->Index.front() == gBootDisabledNumber) {
         return GetEngineString(kStrDisabledInBbsOrder);
     }
     const auto device = std::ranges::find(record.LegacyDevices, group->Index.front(), &BBS_DEVICE_NAME::BbsIndex);
@@ -154,8 +154,10 @@ std::optional<std::u16string> GetLegacyGroupName(const BOOT_OPTION_RECORD& recor
 
 std::u16string GetBbsDeviceName(const BbsInfo& bbs, UINT16 bbs_index) {
     const BBS_TABLE& entry = bbs.Entries[bbs_index];
-    std::u16string name = ReadBbsDescription(entry, kMaxBbsNameLength);
-    if (name.empty()) {
+    std::u16string name;
+    if (HasBbsDescription(entry)) {
+        name = ReadBbsDescription(entry, kMaxBbsNameLength);
+    } else {
         const std::u16string unknown = GetEngineString(kStrBbsUnknown);
         name = Format(u"%s %s", GetLegacyDeviceLocationText(bbs, bbs_index).value_or(unknown),
                       GetTypeText(entry.DeviceType).value_or(unknown));
@@ -170,8 +172,11 @@ std::u16string NameBbsDevice(const BbsInfo& bbs, UINT16 bbs_index) {
         return name;
     }
     const BootDeviceSuffix suffix = GetBootDeviceSuffix(*path);
-    if (suffix.InM2Slot1 || suffix.InM2Slot2) {
-        PrefixWithSlot(name, suffix.InM2Slot1 ? u"M1" : u"M2");
+    if (suffix.InM2Slot1) {
+        PrefixWithSlot(name, u"M1");
+    }
+    if (suffix.InM2Slot2) {
+        PrefixWithSlot(name, u"M2");
     }
     if (suffix.Text) {
         name = Format(u"%s %s ", WithoutTrailingBlanks(name), *suffix.Text);

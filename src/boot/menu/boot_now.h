@@ -28,7 +28,7 @@ extern UINT16 gBootNowChoice;
 extern bool gBootNowSkipDisabled;
 extern bool gBootMenuMarkDisabled;
 
-// Runs the checks that guard setup and the boot menu, rebuilds the variable cache and builds the list.
+// Takes the setup's video mode, publishes the entry count, rebuilds the variable cache and builds the list.
 EFI_STATUS BuildBootNowList();
 
 // Lends the entry's name until the records change; nothing for an index beyond the list.

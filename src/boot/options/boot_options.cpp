@@ -37,24 +37,26 @@ void ForgetOptions() {
 
 const StateReset kReset(ForgetOptions);
 
-void LoadOption(const OptionSet& set, const VariableName& variable, UINT16 number) {
-    if (std::optional<EFI_LOAD_OPTION> option = EFI_LOAD_OPTION::Read(variable); option && !set.Find(number)) {
-        set.Records.push_back({std::move(*option), number, variable.Name});
+// Names that differ only in case, or a vendor's variable of the same name, would give one option two records.
+void LoadOption(const OptionSet& set, const std::u16string& name, UINT16 number) {
+    if (std::optional<EFI_LOAD_OPTION> option = EFI_LOAD_OPTION::Read({name.c_str(), kGlobalVariableGuid});
+        option && !set.Find(number)) {
+        set.Records.push_back({std::move(*option), number, name});
     }
 }
 
 void LoadFirstBootOption() {
     if (const auto first = Load<UINT16>(GetVariableData(VARIABLE_INDEX_BOOT_ORDER).span())) {
-        LoadOption(kBootOptionSet, BootOptionVariable(*first), *first);
+        LoadOption(kBootOptionSet, BootOptionVariable(*first).Name, *first);
     }
 }
 
 void LoadEveryOption(EFI_UNICODE_COLLATION_PROTOCOL& collation) {
     for (const VariableName& variable : ListVariables()) {
         if (const auto boot = MatchOptionVariable(collation, variable, u"Boot")) {
-            LoadOption(kBootOptionSet, variable, *boot);
+            LoadOption(kBootOptionSet, variable.Name, *boot);
         } else if (const auto driver = MatchOptionVariable(collation, variable, u"Driver")) {
-            LoadOption(kDriverOptionSet, variable, *driver);
+            LoadOption(kDriverOptionSet, variable.Name, *driver);
         } else if (MatchOptionVariable(collation, variable, u"Key")) {
             AddKeyOption(variable.Name);
         }

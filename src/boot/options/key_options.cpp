@@ -56,7 +56,8 @@ void AddKeyOption(const std::u16string& name) {
     const Bytes data = ReadVariable({name.c_str(), kGlobalVariableGuid}).value_or(Bytes{});
     ByteReader reader(data);
     const auto option = reader.Read<EFI_KEY_OPTION>();
-    HOT_KEY_ENTRY entry{.ShiftState = ToShiftState(option), .BootOption = option.BootOption};
+    HOT_KEY_ENTRY entry{
+        .ShiftState = ToShiftState(option), .BootOption = option.BootOption, .BootOptionCrc = option.BootOptionCrc};
     for (UINT32 count = 0; count < option.InputKeyCount; ++count) {
         const auto key = reader.Read<EFI_INPUT_KEY>();
         entry.ScanCode |= key.ScanCode;

@@ -11,6 +11,7 @@ struct HOT_KEY_ENTRY {
     CHAR16 UnicodeChar = 0;
     UINT32 ShiftState = 0;
     UINT16 BootOption = 0;
+    UINT32 BootOptionCrc = 0;  // Of the whole Boot#### variable when the key was bound.
 };
 
 extern std::vector<HOT_KEY_ENTRY> gHotKeys;

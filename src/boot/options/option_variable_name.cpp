@@ -5,7 +5,7 @@
 std::optional<UINT16> MatchOptionVariable(EFI_UNICODE_COLLATION_PROTOCOL& collation, const VariableName& variable,
                                           std::u16string_view prefix) {
     constexpr size_t kDigits = 4;
-    if (variable.Guid != kGlobalVariableGuid || variable.Name.size() != prefix.size() + kDigits) {
+    if (variable.Name.size() != prefix.size() + kDigits) {
         return std::nullopt;
     }
     const std::u16string pattern = std::u16string(prefix) + u"[0-9a-f][0-9a-f][0-9a-f][0-9a-f]";

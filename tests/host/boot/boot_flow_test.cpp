@@ -7,6 +7,7 @@
 #include "engine/engine_state.h"
 #include "engine/password.h"
 #include "platform/modules/boot_notifications.h"
+#include "platform/modules/key_code.h"
 #include "string_ids.h"
 #include "tests/host/boot/boot_manager_test.h"
 
@@ -121,6 +122,18 @@ TEST_F(BootFlowTest, OnlyTheFirstPendingKeyCounts) {
     Poll({{SCAN_DELETE, EFI_LEFT_CONTROL_PRESSED}, SCAN_DELETE});
     EXPECT_FALSE(gEnterSetup);
     Poll({SCAN_F8});
+    EXPECT_EQ(gBootFlow, BOOT_FLOW_BOOT_MENU);
+}
+
+TEST_F(BootFlowTest, ThePostKeysAreReadFromTheConsolesOwnInput) {
+    KEY_CODE_PROTOCOL module{};
+    module.ReadKey = [](KEY_CODE_PROTOCOL*, UI_KEY_RECORD* key) EFIAPI {
+        *key = {.ScanCode = SCAN_F2};
+        return EFI_SUCCESS;
+    };
+    InstallProtocol<KEY_CODE_PROTOCOL>(&module, &gST->ConsoleInHandle);
+    Poll({SCAN_F8});
+    EXPECT_FALSE(gEnterSetup);
     EXPECT_EQ(gBootFlow, BOOT_FLOW_BOOT_MENU);
 }
 

@@ -113,6 +113,8 @@ TEST_F(DiskNamesTest, ThePresentMediumsSizeIsThatOfTheWholeDisk) {
         DevicePath().AppendRecord(USB_DEVICE_PATH{}).AppendRecord(PCI_DEVICE_PATH{.Function = 1, .Device = 1}));
     EXPECT_EQ(reader.Text, std::nullopt);
     EXPECT_TRUE(reader.InM2Slot1) << "a device without a size does not end the walk";
+    EXPECT_FALSE(reader.OnboardFunction1);
+    EXPECT_TRUE(GetBootDeviceSuffix(PciPath({{.Function = 1, .Device = 0}, {.Device = 4}})).OnboardFunction1);
 }
 
 TEST_F(DiskNamesTest, TheLegacyDescriptionServesAsModelAndGetsTheM2Slot) {
@@ -130,6 +132,24 @@ TEST_F(DiskNamesTest, TheLegacyDescriptionServesAsModelAndGetsTheM2Slot) {
     EXPECT_EQ(NameBbsDevice({{}, bios.table}, 1), u"M1: Old  (476837MB)  ");
     WriteMmio<UINT32>(0xFED816D0, kPinHigh);
     EXPECT_EQ(NameBbsDevice({{}, bios.table}, 1), u"P3: Old  (476837MB)  ");
+}
+
+TEST_F(DiskNamesTest, TheDriverOfTheControllerIsAskedForItsChildToo) {
+    const Drive drive(PciPath({{.Function = 3, .Device = 1}, {.Function = 1}}), kChipsetSata, 2, 1);
+    std::erase_if(machine.handles.opens,
+                  [](const auto& open) { return open.second.Attributes == EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER; });
+    EXPECT_EQ(NameOf(1), u"OS (P5: Model)");
+}
+
+TEST_F(DiskNamesTest, ALegacyDeviceBehindBothSlotsGetsBothPrefixes) {
+    Drive drive(PciPath({{.Function = 1, .Device = 1}, {.Function = 3, .Device = 3}}), kProcessorSata, 3, 1);
+    FakeLegacyBios bios(2);
+    bios.table[1].DeviceHandle = reinterpret_cast<UINT64>(drive.disk);
+    bios.table[1].DescStringSegment = 0x9000;
+    for (UINT64 address = 0x90000; const char character : std::string_view("P3: Old")) {
+        WriteMmio<UINT8>(address++, character);
+    }
+    EXPECT_EQ(NameBbsDevice({{}, bios.table}, 1), u"M2: M1: Old  (476837MB)  ");
 }
 
 TEST_F(DiskNamesTest, OnlyTheChipsetsOwnSataControllerIsExempt) {

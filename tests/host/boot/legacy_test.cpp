@@ -87,6 +87,9 @@ TEST_F(LegacyTest, AGroupWithoutAnEnabledDeviceIsNotBooted) {
     SetSlot(VARIABLE_INDEX_LEGACY_DEV_ORDER, 16, kOff);
     EXPECT_FALSE(IsLegacyGroupBootable(*FindBootOption(kDiscs)));
     EXPECT_EQ(GetBootOptionName(*FindBootOption(kDiscs)), u"Disabled in BBS Order");
+    BOOT_OPTION_RECORD without_devices = *FindBootOption(kDiscs);
+    without_devices.LegacyDevices.clear();
+    EXPECT_EQ(GetLegacyGroupName(without_devices), u"Disabled in BBS Order");
 }
 
 TEST_F(LegacyTest, ADamagedOrderIsLeftAloneAndRanksNothing) {
@@ -179,6 +182,8 @@ TEST_F(LegacyTest, DevicesAreNamedByTheirDescriptionOrTheirPlace) {
         WriteMmio<UINT8>(0x90004 + i, 'x');
     }
     EXPECT_EQ(GetBbsDeviceName(bbs, 3), std::u16string(kMaxBbsNameLength, u'x'));
+    WriteMmio<UINT8>(0x90004, 0);
+    EXPECT_EQ(GetBbsDeviceName(bbs, 3), u"") << "an entry with a description is named by it alone";
 }
 
 }  // namespace

@@ -75,13 +75,16 @@ TEST_F(OptionsTest, BootOrderEndsUpWithEachOptionOnceAndTheInactiveOnesLast) {
     EXPECT_THAT(Stored(kDriverOptionSet.CountVariable), ElementsAre(0));
 }
 
-TEST_F(OptionsTest, OnlyWellNamedGlobalVariablesAreOptions) {
+TEST_F(OptionsTest, OptionsAreKnownByTheirNamesAndLoadedOnce) {
     const Bytes option = EFI_LOAD_OPTION{.Name = u"A"}.Encode();
     for (const CHAR16* name : {u"boot000a", u"BOOT000A", u"Boot00G1", u"Boot00001", u"BootFFFF", u"BootFFFE"}) {
         machine.nvram.Set({name, kGlobalVariableGuid}, option);
     }
+    // Another vendor's variable of an option's name stands for the global one: Boot0005 does not exist, and Driver0002
+    // is not loaded twice.
     machine.nvram.Set({u"Boot0005", kSetupGuid}, option);
     machine.nvram.Set({u"Driver0002", kGlobalVariableGuid}, option);
+    machine.nvram.Set({u"Driver0002", kSetupGuid}, option);
     LoadOptions();
 
     EXPECT_THAT(LoadedNumbers(), ElementsAre(0xA, 0xFFFF, 0xFFFE));
@@ -240,6 +243,16 @@ TEST_F(OptionsTest, ListsOfferTheOptionsAndReuseTheirStrings) {
     EXPECT_THAT(Choices(deletion),
                 ElementsAre(u"FFFF Select one to delete", u"1 Renamed", u"2 Option 2", u"3 Option 3"));
     EXPECT_EQ(GetBootOptionNameId(order.HiiHandle, 0), id);
+
+    // After an edit a changed name gets a new id, so the change log keeps the old text; an unchanged one keeps its id,
+    // or every page switch would add strings for good.
+    gValuesModified = true;
+    EXPECT_EQ(GetBootOptionNameId(order.HiiHandle, 0), id);
+    gBootOptions[0].Name = u"Renamed again";
+    const EFI_STRING_ID renamed = GetBootOptionNameId(order.HiiHandle, 0);
+    EXPECT_NE(renamed, id);
+    EXPECT_EQ(GetHiiString(order.HiiHandle, id), u"Renamed");
+    EXPECT_EQ(GetBootOptionNameId(order.HiiHandle, 0), renamed);
 }
 
 TEST_F(OptionsTest, LanguagesComeFromThePlatform) {
@@ -268,9 +281,10 @@ TEST_F(OptionsTest, AHotKeyHoldsOnlyWhileItsOptionIsUnchanged) {
     const Bytes key = ByteWriter().U32(0x40000200).U32(crc).U16(3).U16(SCAN_NULL).U16(u'b').Take();
     machine.nvram.Set({u"Key0000", kGlobalVariableGuid}, key);
     machine.nvram.Set({u"Key0001", kGlobalVariableGuid}, ByteSpan(key).first(key.size() - 1));
-    machine.nvram.Set({u"Key0000", kSetupGuid}, key);
+    // The name alone counts: another vendor's Key0002 stands for the global Key0002, which does not exist.
+    machine.nvram.Set({u"Key0002", kSetupGuid}, key);
     LoadKeyOptions();
-    EXPECT_THAT(gHotKeys, ElementsAre(testing::FieldsAre(SCAN_NULL, u'b', 0x8000000C, 3)));
+    EXPECT_THAT(gHotKeys, ElementsAre(testing::FieldsAre(SCAN_NULL, u'b', 0x8000000C, 3, crc)));
     EXPECT_EQ(ReadVariableAs<UINT32>({u"BootOptionSupport", kGlobalVariableGuid}), 1u);
 
     AddBootOption(3, u"Changed");

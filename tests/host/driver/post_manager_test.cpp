@@ -218,4 +218,14 @@ TEST_F(BgrtTest, TheScaledLogoIsPublishedUntilSomethingCoversIt) {
     EXPECT_TRUE(tables.empty());
 }
 
+TEST_F(BgrtTest, ALogoPublishedAgainReplacesTheTableThatPointsAtTheOldPicture) {
+    // The system may hold only one such table, and the first would point at a freed picture.
+    const auto bmp = [] { return PoolBuffer::CopyOf(ContentBytes(std::string_view("BM picture"))); };
+    InstallBgrtTable(bmp(), 312, 143);
+    InstallBgrtTable(bmp(), 10, 20);
+    ExpectOneTable(1);
+    EXPECT_EQ(UINT32{tables.begin()->second.ImageOffsetX}, 10u);
+    EXPECT_EQ(UINT32{tables.begin()->second.ImageOffsetY}, 20u);
+}
+
 }  // namespace
