@@ -17,6 +17,10 @@ _TRUETYPE_SIGNATURE = b"\x00\x01\x00\x00"
 _CONSOLE_CELL = (hii.GLYPH_HEIGHT, 8)
 _OVERSAMPLING = 8
 _UNHINTED_SIZE = 2048
+# A board's run learns some forty letterings and looks for hundreds of texts in each: kept without bound, their
+# patterns and oversampled glyphs grew a test worker past 4 GB. A test looks for the same few texts again and again.
+_PATTERNS_KEPT = 64
+_GLYPHS_KEPT = 128
 
 
 class Pattern(NamedTuple):
@@ -55,8 +59,8 @@ class OutlineLettering:
         self._font, self._metrics = (
             ImageFont.truetype(io.BytesIO(font_data), pixels, layout_engine=ImageFont.Layout.BASIC)
             for pixels in (round(size * _OVERSAMPLING), _UNHINTED_SIZE))
-        self.patterns = functools.cache(self._draw)
-        self._glyph = functools.cache(self._draw_glyph)
+        self.patterns = functools.lru_cache(maxsize=_PATTERNS_KEPT)(self._draw)
+        self._glyph = functools.lru_cache(maxsize=_GLYPHS_KEPT)(self._draw_glyph)
 
     def _draw_glyph(self, character):
         """Its oversampled coverage with the origin one em from the left, and its advance in pixels."""
@@ -79,7 +83,7 @@ class OutlineLettering:
                    for character, left, right in zip(text, bounds, bounds[1:]) if character != " "]
         shifted = (line.crop((-shift, 0, line.width - shift, line.height))
                    for shift in range(0, _OVERSAMPLING, _OVERSAMPLING // 4))
-        return [_cropped(numpy.asarray(image.reduce(_OVERSAMPLING), float), columns) for image in shifted]
+        return [_cropped(numpy.asarray(image.reduce(_OVERSAMPLING), numpy.float32), columns) for image in shifted]
 
 
 def font_sizes():
