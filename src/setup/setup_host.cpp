@@ -24,11 +24,16 @@ SETUP_ACTION SetupHost::MapKeyToAction(const UI_KEY_RECORD& key) {
     return ::MapKeyToAction(key);
 }
 
-void SetupHost::OnMainLoopPass() {
-    ApplyPendingHiiNotifications();
+// A text box may close while a dialog runs its own loop: the pages under it are painted again at once, not only when
+// the dialog ends.
+void SetupHost::OnLoopPass() {
     if (TakeRepaintRequest()) {
         CCompositor::GetInstance().InvalidateScreen();
     }
+}
+
+void SetupHost::OnMainLoopPass() {
+    ApplyPendingHiiNotifications();
     if (std::exchange(forms_changed_, false)) {
         AddEntryValuesOfNewVariables();
         RebuildTabPage();

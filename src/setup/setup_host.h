@@ -11,6 +11,7 @@ public:
 
     SETUP_ACTION MapKeyToAction(const UI_KEY_RECORD& key) override;
     void OnMainLoopPass() override;
+    void OnLoopPass() override;
     void ShowInvalidRange(CONTROL_CONTEXT* context) override;
     void ShowInputPanelForEdit(std::optional<UI_INPUT_MODE> mode) override;
     void HideInputPanel() override;

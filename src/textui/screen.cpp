@@ -161,15 +161,17 @@ bool GraphicsOwnScreen() {
 }
 
 SavedScreen SaveScreen() {
+    auto saved = std::make_unique<TEXT_SCREEN_BUFFER>(gActiveScreen);
     if (GraphicsOwnScreen()) {
         // The console shows the setup's pictures, not what the buffers hold from before it. A box drawn now writes
-        // its own cells alone: an old row that differs would come out as a band of stale text over the pages.
+        // its own cells alone: an old row that differs would come out as a band of stale text over the pages. The
+        // copy keeps that text all the same, for the text screens after the setup.
         const ScreenLock lock;
         ClearScreenBuffer();
         gShownScreen = gActiveScreen;
         gDirtyRows.reset();
     }
-    return std::make_unique<TEXT_SCREEN_BUFFER>(gActiveScreen);
+    return saved;
 }
 
 void RestoreScreen(SavedScreen saved) {

@@ -17,6 +17,8 @@ public:
     virtual SETUP_ACTION MapKeyToAction(const UI_KEY_RECORD& key) = 0;
     // Once in each pass of the main loop and never in a modal one: deferred page switches, queued formset changes.
     virtual void OnMainLoopPass() {}
+    // At the start of every pass of every loop, modal ones and single pumped passes too.
+    virtual void OnLoopPass() {}
 
     // An edit box refused a number: say so in a message box, then show the page again with the focus on `context`.
     virtual void ShowInvalidRange(CONTROL_CONTEXT* /*context*/) {}

@@ -64,6 +64,7 @@ void CInputManager::RunModalLoop() {
 }
 
 void CInputManager::RunPass() {
+    GetToolkitHost().OnLoopPass();
     CCompositor::GetInstance().DrawFrame();
     CpuPause();
     CAnimationManager::GetInstance().Tick();

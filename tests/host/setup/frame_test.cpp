@@ -7,9 +7,11 @@
 #include "setup/board_info.h"
 #include "setup/graphical_setup.h"
 #include "setup/pages/advanced_frame.h"
+#include "setup/pages/confirm_dialog.h"
 #include "setup/plugins.h"
 #include "setup/questions/page_history.h"
 #include "setup/questions/page_lookup.h"
+#include "setup/style.h"
 #include "tests/support/setup_test.h"
 #include "ui/root_element.h"
 #include "ui/scale.h"
@@ -411,6 +413,26 @@ TEST_F(FrameTest, TakesAnotherModeOfTheDesignWidthWhereThereIsNoDesignMode) {
     machine.display.SetModes({{1920, 1080}, {1024, 600}}, 0);
     EnterSetup();
     EXPECT_EQ(machine.display.height(), 600u);
+}
+
+// A text box over the setup may close while a dialog runs: the dialog and the page under it come back at once.
+TEST_F(FrameTest, ARepaintAskedForDuringADialogPaintsTheWholeScreenAtOnce) {
+    EnterSetup();
+    bool answered = false;
+    ShowPage(style::Page().Add(style::Button(u"Open", [&] {
+        GuiMessageBox(u"Title", u"Message");
+        answered = true;
+    })));
+    Press(kEnter);
+    ASSERT_TRUE(Shows("Message"));
+    machine.display.blits.clear();
+    RepaintGraphicalSetup();
+    Settle();
+    const FakeDisplay::Area screen{0, 0, machine.display.width(), machine.display.height()};
+    EXPECT_THAT(machine.display.blits, testing::Contains(screen));
+    EXPECT_FALSE(answered);
+    Press(kEnter);
+    EXPECT_TRUE(answered);
 }
 
 // The picker's fields take the focus from its control, but not from its row.

@@ -1,5 +1,7 @@
 #include "textui/popups/message_box.h"
 
+#include <string_view>
+
 #include "engine/delegates.h"
 #include "platform/scope.h"
 #include "tests/host/textui/text_screen_fixture.h"
@@ -287,6 +289,8 @@ TEST_F(MessageBoxTest, OverTheGraphicalSetupABoxWritesOnlyItselfAndTheSetupRepai
     EXPECT_EQ(setup.repaints, 1);
     EXPECT_EQ(machine.console.calls, calls) << "closing writes no text";
     EXPECT_FALSE(machine.console.Shows(u"No boot devices."));
+    EXPECT_EQ(std::u16string_view(&gActiveScreen.Char[14 * gScreenColumns], 16), u"No boot devices.")
+        << "the text screen under the box is kept for after the setup";
 }
 
 }  // namespace
