@@ -7,12 +7,12 @@ import pytest
 import make_capsule
 from emulator import FIRMWARE_DIR, nvram, signing
 from emulator.machine import Machine, built_test_image
+from test_firmware_update import open_first_drive
 from test_setup import ROWS, click_row, enter_setup, open_driver_page, open_page
 
 SECURE_BOOT_VIOLATION = "Secure Boot Violation"
 NOT_UEFI = "Selected file is not a UEFI BIOS!"
 FILE_LIST = (320, 230, 1024, 470)
-UPDATE_MARKER = ("EnterVexoUpdate", "96569704-FCF8-4D11-9972-95C0E1FF65B7")
 
 
 @pytest.fixture
@@ -50,14 +50,6 @@ def capsule_with(driver):
     return make_capsule.capsule((FIRMWARE_DIR / "generated/update/board.fv").read_bytes(), driver)
 
 
-def open_file_list(board, files):
-    board.add_usb_stick(files)
-    board.nvram.set(*UPDATE_MARKER, b"\1", nvram.NON_VOLATILE_BOOT_ONLY)
-    board.power_on()
-    board.wait_for_text("Please select the BIOS update method.")
-    board.press("enter", "enter")
-    board.wait_for_text_gone("Please select the BIOS update method.")
-    board.press("enter")
 
 
 def read_file(board, name):
@@ -73,7 +65,7 @@ def test_only_a_capsule_whose_flash_driver_has_a_trusted_signature_is_written(bo
     key, certificate = signing.make_key(tmp_path, "Somebody Else")
     refused = {"unsigned.CAP": capsule_with(signing.without_signature(driver)),
                "foreign.CAP": capsule_with(signing.sign(driver, key, certificate))}
-    open_file_list(board, {**refused, "signed.CAP": capsule_with(driver)})
+    open_first_drive(board, {**refused, "signed.CAP": capsule_with(driver)})
     for name in refused:
         read_file(board, name)
         board.wait_for_text(NOT_UEFI)

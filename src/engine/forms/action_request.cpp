@@ -93,37 +93,70 @@ bool IsPageVisited(size_t page_index) {
     return std::ranges::count(gVisitedPages, page_index) > 0;
 }
 
-EFI_STATUS WritePageVariables(size_t page_index) {
-    MarkPageVisited(page_index);
-    std::vector<CONTROL_INFO*> controls;
-    EFI_STATUS status = GetPageControls(page_index, controls);
-    for (const CONTROL_INFO* control : controls) {
-        if (!control->Question) {
+namespace {
+
+struct PAGE_WALK_FRAME {
+    std::vector<CONTROL_INFO*> Controls;
+    size_t Next = 0;
+    EFI_STATUS Status = EFI_SUCCESS;
+};
+
+// Depth first, as the links lead, but on a stack of its own: a chain of linked pages is as long as a driver makes it.
+// `before` sees each question before the walk follows it, `after` once the page it leads to is done (or at once).
+// A page's status is what its last step gave, and a linked page's status becomes its parent's.
+template <typename Before, typename After>
+EFI_STATUS WalkLinkedPages(size_t first_page, Before before, After after) {
+    std::vector<PAGE_WALK_FRAME> frames;
+    const auto enter = [&frames](size_t page_index) {
+        MarkPageVisited(page_index);
+        PAGE_WALK_FRAME& frame = frames.emplace_back();
+        frame.Status = GetPageControls(page_index, frame.Controls);
+    };
+    enter(first_page);
+    while (true) {
+        PAGE_WALK_FRAME& frame = frames.back();
+        if (frame.Next == frame.Controls.size()) {
+            const EFI_STATUS status = frame.Status;
+            frames.pop_back();
+            if (frames.empty()) {
+                return status;
+            }
+            PAGE_WALK_FRAME& parent = frames.back();
+            parent.Status = after(*parent.Controls[parent.Next], status);
+            ++parent.Next;
             continue;
         }
-        if (!IsLink(*control)) {
-            status = WriteControlVariable(*control, status);
-        } else if (!IsPageVisited(control->DestPageId)) {
-            status = WritePageVariables(control->DestPageId);
+        const CONTROL_INFO& control = *frame.Controls[frame.Next];
+        if (!control.Question) {
+            ++frame.Next;
+        } else if (IsLink(control) && !IsPageVisited(control.DestPageId)) {
+            frame.Status = before(control, frame.Status);
+            enter(control.DestPageId);
+        } else {
+            frame.Status = after(control, before(control, frame.Status));
+            ++frame.Next;
         }
     }
-    return status;
+}
+
+}  // namespace
+
+EFI_STATUS WritePageVariables(size_t page_index) {
+    return WalkLinkedPages(
+        page_index,
+        [](const CONTROL_INFO& control, EFI_STATUS status) {
+            return IsLink(control) ? status : WriteControlVariable(control, status);
+        },
+        [](const CONTROL_INFO&, EFI_STATUS status) { return status; });
 }
 
 EFI_STATUS ReloadPageVariables(size_t page_index) {
-    MarkPageVisited(page_index);
-    std::vector<CONTROL_INFO*> controls;
-    EFI_STATUS status = GetPageControls(page_index, controls);
-    for (const CONTROL_INFO* control : controls) {
-        if (!control->Question) {
-            continue;
-        }
-        if (IsLink(*control) && !IsPageVisited(control->DestPageId)) {
-            status = ReloadPageVariables(control->DestPageId);
-        }
-        ReloadControlVariable(*control);
-    }
-    return status;
+    return WalkLinkedPages(
+        page_index, [](const CONTROL_INFO&, EFI_STATUS status) { return status; },
+        [](const CONTROL_INFO& control, EFI_STATUS status) {
+            ReloadControlVariable(control);
+            return status;
+        });
 }
 
 void ProcessActionRequest(EFI_BROWSER_ACTION_REQUEST request) {
