@@ -290,7 +290,8 @@ private:
     void SetDrawFlag(bool& flag, bool on);
     void SetBackgroundImage(const SkBitmap* image);
     // Changes something that moves pixels about: the area is repainted as it was and as it will be.
-    void ChangeAppearance(int& property, int value);
+    template <typename Property>
+    void ChangeAppearance(Property& property, Property value);
     void InvalidateSubtree();
     void InvalidateArea(UI_RECT area);
     UI_RECT WithRotation(const UI_RECT& area) const;

@@ -130,7 +130,8 @@ void CViewNode::FreeCanvases() {
     }
 }
 
-void CViewNode::ChangeAppearance(int& property, int value) {
+template <typename Property>
+void CViewNode::ChangeAppearance(Property& property, Property value) {
     if (property != value) {
         InvalidateSubtree();
         property = value;
@@ -155,11 +156,7 @@ void CViewNode::SetDirtyOutset(int outset) {
 }
 
 void CViewNode::SetUseDirtyOutset(bool on) {
-    if (on != use_dirty_outset_) {
-        InvalidateSubtree();
-        use_dirty_outset_ = on;
-        InvalidateSubtree();
-    }
+    ChangeAppearance(use_dirty_outset_, on);
 }
 
 void CViewNode::SetUserValue(float value) {
@@ -198,11 +195,7 @@ void CViewNode::SetDrawFlag(bool& flag, bool on) {
 }
 
 void CViewNode::SetClipChildren(bool on) {
-    if (on != clip_children_) {
-        InvalidateSubtree();
-        clip_children_ = on;
-        InvalidateSubtree();
-    }
+    ChangeAppearance(clip_children_, on);
 }
 
 void CViewNode::SetScale(float scale) {

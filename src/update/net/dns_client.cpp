@@ -21,16 +21,13 @@ DNSptr::DNSptr(EFI_IPv4_ADDRESS station, EFI_IPv4_ADDRESS subnet_mask, EFI_IPv4_
               .RemotePort = kDnsPort} {}
 
 EFI_STATUS DNSptr::Connect(EFI_HANDLE controller, const EFI_IP4_IPCONFIG_DATA* routes) {
-    EFI_STATUS status =
-        udp_.Open(controller, {.Binding = "Locate Udp4 Binding Protocol Fail\n",
-                               .Child = "Create Udp Instance Fail\n",
-                               .Protocol = "Open Udp Protocol Fail Status = %r\nOpen Udp4 Protocol Fail\n"});
+    EFI_STATUS status = udp_.OpenReady(
+        controller,
+        {.Binding = "Locate Udp4 Binding Protocol Fail\n",
+         .Child = "Create Udp Instance Fail\n",
+         .Protocol = "Open Udp Protocol Fail Status = %r\nOpen Udp4 Protocol Fail\n"},
+        [this] { return CreateEvents(); }, "Initialize UDP4 Instance Data Fail\n");
     if (EFI_ERROR(status)) {
-        return status;
-    }
-    if (status = CreateEvents(); EFI_ERROR(status)) {
-        Trace("Initialize UDP4 Instance Data Fail\n");
-        udp_.Close();
         return status;
     }
     status = udp_.Configure(config_, routes,

@@ -55,15 +55,13 @@ EFI_STATUS HTTPptr::Open() {
                                                       .RemotePort = kHttpPort,
                                                       .ActiveFlag = true},
                                       .ControlOption = &kTcpOptions};
-    EFI_STATUS status = tcp_.Open(controller_, {.Binding = "Locate Tcp4 Binding Protocol Fail\n",
-                                                .Child = "Create Tcp Instance Fail\n",
-                                                .Protocol = "Open Tcp Protocol Fail\nOpen Tcp4 Protocol Fail\n"});
+    EFI_STATUS status = tcp_.OpenReady(
+        controller_,
+        {.Binding = "Locate Tcp4 Binding Protocol Fail\n",
+         .Child = "Create Tcp Instance Fail\n",
+         .Protocol = "Open Tcp Protocol Fail\nOpen Tcp4 Protocol Fail\n"},
+        [this] { return CreateEvents(); }, "Initialize Instance Data Fail\n");
     if (EFI_ERROR(status)) {
-        return status;
-    }
-    if (status = CreateEvents(); EFI_ERROR(status)) {
-        Trace("Initialize Instance Data Fail\n");
-        tcp_.Close();
         return status;
     }
     Trace("RemoteAddr = %d.%d.%d.%d \n", server_.Addr[0], server_.Addr[1], server_.Addr[2], server_.Addr[3]);

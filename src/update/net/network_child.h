@@ -56,6 +56,18 @@ public:
         return NetworkInstance::Open(controller, Protocol::kServiceBindingGuid, Protocol::kGuid, traces);
     }
 
+    // Opens an instance on `controller`, then has `ready` make what the client keeps beside it; an instance that cannot
+    // be made ready is said so with `unready` and closed again.
+    template <typename Ready>
+    EFI_STATUS OpenReady(EFI_HANDLE controller, const InstanceTraces& traces, Ready ready, const char* unready) {
+        EFI_STATUS status = Open(controller, traces);
+        if (!EFI_ERROR(status) && EFI_ERROR(status = ready())) {
+            Trace(unready);
+            Close();
+        }
+        return status;
+    }
+
     Protocol* get() const { return static_cast<Protocol*>(interface_); }
     Protocol* operator->() const { return get(); }
 

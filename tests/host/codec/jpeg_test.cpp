@@ -20,6 +20,19 @@ UINT32 Pattern(size_t x, size_t y) {
     return static_cast<UINT32>((30 + x + light) << 16 | (40 + y + light) << 8 | (140 - x + light));
 }
 
+// A good file with some of its bytes replaced, to make it one the decoder must handle otherwise.
+struct Patch {
+    const char* name;
+    size_t offset;
+    Bytes bytes;
+
+    Bytes AppliedTo(const Bytes& good) const {
+        Bytes file = good;
+        EXPECT_TRUE(StoreBytes(file, offset, bytes)) << name;
+        return file;
+    }
+};
+
 std::optional<std::vector<uint32_t>> Decode(ByteSpan file, JpegRules rules = JpegRules::kBaseline) {
     const std::optional<JpegSize> size = ReadJpegSize(file, rules);
     std::vector<uint32_t> pixels(size ? size->PixelCount() : 0, 0xDEAD);
@@ -71,11 +84,7 @@ TEST(Jpeg, RefusesWhatItCannotDecode) {
     const Bytes good = EncodeJpeg({});
     const size_t frame = PayloadOf(good, 0xC0);
     const size_t huffman = PayloadOf(good, 0xC4);
-    const struct {
-        const char* fault;
-        size_t offset;
-        Bytes bytes;
-    } cases[] = {
+    const Patch cases[] = {
         {"no signature", 1, {0xD9}},
         {"progressive", frame - 3, {0xC2}},
         {"zero height", frame + 1, {0, 0}},
@@ -88,10 +97,8 @@ TEST(Jpeg, RefusesWhatItCannotDecode) {
         {"16-bit quantisation", PayloadOf(good, 0xDB), {0x10}},
         {"no scan", PayloadOf(good, 0xDA) - 3, {0xD9}},
     };
-    for (const auto& [fault, offset, bytes] : cases) {
-        Bytes file = good;
-        ASSERT_TRUE(StoreBytes(file, offset, bytes));
-        EXPECT_FALSE(ReadJpegSize(file, JpegRules::kBaseline)) << fault;
+    for (const Patch& fault : cases) {
+        EXPECT_FALSE(ReadJpegSize(fault.AppliedTo(good), JpegRules::kBaseline)) << fault.name;
     }
     EXPECT_FALSE(Decode(EncodeJpeg({.huffman_segments = 2})));
 
@@ -102,19 +109,13 @@ TEST(Jpeg, RefusesWhatItCannotDecode) {
 TEST(Jpeg, OtherSamplingsComeOutBlackButAreNotRefused) {
     const Bytes good = EncodeJpeg({.width = 20, .height = 12, .pixel = Pattern});
     const size_t frame = PayloadOf(good, 0xC0);
-    const struct {
-        const char* layout;
-        size_t offset;
-        UINT8 sampling;
-    } cases[] = {
-        {"4:4:0", frame + 7, 0x12},      {"4:1:1", frame + 7, 0x41},     {"Cb at 2x1", frame + 10, 0x21},
-        {"Cr at 2x2", frame + 13, 0x22}, {"luma 0x00", frame + 7, 0x00},
+    const Patch cases[] = {
+        {"4:4:0", frame + 7, {0x12}},      {"4:1:1", frame + 7, {0x41}},     {"Cb at 2x1", frame + 10, {0x21}},
+        {"Cr at 2x2", frame + 13, {0x22}}, {"luma 0x00", frame + 7, {0x00}},
     };
-    for (const auto& [layout, offset, sampling] : cases) {
-        Bytes file = good;
-        file[offset] = sampling;
+    for (const Patch& layout : cases) {
         for (const JpegRules rules : {JpegRules::kBaseline, JpegRules::kStrictJfif}) {
-            EXPECT_EQ(Decode(file, rules), std::vector<uint32_t>(20 * 12, 0)) << layout;
+            EXPECT_EQ(Decode(layout.AppliedTo(good), rules), std::vector<uint32_t>(20 * 12, 0)) << layout.name;
         }
     }
 }

@@ -5,22 +5,12 @@
 #include "engine/delegates.h"
 #include "platform/scope.h"
 #include "tests/host/textui/text_screen_fixture.h"
+#include "tests/support/repaint_counter.h"
 #include "textui/popups/post_popups.h"
 
 namespace {
 
 constexpr UINT8 kUntouched = 0xAA;
-
-// Stands in for the graphical setup, which paints what lay under a text box again.
-class RepaintCounter final : public GraphicalSetupDelegate {
-public:
-    int repaints = 0;
-
-private:
-    void FormatVersionStrings() override {}
-    EFI_STATUS EnterGraphicalSetup() override { return EFI_SUCCESS; }
-    void RepaintScreen() override { ++repaints; }
-};
 
 class MessageBoxTest : public TextScreenTest {
 protected:

@@ -11,6 +11,7 @@
 #include "platform/uefi/console.h"
 #include "tests/host/engine/forms/forms_test.h"
 #include "tests/host/engine/forms/recording_presenter.h"
+#include "tests/support/repaint_counter.h"
 
 namespace {
 
@@ -97,16 +98,6 @@ TEST_F(DriverCallbackTest, NestingEndsAtTen) {
     EXPECT_EQ(driver.actions.size(), 10u);
     EXPECT_FALSE(gInDriverCallback);
 }
-
-class RepaintCounter final : public GraphicalSetupDelegate {
-public:
-    int repaints = 0;
-
-private:
-    void FormatVersionStrings() override {}
-    EFI_STATUS EnterGraphicalSetup() override { return EFI_SUCCESS; }
-    void RepaintScreen() override { ++repaints; }
-};
 
 // A driver's own text popup over the graphical setup is left on the pages unless the setup paints them again.
 TEST_F(DriverCallbackTest, ADriverThatWritesOnTheConsoleOverSetupHasItRepaint) {
