@@ -26,11 +26,26 @@ const StateReset kReset([] {
     gBeforeSave.Close();
 });
 
+// Through the interface that other modules use, so that the policy acts only on a cache that setup has offered.
+std::span<UINT8> FindOfferedVariable(const SETUP_SERVICES_PROTOCOL& services, const CHAR16* name, const EFI_GUID& guid,
+                                     size_t minimum_size) {
+    void* data = nullptr;
+    UINTN size = 0;
+    if (EFI_ERROR(services.FindCachedVariable(name, &guid, &data, &size)) || size < minimum_size) {
+        return {};
+    }
+    return {static_cast<UINT8*>(data), size};
+}
+
 void ApplyCsmPolicy() {
     gBeforeSave.Close();
-    const std::span<UINT8> setup =
-        FindCachedVariable(kSetupVariable.Name, kSetupGuid, kSetupCsmBootDevices + sizeof(kAutomaticBootDevices));
-    const std::span<UINT8> secure_boot = FindCachedVariable(u"SecureBootSetup", kBoardFormSetGuid);
+    const auto* services = LocateProtocol<SETUP_SERVICES_PROTOCOL>();
+    if (!services) {
+        return;
+    }
+    const std::span<UINT8> setup = FindOfferedVariable(*services, kSetupVariable.Name, kSetupGuid,
+                                                       kSetupCsmBootDevices + sizeof(kAutomaticBootDevices));
+    const std::span<UINT8> secure_boot = FindOfferedVariable(*services, u"SecureBootSetup", kBoardFormSetGuid, 1);
     if (setup.empty() || secure_boot.empty()) {
         return;
     }

@@ -10,8 +10,14 @@ namespace {
 
 constexpr size_t kPcrBankCount = 5;
 
-// The bytes of "Setup" that mirror the record.
-constexpr std::pair<size_t, UINT8 TPM_INFO_PROTOCOL::*> kCopiedFields[] = {
+// The bytes of "Setup" that mirror the record, in the order in which they are written. The absent flag, which is no
+// field of the record, goes between the last two.
+struct CopiedField {
+    size_t Offset;
+    UINT8 TPM_INFO_PROTOCOL::* Field;  // Null for the absent flag.
+};
+
+constexpr CopiedField kCopiedFields[] = {
     {kSetupTpmDeviceVersion, &TPM_INFO_PROTOCOL::DeviceVersion},
     {kSetupTpmSupport, &TPM_INFO_PROTOCOL::Support},
     {kSetupTpmEnable, &TPM_INFO_PROTOCOL::Enable},
@@ -22,6 +28,7 @@ constexpr std::pair<size_t, UINT8 TPM_INFO_PROTOCOL::*> kCopiedFields[] = {
     {kSetupTpmOwned, &TPM_INFO_PROTOCOL::Owned},
     {kSetupTpmPlatformHierarchy, &TPM_INFO_PROTOCOL::PlatformHierarchy},
     {kSetupTpmStorageHierarchy, &TPM_INFO_PROTOCOL::StorageHierarchy},
+    {kSetupTpmAbsent, nullptr},
     {kSetupTpmInterfaceType, &TPM_INFO_PROTOCOL::InterfaceType},
 };
 
@@ -51,14 +58,23 @@ void CachePcrBanks(UINT32 supported) {
 }  // namespace
 
 EFI_STATUS FillTpmSetupValues() {
-    const ByteSpan setup = FindCachedVariable(kSetupVariable.Name, kSetupGuid, kSetupTpmProbeEnabled + 1);
-    const auto* tpm = LocateProtocol<TPM_INFO_PROTOCOL>();
-    if (setup.empty() || !tpm) {
+    auto* services = LocateProtocol<SETUP_SERVICES_PROTOCOL>();
+    if (!services) {
         return EFI_NOT_FOUND;
     }
-    CacheSetupByte(kSetupTpmAbsent, IsTpmAbsent(setup));
+    void* data = nullptr;
+    UINTN size = 0;
+    if (const EFI_STATUS status = services->FindCachedVariable(kSetupVariable.Name, &kSetupGuid, &data, &size);
+        EFI_ERROR(status) || size <= kSetupTpmProbeEnabled) {
+        return EFI_ERROR(status) ? status : EFI_NOT_FOUND;
+    }
+    const bool absent = IsTpmAbsent({static_cast<const UINT8*>(data), size});
+    const auto* tpm = LocateProtocol<TPM_INFO_PROTOCOL>();
+    if (!tpm) {
+        return EFI_NOT_FOUND;
+    }
     for (const auto& [offset, field] : kCopiedFields) {
-        CacheSetupByte(offset, tpm->*field);
+        CacheSetupByte(offset, field ? tpm->*field : static_cast<UINT8>(absent));
     }
     CachePcrBanks(tpm->SupportedPcrBanks);
     return EFI_SUCCESS;

@@ -97,6 +97,7 @@ protected:
 };
 
 TEST_F(SetupHooksTest, SavingDerivesTheCsmModeFromSecureBoot) {
+    InstallSetupServices();
     const auto mode_saved = [](UINT8 choice, UINT8 secure_boot) {
         InitCsmPolicy();
         CachedSetup()[kSetupCsmChoice] = choice;
@@ -123,10 +124,20 @@ TEST_F(SetupHooksTest, TheTpmPageShowsTheDeviceAfterDefaultsAreLoaded) {
     machine.handles.RemoveAll(TPM_INFO_PROTOCOL::kGuid);
     InstallProtocol(&tpm);
     machine.nvram.Set(kPcrBitmapVariable, {0x13, 0, 0, 0});
-    LoadDefaults(gStdDefaults);
+    Bytes stored(kSetupVariableSize);
+    stored[kSetupTpmProbeEnabled] = 1;
+    machine.nvram.Set(kSetupVariable, stored);
+    WriteMmio<UINT8>(0xFED40000, 0xFF);
 
+    // Until setup has offered its services the page's values are the defaults.
+    LoadDefaults(gStdDefaults);
+    EXPECT_NE(CachedSetup()[43], 7);
+
+    InstallSetupServices();
+    LoadDefaults(gStdDefaults);
     EXPECT_EQ(CachedSetup()[43], 7);
     EXPECT_EQ(CachedSetup()[54], 9);
+    EXPECT_EQ(CachedSetup()[kSetupTpmAbsent], 1) << "support is on by default and no TPM answers";
     EXPECT_THAT(CachedSetup().subspan(kSetupActivePcrBanks, 10), ElementsAre(1, 2, 0, 0, 0x10, 0, 2, 0, 8, 1));
 }
 
