@@ -89,6 +89,8 @@ QuestionOption DisabledOption(const CONTROL_INFO& control, UINT16 disabled_numbe
 
 using NameIdGetter = EFI_STRING_ID (*)(EFI_HII_HANDLE, size_t);
 
+// A deletion list keeps its form's own first option in front: choosing the first entry deletes nothing, so without it
+// the first option could never be deleted, and the list would show that option as chosen.
 void BuildOptionList(const OptionSet& set, NameIdGetter get_name_id, CONTROL_INFO& control, size_t current) {
     const bool deletes = control.VariableIndex == set.DeletionIndex;
     std::vector<QuestionOption> options;
@@ -107,9 +109,7 @@ void BuildOptionList(const OptionSet& set, NameIdGetter get_name_id, CONTROL_INF
         }
         options.push_back({get_name_id(control.HiiHandle, index), set.Records[index].Option});
     }
-    if (!deletes) {
-        options.push_back(DisabledOption(control, set.DisabledNumber));
-    }
+    options.push_back(DisabledOption(control, set.DisabledNumber));
     CloneQuestionForOptions(control, options, marked);
 }
 

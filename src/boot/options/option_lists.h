@@ -5,8 +5,8 @@
 
 #include "engine/database/records.h"
 
-// `current` is the index of the option to mark as the default. Each list ends with "Disabled", except that of a
-// deletion question, which starts with the placeholder option of its form instead.
+// `current` is the index of the option to mark as the default. Each list ends with "Disabled"; that of a deletion
+// question starts with the placeholder option of its form, which is marked instead.
 void BuildBootOptionOneOfList(CONTROL_INFO& control, size_t current);
 void BuildDriverOptionOneOfList(CONTROL_INFO& control, size_t current);
 void BuildLegacyGroupOneOfList(CONTROL_INFO& control, size_t current);

@@ -240,8 +240,8 @@ TEST_F(OptionsTest, ListsOfferTheOptionsAndReuseTheirStrings) {
     gBootOptions[0].Name = u"Renamed";
     CONTROL_INFO deletion = TemplateFor(VARIABLE_INDEX_DELETE_BOOT_OPTION);
     BuildBootOptionOneOfList(deletion, 0);
-    EXPECT_THAT(Choices(deletion),
-                ElementsAre(u"FFFF Select one to delete", u"1 Renamed", u"2 Option 2", u"3 Option 3"));
+    EXPECT_THAT(Choices(deletion), ElementsAre(u"FFFF Select one to delete", u"1 Renamed", u"2 Option 2", u"3 Option 3",
+                                               u"FFFF Disabled"));
     EXPECT_EQ(GetBootOptionNameId(order.HiiHandle, 0), id);
 
     // After an edit a changed name gets a new id, so the change log keeps the old text; an unchanged one keeps its id,
