@@ -1,5 +1,7 @@
 #include "boot/legacy/legacy_priorities.h"
 
+#include <algorithm>
+
 #include "boot/legacy/legacy_bios.h"
 #include "boot/legacy/legacy_group.h"
 #include "boot/options/option_set.h"
@@ -40,12 +42,15 @@ private:
         if (!group || !group->FitsTable(table_.size())) {
             return false;
         }
+        // Only as many slots count as the option has devices.
+        const std::span<const UINT16> slots =
+            std::span(group->Index).first(std::min(group->Index.size(), record.LegacyDevices.size()));
         for (const BBS_DEVICE_NAME& device : record.LegacyDevices) {
-            if (!Contains(group->Index, device.BbsIndex) && device.BbsIndex < table_.size()) {
+            if (!Contains(slots, device.BbsIndex) && device.BbsIndex < table_.size()) {
                 table_[device.BbsIndex].BootPriority = BBS_DO_NOT_BOOT_FROM;
             }
         }
-        for (const UINT16 slot : group->Index) {
+        for (const UINT16 slot : slots) {
             if (!IsSlotDisabled(slot) && eligible(table_[slot].BootPriority)) {
                 Rank(slot);
             }

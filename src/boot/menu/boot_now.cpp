@@ -120,7 +120,10 @@ bool IsLegacyDeviceDisabled(const BOOT_OPTION_RECORD& record, size_t device, Dis
         device >= record.LegacyDevices.size()) {
         return true;
     }
-    return test == DisabledTest::kCachedOrder ? !Contains(group->Index, record.LegacyDevices[device].BbsIndex)
+    // Slots past the option's own devices are not its order.
+    const std::span<const UINT16> slots =
+        std::span(group->Index).first(std::min(group->Index.size(), record.LegacyDevices.size()));
+    return test == DisabledTest::kCachedOrder ? !Contains(slots, record.LegacyDevices[device].BbsIndex)
                                               : group->Index[device] == gBootDisabledNumber;
 }
 

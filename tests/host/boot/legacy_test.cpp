@@ -60,6 +60,15 @@ TEST_F(LegacyTest, GroupsAndPrioritiesFollowBootOrder) {
     EXPECT_EQ(bios->boots, 2u) << "one attempt for each device of the group";
 }
 
+TEST_F(LegacyTest, OnlyAsManySlotsCountAsTheOptionHasDevices) {
+    LoadOptions();
+    SetGroups(Image({{BBS_HARDDISK, {2, 3}}, {BBS_CDROM, {5, 4}}}));
+    PrepareLegacyBootPriorities(*FindBootOption(kDisks), ReadStoredBootOrder());
+    EXPECT_THAT(bios->Priorities(), ElementsAre(BBS_IGNORE_ENTRY, kUnranked, 0, 1, kUnranked, 2));
+    SetLegacyBootFirst(*FindBootOption(kDiscs), 0);
+    EXPECT_THAT(bios->Priorities(), ElementsAre(BBS_IGNORE_ENTRY, kUnranked, 1, 2, kUnranked, 0));
+}
+
 TEST_F(LegacyTest, ADisabledDeviceStaysDisabledOnlyWhileItIsTheSameDevice) {
     LoadOptions();
     SelectLegacyGroup(0);
