@@ -29,7 +29,10 @@ public:
         DrawBox(kLeft, kTitleTop, kWidth, kListTop - kTitleTop + 1, kDefaultTextAttribute, true, false);
         DrawString(kTitleColumn, kTitleTop + 1, u"BBS MENU", kHighlightAttribute);
         DrawBox(kLeft, kListTop, kWidth, rows_ + 2, kDefaultTextAttribute, true, false);
-        DrawBoxSeparator(kLeft, kListTop, kWidth);
+        // On a screen that ends at the shared row the title box has no bottom to join.
+        if (gScreenRows > kListTop) {
+            DrawBoxSeparator(kLeft, kListTop, kWidth);
+        }
         for (size_t row = 0; row < rows_; ++row) {
             const size_t entry = first_ + row;
             DrawString(kNameColumn, kFirstRow + row, Ellipsize(gBootNowList[entry], kMaxName, kShortenedName),

@@ -235,12 +235,26 @@ TEST_F(LaunchTest, ThePlainMenuScrollsAndShortensOnlyWhatItShows) {
         machine.keyboard.Type({SCAN_DOWN});
     }
     ASSERT_TRUE(machine.processor.RunUntil([this] { return machine.console.At(50, 10).character == u'▲'; }));
+    EXPECT_EQ(machine.console.TextAt(17, 9, 35), u"├" + std::u16string(33, u'─') + u"┤");
     EXPECT_EQ(machine.console.TextAt(17, 17, 35), u"│  Entry 8 with a rather lon...  ▼│");
     EXPECT_EQ(machine.console.At(20, 17).attribute, EFI_WHITE);
     machine.keyboard.Type({SCAN_UP, kEnter});
     ASSERT_TRUE(machine.processor.RunToEnd());
     EXPECT_EQ(gBootNowChoice, 7);
     EXPECT_EQ(gBootOptions[8].Name, u"Entry 8 with a rather long name");
+}
+
+// Cut by its characters, a name of wide ones would run through the box's border.
+TEST_F(LaunchTest, AWideNameInThePlainMenuStaysInsideItsBox) {
+    AddBootOption(0, std::u16string(28, u'启'), FailingLoader);
+    LoadOptions();
+    ASSERT_EQ(BuildBootNowList(), EFI_SUCCESS);
+    machine.processor.Start(ShowBbsMenu);
+    ASSERT_TRUE(machine.processor.RunUntil([this] { return machine.console.Shows(u"BBS MENU"); }));
+    EXPECT_EQ(machine.console.At(51, 10).character, u'│');
+    EXPECT_EQ(machine.console.TextAt(20, 10, 27), std::u16string(12, u'启') + u"...");
+    machine.keyboard.Type({kEnter});
+    ASSERT_TRUE(machine.processor.RunToEnd());
 }
 
 TEST_F(LaunchTest, TheShellLinkTriesItsFileThenEachPathOnEachVolume) {
