@@ -25,40 +25,42 @@ std::optional<std::u16string> AskDriverForName(EFI_HANDLE driver, EFI_HANDLE con
     return std::nullopt;
 }
 
-// The driver that manages the controller, or the one that made `child` from it.
-bool Manages(const EFI_OPEN_PROTOCOL_INFORMATION_ENTRY& opener, EFI_HANDLE child) {
-    return (opener.Attributes & EFI_OPEN_PROTOCOL_BY_DRIVER) != 0 ||
-           (child && (opener.Attributes & EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER) && opener.ControllerHandle == child);
+bool OpenedByDriver(const EFI_OPEN_PROTOCOL_INFORMATION_ENTRY& opener) {
+    return (opener.Attributes & EFI_OPEN_PROTOCOL_BY_DRIVER) != 0;
 }
 
-// The name of the controller itself when `child` is null.
-std::optional<std::u16string> GetControllerDisplayName(EFI_HANDLE controller, EFI_HANDLE child) {
+bool OpenedForChild(const EFI_OPEN_PROTOCOL_INFORMATION_ENTRY& opener, EFI_HANDLE child) {
+    return child && (opener.Attributes & EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER) && opener.ControllerHandle == child;
+}
+
+}  // namespace
+
+std::optional<ControllerName> GetControllerDisplayName(EFI_HANDLE controller, EFI_HANDLE child) {
     for (const EFI_GUID& protocol : ListProtocols(controller)) {
         // Whoever opens Disk I/O is a file system, and would name that instead of the disk.
         if (protocol == EFI_DISK_IO_PROTOCOL::kGuid) {
             continue;
         }
         for (const EFI_OPEN_PROTOCOL_INFORMATION_ENTRY& opener : ListProtocolOpeners(controller, protocol)) {
-            if (!Manages(opener, child)) {
+            const bool for_child = OpenedForChild(opener, child);
+            if (!for_child && !OpenedByDriver(opener)) {
                 continue;
             }
             if (std::optional<std::u16string> name = AskDriverForName(opener.AgentHandle, controller, child)) {
-                return name;
+                return ControllerName{std::move(*name), for_child};
             }
         }
     }
     return std::nullopt;
 }
 
-}  // namespace
-
 std::optional<std::u16string> GetDeviceDisplayName(EFI_HANDLE device) {
-    std::optional<std::u16string> name = GetControllerDisplayName(device, nullptr);
+    std::optional<ControllerName> name = GetControllerDisplayName(device, nullptr);
     const DevicePath path = DevicePath::OfHandle(device).value_or(DevicePath());
     for (size_t length = path.Nodes().size(); !name && length > 1; --length) {
         if (const EFI_HANDLE parent = path.First(length - 1).Locate(EFI_DEVICE_PATH_PROTOCOL::kGuid)) {
             name = GetControllerDisplayName(parent, device);
         }
     }
-    return name;
+    return name ? std::optional(std::move(name->Name)) : std::nullopt;
 }

@@ -32,12 +32,17 @@ constexpr M2Route kM2Routes[] = {
     {CPU_TYPE_FAMILY17_MODEL10, 8, 2, true, &BootDeviceSuffix::InM2Slot1},
 };
 
-void MarkPciLocation(const PCI_DEVICE_PATH& node, BootDeviceSuffix& suffix) {
+// The strap is clear while a SATA module sits in the first M.2 slot.
+bool IsM2StrapClear() {
+    return (ReadMmio<UINT32>(FchGpioRegister(kM2PresencePin)) & kFchGpioLevel) == 0;
+}
+
+void MarkPciLocation(const PCI_DEVICE_PATH& node, bool strap_clear, BootDeviceSuffix& suffix) {
     suffix.OnboardFunction1 |= node.Device == 0 && node.Function == 1;
     const CPU_TYPE_CODE cpu = GetCpuTypeCode();
     for (const M2Route& route : kM2Routes) {
         if (route.Cpu == cpu && route.Device == node.Device && route.Function == node.Function &&
-            (!route.NeedsSataModule || (ReadMmio<UINT32>(FchGpioRegister(kM2PresencePin)) & kFchGpioLevel) == 0)) {
+            (!route.NeedsSataModule || strap_clear)) {
             suffix.*route.Slot = true;
         }
     }
@@ -53,16 +58,6 @@ const EFI_BLOCK_IO_MEDIA* GetMedia(EFI_HANDLE handle) {
     return block_io ? block_io->Media : nullptr;
 }
 
-std::optional<std::u16string> GetMediaSizeSuffix(const DevicePath& path) {
-    constexpr UINT32 kUnknownBlockSize = 0xFFFF;
-    constexpr UINT64 kMegabyte = 1 << 20;
-    const EFI_BLOCK_IO_MEDIA* media = GetMedia(GetWholeDiskHandle(path.Locate(EFI_BLOCK_IO_PROTOCOL::kGuid)));
-    if (!media || !media->MediaPresent || media->BlockSize == kUnknownBlockSize) {
-        return std::nullopt;
-    }
-    return Format(u" (%dMB) ", (media->LastBlock + 1) * media->BlockSize / kMegabyte);
-}
-
 EFI_HANDLE FindParentBlockDevice(EFI_HANDLE handle) {
     const std::optional<DevicePath> path = DevicePath::OfHandle(handle);
     if (!path || path->empty()) {
@@ -75,11 +70,12 @@ EFI_HANDLE FindParentBlockDevice(EFI_HANDLE handle) {
 
 BootDeviceSuffix GetBootDeviceSuffix(const DevicePath& path) {
     BootDeviceSuffix suffix;
+    const bool strap_clear = IsM2StrapClear();
     // A disk without a known size ends nothing: the nodes behind it may still name an M.2 slot.
     bool size_asked = false;
     for (const DevicePathNode& node : path.Nodes()) {
         if (const auto pci = node.As<PCI_DEVICE_PATH>()) {
-            MarkPciLocation(*pci, suffix);
+            MarkPciLocation(*pci, strap_clear, suffix);
         } else if (LeadsToDisk(node) && !std::exchange(size_asked, true)) {
             suffix.Text = GetMediaSizeSuffix(path);
             if (suffix.Text) {
@@ -88,6 +84,16 @@ BootDeviceSuffix GetBootDeviceSuffix(const DevicePath& path) {
         }
     }
     return suffix;
+}
+
+std::optional<std::u16string> GetMediaSizeSuffix(const DevicePath& path) {
+    constexpr UINT32 kUnknownBlockSize = 0xFFFF;
+    constexpr UINT64 kMegabyte = 1 << 20;
+    const EFI_BLOCK_IO_MEDIA* media = GetMedia(GetWholeDiskHandle(path.Locate(EFI_BLOCK_IO_PROTOCOL::kGuid)));
+    if (!media || !media->MediaPresent || media->BlockSize == kUnknownBlockSize) {
+        return std::nullopt;
+    }
+    return Format(u" (%dMB) ", (media->LastBlock + 1) * media->BlockSize / kMegabyte);
 }
 
 EFI_HANDLE GetWholeDiskHandle(EFI_HANDLE handle) {

@@ -15,6 +15,9 @@ struct BootDeviceSuffix {
 
 BootDeviceSuffix GetBootDeviceSuffix(const DevicePath& path);
 
+// " (<size>MB) " of the disk that holds the path, when its medium is present and its block size known.
+std::optional<std::u16string> GetMediaSizeSuffix(const DevicePath& path);
+
 // The disk that holds a partition; `handle` itself when it is no partition or its disk cannot be found.
 EFI_HANDLE GetWholeDiskHandle(EFI_HANDLE handle);
 

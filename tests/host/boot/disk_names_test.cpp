@@ -1,6 +1,7 @@
 #include "boot/disk/disk_names.h"
 
 #include "boot/board_setup.h"
+#include "boot/disk/controller_names.h"
 #include "boot/disk/device_suffix.h"
 #include "boot/legacy/legacy_names.h"
 #include "boot/processor/chipset_locations.h"
@@ -10,6 +11,9 @@
 #include "tests/host/boot/boot_manager_test.h"
 
 namespace {
+
+using testing::FieldsAre;
+using testing::Optional;
 
 constexpr UINT32 kChipsetSata = 0x43B71022;
 constexpr UINT32 kProcessorSata = 0x79011022;
@@ -136,9 +140,17 @@ TEST_F(DiskNamesTest, TheLegacyDescriptionServesAsModelAndGetsTheM2Slot) {
 
 TEST_F(DiskNamesTest, TheDriverOfTheControllerIsAskedForItsChildToo) {
     const Drive drive(PciPath({{.Function = 3, .Device = 1}, {.Function = 1}}), kChipsetSata, 2, 1);
-    std::erase_if(machine.handles.opens,
-                  [](const auto& open) { return open.second.Attributes == EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER; });
+    const EFI_HANDLE controller = drive.path.Locate(EFI_PCI_IO_PROTOCOL::kGuid);
+    const auto without = [this](UINT32 attributes) {
+        std::erase_if(machine.handles.opens, [=](const auto& open) { return open.second.Attributes == attributes; });
+    };
+    EXPECT_THAT(GetControllerDisplayName(controller, drive.disk), Optional(FieldsAre(u"Model   ", false)));
+    without(EFI_OPEN_PROTOCOL_BY_DRIVER);
+    EXPECT_THAT(GetControllerDisplayName(controller, drive.disk), Optional(FieldsAre(u"Model   ", true)));
+    EXPECT_EQ(GetControllerDisplayName(controller, nullptr), std::nullopt);
     EXPECT_EQ(NameOf(1), u"OS (P5: Model)");
+    without(EFI_OPEN_PROTOCOL_BY_CHILD_CONTROLLER);
+    EXPECT_EQ(NameOf(1), u"OS (P5: )");
 }
 
 TEST_F(DiskNamesTest, ALegacyDeviceBehindBothSlotsGetsBothPrefixes) {
