@@ -165,3 +165,8 @@ void BuildLanguageOneOfList(CONTROL_INFO& control) {
     SetHelpStringId(control, CopyToEngineStrings(control.HiiHandle, control.HelpId));
     control.HiiHandle = gEngineHiiHandle;
 }
+
+ConditionTest FindControlVariable(const CONTROL_INFO& control, UINT32& variable_index) {
+    variable_index = GetConditionQuestionVarIndex(control);
+    return FindConditionTestOpcode(control);
+}

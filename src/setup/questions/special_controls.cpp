@@ -192,8 +192,9 @@ bool RunActionOfKind(CONTROL_INFO& control, SpecialKind kind, UINT16 entry) {
 }  // namespace
 
 std::vector<QuestionRef> BuildSpecialControlItems(CONTROL_INFO& control) {
-    const CONDITION_VARIABLE* list = nullptr;
-    if (GetConditionTestValue(control, &list) != kTemplateTestValue || !control.Question) {
+    UINT32 tested = 0;
+    const CONDITION_VARIABLE* list = FindControlVariable(control, tested).Variable;
+    if (GetConditionTestValue(control) != kTemplateTestValue || !control.Question) {
         return {};
     }
     // Whatever the expansion writes into the cache is no change of the user's.
@@ -203,7 +204,7 @@ std::vector<QuestionRef> BuildSpecialControlItems(CONTROL_INFO& control) {
     }
 
     std::vector<QuestionRef> entries;
-    const UINT16 count = IsDeletionList(control) ? 1 : CountEntries(*list, GetConditionQuestionVarIndex(control));
+    const UINT16 count = IsDeletionList(control) ? 1 : CountEntries(*list, tested);
     for (UINT16 n = 0; n < count; ++n) {
         QuestionRef entry = MakeRef<RowQuestion>(control, RowQuestion::kTemplateEntry);
         if (!SetConditionTestValue(entry->Control(), n)) {
