@@ -53,6 +53,6 @@ void WireHooks() {
     gHookTable.KeyToAction = {MapKeyToActionDefault};
     gHookTable.EncodePassword = {ScramblePassword};
     gHookTable.GetColors = {GetControlColorsDefault};
-    gHookTable.LoadOptimizedDefaults = {LoadDefaults};
+    gHookTable.LoadOptimizedDefaults = {LoadDefaultsHook};
     gHookTable.PointerToAction = {MapPointerToActionDefault};
 }
