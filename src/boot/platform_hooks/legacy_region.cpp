@@ -24,35 +24,25 @@ constexpr char kUefiMarker[] = "IFE$";
 
 LEGACY_REGION_RANGE gLegacyRsdpCopy{};
 
-const StateReset kReset([] { gLegacyRsdpCopy = {}; });
+constexpr UINT32 kSyscfgMsr = 0xC0010010;
+constexpr UINT64 kFixedMtrrDramBitsAccessible = 1 << 18 | 1 << 19;
+constexpr std::array<UINT32, 4> kFixedMtrrs = {0x26E, 0x26F, 0x26C, 0x26D};
+constexpr UINT64 kReadAndWriteDram = 0x1818181818181818;
+
+std::array<UINT64, kFixedMtrrs.size()> gSavedMtrrs{};
+
+const StateReset kReset([] {
+    gLegacyRsdpCopy = {};
+    gSavedMtrrs = {};
+});
 
 // While it lives, accesses to the E and F segments go to DRAM instead of the flash chip.
 class WritableLegacyRegion {
 public:
-    WritableLegacyRegion() {
-        saved_.fill(kReadAndWriteDram);
-        ExchangeMtrrs();
-    }
-    ~WritableLegacyRegion() { ExchangeMtrrs(); }
+    WritableLegacyRegion() { SetLegacyRegionWritable(true); }
+    ~WritableLegacyRegion() { SetLegacyRegionWritable(false); }
     WritableLegacyRegion(const WritableLegacyRegion&) = delete;
     WritableLegacyRegion& operator=(const WritableLegacyRegion&) = delete;
-
-private:
-    static constexpr UINT32 kSyscfgMsr = 0xC0010010;
-    static constexpr UINT64 kFixedMtrrDramBitsAccessible = 1 << 18 | 1 << 19;
-    static constexpr std::array<UINT32, 4> kFixedMtrrs = {0x26E, 0x26F, 0x26C, 0x26D};
-    static constexpr UINT64 kReadAndWriteDram = 0x1818181818181818;
-
-    void ExchangeMtrrs() {
-        const UINT64 syscfg = ReadMsr(kSyscfgMsr);
-        WriteMsr(kSyscfgMsr, syscfg | kFixedMtrrDramBitsAccessible);
-        for (size_t i = 0; i < kFixedMtrrs.size(); ++i) {
-            WriteMsr(kFixedMtrrs[i], std::exchange(saved_[i], ReadMsr(kFixedMtrrs[i])));
-        }
-        WriteMsr(kSyscfgMsr, syscfg);
-    }
-
-    std::array<UINT64, kFixedMtrrs.size()> saved_;
 };
 
 const UINT8* FindRsdp() {
@@ -61,6 +51,20 @@ const UINT8* FindRsdp() {
 }
 
 }  // namespace
+
+void SetLegacyRegionWritable(bool writable) {
+    const UINT64 syscfg = ReadMsr(kSyscfgMsr);
+    WriteMsr(kSyscfgMsr, syscfg | kFixedMtrrDramBitsAccessible);
+    for (size_t i = 0; i < kFixedMtrrs.size(); ++i) {
+        if (writable) {
+            gSavedMtrrs[i] = ReadMsr(kFixedMtrrs[i]);
+            WriteMsr(kFixedMtrrs[i], kReadAndWriteDram);
+        } else {
+            WriteMsr(kFixedMtrrs[i], gSavedMtrrs[i]);
+        }
+    }
+    WriteMsr(kSyscfgMsr, syscfg);
+}
 
 EFI_STATUS CopyLegacyFSegmentTables() {
     const UINT8* rsdp = FindRsdp();

@@ -12,3 +12,6 @@ void ClearLegacyRsdpCopy();
 
 // Both hooks: publishes the RSDP's address in "RsdpAddr" when the board is set to.
 EFI_STATUS UpdateRsdpAddrVariable();
+
+// Sends accesses to the E and F segments to DRAM, keeping the memory types that they had, or puts those back.
+void SetLegacyRegionWritable(bool writable);
