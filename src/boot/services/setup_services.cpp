@@ -48,15 +48,18 @@ EFI_STATUS EFIAPI FindVariable(const CHAR16* name, const EFI_GUID* guid, void** 
     if (!name || !guid || !data) {
         return EFI_INVALID_PARAMETER;
     }
-    const std::span<UINT8> value = FindCachedVariable(name, *guid);
-    if (value.empty()) {
-        return EFI_NOT_FOUND;
+    // A released cache lends nothing; in a live one a variable that has no value yet is found, with a size of 0.
+    for (UINT32 index = 0; gVariableCache.Exists() && index < gVariableList.size(); ++index) {
+        if (gVariableList[index].Guid == *guid && gVariableList[index].Name == std::u16string_view(name)) {
+            const std::span<UINT8> value = gVariableCache[index];
+            *data = value.data();
+            if (size) {
+                *size = value.size();
+            }
+            return EFI_SUCCESS;
+        }
     }
-    *data = value.data();
-    if (size) {
-        *size = value.size();
-    }
-    return EFI_SUCCESS;
+    return EFI_NOT_FOUND;
 }
 
 UINT64 EFIAPI GetUiBusyFlags() {

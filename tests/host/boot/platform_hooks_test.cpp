@@ -193,6 +193,12 @@ TEST_F(SetupHooksTest, OtherModulesReachTheCacheUntilItIsReleased) {
     EXPECT_EQ(services.MessageBox(&request, MSGBOX_TYPE_OK), kFirstButton);
     EXPECT_THAT(message_boxes, ElementsAre(u"WARNING: Enter Setup"));
 
+    // A variable without a value is there all the same.
+    const VARIABLE_INFO& deletion = gVariableList[VARIABLE_INDEX_DELETE_BOOT_OPTION];
+    ASSERT_EQ(ReplaceCachedVariable(VARIABLE_INDEX_DELETE_BOOT_OPTION, {}), EFI_SUCCESS);
+    EXPECT_EQ(services.FindCachedVariable(deletion.Name, &deletion.Guid, &data, &size), EFI_SUCCESS);
+    EXPECT_EQ(size, 0u);
+
     ReleaseSetupEngine(EFI_SUCCESS);
     EXPECT_EQ(services.FindCachedVariable(u"Setup", &kSetupGuid, &data, &size), EFI_NOT_FOUND);
 }
