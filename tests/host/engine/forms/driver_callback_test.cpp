@@ -245,4 +245,33 @@ TEST_F(DriverCallbackTest, AWakeUpTimeLivesInTheAlarm) {
     EXPECT_FALSE(Control(1).HasStorage());
 }
 
+TEST_F(DriverCallbackTest, ACallbackSeesItsOwnBrowserActionAndTheBrowserForgetsItAfterwards) {
+    LoadForm(Byte({1, 0, kInteractive}));
+    std::vector<UINTN> seen;
+    driver.on_callback = [&](const Call&) {
+        seen.push_back(gBrowserAction);
+        return EFI_SUCCESS;
+    };
+    EXPECT_EQ(InvokeDriverCallback(Control(1), DRIVER_CALLBACK_RETRIEVE), EFI_SUCCESS);
+    EXPECT_EQ(gBrowserAction, 0u);
+    EXPECT_EQ(InvokeDriverCallback(Control(1), DRIVER_CALLBACK_FORM_CLOSE), EFI_SUCCESS);
+    EXPECT_EQ(seen, (std::vector<UINTN>{EFI_BROWSER_ACTION_RETRIEVE, EFI_BROWSER_ACTION_FORM_CLOSE}));
+    EXPECT_EQ(gBrowserAction, 0u);
+}
+
+// A cross-reference keeps the storage bits of a clock question in its own question flags.
+TEST_F(DriverCallbackTest, AReferenceReadsTheClockItsFlagsName) {
+    machine.clock.wakeup_time.Hour = 7;
+    const std::pair<UINT8, UINT8> cases[] = {{QF_STORAGE_WAKEUP, 7}, {QF_STORAGE_TIME, machine.clock.Now().Hour}};
+    for (const auto& [storage, hour] : cases) {
+        LoadForm(Question(EFI_IFR_REF_OP, {.id = 1, .flags = storage, .varstore = 0}, UINT16{2}));
+        EFI_TIME time{};
+        ASSERT_EQ(GetDateTimeValue(Control(1), time), EFI_SUCCESS) << int{storage};
+        EXPECT_EQ(time.Hour, hour) << int{storage};
+    }
+    LoadForm(Question(EFI_IFR_REF_OP, {.id = 1, .flags = QF_STORAGE, .varstore = 0}, UINT16{2}));
+    EFI_TIME time{};
+    EXPECT_EQ(GetDateTimeValue(Control(1), time), EFI_UNSUPPORTED);
+}
+
 }  // namespace
