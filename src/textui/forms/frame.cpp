@@ -215,7 +215,7 @@ void TEXT_FRAME::Draw() {
         return;
     }
     for (UINTN i = 0; i < UsableRows(); ++i) {
-        DrawRepeated(layout_.Left, layout_.Top + i, u' ', layout_.Width + 1, layout_.Foreground | layout_.Background);
+        DrawRepeated(layout_.Left, layout_.Top + i, u' ', layout_.Width, layout_.Foreground | layout_.Background);
     }
     UpdateFrameScroll();
     UINTN row = layout_.Top;
@@ -228,28 +228,41 @@ void TEXT_FRAME::Draw() {
     MarkRowsDirty(layout_.Top, layout_.Top + layout_.Height);
 }
 
-void TEXT_FRAME::DrawFrameScrollBar() const {
+void TEXT_FRAME::DrawFrameScrollBar() {
     const UINTN total = RowsBefore(controls_.size());
-    if (total <= UsableRows()) {
+    const UINTN column = layout_.Left + layout_.Width;
+    const bool was_scrolling = scrolling_;
+    scrolling_ = controls_.size() > 1 && total >= layout_.Height;
+    if (!scrolling_) {
+        // The draw that stops the scrolling takes the bar away; the others leave that column alone.
+        for (UINTN row = 0; was_scrolling && row < UsableRows(); ++row) {
+            DrawRepeated(column, layout_.Top + row, u' ', 1, kScrollBarAttribute);
+        }
         return;
     }
     // Rows of the bar, counted from its upper arrow. The thumb lies strictly between `start` and `end`.
     const UINTN lower_arrow = UsableRows() - 1;
     const bool one_row_hidden = total == layout_.Height;
     const UINTN scale = one_row_hidden ? total + 1 : total;
+    const UINTN above = RowsBefore(first_);
     UINTN length = UsableRows() * lower_arrow / scale;
-    UINTN start = UsableRows() * RowsBefore(first_) / scale;
+    UINTN start = UsableRows() * above / scale;
     UINTN end = UsableRows() * RowsBefore(last_) / scale;
-    if (one_row_hidden && first_ > 0) {
-        start = RowsBefore(first_);
+    const bool reaches_last_shown = !FindShown(Neighbour(last_, Direction::kDown), Direction::kDown);
+    // With a single row hidden the scaled start would not move: the thumb moves by that row instead.
+    if (one_row_hidden && (reaches_last_shown || (first_ > 0 && start == 0))) {
+        start = above;
         end = start + length + 1;
     }
     if (length == 0 || end - start < 2) {
         length = 1;
     }
+    if (end - start - 1 != length) {
+        end = start + length + 1;
+    }
+    // Also keeps the moved thumb of a long first control off the lower arrow.
     start = std::min(start, SaturatingSub(lower_arrow, length + 1));
 
     const UINTN thumb = layout_.Top + start + 1;
-    DrawScrollBar(layout_.Left + layout_.Width, layout_.Top, layout_.Top + lower_arrow, thumb, thumb + length,
-                  kScrollBarAttribute);
+    DrawScrollBar(column, layout_.Top, layout_.Top + lower_arrow, thumb, thumb + length, kScrollBarAttribute);
 }

@@ -62,6 +62,23 @@ TEST_F(FormNavigationTest, ScrollingWrappingAndPaging) {
     EXPECT_TRUE(Shows(65, 24, u"█"));
 }
 
+// 26 rows in a frame that shows 25: the scaled thumb could not show the hidden row, so it moves by that row.
+TEST_F(FormNavigationTest, TheThumbMovesByTheOneHiddenRow) {
+    AddRows(26);
+    ShowTestPage();
+    const auto thumb = [this] {
+        std::u16string bar;
+        for (UINTN row = 3; row <= 27; ++row) {
+            bar += machine.console.At(65, row).character;
+        }
+        return bar;
+    };
+    EXPECT_EQ(thumb(), u"▲" + std::u16string(22, u'█') + u"░▼");
+    Press({SCAN_END});
+    EXPECT_EQ(thumb(), u"▲░" + std::u16string(22, u'█') + u"▼");
+    EXPECT_EQ(machine.console.At(65, 4).attribute, 0x71);
+}
+
 TEST_F(FormNavigationTest, AControlTallerThanTheFrameIsClippedAndPassed) {
     std::vector<UINT64> items(40);
     std::iota(items.begin(), items.end(), 1);
