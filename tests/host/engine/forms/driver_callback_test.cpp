@@ -262,16 +262,18 @@ TEST_F(DriverCallbackTest, ACallbackSeesItsOwnBrowserActionAndTheBrowserForgetsI
 // A cross-reference keeps the storage bits of a clock question in its own question flags.
 TEST_F(DriverCallbackTest, AReferenceReadsTheClockItsFlagsName) {
     machine.clock.wakeup_time.Hour = 7;
-    const std::pair<UINT8, UINT8> cases[] = {{QF_STORAGE_WAKEUP, 7}, {QF_STORAGE_TIME, machine.clock.Now().Hour}};
-    for (const auto& [storage, hour] : cases) {
-        LoadForm(Question(EFI_IFR_REF_OP, {.id = 1, .flags = storage, .varstore = 0}, UINT16{2}));
+    const auto link = [](UINT16 id, UINT8 storage) {
+        return Question(EFI_IFR_REF_OP, {.id = id, .flags = storage, .varstore = 0}, UINT16{2});
+    };
+    LoadForm(link(1, QF_STORAGE_WAKEUP) + link(2, QF_STORAGE_TIME) + link(3, QF_STORAGE));
+    const std::pair<EFI_QUESTION_ID, UINT8> cases[] = {{1, 7}, {2, machine.clock.Now().Hour}};
+    for (const auto& [id, hour] : cases) {
         EFI_TIME time{};
-        ASSERT_EQ(GetDateTimeValue(Control(1), time), EFI_SUCCESS) << int{storage};
-        EXPECT_EQ(time.Hour, hour) << int{storage};
+        ASSERT_EQ(GetDateTimeValue(Control(id), time), EFI_SUCCESS) << id;
+        EXPECT_EQ(time.Hour, hour) << id;
     }
-    LoadForm(Question(EFI_IFR_REF_OP, {.id = 1, .flags = QF_STORAGE, .varstore = 0}, UINT16{2}));
     EFI_TIME time{};
-    EXPECT_EQ(GetDateTimeValue(Control(1), time), EFI_UNSUPPORTED);
+    EXPECT_EQ(GetDateTimeValue(Control(3), time), EFI_UNSUPPORTED);
 }
 
 }  // namespace
