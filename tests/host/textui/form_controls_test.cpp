@@ -410,15 +410,13 @@ TEST_F(FormControlsTest, CheckBoxesAndActions) {
     EXPECT_TRUE(gResetOnExit);
 }
 
-TEST_F(FormControlsTest, DividersAreDrawnAsLinesWhetherTextOrSubtitle) {
+// The graphical setup's divider marker means nothing to the text screens.
+TEST_F(FormControlsTest, ADividerMarkerIsShownAsTheTextItIs) {
     AddQuestion(CONTROL_TYPE_TEXT, EFI_IFR_TEXT_OP, u":--:", {});
     AddQuestion(CONTROL_TYPE_SUBTITLE, EFI_IFR_SUBTITLE_OP, u":--:", {});
-    AddQuestion(CONTROL_TYPE_TEXT, EFI_IFR_TEXT_OP, u"Plain", {});
     ShowTestPage();
-    const std::u16string line(kValueColumn, u'\u2500');
-    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow, line, UINT8{EFI_DARKGRAY | 0x70}));
-    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow + 1, line));
-    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow + 2, u"Plain "));
+    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow, u":--: ", UINT8{EFI_DARKGRAY | 0x70}));
+    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow + 1, u":--: "));
 }
 
 TEST_F(FormControlsTest, TheFirstPageHoldsTheSixExitItemsWhichDoNothingHere) {

@@ -161,6 +161,29 @@ TEST_F(FormNavigationTest, BrokenLinksAndParentCyclesAreHarmless) {
     EXPECT_EQ(PageTitle(), u"Test");
 }
 
+// A special control acts after its page has been opened, whatever it does.
+TEST_F(FormNavigationTest, ALinkOpensItsPageBeforeItsSpecialActionRuns) {
+    struct Host final : TextFormsHost {
+        std::vector<HotKey> HotKeys() override { return {}; }
+        SpecialActionOutcome RunSpecialControlAction(CONTROL_INFO&) override {
+            title_then = PageTitle();
+            return {.CarriedOut = true};
+        }
+        std::optional<UINT16> GetOrderNeighbourValue(const CONTROL_INFO&, bool) override { return std::nullopt; }
+        std::u16string title_then;
+    } host;
+    gTextFormsHost = &host;
+    const auto boot = std::ranges::find_if(gPageList, [](const PAGE_INFO& form) {
+        return form.HiiHandle && GetHiiString(form.HiiHandle, form.TitleId) == u"Boot";
+    });
+    ASSERT_NE(boot, gPageList.end());
+    AddLink(boot->PageId);
+    ShowTestPage();
+    Press({kEnter});
+    EXPECT_EQ(PageTitle(), u"Boot");
+    EXPECT_EQ(host.title_then, u"Boot");
+}
+
 TEST_F(FormNavigationTest, HistoryLeadsBackTheWayTheUserCame) {
     PageHistory history;
     for (const auto& [from, to] : std::initializer_list<std::pair<UINT16, UINT16>>{{1, 2}, {2, 5}, {5, 7}}) {
