@@ -142,7 +142,9 @@ TEST_F(FormNavigationTest, TabsThatDoNotFitComeInGroups) {
     EXPECT_TRUE(Shows(2, 1, u"◄ "));
     EXPECT_TRUE(Shows(99, 1, u"►"));
     Press({SCAN_RIGHT, SCAN_RIGHT, SCAN_RIGHT, SCAN_RIGHT});
-    EXPECT_TRUE(Shows(92, 1, u"fff... ", 0x71));
+    // Cut to what fits before the area's end, less the room of both arrows and a margin.
+    EXPECT_TRUE(Shows(89, 1, u"fff... ", 0x71));
+    EXPECT_TRUE(Shows(96, 1, u"    ", 0x17));
 }
 
 TEST_F(FormNavigationTest, ATabOrderChoosesAndArrangesTheTabs) {
