@@ -1,5 +1,7 @@
+#include "engine/defaults.h"
 #include "engine/delegates.h"
 #include "engine/engine_state.h"
+#include "engine/exit_actions.h"
 #include "engine/form_browser.h"
 #include "engine/forms/formset_changes.h"
 #include "engine/forms/question_value.h"
@@ -7,6 +9,7 @@
 #include "engine/password.h"
 #include "engine/variable_cache.h"
 #include "engine/variable_image.h"
+#include "platform/modules/setup_notifications.h"
 #include "platform/scope.h"
 #include "platform/uefi/console.h"
 #include "tests/host/engine/forms/forms_test.h"
@@ -274,6 +277,36 @@ TEST_F(DriverCallbackTest, AReferenceReadsTheClockItsFlagsName) {
     }
     EFI_TIME time{};
     EXPECT_EQ(GetDateTimeValue(Control(3), time), EFI_UNSUPPORTED);
+}
+
+// Loading defaults is one window for drivers to write through the browser, up to the signal at its end, however many
+// driver callbacks ran inside it.
+TEST_F(DriverCallbackTest, TheLoadDefaultsWindowOutlastsTheCallbacksInIt) {
+    LoadForm(Byte({1, 0, kInteractive}));
+    struct Watcher {
+        EFI_GUID varstore;
+        EFI_STATUS written = EFI_NOT_STARTED;
+    } watcher{driver.guid};
+    EFI_EVENT event = nullptr;
+    ASSERT_EQ(gBS->CreateEvent(
+                  EVT_NOTIFY_SIGNAL, TPL_CALLBACK,
+                  [](EFI_EVENT, void* context) EFIAPI {
+                      auto& watching = *static_cast<Watcher*>(context);
+                      std::u16string config = u"OFFSET=0&WIDTH=1&VALUE=09";
+                      UINTN size = (config.size() + 1) * sizeof(CHAR16);
+                      watching.written = gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, config.data(), false,
+                                                                       &watching.varstore, u"Data");
+                  },
+                  &watcher, &event),
+              EFI_SUCCESS);
+    void* registration = nullptr;
+    ASSERT_EQ(gBS->RegisterProtocolNotify(&kDefaultsLoadedGuid, event, &registration), EFI_SUCCESS);
+
+    LoadDefaults(gStdDefaults, nullptr);
+    EXPECT_EQ(driver.actions, Actions{EFI_BROWSER_ACTION_DEFAULT_STANDARD});
+    EXPECT_EQ(watcher.written, EFI_SUCCESS);
+    EXPECT_EQ(GetControlNumber(Control(1)), 9u);
+    EXPECT_FALSE(gInFormBroadcast);
 }
 
 }  // namespace
