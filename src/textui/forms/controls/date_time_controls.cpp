@@ -179,7 +179,8 @@ bool DATE_CONTROL::CommitsDigits() const {
 void DATE_CONTROL::DrawShown() {
     if (!AreRefreshHandlersInstalled()) {
         ReadValue();
-        DrawFields(GetEngineString(kWeekdayNames[DayOfWeek(time_)]) + u' ', u'/');
+        const std::u16string weekday = GetEngineString(kWeekdayNames[DayOfWeek(time_)]);
+        DrawFields((weekday.empty() ? u" " : weekday) + u' ', u'/');
     }
 }
 
