@@ -214,8 +214,9 @@ void TEXT_FRAME::Draw() {
         FocusedControl()->Draw();
         return;
     }
+    // The bar's column too: the screen is shared by all pages, and another page's bar would stay beside this one.
     for (UINTN i = 0; i < UsableRows(); ++i) {
-        DrawRepeated(layout_.Left, layout_.Top + i, u' ', layout_.Width, layout_.Foreground | layout_.Background);
+        DrawRepeated(layout_.Left, layout_.Top + i, u' ', layout_.Width + 1, layout_.Foreground | layout_.Background);
     }
     UpdateFrameScroll();
     UINTN row = layout_.Top;
@@ -228,16 +229,9 @@ void TEXT_FRAME::Draw() {
     MarkRowsDirty(layout_.Top, layout_.Top + layout_.Height);
 }
 
-void TEXT_FRAME::DrawFrameScrollBar() {
+void TEXT_FRAME::DrawFrameScrollBar() const {
     const UINTN total = RowsBefore(controls_.size());
-    const UINTN column = layout_.Left + layout_.Width;
-    const bool was_scrolling = scrolling_;
-    scrolling_ = controls_.size() > 1 && total >= layout_.Height;
-    if (!scrolling_) {
-        // The draw that stops the scrolling takes the bar away; the others leave that column alone.
-        for (UINTN row = 0; was_scrolling && row < UsableRows(); ++row) {
-            DrawRepeated(column, layout_.Top + row, u' ', 1, kScrollBarAttribute);
-        }
+    if (controls_.size() < 2 || total < layout_.Height) {
         return;
     }
     // Rows of the bar, counted from its upper arrow. The thumb lies strictly between `start` and `end`.
@@ -254,15 +248,15 @@ void TEXT_FRAME::DrawFrameScrollBar() {
         start = above;
         end = start + length + 1;
     }
+    // A thumb of no length, or in a range too short for one, is one row.
     if (length == 0 || end - start < 2) {
         length = 1;
     }
-    if (end - start - 1 != length) {
-        end = start + length + 1;
-    }
-    // Also keeps the moved thumb of a long first control off the lower arrow.
+    // The thumb is `length` rows from start + 1 on, and never on the lower arrow, also when it was moved by the hidden
+    // row of a tall first control.
     start = std::min(start, SaturatingSub(lower_arrow, length + 1));
 
     const UINTN thumb = layout_.Top + start + 1;
-    DrawScrollBar(column, layout_.Top, layout_.Top + lower_arrow, thumb, thumb + length, kScrollBarAttribute);
+    DrawScrollBar(layout_.Left + layout_.Width, layout_.Top, layout_.Top + lower_arrow, thumb, thumb + length,
+                  kScrollBarAttribute);
 }

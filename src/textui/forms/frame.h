@@ -52,7 +52,7 @@ private:
     void MoveFrameFocus(Direction direction);
     bool TurnPage(Direction direction);
     bool Navigate(SETUP_ACTION command);
-    void DrawFrameScrollBar();
+    void DrawFrameScrollBar() const;
 
     TEXT_APPLICATION& application_;
     FRAME_LAYOUT layout_;
@@ -61,5 +61,4 @@ private:
     std::optional<size_t> focus_;
     size_t first_ = 0;  // The visible range, inclusive.
     size_t last_ = 0;
-    bool scrolling_ = false;
 };

@@ -79,6 +79,22 @@ TEST_F(FormNavigationTest, TheThumbMovesByTheOneHiddenRow) {
     EXPECT_EQ(machine.console.At(65, 4).attribute, 0x71);
 }
 
+TEST_F(FormNavigationTest, ThePageThatFollowsAScrollingOneShowsNoBar) {
+    AddRows(60);
+    ShowTestPage();
+    ASSERT_TRUE(Shows(65, 3, u"▲"));
+    const auto main = std::ranges::find_if(gPageList, [](const PAGE_INFO& form) {
+        return form.HiiHandle && GetHiiString(form.HiiHandle, form.TitleId) == u"Main";
+    });
+    ASSERT_NE(main, gPageList.end());
+    gTextApplication->OnPageTabSelected(main->PageId);
+    Press({SCAN_HOME});
+    ASSERT_EQ(PageTitle(), u"Main");
+    for (UINTN row = 3; row <= 27; ++row) {
+        EXPECT_TRUE(Shows(65, row, u" ")) << row;
+    }
+}
+
 TEST_F(FormNavigationTest, AControlTallerThanTheFrameIsClippedAndPassed) {
     std::vector<UINT64> items(40);
     std::iota(items.begin(), items.end(), 1);
