@@ -15,6 +15,7 @@ UINT8 gQuietBoot = 0;
 UINT32 gCurrentPageIndex = 0;
 bool gInDriverCallback = false;
 bool gInFormBroadcast = false;
+UINTN gBrowserAction = 0;
 
 namespace {
 
@@ -35,6 +36,7 @@ const StateReset kReset([] {
     gCurrentPageIndex = 0;
     gInDriverCallback = false;
     gInFormBroadcast = false;
+    gBrowserAction = 0;
     ClosePostKeyTimer();
 });
 

@@ -58,6 +58,8 @@ extern UINT32 gCurrentPageIndex;  // The engine page that setup shows.
 // A driver may call BrowserCallback only while one of these is set.
 extern bool gInDriverCallback;
 extern bool gInFormBroadcast;
+// The browser action of the driver callback that runs, 0 between callbacks.
+extern UINTN gBrowserAction;
 
 // The "BootFlow" variable, BOOT_FLOW_NORMAL when it is absent.
 UINT32 ReadStoredBootFlow();

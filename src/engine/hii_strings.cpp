@@ -143,6 +143,16 @@ EFI_STRING_ID SetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16stri
     return match.empty() ? kNoString : packages.Set(id, match, std::u16string(text));
 }
 
+EFI_STRING_ID SetHiiString(EFI_HII_HANDLE, EFI_STRING_ID, std::u16string_view, std::nullptr_t) {
+    return kNoString;
+}
+
+void SetNullStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
+    for (const LANGUAGE_RECORD& language : gLanguages) {
+        SetHiiString(handle, id, language.Code, nullptr);
+    }
+}
+
 EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view text) {
     if (id == kNewString) {
         return AddStringAllLanguages(handle, text);

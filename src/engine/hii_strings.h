@@ -42,10 +42,15 @@ std::u16string GetEngineString(EFI_STRING_ID id);
 // kNoString on failure.
 EFI_STRING_ID SetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view language,
                            std::u16string_view text);
+// Without a text: kNoString, and the string stays as it is.
+EFI_STRING_ID SetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view language, std::nullptr_t);
 
 // The same for every language of gLanguages. kNoString only when no language took the text.
 EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view text);
 EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text);
+
+// Offers each language of gLanguages no text at all, which the string service refuses: nothing changes.
+void SetNullStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id);
 
 // The printed width in columns times kWidthPerColumn.
 UINTN GetStringWidth(std::u16string_view text);

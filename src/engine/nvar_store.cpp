@@ -29,6 +29,7 @@ struct Record {
     bool HeadsVariable = false;
     EFI_GUID Guid{};
     std::u16string Name;
+    size_t NameSize = 0;  // In bytes, with the terminator, as stored.
     ByteSpan Data;
 };
 
@@ -66,7 +67,12 @@ std::optional<EFI_GUID> LoadTableGuid(ByteSpan store, UINT8 index) {
     return from_end <= store.size() ? Load<EFI_GUID>(store, store.size() - from_end) : std::nullopt;
 }
 
-std::optional<Record> LoadRecord(ByteSpan store, size_t offset) {
+struct CheckedRecord {
+    NVAR_RECORD Header;
+    ByteSpan Body;  // From the GUID on, without the extended header.
+};
+
+std::optional<CheckedRecord> CheckRecord(ByteSpan store, size_t offset) {
     const std::optional<NVAR_RECORD> header = LoadHeader(store, offset);
     if (!header || header->Signature != Signature("NVAR") || header->Flags == kErasedFlags) {
         return std::nullopt;
@@ -79,34 +85,62 @@ std::optional<Record> LoadRecord(ByteSpan store, size_t offset) {
     if (!body) {
         return std::nullopt;
     }
+    return CheckedRecord{*header, *body};
+}
 
-    Record record{.Next = header->Next};
-    ByteReader reader(*body);
-    if ((header->Flags & kFlagDataOnly) == 0) {
+std::optional<Record> LoadRecord(ByteSpan store, size_t offset) {
+    const std::optional<CheckedRecord> checked = CheckRecord(store, offset);
+    if (!checked) {
+        return std::nullopt;
+    }
+    const NVAR_RECORD& header = checked->Header;
+    Record record{.Next = header.Next};
+    ByteReader reader(checked->Body);
+    if ((header.Flags & kFlagDataOnly) == 0) {
         const std::optional<EFI_GUID> guid =
-            (header->Flags & kFlagInlineGuid) != 0 ? reader.Read<EFI_GUID>() : LoadTableGuid(store, reader.U8());
-        record.Name = (header->Flags & kFlagAsciiName) != 0 ? Widen(reader.String8()) : reader.String16();
+            (header.Flags & kFlagInlineGuid) != 0 ? reader.Read<EFI_GUID>() : LoadTableGuid(store, reader.U8());
+        const bool ascii = (header.Flags & kFlagAsciiName) != 0;
+        record.Name = ascii ? Widen(reader.String8()) : reader.String16();
         if (!guid || !reader.ok()) {
             return std::nullopt;
         }
+        record.NameSize = (record.Name.size() + 1) * (ascii ? 1 : sizeof(CHAR16));
         record.Guid = *guid;
-        record.HeadsVariable = (header->Flags & kFlagInUse) != 0;
+        record.HeadsVariable = (header.Flags & kFlagInUse) != 0;
     }
     record.Data = reader.rest();
     return record;
 }
 
+// A later copy that is not data-only repeats the variable's name, so its data starts where a name of the head's
+// length would end.
+std::optional<ByteSpan> LoadCopyData(ByteSpan store, size_t offset, size_t name_size, UINT32& next) {
+    const std::optional<CheckedRecord> checked = CheckRecord(store, offset);
+    if (!checked) {
+        return std::nullopt;
+    }
+    const UINT8 flags = checked->Header.Flags;
+    const size_t data_offset =
+        (flags & kFlagDataOnly) != 0 ? 0 : ((flags & kFlagInlineGuid) != 0 ? sizeof(EFI_GUID) : 1) + name_size;
+    if (data_offset > checked->Body.size()) {
+        return std::nullopt;  // Its data would start beyond its end.
+    }
+    next = checked->Header.Next;
+    return checked->Body.subspan(data_offset);
+}
+
 // Every link leads forward, so the chain ends.
-ByteSpan GetNewestData(ByteSpan store, size_t offset, Record record) {
-    while (record.Next != kNoNextCopy) {
-        offset += record.Next;
-        std::optional<Record> copy = LoadRecord(store, offset);
+ByteSpan GetNewestData(ByteSpan store, size_t offset, const Record& head) {
+    ByteSpan data = head.Data;
+    for (UINT32 next = head.Next; next != kNoNextCopy;) {
+        offset += next;
+        const std::optional<ByteSpan> copy = LoadCopyData(store, offset, head.NameSize, next);
         if (!copy) {
             break;
         }
-        record = std::move(*copy);
+        data = *copy;
     }
-    return record.Data;
+    return data;
 }
 
 }  // namespace

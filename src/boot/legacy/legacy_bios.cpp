@@ -1,5 +1,7 @@
 #include "boot/legacy/legacy_bios.h"
 
+#include <algorithm>
+
 #include "platform/hardware.h"
 #include "platform/services.h"
 #include "platform/state_reset.h"
@@ -49,6 +51,12 @@ EFI_STATUS ReadBbsInfo(BbsInfo& info) {
 
 std::optional<DevicePath> GetBbsHandlePath(const BBS_TABLE& entry) {
     return entry.DeviceHandle ? DevicePath::OfHandle(reinterpret_cast<EFI_HANDLE>(entry.DeviceHandle)) : std::nullopt;
+}
+
+bool IsUsbDevicePath(EFI_HANDLE handle) {
+    const std::optional<DevicePath> path = handle ? DevicePath::OfHandle(handle) : std::nullopt;
+    return path && std::ranges::any_of(std::initializer_list<UINT8>{MSG_USB_DP, MSG_USB_CLASS_DP, MSG_USB_WWID_DP},
+                                       [&](UINT8 sub_type) { return path->Contains(MESSAGING_DEVICE_PATH, sub_type); });
 }
 
 std::optional<DevicePath> FindBbsEntryBlockIo(const BBS_TABLE& entry) {

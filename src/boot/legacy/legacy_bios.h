@@ -20,6 +20,8 @@ EFI_STATUS ReadBbsInfo(BbsInfo& info);
 
 // The path on the entry's own handle.
 std::optional<DevicePath> GetBbsHandlePath(const BBS_TABLE& entry);
+// A device behind USB may be named by its port, its class or its serial number.
+bool IsUsbDevicePath(EFI_HANDLE handle);
 
 // The path of the Block I/O handle that stands for the entry's drive number.
 std::optional<DevicePath> FindBbsEntryBlockIo(const BBS_TABLE& entry);

@@ -32,12 +32,9 @@ LEGACY_DEVICE_ORDER ToStoredGroup(LEGACY_DEVICE_ORDER group, const BOOT_OPTION_R
     return group;
 }
 
-// A device behind USB may be named by its port, its class or its serial number.
 bool StartsWithUsbDevice(const LEGACY_DEVICE_ORDER& group, const BbsInfo& bbs) {
-    const std::optional<DevicePath> path =
-        group.Index.empty() ? std::nullopt : GetBbsHandlePath(bbs.Entries[BbsIndexOf(group.Index.front())]);
-    return path && std::ranges::any_of(std::initializer_list<UINT8>{MSG_USB_DP, MSG_USB_CLASS_DP, MSG_USB_WWID_DP},
-                                       [&](UINT8 sub_type) { return path->Contains(MESSAGING_DEVICE_PATH, sub_type); });
+    return !group.Index.empty() &&
+           IsUsbDevicePath(reinterpret_cast<EFI_HANDLE>(bbs.Entries[BbsIndexOf(group.Index.front())].DeviceHandle));
 }
 
 bool HoldsFirstDeviceOf(const LEGACY_DEVICE_ORDER& group, const BOOT_OPTION_RECORD& record) {

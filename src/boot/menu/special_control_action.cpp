@@ -43,7 +43,8 @@ EFI_STATUS LaunchFirstOfPaths(std::u16string_view paths) {
     return status;
 }
 
-SpecialActionResult RunKindAction(CONTROL_INFO& control, SpecialKind kind, UINT16 entry) {
+SpecialActionResult RunKindAction(CONTROL_INFO& control, const CONDITION_VARIABLE& variable, UINT16 entry) {
+    const SpecialKind kind = variable.Kind;
     if (kind == SpecialKind::kBootOptions) {
         return LeaveSetupFor([entry] { BootNowByIndex(entry); });
     }
@@ -53,7 +54,7 @@ SpecialActionResult RunKindAction(CONTROL_INFO& control, SpecialKind kind, UINT1
         }
         return {.CarriedOut = true};
     }
-    PrepareSpecialControlTarget(control, kind, entry);
+    PrepareSpecialControlTarget(control, variable, entry);
     return {};
 }
 
@@ -78,16 +79,17 @@ SpecialActionResult RunSpecialControlAction(CONTROL_INFO& control) {
         return {};
     }
     if (variable->Has(kSpecialByKind)) {
-        return RunKindAction(control, variable->Kind, entry);
+        return RunKindAction(control, *variable, entry);
     }
     return variable->Has(kSpecialLaunchFvFile | kSpecialLaunchPaths) ? RunLaunchAction(*variable)
                                                                      : SpecialActionResult{};
 }
 
-void PrepareSpecialControlTarget(CONTROL_INFO& control, SpecialKind kind, UINT16 entry) {
-    switch (kind) {
+void PrepareSpecialControlTarget(CONTROL_INFO& control, const CONDITION_VARIABLE& variable, UINT16 entry) {
+    switch (variable.Kind) {
     case SpecialKind::kFormSetList:
-        InvokeChangedCallback(control.HiiHandle, entry, entry);
+        // The driver is told the entry as the question and where to find the list's record, whose layout is fixed.
+        InvokeChangedCallback(control.HiiHandle, entry, reinterpret_cast<UINTN>(&variable));
         break;
     case SpecialKind::kLegacyGroups:
         SelectLegacyGroup(entry);

@@ -16,7 +16,7 @@ SpecialActionResult RunSpecialControlAction(CONTROL_INFO& control);
 
 // The kinds that start nothing, which the graphical setup treats alike: a formset entry, a legacy group, the drive
 // password and the driver-health items. `entry` is the value that the control's condition tests.
-void PrepareSpecialControlTarget(CONTROL_INFO& control, SpecialKind kind, UINT16 entry);
+void PrepareSpecialControlTarget(CONTROL_INFO& control, const CONDITION_VARIABLE& variable, UINT16 entry);
 
 // Starts the firmware file that the variable names, or else the first of its file paths that starts.
 EFI_STATUS LaunchSpecialControlFile(const CONDITION_VARIABLE& variable);

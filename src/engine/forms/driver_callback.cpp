@@ -122,7 +122,9 @@ EFI_STATUS CallConfigAccessCallback(CallbackContext context, EFI_QUESTION_ID que
         const ScopedValue in_callback(gInDriverCallback, true);
         const ScopedValue in_broadcast(gInFormBroadcast, true);
         const ConsoleWriteWatch watch;
+        gBrowserAction = action;
         status = access->Callback(access, action, question_id, type, value, &request);
+        gBrowserAction = 0;
     }
     PopCallbackContext();
     if (!EFI_ERROR(status)) {

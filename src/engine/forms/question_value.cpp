@@ -60,8 +60,15 @@ bool HoldsComparableValue(EFI_IFR_OPCODE code) {
     }
 }
 
+// A reference carries the storage bits in its question header's flags, which have no other use for it.
 UINT8 GetDateTimeStorage(const CONTROL_INFO& control) {
-    return control.Question ? GetClockStorage(control.Question) : QF_STORAGE_TIME;
+    if (!control.Question) {
+        return QF_STORAGE_TIME;
+    }
+    if (control.Question.Code() == EFI_IFR_REF_OP) {
+        return control.Question.As<EFI_IFR_QUESTION>().QuestionFlags & QF_STORAGE;
+    }
+    return GetClockStorage(control.Question);
 }
 
 // The field itself, else the one that is stored, else a fixed value: whichever is first in range.

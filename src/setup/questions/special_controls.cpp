@@ -172,7 +172,8 @@ void Launch(const std::function<bool()>& start) {
     started ? GoBack() : ShowNotice(kStrWarning, kStrLaunchBlockedBySecureBoot);
 }
 
-bool RunActionOfKind(CONTROL_INFO& control, SpecialKind kind, UINT16 entry) {
+bool RunActionOfKind(CONTROL_INFO& control, const CONDITION_VARIABLE& variable, UINT16 entry) {
+    const SpecialKind kind = variable.Kind;
     if (kind == SpecialKind::kBootOptions) {
         Launch([entry] {
             // A boot that fails has said so itself.
@@ -185,7 +186,7 @@ bool RunActionOfKind(CONTROL_INFO& control, SpecialKind kind, UINT16 entry) {
         RunExitAction(static_cast<UINT8>(entry));
         return true;
     }
-    PrepareSpecialControlTarget(control, kind, entry);
+    PrepareSpecialControlTarget(control, variable, entry);
     return false;
 }
 
@@ -227,7 +228,7 @@ bool RunSpecialControl(CONTROL_INFO& control) {
         return false;
     }
     if (variable->Has(kSpecialByKind)) {
-        return RunActionOfKind(control, variable->Kind, entry);
+        return RunActionOfKind(control, *variable, entry);
     }
     if (!variable->Has(kSpecialLaunchFvFile | kSpecialLaunchPaths)) {
         return false;

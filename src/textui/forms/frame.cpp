@@ -214,6 +214,7 @@ void TEXT_FRAME::Draw() {
         FocusedControl()->Draw();
         return;
     }
+    // The bar's column too: the screen is shared by all pages, and another page's bar would stay beside this one.
     for (UINTN i = 0; i < UsableRows(); ++i) {
         DrawRepeated(layout_.Left, layout_.Top + i, u' ', layout_.Width + 1, layout_.Foreground | layout_.Background);
     }
@@ -230,23 +231,29 @@ void TEXT_FRAME::Draw() {
 
 void TEXT_FRAME::DrawFrameScrollBar() const {
     const UINTN total = RowsBefore(controls_.size());
-    if (total <= UsableRows()) {
+    if (controls_.size() < 2 || total < layout_.Height) {
         return;
     }
     // Rows of the bar, counted from its upper arrow. The thumb lies strictly between `start` and `end`.
     const UINTN lower_arrow = UsableRows() - 1;
     const bool one_row_hidden = total == layout_.Height;
     const UINTN scale = one_row_hidden ? total + 1 : total;
+    const UINTN above = RowsBefore(first_);
     UINTN length = UsableRows() * lower_arrow / scale;
-    UINTN start = UsableRows() * RowsBefore(first_) / scale;
+    UINTN start = UsableRows() * above / scale;
     UINTN end = UsableRows() * RowsBefore(last_) / scale;
-    if (one_row_hidden && first_ > 0) {
-        start = RowsBefore(first_);
+    const bool reaches_last_shown = !FindShown(Neighbour(last_, Direction::kDown), Direction::kDown);
+    // With a single row hidden the scaled start would not move: the thumb moves by that row instead.
+    if (one_row_hidden && (reaches_last_shown || (first_ > 0 && start == 0))) {
+        start = above;
         end = start + length + 1;
     }
+    // A thumb of no length, or in a range too short for one, is one row.
     if (length == 0 || end - start < 2) {
         length = 1;
     }
+    // The thumb is `length` rows from start + 1 on, and never on the lower arrow, also when it was moved by the hidden
+    // row of a tall first control.
     start = std::min(start, SaturatingSub(lower_arrow, length + 1));
 
     const UINTN thumb = layout_.Top + start + 1;

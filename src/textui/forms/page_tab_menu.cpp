@@ -96,23 +96,38 @@ PAGE_TAB_MENU::Group PAGE_TAB_MENU::FindGroup() const {
 }
 
 void PAGE_TAB_MENU::Draw() {
-    DrawRepeated(Column - gControlIndent, Row, u' ', Width + gControlIndent, Attribute());
+    DrawRepeated(Column, Row, u' ', Width, Attribute());
+    MarkRowsDirty(Row, Row);
     const Group group = FindGroup();
     UINTN column = Column + 1;
     for (size_t tab = group.First; tab < group.End; ++tab) {
-        const std::u16string title = TabTitle(tab);
-        if (tab == current_tab_ || !in_sub_page_) {
-            DrawString(column, Row, title, tab == current_tab_ ? kCurrentTabAttribute : Attribute());
+        const PAGE_INFO& page = gPageList[tabs_[tab]];
+        std::optional<std::u16string> title = GetHiiString(page.HiiHandle, page.TitleId);
+        if (!title) {
+            return;
         }
-        column += GetTextColumns(title);
+        // The tab that would run past the area is cut short and ends the row.
+        const UINTN title_columns = GetTextColumns(*title);
+        const bool last = title_columns + column - kTabPadding > Width - kArrowRoom;
+        if (last) {
+            *title = Ellipsize(*title, 0, SaturatingSub(Width, column + 7));
+        }
+        std::u16string text = u' ' + *title + u' ';
+        text.resize(std::min<size_t>(text.size(), SaturatingSub(gScreenColumns, 3)));
+        if (tab == current_tab_ || !in_sub_page_) {
+            DrawString(column, Row, text, tab == current_tab_ ? kCurrentTabAttribute : Attribute());
+        }
+        if (last) {
+            break;
+        }
+        column += title_columns + kTabPadding;
     }
     if (!in_sub_page_ && group.First > 0) {
         DrawGlyph(Column, Row, glyph::kLeftArrow, Attribute());
     }
     if (!in_sub_page_ && group.End < tabs_.size()) {
-        DrawGlyph(Column + Width - 1, Row, glyph::kRightArrow, Attribute());
+        DrawGlyph(gScreenColumns - 1, Row, glyph::kRightArrow, Attribute());
     }
-    MarkRowsDirty(Row, Row);
 }
 
 bool PAGE_TAB_MENU::HandleAction(TextAction& action) {

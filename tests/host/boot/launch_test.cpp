@@ -12,6 +12,7 @@
 #include "platform/print.h"
 #include "platform/uefi/usb_io.h"
 #include "tests/host/boot/boot_manager_test.h"
+#include "tests/support/test_formset.h"
 
 namespace {
 
@@ -285,6 +286,27 @@ TEST_F(LaunchTest, BootOverrideWaitsForAPendingReset) {
     machine.keyboard.Type({kEnter});
     EXPECT_EQ(RunSpecialControlAction(link).ExitRequest, true);
     EXPECT_THAT(booted, ElementsAre(0));
+}
+
+// The driver behind a formset entry learns the entry as the question and, as the value, where the list's record lies.
+TEST_F(LaunchTest, AFormSetEntryHandsItsDriverTheListsRecord) {
+    CONTROL_INFO link =
+        SpecialLink([](const CONDITION_VARIABLE& variable) { return variable.Kind == SpecialKind::kFormSetList; });
+    TestFormSet driver;
+    driver.Publish(ifr::Form(1, {}));
+    link.HiiHandle = driver.handle;
+    std::vector<std::pair<EFI_QUESTION_ID, UINT64>> calls;
+    driver.on_callback = [&](const TestFormSet::Call& call) {
+        calls.emplace_back(call.question, call.value->u64);
+        return EFI_SUCCESS;
+    };
+    EXPECT_FALSE(RunSpecialControlAction(link).CarriedOut);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].first, 0);
+    const auto* record = reinterpret_cast<const UINT8*>(calls[0].second);
+    EXPECT_EQ(record, reinterpret_cast<const UINT8*>(FindConditionTestOpcode(link).Variable));
+    EXPECT_EQ(Load<UINT32>(ByteSpan(record, 104), 100), UINT32{3});
+    EXPECT_EQ(driver.actions, std::vector<EFI_BROWSER_ACTION>{EFI_BROWSER_ACTION_CHANGED});
 }
 
 }  // namespace

@@ -55,6 +55,14 @@ TEST(NvarStoreTest, FindsTheNewestSoundCopyAndNothingOfADamagedRecord) {
         std::optional<Bytes> expected;
     } cases[] = {
         {"chain", StoreOf({Head("A", {1}, true), Copy({2}, true), Copy({3, 3})}), Bytes{3, 3}},
+        // A copy that is not data-only is read after a name as long as the head's; its GUID is not looked at.
+        {"full copy, GUID inline",
+         StoreOf({Head("A", {1}, true),
+                  Nvar(kInUse | kAscii | kInlineGuid, ByteWriter().Write(kOwner).String8("A").U8(6).Take())}),
+         Bytes{6}},
+        {"full copy, GUID index beyond the store",
+         StoreOf({Head("A", {1}, true), Nvar(kInUse | kAscii, {200, 'A', 0, 7})}), Bytes{7}},
+        {"full copy shorter than the name", StoreOf({Head("A", {1}, true), Nvar(kInUse | kAscii, {0, 'A'})}), Bytes{1}},
         {"damaged third copy", StoreOf({Head("A", {1}, true), Copy({2}, true), Damaged(Copy({3}), 10, 9)}), Bytes{2}},
         {"inline GUID and UTF-16 name", StoreOf({Head("AB", {1}), inline_utf16}), Bytes{4}},
         {"behind a damaged record", StoreOf({Damaged(Head("B", {1}), 0, 'X'), Head("A", {5})}), Bytes{5}},

@@ -53,6 +53,14 @@ TEST_F(HiiStringsTest, AStringIsAddedUnderOneIdInEveryLanguageOfTheTable) {
     EXPECT_EQ(machine.hii.Text(english_only, 2, "en-US"), u"Two");
     EXPECT_EQ(SetHiiString(english_only, kNewString, u"fr-FR", u"Trois"), kNoString);
     EXPECT_EQ(SetStringAllLanguages(nullptr, 1, u"Nowhere"), kNoString);
+
+    // No text is no change, in any language.
+    EXPECT_EQ(SetHiiString(english_only, 1, u"en-US", nullptr), kNoString);
+    SetNullStringAllLanguages(kEngineStrings, id);
+    SetNullStringAllLanguages(english_only, 1);
+    EXPECT_EQ(machine.hii.Text(gEngineHiiHandle, id, "fr-FR"), u"Disque");
+    EXPECT_EQ(machine.hii.Text(gEngineHiiHandle, id, "de-DE"), u"Disk");
+    EXPECT_EQ(machine.hii.Text(english_only, 1, "en-US"), u"One");
 }
 
 TEST_F(HiiStringsTest, MeasuresAndRendersWithTheFont) {

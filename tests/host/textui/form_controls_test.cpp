@@ -321,6 +321,19 @@ TEST_F(FormControlsTest, DateDigitsShiftInAndEscapeDropsThem) {
     EXPECT_THAT(*GetControlValue(control), ElementsAre(1999 % 256, 1999 / 256, 2, 31));
 }
 
+// A stored day beyond 31 steps down to 39, which the store replaces with 1; stepping up wraps at once.
+TEST_F(FormControlsTest, AStoredFieldOutOfRangeStepsFromWhereItIs) {
+    const CONTROL_INFO& control = AddDate(QF_STORAGE_NORMAL);
+    SetControlValue(control, Bytes{2024 % 256, 2024 / 256, 6, 40});
+    ShowTestPage();
+    Type(u"\r-");
+    EXPECT_THAT(*GetControlValue(control), ElementsAre(2024 % 256, 2024 / 256, 6, 1));
+    Press({SCAN_ESC});
+    SetControlValue(control, Bytes{2024 % 256, 2024 / 256, 6, 40});
+    Type(u"+");
+    EXPECT_THAT(*GetControlValue(control), ElementsAre(2024 % 256, 2024 / 256, 6, 1));
+}
+
 TEST_F(FormControlsTest, TimeFields) {
     SetClock(2024, 1, 1);
     AddQuestion(CONTROL_TYPE_TIME, EFI_IFR_TIME_OP, u"Time", {QF_STORAGE_TIME});
@@ -397,15 +410,13 @@ TEST_F(FormControlsTest, CheckBoxesAndActions) {
     EXPECT_TRUE(gResetOnExit);
 }
 
-TEST_F(FormControlsTest, DividersAreDrawnAsLinesWhetherTextOrSubtitle) {
+// The graphical setup's divider marker means nothing to the text screens.
+TEST_F(FormControlsTest, ADividerMarkerIsShownAsTheTextItIs) {
     AddQuestion(CONTROL_TYPE_TEXT, EFI_IFR_TEXT_OP, u":--:", {});
     AddQuestion(CONTROL_TYPE_SUBTITLE, EFI_IFR_SUBTITLE_OP, u":--:", {});
-    AddQuestion(CONTROL_TYPE_TEXT, EFI_IFR_TEXT_OP, u"Plain", {});
     ShowTestPage();
-    const std::u16string line(kValueColumn, u'\u2500');
-    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow, line, UINT8{EFI_DARKGRAY | 0x70}));
-    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow + 1, line));
-    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow + 2, u"Plain "));
+    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow, u":--: ", UINT8{EFI_DARKGRAY | 0x70}));
+    EXPECT_TRUE(Shows(kPromptColumn, kFirstRow + 1, u":--: "));
 }
 
 TEST_F(FormControlsTest, TheFirstPageHoldsTheSixExitItemsWhichDoNothingHere) {

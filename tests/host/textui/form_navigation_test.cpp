@@ -62,6 +62,39 @@ TEST_F(FormNavigationTest, ScrollingWrappingAndPaging) {
     EXPECT_TRUE(Shows(65, 24, u"█"));
 }
 
+// 26 rows in a frame that shows 25: the scaled thumb could not show the hidden row, so it moves by that row.
+TEST_F(FormNavigationTest, TheThumbMovesByTheOneHiddenRow) {
+    AddRows(26);
+    ShowTestPage();
+    const auto thumb = [this] {
+        std::u16string bar;
+        for (UINTN row = 3; row <= 27; ++row) {
+            bar += machine.console.At(65, row).character;
+        }
+        return bar;
+    };
+    EXPECT_EQ(thumb(), u"▲" + std::u16string(22, u'█') + u"░▼");
+    Press({SCAN_END});
+    EXPECT_EQ(thumb(), u"▲░" + std::u16string(22, u'█') + u"▼");
+    EXPECT_EQ(machine.console.At(65, 4).attribute, 0x71);
+}
+
+TEST_F(FormNavigationTest, ThePageThatFollowsAScrollingOneShowsNoBar) {
+    AddRows(60);
+    ShowTestPage();
+    ASSERT_TRUE(Shows(65, 3, u"▲"));
+    const auto main = std::ranges::find_if(gPageList, [](const PAGE_INFO& form) {
+        return form.HiiHandle && GetHiiString(form.HiiHandle, form.TitleId) == u"Main";
+    });
+    ASSERT_NE(main, gPageList.end());
+    gTextApplication->OnPageTabSelected(main->PageId);
+    Press({SCAN_HOME});
+    ASSERT_EQ(PageTitle(), u"Main");
+    for (UINTN row = 3; row <= 27; ++row) {
+        EXPECT_TRUE(Shows(65, row, u" ")) << row;
+    }
+}
+
 TEST_F(FormNavigationTest, AControlTallerThanTheFrameIsClippedAndPassed) {
     std::vector<UINT64> items(40);
     std::iota(items.begin(), items.end(), 1);
@@ -125,7 +158,9 @@ TEST_F(FormNavigationTest, TabsThatDoNotFitComeInGroups) {
     EXPECT_TRUE(Shows(2, 1, u"◄ "));
     EXPECT_TRUE(Shows(99, 1, u"►"));
     Press({SCAN_RIGHT, SCAN_RIGHT, SCAN_RIGHT, SCAN_RIGHT});
-    EXPECT_TRUE(Shows(92, 1, u"fff... ", 0x71));
+    // Cut to what fits before the area's end, less the room of both arrows and a margin.
+    EXPECT_TRUE(Shows(89, 1, u"fff... ", 0x71));
+    EXPECT_TRUE(Shows(96, 1, u"    ", 0x17));
 }
 
 TEST_F(FormNavigationTest, ATabOrderChoosesAndArrangesTheTabs) {
@@ -142,6 +177,29 @@ TEST_F(FormNavigationTest, BrokenLinksAndParentCyclesAreHarmless) {
     ShowTestPage();
     Press({kEnter, SCAN_LEFT});
     EXPECT_EQ(PageTitle(), u"Test");
+}
+
+// A special control acts after its page has been opened, whatever it does.
+TEST_F(FormNavigationTest, ALinkOpensItsPageBeforeItsSpecialActionRuns) {
+    struct Host final : TextFormsHost {
+        std::vector<HotKey> HotKeys() override { return {}; }
+        SpecialActionOutcome RunSpecialControlAction(CONTROL_INFO&) override {
+            title_then = PageTitle();
+            return {.CarriedOut = true};
+        }
+        std::optional<UINT16> GetOrderNeighbourValue(const CONTROL_INFO&, bool) override { return std::nullopt; }
+        std::u16string title_then;
+    } host;
+    gTextFormsHost = &host;
+    const auto boot = std::ranges::find_if(gPageList, [](const PAGE_INFO& form) {
+        return form.HiiHandle && GetHiiString(form.HiiHandle, form.TitleId) == u"Boot";
+    });
+    ASSERT_NE(boot, gPageList.end());
+    AddLink(boot->PageId);
+    ShowTestPage();
+    Press({kEnter});
+    EXPECT_EQ(PageTitle(), u"Boot");
+    EXPECT_EQ(host.title_then, u"Boot");
 }
 
 TEST_F(FormNavigationTest, HistoryLeadsBackTheWayTheUserCame) {

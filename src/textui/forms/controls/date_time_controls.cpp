@@ -114,10 +114,14 @@ void DATE_TIME_CONTROL::TypeDigit(CHAR16 digit) {
 void DATE_TIME_CONTROL::StepField(bool up) {
     const FieldRange range = RangeOf(field_);
     const UINT16 value = GetField(field_);
+    // A field out of its range steps on from where it is, except as its range says, and the write decides.
     if (up) {
-        SetField(field_, value >= range.Last ? range.First : value + 1);
+        SetField(field_,
+                 value == range.Last || (range.UpWrapsFromAbove && value > range.Last) ? range.First : value + 1);
+    } else if (value <= range.First || (range.DownClampsFromAbove && value > range.Last)) {
+        SetField(field_, range.Last);
     } else {
-        SetField(field_, value <= range.First || value > range.Last ? range.Last : value - 1);
+        SetField(field_, value - 1);
     }
     WriteStepped(up);
     digits_ = FormatField(field_);
@@ -135,7 +139,8 @@ void DATE_TIME_CONTROL::Commit() {
 }
 
 DATE_TIME_CONTROL::FieldRange DATE_CONTROL::RangeOf(size_t field) const {
-    constexpr std::array<FieldRange, kFieldCount> kRanges = {{{1, 12, 2}, {1, 31, 2}, {0, 9999, 4}}};
+    constexpr std::array<FieldRange, kFieldCount> kRanges = {
+        {{1, 12, 2, true, false}, {1, 31, 2, true, false}, {0, 9999, 4, true, true}}};
     return kRanges[field];
 }
 
@@ -174,7 +179,8 @@ bool DATE_CONTROL::CommitsDigits() const {
 void DATE_CONTROL::DrawShown() {
     if (!AreRefreshHandlersInstalled()) {
         ReadValue();
-        DrawFields(GetEngineString(kWeekdayNames[DayOfWeek(time_)]) + u' ', u'/');
+        const std::u16string weekday = GetEngineString(kWeekdayNames[DayOfWeek(time_)]);
+        DrawFields((weekday.empty() ? u" " : weekday) + u' ', u'/');
     }
 }
 

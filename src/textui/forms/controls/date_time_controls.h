@@ -20,6 +20,8 @@ protected:
         UINT16 First;
         UINT16 Last;
         size_t Digits;
+        bool UpWrapsFromAbove = false;     // A value above Last steps up to First.
+        bool DownClampsFromAbove = false;  // A value above Last steps down to Last.
     };
 
     virtual FieldRange RangeOf(size_t field) const = 0;

@@ -3,7 +3,6 @@
 #include "engine/forms/driver_callback.h"
 #include "engine/forms/question.h"
 #include "engine/forms/question_value.h"
-#include "engine/forms/separator.h"
 #include "platform/uefi/console.h"
 #include "textui/drawing.h"
 #include "textui/forms/application.h"
@@ -12,12 +11,7 @@
 #include "textui/text_layout.h"
 
 void SUBTITLE_CONTROL::DrawShown() {
-    const UINT8 attribute = (grayed_ ? EFI_DARKGRAY : EFI_BLACK) | colors_.TextBackground;
-    if (Prompt() == kSeparatorPrompt) {
-        DrawRepeated(Column, Row, glyph::kHorizontal, Width, attribute);
-    } else {
-        DrawPrompt(attribute);
-    }
+    DrawPrompt((grayed_ ? EFI_DARKGRAY : EFI_BLACK) | colors_.TextBackground);
 }
 
 UINTN STATIC_TEXT_CONTROL::GetControlHeight() {
@@ -26,11 +20,6 @@ UINTN STATIC_TEXT_CONTROL::GetControlHeight() {
 
 void STATIC_TEXT_CONTROL::DrawShown() {
     const UINT8 attribute = EFI_DARKGRAY | colors_.TextBackground;
-    // Forms mark their dividers with a text as well as with a subtitle.
-    if (Prompt() == kSeparatorPrompt) {
-        DrawRepeated(Column, Row, glyph::kHorizontal, Width, attribute);
-        return;
-    }
     DrawPrompt(attribute);
     DrawText(ValueColumn(), SecondTextColumns(), SecondText(), attribute);
 }
@@ -44,29 +33,31 @@ void SUBMENU_CONTROL::DrawShown() {
     DrawPrompt(PromptAttribute());
 }
 
+// The page changes before the driver hears of it; a driver that objects sends the user back.
 bool SUBMENU_CONTROL::HandleInput(const TextAction& action) {
     if (!has_focus_ || CommandInside(action) != SETUP_ACTION_SELECT) {
         return false;
     }
+    application_.OnSubmenuSelected(record_.DestPageId, record_.DestQuestionId);
     SaveQuestionOldValue(nullptr);
     const EFI_STATUS answer = NotifyDriver();
-    if ((!EFI_ERROR(answer) || answer == EFI_UNSUPPORTED) && !RunSpecialControlAction()) {
-        application_.OnSubmenuSelected(record_.DestPageId, record_.DestQuestionId);
+    if (EFI_ERROR(answer) && answer != EFI_UNSUPPORTED) {
+        application_.OnSubmenuSelected(record_.PageId, record_.DestQuestionId);
+        return true;
     }
+    RunSpecialControlAction();
     return true;
 }
 
-// True when that was all there is to do.
-bool SUBMENU_CONTROL::RunSpecialControlAction() {
+void SUBMENU_CONTROL::RunSpecialControlAction() {
     if (!gTextFormsHost) {
-        return false;
+        return;
     }
     const TextFormsHost::SpecialActionOutcome outcome = gTextFormsHost->RunSpecialControlAction(record_);
     if (outcome.ConsoleUsed) {
         ClearTextScreen();
     }
     application_.ExitRequest = outcome.ExitRequest.value_or(application_.ExitRequest);
-    return outcome.CarriedOut;
 }
 
 bool RESET_BUTTON_CONTROL::HandleInput(const TextAction& action) {

@@ -46,7 +46,7 @@ public:
 private:
     void DrawShown() override;
     bool HandleInput(const TextAction& action) override;
-    bool RunSpecialControlAction();
+    void RunSpecialControlAction();
 };
 
 // An exit item of the root page. It takes Enter, and does nothing with it.

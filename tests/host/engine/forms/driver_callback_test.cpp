@@ -1,5 +1,7 @@
+#include "engine/defaults.h"
 #include "engine/delegates.h"
 #include "engine/engine_state.h"
+#include "engine/exit_actions.h"
 #include "engine/form_browser.h"
 #include "engine/forms/formset_changes.h"
 #include "engine/forms/question_value.h"
@@ -7,6 +9,7 @@
 #include "engine/password.h"
 #include "engine/variable_cache.h"
 #include "engine/variable_image.h"
+#include "platform/modules/setup_notifications.h"
 #include "platform/scope.h"
 #include "platform/uefi/console.h"
 #include "tests/host/engine/forms/forms_test.h"
@@ -243,6 +246,67 @@ TEST_F(DriverCallbackTest, AWakeUpTimeLivesInTheAlarm) {
     driver.on_callback = [](const Call& call) { return call.value->u8 == 6 ? EFI_SUCCESS : EFI_DEVICE_ERROR; };
     EXPECT_EQ(InvokeDriverCallback(Control(1), DRIVER_CALLBACK_RETRIEVE), EFI_SUCCESS);
     EXPECT_FALSE(Control(1).HasStorage());
+}
+
+TEST_F(DriverCallbackTest, ACallbackSeesItsOwnBrowserActionAndTheBrowserForgetsItAfterwards) {
+    LoadForm(Byte({1, 0, kInteractive}));
+    std::vector<UINTN> seen;
+    driver.on_callback = [&](const Call&) {
+        seen.push_back(gBrowserAction);
+        return EFI_SUCCESS;
+    };
+    EXPECT_EQ(InvokeDriverCallback(Control(1), DRIVER_CALLBACK_RETRIEVE), EFI_SUCCESS);
+    EXPECT_EQ(gBrowserAction, 0u);
+    EXPECT_EQ(InvokeDriverCallback(Control(1), DRIVER_CALLBACK_FORM_CLOSE), EFI_SUCCESS);
+    EXPECT_EQ(seen, (std::vector<UINTN>{EFI_BROWSER_ACTION_RETRIEVE, EFI_BROWSER_ACTION_FORM_CLOSE}));
+    EXPECT_EQ(gBrowserAction, 0u);
+}
+
+// A cross-reference keeps the storage bits of a clock question in its own question flags.
+TEST_F(DriverCallbackTest, AReferenceReadsTheClockItsFlagsName) {
+    machine.clock.wakeup_time.Hour = 7;
+    const auto link = [](UINT16 id, UINT8 storage) {
+        return Question(EFI_IFR_REF_OP, {.id = id, .flags = storage, .varstore = 0}, UINT16{2});
+    };
+    LoadForm(link(1, QF_STORAGE_WAKEUP) + link(2, QF_STORAGE_TIME) + link(3, QF_STORAGE));
+    const std::pair<EFI_QUESTION_ID, UINT8> cases[] = {{1, 7}, {2, machine.clock.Now().Hour}};
+    for (const auto& [id, hour] : cases) {
+        EFI_TIME time{};
+        ASSERT_EQ(GetDateTimeValue(Control(id), time), EFI_SUCCESS) << id;
+        EXPECT_EQ(time.Hour, hour) << id;
+    }
+    EFI_TIME time{};
+    EXPECT_EQ(GetDateTimeValue(Control(3), time), EFI_UNSUPPORTED);
+}
+
+// Loading defaults is one window for drivers to write through the browser, up to the signal at its end, however many
+// driver callbacks ran inside it.
+TEST_F(DriverCallbackTest, TheLoadDefaultsWindowOutlastsTheCallbacksInIt) {
+    LoadForm(Byte({1, 0, kInteractive}));
+    struct Watcher {
+        EFI_GUID varstore;
+        EFI_STATUS written = EFI_NOT_STARTED;
+    } watcher{driver.guid};
+    EFI_EVENT event = nullptr;
+    ASSERT_EQ(gBS->CreateEvent(
+                  EVT_NOTIFY_SIGNAL, TPL_CALLBACK,
+                  [](EFI_EVENT, void* context) EFIAPI {
+                      auto& watching = *static_cast<Watcher*>(context);
+                      std::u16string config = u"OFFSET=0&WIDTH=1&VALUE=09";
+                      UINTN size = (config.size() + 1) * sizeof(CHAR16);
+                      watching.written = gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, config.data(), false,
+                                                                       &watching.varstore, u"Data");
+                  },
+                  &watcher, &event),
+              EFI_SUCCESS);
+    void* registration = nullptr;
+    ASSERT_EQ(gBS->RegisterProtocolNotify(&kDefaultsLoadedGuid, event, &registration), EFI_SUCCESS);
+
+    LoadDefaults(gStdDefaults, nullptr);
+    EXPECT_EQ(driver.actions, Actions{EFI_BROWSER_ACTION_DEFAULT_STANDARD});
+    EXPECT_EQ(watcher.written, EFI_SUCCESS);
+    EXPECT_EQ(GetControlNumber(Control(1)), 9u);
+    EXPECT_FALSE(gInFormBroadcast);
 }
 
 }  // namespace
