@@ -3,6 +3,7 @@
 #include "boot/launch/launch.h"
 #include "platform/text.h"
 #include "setup/external_program.h"
+#include "setup/plugins.h"
 #include "setup/style.h"
 
 namespace {
@@ -21,10 +22,14 @@ PAGE_ELEMENT BuildMessage(TextSource title, TextSource message) {
 
 PAGE_ELEMENT BuildConfirmDialog(TextSource title, TextSource message, const CONFIRM_ACTION& action) {
     const Action ok = action.Ok ? action.Ok : [] { LaunchShell(kRemovableMediaFile); };
+    const Action cancel = action.Cancel ? action.Cancel
+                          : action.Ok
+                              ? Action(GoBack)
+                              : Action([] { gSetupPlugins.ShowStartPage ? gSetupPlugins.ShowStartPage() : GoBack(); });
     return BuildMessage(title, message)
         .Add({
             style::PrimaryButton(kStrOk, ok).At(kFirstButtonX, kButtonY),
-            style::Button(kStrCancel, action.Cancel).At(kSecondButtonX, kButtonY),
+            style::Button(kStrCancel, cancel).At(kSecondButtonX, kButtonY),
         });
 }
 

@@ -10,7 +10,8 @@
 // What the buttons do. Each must show the page that is to follow; Esc always goes back.
 struct CONFIRM_ACTION {
     Action Ok;  // Without one, Ok launches the shell.
-    Action Cancel = GoBack;
+    // Without one, Cancel goes back; or, where Ok launches the shell, leads to the start page.
+    Action Cancel;
 };
 
 // Shows the dialog and returns.

@@ -2,6 +2,7 @@
 #include "setup/image_ids.h"
 #include "setup/items/item_tree.h"
 #include "setup/pages/confirm_dialog.h"
+#include "setup/plugins.h"
 #include "setup/style.h"
 #include "tests/support/setup_test.h"
 #include "ui/root_element.h"
@@ -114,6 +115,23 @@ TEST_F(PageTableTest, AMessageKeepsItsLineUnderTheTitleWithOrWithoutOne) {
         EXPECT_EQ(Find("Message").Node()->GetAbsoluteY(), ScaleY(279));
         Press(kEnter);
     }
+}
+
+// A confirmation without an action of its own starts the shell on Ok; its Cancel makes the start page current.
+TEST_F(PageTableTest, ACancelledShellConfirmationLeadsToTheStartPage) {
+    static bool at_start_page;
+    at_start_page = false;
+    EnterSetup();
+    gSetupPlugins.ShowStartPage = +[] { at_start_page = true; };
+    ShowConfirmDialog(u"Title", u"Message", {});
+    Click("Cancel");
+    EXPECT_TRUE(at_start_page);
+
+    at_start_page = false;
+    ShowConfirmDialog(u"Title", u"Message", {GoBack});
+    Click("Cancel");
+    EXPECT_FALSE(at_start_page);
+    EXPECT_EQ(gRun.ShownPage, gRun.CurrentPage);
 }
 
 TEST_F(PageTableTest, AModalDialogOutlastsTheOneThatItOpens) {
