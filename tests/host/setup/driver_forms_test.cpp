@@ -324,16 +324,22 @@ TEST_F(DriverFormsTest, WhatADriverDrawsItselfIsPaintedOver) {
     EXPECT_EQ(Focused(), "Do It");
 }
 
-TEST_F(DriverFormsTest, ADriverCanAskToLeaveItsPageOrSetup) {
+// Leaving setup is asked; leaving the form itself is left to the engine, and the page stays.
+TEST_F(DriverFormsTest, ADriverCanAskToLeaveSetupButItsPageStays) {
     OpenForm(ActionRow());
     EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_EXIT;
     OnChanging([&](const TestFormSet::Call& call) { return *call.request = request, EFI_SUCCESS; });
     Press(kEnter);
     EXPECT_TRUE(Shows("Quit without saving?"));
     Press(SCAN_ESC);
-    request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
-    Press(kEnter);
-    EXPECT_TRUE(Shows("Trusted Computing"));
+    for (const EFI_BROWSER_ACTION_REQUEST leave :
+         {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT, EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT}) {
+        request = leave;
+        Press(kEnter);
+        EXPECT_FALSE(Shows("Trusted Computing"));
+        EXPECT_FALSE(Shows("Quit without saving?"));
+        EXPECT_EQ(Focused(), "Do It");
+    }
 }
 
 TEST_F(DriverFormsTest, SendFormShowsTheCallersFormsAnyNumberOfTimes) {
