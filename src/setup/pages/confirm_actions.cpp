@@ -18,7 +18,7 @@ bool IsInVexoMode() {
 bool FinishSave(EFI_STATUS status) {
     // A form's own condition has explained itself.
     if (EFI_ERROR(status) && status != EFI_ABORTED) {
-        GuiMessageBox(kStrError, DescribeSaveFailure(status));
+        GuiMessageBoxIdText(kStrError, DescribeSaveFailure(status).c_str(), MSGBOX_TYPE_OK, nullptr);
     }
     RefreshAllPages();
     GoBack();

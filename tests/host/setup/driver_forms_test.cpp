@@ -3,6 +3,7 @@
 #include "engine/hii_strings.h"
 #include "platform/print.h"
 #include "setup/pages/confirm_actions.h"
+#include "setup/pages/confirm_dialog.h"
 #include "setup/pages/edit_dialog.h"
 #include "string_ids.h"
 #include "tests/support/setup_test.h"
@@ -174,6 +175,18 @@ TEST_F(DriverFormsTest, MessageBoxesGiveTheirAnswers) {
     Click("No");
     EXPECT_EQ(answer, kSecondButton);
     EXPECT_EQ(Focused(), "Do It");
+
+    // Setup's own callers name the title, and the message too, by its string.
+    EFI_STATUS status = EFI_NOT_READY;
+    WhenActivated([&] { status = GuiMessageBoxIdText(kStrError, u"By text", MSGBOX_TYPE_OK_CANCEL, &answer); });
+    EXPECT_THAT(Texts(), ElementsAre("ERROR", "By text", "Ok", "Cancel"));
+    EXPECT_EQ(Find("Cancel").Node()->GetAbsoluteX(), 660);
+    Click("Ok");
+    EXPECT_EQ(std::pair(status, answer), std::pair(EFI_SUCCESS, kFirstButton));
+    WhenActivated([&] { status = GuiMessageBoxIds(kStrError, kStrNoValidFile, MSGBOX_TYPE_OK, nullptr); });
+    EXPECT_TRUE(Shows("No Valid File Available in the Selected File System"));
+    Press(kEnter);
+    EXPECT_EQ(status, EFI_SUCCESS);
 }
 
 TEST_F(DriverFormsTest, ThePopupListReportsTheCallersIndex) {
