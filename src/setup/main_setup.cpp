@@ -64,13 +64,13 @@ bool StartsInVexoMode() {
     return !setup.empty() && setup[kSetupStartInVexoMode] != 0;
 }
 
-// Clears a marker that is set, so that its tool opens only once.
-bool TakeMarker(const VariableId& marker) {
-    UINT32 attributes = 0;
-    if (ReadVariableAs<UINT8>(marker, &attributes).value_or(0) == 0) {
+// Clears a marker that is set, so that its tool opens only once: with the attributes it had, or with `attributes`.
+bool TakeMarker(const VariableId& marker, std::optional<UINT32> attributes = std::nullopt) {
+    UINT32 found = 0;
+    if (ReadVariableAs<UINT8>(marker, &found).value_or(0) == 0) {
         return false;
     }
-    WriteVariableAs<UINT8>(marker, attributes, 0);
+    WriteVariableAs<UINT8>(marker, attributes.value_or(found), 0);
     return true;
 }
 
@@ -97,7 +97,7 @@ EFI_STATUS StartMainSetup() {
     if (TakeMarker(kWizardRaidMarker)) {
         gSetupPlugins.OpenRaidWizard();
     }
-    if (TakeMarker(kSecureEraseMarker)) {
+    if (TakeMarker(kSecureEraseMarker, kPersistentRuntime)) {
         gSetupPlugins.ResumeSecureErase();
     }
     return EFI_SUCCESS;

@@ -76,9 +76,8 @@ void SetupHost::AskResetWithoutSaving() {
     ::AskResetWithoutSaving();
 }
 
-void SetupHost::LeaveEnginePage() {
-    ::LeaveEnginePage();
-}
+// A driver's request to leave its form is the engine's to carry out: the pages stay as they are.
+void SetupHost::LeaveEnginePage() {}
 
 void SetupHost::OpenTabPage(UINT16 page_id) {
     ::OpenTabPage(page_id);

@@ -14,6 +14,7 @@ enum class ElementKind : UINT16 {
     kOptionList = 1004,
     kPicture = 1005,
     kEditBox = 1006,
+    kViewNode = 1007,  // No control: a bare node as large as the screen, which stands on no page until it is put there.
     kDropDown = 1008,
     kScale = 1009,
     kDatePicker = 1010,
@@ -86,7 +87,7 @@ public:
     ~SETUP_ITEM() override;
 
     // Null while the item has no widget.
-    CViewNode* Node() const { return Widget ? Widget->GetNode() : nullptr; }
+    CViewNode* Node() const { return Widget ? Widget->GetNode() : ViewNode.get(); }
     // T must be the class of the item's kind.
     template <typename T>
     T* WidgetAs() const {
@@ -114,6 +115,7 @@ public:
     std::vector<ItemRef> Children;
 
     ElementWatch<CControl> Widget;
+    RefPtr<CViewNode> ViewNode;  // In place of a widget, for kViewNode.
     ITEM_DIRTY DirtyLevel = ITEM_DIRTY_DATA;
     // What the widget was last given. Without Binding.State, SetItemState decides the state.
     CONTROL_STATE State = CONTROL_STATE_NORMAL;

@@ -10,7 +10,8 @@
 
 namespace {
 
-// Layout margins and spacings are missing here because containers scale those themselves.
+// Layout margins and spacings are missing here because containers scale those themselves. The least height of a
+// label, a picture's label position and a curve's origin follow the width, as every layout table of the board expects.
 UI_ATTRIBUTE ScaleAttribute(const UI_ATTRIBUTE& attribute) {
     switch (attribute.Id) {
     case UI_ATTR_X:
@@ -22,16 +23,16 @@ UI_ATTRIBUTE ScaleAttribute(const UI_ATTRIBUTE& attribute) {
     case UI_ATTR_LABEL_WIDTH:
     case UI_ATTR_FITTED_MIN_WIDTH:
     case UI_ATTR_CURVE_OFFSET_X:
+    case UI_ATTR_CURVE_OFFSET_Y:
+    case UI_ATTR_MAX_HEIGHT:
     case UI_ATTR_LABEL_X:
+    case UI_ATTR_LABEL_Y:
     case UI_ATTR_BUTTON_WIDTH:
     case UI_ATTR_FIELD_WIDTH:
         return {attribute.Id, ScaleX(attribute.Int())};
     case UI_ATTR_Y:
     case UI_ATTR_HEIGHT:
     case UI_ATTR_CONTENT_Y:
-    case UI_ATTR_MAX_HEIGHT:
-    case UI_ATTR_CURVE_OFFSET_Y:
-    case UI_ATTR_LABEL_Y:
     case UI_ATTR_BUTTON_HEIGHT:
     case UI_ATTR_FIELD_HEIGHT:
         return {attribute.Id, ScaleY(attribute.Int())};
@@ -49,6 +50,9 @@ bool IsOnShownPage(const SETUP_ITEM& item) {
 CViewNode* GetParentNode(const SETUP_ITEM& item) {
     if (!item.Parent) {
         return CRootElement::GetInstance().GetPageRoot();
+    }
+    if (item.Parent->Kind == ElementKind::kViewNode) {
+        return item.Parent->ViewNode.get();
     }
     return item.Parent->Widget ? item.Parent->Widget->GetContentNode() : nullptr;
 }
@@ -118,6 +122,14 @@ ITEM_DIRTY FindChange(const SETUP_ITEM& item) {
     return binding.State && binding.State() != item.State ? ITEM_DIRTY_STATE : ITEM_CLEAN;
 }
 
+// A bare node holds its subtree's widgets, which go with it.
+void DropViewNodes(SETUP_ITEM& tree) {
+    tree.ViewNode = nullptr;
+    for (const ItemRef& child : tree.Children) {
+        DropViewNodes(*child);
+    }
+}
+
 CViewNode* FindFocusTarget(const SETUP_ITEM& item) {
     CViewNode* node = item.Node();
     CViewNode* target = CViewNode::FindNextFocusable(node);
@@ -130,21 +142,29 @@ void RefreshItemTree(SETUP_ITEM& tree) {
     if (tree.DirtyLevel == ITEM_DIRTY_REBUILD) {
         ReleaseItemTreeWidgets(tree);
     }
-    if (!tree.Widget) {
+    if (tree.Kind == ElementKind::kViewNode) {
+        // Its node has nothing to be given: only its children are passed on.
+        if (!tree.ViewNode) {
+            tree.ViewNode = CreateItemViewNode();
+        }
+        tree.DirtyLevel = ITEM_CLEAN;
+    } else if (!tree.Widget) {
         CViewNode* parent = GetParentNode(tree);
         if (!parent) {
             return;
         }
         CreateWidget(tree, parent);
     }
-    ApplyDirtyLevel(tree);
+    if (tree.Widget) {
+        ApplyDirtyLevel(tree);
+    }
     for (size_t i = 0; i < tree.Children.size(); ++i) {
         RefreshItemTree(*tree.Children[i]);
     }
 }
 
 void MarkChangedItems(SETUP_ITEM& tree) {
-    if (!tree.Widget) {
+    if (!tree.Node()) {
         return;
     }
     if (tree.DirtyLevel < ITEM_DIRTY_DATA) {
@@ -156,7 +176,7 @@ void MarkChangedItems(SETUP_ITEM& tree) {
 }
 
 void RefreshChangedItems(SETUP_ITEM& tree) {
-    if (tree.Root().Widget) {
+    if (tree.Root().Node()) {
         MarkChangedItems(tree);
         RefreshItemTree(tree);
     }
@@ -166,6 +186,7 @@ void ReleaseItemTreeWidgets(SETUP_ITEM& tree) {
     if (CViewNode* node = tree.Node()) {
         node->RemoveFromParent();
     }
+    DropViewNodes(tree);
 }
 
 void RegisterItemTree(const SETUP_ITEM& tree) {

@@ -31,6 +31,7 @@
 #include "ui/controls/separator.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/time_picker.h"
+#include "ui/root_element.h"
 
 CControl* CreateItemWidget(ElementKind kind, CViewNode* parent) {
     switch (kind) {
@@ -46,6 +47,8 @@ CControl* CreateItemWidget(ElementKind kind, CViewNode* parent) {
         return CreateElement<CPicture>(parent);
     case ElementKind::kEditBox:
         return CreateElement<CEditBox>(parent);
+    case ElementKind::kViewNode:
+        return nullptr;
     case ElementKind::kDropDown:
         return CreateElement<CDropDown>(parent);
     case ElementKind::kScale:
@@ -98,4 +101,12 @@ CControl* CreateItemWidget(ElementKind kind, CViewNode* parent) {
         return CreateElement<COrvaSetupPageContainer>(parent);
     }
     __builtin_unreachable();
+}
+
+RefPtr<CViewNode> CreateItemViewNode() {
+    RefPtr<CViewNode> node = CViewNode::CreateRoot();
+    const CRootElement& root = CRootElement::GetInstance();
+    node->SetWidth(root.GetScreenWidth());
+    node->SetHeight(root.GetScreenHeight());
+    return node;
 }

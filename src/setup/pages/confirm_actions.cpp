@@ -18,7 +18,7 @@ bool IsInVexoMode() {
 bool FinishSave(EFI_STATUS status) {
     // A form's own condition has explained itself.
     if (EFI_ERROR(status) && status != EFI_ABORTED) {
-        GuiMessageBox(kStrError, DescribeSaveFailure(status));
+        GuiMessageBoxIdText(kStrError, DescribeSaveFailure(status).c_str(), MSGBOX_TYPE_OK, nullptr);
     }
     RefreshAllPages();
     GoBack();
@@ -27,7 +27,6 @@ bool FinishSave(EFI_STATUS status) {
 
 // Whole lists may have changed with the values: deleted boot options come back, for one.
 void ShowLoadedValues() {
-    AdoptCachedLanguage();
     RebuildTabPage();
     RefreshAllPages();
     GoBack();
@@ -73,6 +72,7 @@ void SaveValues() {
 
 void LoadPrevious() {
     ReloadStoredValues();
+    AdoptCachedLanguage();
     ShowLoadedValues();
 }
 
@@ -139,12 +139,13 @@ void AskEscExit() {
 }
 
 void SaveAndLeaveSetup(bool reset, EFI_STATUS (*save_more)()) {
+    const EFI_STATUS layout = gSetupPlugins.SaveStartPageLayout();
     if (IsInVexoMode()) {
         gSetupPlugins.CommitVexoMode();
     }
     EFI_STATUS status = SaveAllVariables();
     if (!EFI_ERROR(status)) {
-        status = gSetupPlugins.SaveStartPageLayout();
+        status = layout;
     }
     if (!EFI_ERROR(status) && save_more) {
         status = save_more();

@@ -3,6 +3,7 @@
 #include "boot/launch/launch.h"
 #include "platform/text.h"
 #include "setup/external_program.h"
+#include "setup/plugins.h"
 #include "setup/style.h"
 
 namespace {
@@ -21,10 +22,14 @@ PAGE_ELEMENT BuildMessage(TextSource title, TextSource message) {
 
 PAGE_ELEMENT BuildConfirmDialog(TextSource title, TextSource message, const CONFIRM_ACTION& action) {
     const Action ok = action.Ok ? action.Ok : [] { LaunchShell(kRemovableMediaFile); };
+    const Action cancel = action.Cancel ? action.Cancel
+                          : action.Ok
+                              ? Action(GoBack)
+                              : Action([] { gSetupPlugins.ShowStartPage ? gSetupPlugins.ShowStartPage() : GoBack(); });
     return BuildMessage(title, message)
         .Add({
             style::PrimaryButton(kStrOk, ok).At(kFirstButtonX, kButtonY),
-            style::Button(kStrCancel, action.Cancel).At(kSecondButtonX, kButtonY),
+            style::Button(kStrCancel, cancel).At(kSecondButtonX, kButtonY),
         });
 }
 
@@ -66,10 +71,26 @@ bool GuiMessageBox(TextSource title, TextSource message, UINT8 type) {
     return agreed;
 }
 
-EFI_STATUS EFIAPI GuiMessageBoxTexts(const CHAR16* title, const CHAR16* message, UINT8 type, UINT8* answer) {
-    const bool agreed = GuiMessageBox(std::u16string(ViewOf(title)), std::u16string(ViewOf(message)), type);
+namespace {
+
+EFI_STATUS Answer(TextSource title, TextSource message, UINT8 type, UINT8* answer) {
+    const bool agreed = GuiMessageBox(std::move(title), std::move(message), type);
     if (answer) {
         *answer = agreed ? kFirstButton : kSecondButton;
     }
     return EFI_SUCCESS;
+}
+
+}  // namespace
+
+EFI_STATUS GuiMessageBoxIdText(EFI_STRING_ID title, const CHAR16* message, UINT8 type, UINT8* answer) {
+    return Answer(title, std::u16string(ViewOf(message)), type, answer);
+}
+
+EFI_STATUS GuiMessageBoxIds(EFI_STRING_ID title, EFI_STRING_ID message, UINT8 type, UINT8* answer) {
+    return Answer(title, message, type, answer);
+}
+
+EFI_STATUS EFIAPI GuiMessageBoxTexts(const CHAR16* title, const CHAR16* message, UINT8 type, UINT8* answer) {
+    return Answer(std::u16string(ViewOf(title)), std::u16string(ViewOf(message)), type, answer);
 }

@@ -10,7 +10,8 @@
 // What the buttons do. Each must show the page that is to follow; Esc always goes back.
 struct CONFIRM_ACTION {
     Action Ok;  // Without one, Ok launches the shell.
-    Action Cancel = GoBack;
+    // Without one, Cancel goes back; or, where Ok launches the shell, leads to the start page.
+    Action Cancel;
 };
 
 // Shows the dialog and returns.
@@ -24,5 +25,8 @@ void ShowNotice(TextSource title, TextSource message);
 // MSGBOX_TYPE_YES_NO has Yes and No, and every other type Ok and Cancel.
 bool GuiMessageBox(TextSource title, TextSource message, UINT8 type = MSGBOX_TYPE_OK);
 
-// The POST manager's DisplayMsgBox while the graphical setup runs.
+// The same for callers that want the answer as a byte (kFirstButton or kSecondButton) where they give one. They always
+// succeed. GuiMessageBoxTexts is the POST manager's DisplayMsgBox while the graphical setup runs.
+EFI_STATUS GuiMessageBoxIdText(EFI_STRING_ID title, const CHAR16* message, UINT8 type, UINT8* answer);
+EFI_STATUS GuiMessageBoxIds(EFI_STRING_ID title, EFI_STRING_ID message, UINT8 type, UINT8* answer);
 EFI_STATUS EFIAPI GuiMessageBoxTexts(const CHAR16* title, const CHAR16* message, UINT8 type, UINT8* answer);

@@ -48,15 +48,19 @@ std::optional<size_t> RunPopupList(TextSource title, TextSource help, std::vecto
         choice = row;
         EndModalDialog();
     };
-    RunModalDialog(style::Dialog(style::kBandTop, 436)
+    // The list and its buttons share one box of 512 x 360: the buttons stand in its last 60.
+    constexpr int kListTop = 342;
+    constexpr int kListHeight = 300;
+    constexpr int kButtonTop = kListTop + kListHeight + 15;
+    RunModalDialog(style::Dialog(style::kBandTop, kListTop + 360 - style::kBandTop)
                        .HidesInputPanel()
                        .Add({
                            style::Title(title).At(256, 239, 512, 36),
                            style::Paragraph(help).At(256, 277, 512, 55).Color(theme::kTextSecondary),
                            style::ListSeparator(256, 332, 512),
-                           style::List([&rows] { return rows; }).At(256, 342, 512, 252).OnNumber(choose),
-                           style::Button(kStrOk, EndModalDialog).At(498, 618),
-                           style::Button(kStrCancel, EndModalDialog).At(638, 618),
+                           style::List([&rows] { return rows; }).At(256, kListTop, 512, kListHeight).OnNumber(choose),
+                           style::Button(kStrOk, EndModalDialog).At(256 + 240, kButtonTop),
+                           style::Button(kStrCancel, EndModalDialog).At(256 + 380, kButtonTop),
                        }));
     return choice;
 }

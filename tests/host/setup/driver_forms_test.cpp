@@ -3,6 +3,7 @@
 #include "engine/hii_strings.h"
 #include "platform/print.h"
 #include "setup/pages/confirm_actions.h"
+#include "setup/pages/confirm_dialog.h"
 #include "setup/pages/edit_dialog.h"
 #include "string_ids.h"
 #include "tests/support/setup_test.h"
@@ -174,6 +175,18 @@ TEST_F(DriverFormsTest, MessageBoxesGiveTheirAnswers) {
     Click("No");
     EXPECT_EQ(answer, kSecondButton);
     EXPECT_EQ(Focused(), "Do It");
+
+    // Setup's own callers name the title, and the message too, by its string.
+    EFI_STATUS status = EFI_NOT_READY;
+    WhenActivated([&] { status = GuiMessageBoxIdText(kStrError, u"By text", MSGBOX_TYPE_OK_CANCEL, &answer); });
+    EXPECT_THAT(Texts(), ElementsAre("ERROR", "By text", "Ok", "Cancel"));
+    EXPECT_EQ(Find("Cancel").Node()->GetAbsoluteX(), 660);
+    Click("Ok");
+    EXPECT_EQ(std::pair(status, answer), std::pair(EFI_SUCCESS, kFirstButton));
+    WhenActivated([&] { status = GuiMessageBoxIds(kStrError, kStrNoValidFile, MSGBOX_TYPE_OK, nullptr); });
+    EXPECT_TRUE(Shows("No Valid File Available in the Selected File System"));
+    Press(kEnter);
+    EXPECT_EQ(status, EFI_SUCCESS);
 }
 
 TEST_F(DriverFormsTest, ThePopupListReportsTheCallersIndex) {
@@ -324,16 +337,22 @@ TEST_F(DriverFormsTest, WhatADriverDrawsItselfIsPaintedOver) {
     EXPECT_EQ(Focused(), "Do It");
 }
 
-TEST_F(DriverFormsTest, ADriverCanAskToLeaveItsPageOrSetup) {
+// Leaving setup is asked; leaving the form itself is left to the engine, and the page stays.
+TEST_F(DriverFormsTest, ADriverCanAskToLeaveSetupButItsPageStays) {
     OpenForm(ActionRow());
     EFI_BROWSER_ACTION_REQUEST request = EFI_BROWSER_ACTION_REQUEST_EXIT;
     OnChanging([&](const TestFormSet::Call& call) { return *call.request = request, EFI_SUCCESS; });
     Press(kEnter);
     EXPECT_TRUE(Shows("Quit without saving?"));
     Press(SCAN_ESC);
-    request = EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT;
-    Press(kEnter);
-    EXPECT_TRUE(Shows("Trusted Computing"));
+    for (const EFI_BROWSER_ACTION_REQUEST leave :
+         {EFI_BROWSER_ACTION_REQUEST_FORM_DISCARD_EXIT, EFI_BROWSER_ACTION_REQUEST_FORM_SUBMIT_EXIT}) {
+        request = leave;
+        Press(kEnter);
+        EXPECT_FALSE(Shows("Trusted Computing"));
+        EXPECT_FALSE(Shows("Quit without saving?"));
+        EXPECT_EQ(Focused(), "Do It");
+    }
 }
 
 TEST_F(DriverFormsTest, SendFormShowsTheCallersFormsAnyNumberOfTimes) {

@@ -2,6 +2,8 @@
 
 #include "engine/database/setup_database.h"
 #include "engine/engine_state.h"
+#include "engine/languages.h"
+#include "languages.h"
 #include "platform/print.h"
 #include "platform/services.h"
 #include "setup/board_info.h"
@@ -13,6 +15,9 @@
 #include "setup/questions/page_lookup.h"
 #include "setup/style.h"
 #include "tests/support/setup_test.h"
+#include "ui/controls/drop_down.h"
+#include "ui/controls/list_item.h"
+#include "ui/controls/option_list.h"
 #include "ui/root_element.h"
 #include "ui/scale.h"
 #include "ui/text/tooltip.h"
@@ -194,6 +199,54 @@ TEST_F(FrameTest, HeaderButtonsHaveTooltipsAndShareTheirToolsWithTheKeys) {
     Press(SCAN_F9);
     Press({SCAN_F9, EFI_LEFT_CONTROL_PRESSED});
     EXPECT_EQ(searches, 2);
+}
+
+// A tenth language: the header's list has room for all; the question's list, above its row, shows the rows that fit
+// whole and brings each of the others into view as the highlight reaches it (a wheel step moves it one row).
+TEST_F(FrameTest, EveryLanguageComesIntoViewInBothLists) {
+    machine.nvram.Set({u"PlatformLangCodes", kGlobalVariableGuid},
+                      ByteWriter().String8(std::string(kLanguageCodes) + ";it-IT").bytes(), kVolatileRuntime);
+    EnterSetup();
+    const size_t last = kLanguageTags.size();
+    ASSERT_EQ(gLanguages.size(), last + 1);
+    const auto shown_rows = [this] {
+        Settle();
+        const SETUP_ITEM* item =
+            FindItem(*gRun.ShownPage, [](const SETUP_ITEM& item) { return item.Kind == ElementKind::kOptionList; });
+        const COptionList* list = item ? item->WidgetAs<COptionList>() : nullptr;
+        if (!list) {
+            const CViewNode* focused = CFocusManager::GetInstance().GetFocused();
+            const SETUP_ITEM* box = FindItem(*gRun.ShownPage, [&](const SETUP_ITEM& i) { return i.Node() == focused; });
+            list = box && box->Kind == ElementKind::kDropDown ? &box->WidgetAs<CDropDown>()->GetList() : nullptr;
+        }
+        std::vector<size_t> rows;
+        for (size_t row = 0; list && row < list->GetOptionCount(); ++row) {
+            const UI_RECT view = list->GetViewportNode()->GetBounds();
+            const UI_RECT bounds = list->GetRow(row).GetNode()->GetBounds();
+            if (view.Contains(bounds)) {
+                rows.push_back(row);
+            } else {
+                EXPECT_TRUE(view.Intersection(bounds).IsEmpty()) << "row " << row << " is cut off";
+            }
+        }
+        return rows;
+    };
+
+    Click("English");
+    EXPECT_EQ(shown_rows().size(), last + 1);
+    SavePicture("language_popup_ten");
+    Press(SCAN_ESC);
+
+    Select("System Language");
+    Press(kEnter);
+    std::vector<size_t> rows = shown_rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), 0U);
+    EXPECT_LT(rows.back(), last);
+    Press(SCAN_DOWN, static_cast<int>(last));
+    rows = shown_rows();
+    EXPECT_EQ(rows.back(), last);
+    SavePicture("language_drop_down_ten");
 }
 
 TEST_F(FrameTest, MonitorKeepsItsLastReadingWhenTheBoardGivesNone) {

@@ -1,8 +1,11 @@
 #include "platform/scope.h"
 #include "setup/image_ids.h"
+#include "setup/items/item_tree.h"
 #include "setup/pages/confirm_dialog.h"
+#include "setup/plugins.h"
 #include "setup/style.h"
 #include "tests/support/setup_test.h"
+#include "ui/root_element.h"
 #include "ui/scale.h"
 
 namespace {
@@ -17,15 +20,44 @@ TEST_F(PageTableTest, AttributesScaleByTheirDirection) {
                                                              {UI_ATTR_Y, 100},
                                                              {UI_ATTR_FONT_SIZE, 18},
                                                              {UI_ATTR_ITEM_SPACING, 10},
-                                                             {UI_ATTR_IMAGE_ID, 100}})) {
+                                                             {UI_ATTR_IMAGE_ID, 100},
+                                                             {UI_ATTR_HEIGHT, 30},
+                                                             {UI_ATTR_MAX_HEIGHT, 30},
+                                                             {UI_ATTR_LABEL_Y, 30},
+                                                             {UI_ATTR_CURVE_OFFSET_Y, -30}})) {
         values.push_back(attribute.Int());
     }
-    // The font follows the smaller factor, so that a text does not outgrow its width.
-    EXPECT_THAT(values, testing::ElementsAre(-125, 133, 22, 10, 100));
+    // The font follows the smaller factor, so that a text does not outgrow its width. A label's least height, a
+    // picture's label y and a curve's origin y go by the width.
+    EXPECT_THAT(values, testing::ElementsAre(-125, 133, 22, 10, 100, 40, 37, 37, -37));
 
     const ScopedValue wide(gScaleX, 1920.0F / kDesignWidth);
     const ScopedValue low(gScaleY, 1080.0F / kDesignHeight);
     EXPECT_EQ(BuildAttributeList({{UI_ATTR_FONT_SIZE, 18}}).front().Int(), 25);
+}
+
+// A bare node gets no control and stands on no page; its children are made in it, and go when it is released.
+TEST_F(PageTableTest, ABareNodeIsAsLargeAsTheScreenAndHoldsItsChildren) {
+    EnterSetup();
+    SETUP_ITEM* label = nullptr;
+    const ItemRef bare = PAGE_ELEMENT(ElementKind::kViewNode).Add(style::Text(u"Aside").At(10, 20, 100, 30).As(label));
+    RefreshItemTree(*bare);
+    ASSERT_TRUE(bare->Node());
+    EXPECT_FALSE(bare->Widget);
+    EXPECT_FALSE(bare->Node()->GetParent());
+    const CRootElement& root = CRootElement::GetInstance();
+    EXPECT_EQ(std::pair(bare->Node()->GetWidth(), bare->Node()->GetHeight()),
+              std::pair(root.GetScreenWidth(), root.GetScreenHeight()));
+    ASSERT_TRUE(label->Widget);
+    EXPECT_EQ(label->Node()->GetParent(), bare->Node());
+    EXPECT_FALSE(Shows("Aside"));
+
+    const ElementWatch<CControl> widget = label->Widget;
+    ReleaseItemTreeWidgets(*bare);
+    EXPECT_FALSE(bare->Node());
+    EXPECT_FALSE(widget);
+    RefreshItemTree(*bare);
+    EXPECT_EQ(label->Node()->GetParent(), bare->Node());
 }
 
 TEST_F(PageTableTest, AToolPageEditsItsVariablesAndGoesWhenItIsLeft) {
@@ -83,6 +115,23 @@ TEST_F(PageTableTest, AMessageKeepsItsLineUnderTheTitleWithOrWithoutOne) {
         EXPECT_EQ(Find("Message").Node()->GetAbsoluteY(), ScaleY(279));
         Press(kEnter);
     }
+}
+
+// A confirmation without an action of its own starts the shell on Ok; its Cancel makes the start page current.
+TEST_F(PageTableTest, ACancelledShellConfirmationLeadsToTheStartPage) {
+    static bool at_start_page;
+    at_start_page = false;
+    EnterSetup();
+    gSetupPlugins.ShowStartPage = +[] { at_start_page = true; };
+    ShowConfirmDialog(u"Title", u"Message", {});
+    Click("Cancel");
+    EXPECT_TRUE(at_start_page);
+
+    at_start_page = false;
+    ShowConfirmDialog(u"Title", u"Message", {GoBack});
+    Click("Cancel");
+    EXPECT_FALSE(at_start_page);
+    EXPECT_EQ(gRun.ShownPage, gRun.CurrentPage);
 }
 
 TEST_F(PageTableTest, AModalDialogOutlastsTheOneThatItOpens) {

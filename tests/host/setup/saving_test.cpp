@@ -180,6 +180,22 @@ TEST_F(SavingTest, EachWayOutSavesAndResetsAsItSays) {
     }
 }
 
+TEST_F(SavingTest, SaveAndExitWritesTheStartPagesLayoutBeforeTheSettings) {
+    EnterSetup();
+    EnableFastBoot();
+    machine.nvram.writes.clear();
+    RunExitEntry("Save Changes & Exit");
+    std::vector<std::u16string> names;
+    for (const FakeNvram::Variable& write : machine.nvram.writes) {
+        names.push_back(write.name.Name);
+    }
+    const auto layout = std::ranges::find(names, u"FPLayoutOrder");
+    const auto settings = std::ranges::find(names, std::u16string(kSetupVariable.Name));
+    ASSERT_NE(layout, names.end());
+    ASSERT_NE(settings, names.end());
+    EXPECT_LT(layout, settings);
+}
+
 TEST_F(SavingTest, EscDiscardsAndLeadsToTheStartPage) {
     static bool at_start_page;
     at_start_page = false;
