@@ -16,6 +16,7 @@ void Detach(SETUP_ITEM& item) {
     if (CViewNode* node = item.Node()) {
         node->RemoveFromParent();
     }
+    item.BareNode = nullptr;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ enum class ElementKind : UINT16 {
     kOptionList = 1004,
     kPicture = 1005,
     kEditBox = 1006,
+    kNode = 1007,  // A bare view node of the screen's size: no element, no attributes, no state.
     kDropDown = 1008,
     kScale = 1009,
     kDatePicker = 1010,
@@ -86,7 +87,8 @@ public:
     ~SETUP_ITEM() override;
 
     // Null while the item has no widget.
-    CViewNode* Node() const { return Widget ? Widget->GetNode() : nullptr; }
+    CViewNode* Node() const { return Widget ? Widget->GetNode() : BareNode.get(); }
+    bool HasWidget() const { return Node() != nullptr; }
     // T must be the class of the item's kind.
     template <typename T>
     T* WidgetAs() const {
@@ -114,6 +116,8 @@ public:
     std::vector<ItemRef> Children;
 
     ElementWatch<CControl> Widget;
+    // Kind kNode only. It starts with no parent, so the item holds it; its children's widgets live under it.
+    RefPtr<CViewNode> BareNode;
     ITEM_DIRTY DirtyLevel = ITEM_DIRTY_DATA;
     // What the widget was last given. Without Binding.State, SetItemState decides the state.
     CONTROL_STATE State = CONTROL_STATE_NORMAL;

@@ -50,12 +50,20 @@ CViewNode* GetParentNode(const SETUP_ITEM& item) {
     if (!item.Parent) {
         return CRootElement::GetInstance().GetPageRoot();
     }
+    if (item.Parent->Kind == ElementKind::kNode) {
+        return item.Parent->BareNode.get();
+    }
     return item.Parent->Widget ? item.Parent->Widget->GetContentNode() : nullptr;
 }
 
 void CreateWidget(SETUP_ITEM& item, CViewNode* parent) {
-    CControl* widget = CreateItemWidget(item.Kind, parent);
-    item.Widget = widget;
+    ITEM_WIDGET made = CreateItemWidget(item.Kind, parent);
+    item.BareNode = std::move(made.BareNode);
+    item.Widget = made.Control;
+    CControl* widget = made.Control;
+    if (!widget) {
+        return;
+    }
     for (const auto& prepare : item.Preparations) {
         prepare(*widget);
     }
@@ -96,6 +104,10 @@ void UpdateItemState(SETUP_ITEM& item) {
 
 void ApplyDirtyLevel(SETUP_ITEM& item) {
     const ITEM_DIRTY level = std::exchange(item.DirtyLevel, ITEM_CLEAN);
+    // A bare node has nothing to be given.
+    if (!item.Widget) {
+        return;
+    }
     if (level >= ITEM_DIRTY_DATA) {
         UpdateItemData(item);
     }
@@ -124,13 +136,21 @@ CViewNode* FindFocusTarget(const SETUP_ITEM& item) {
     return target && (target == node || target->IsDescendantOf(node)) ? target : nullptr;
 }
 
+// A bare node has no parent node, so it does not go with its ancestor's widget: its item lets it go.
+void ClearBareNodes(SETUP_ITEM& tree) {
+    tree.BareNode = nullptr;
+    for (const ItemRef& child : tree.Children) {
+        ClearBareNodes(*child);
+    }
+}
+
 }  // namespace
 
 void RefreshItemTree(SETUP_ITEM& tree) {
     if (tree.DirtyLevel == ITEM_DIRTY_REBUILD) {
         ReleaseItemTreeWidgets(tree);
     }
-    if (!tree.Widget) {
+    if (!tree.HasWidget()) {
         CViewNode* parent = GetParentNode(tree);
         if (!parent) {
             return;
@@ -144,7 +164,7 @@ void RefreshItemTree(SETUP_ITEM& tree) {
 }
 
 void MarkChangedItems(SETUP_ITEM& tree) {
-    if (!tree.Widget) {
+    if (!tree.HasWidget()) {
         return;
     }
     if (tree.DirtyLevel < ITEM_DIRTY_DATA) {
@@ -156,7 +176,7 @@ void MarkChangedItems(SETUP_ITEM& tree) {
 }
 
 void RefreshChangedItems(SETUP_ITEM& tree) {
-    if (tree.Root().Widget) {
+    if (tree.Root().HasWidget()) {
         MarkChangedItems(tree);
         RefreshItemTree(tree);
     }
@@ -166,6 +186,7 @@ void ReleaseItemTreeWidgets(SETUP_ITEM& tree) {
     if (CViewNode* node = tree.Node()) {
         node->RemoveFromParent();
     }
+    ClearBareNodes(tree);
 }
 
 void RegisterItemTree(const SETUP_ITEM& tree) {

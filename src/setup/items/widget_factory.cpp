@@ -31,9 +31,14 @@
 #include "ui/controls/separator.h"
 #include "ui/controls/slider.h"
 #include "ui/controls/time_picker.h"
+#include "ui/root_element.h"
 
-CControl* CreateItemWidget(ElementKind kind, CViewNode* parent) {
+namespace {
+
+CControl* CreateItemControl(ElementKind kind, CViewNode* parent) {
     switch (kind) {
+    case ElementKind::kNode:
+        return nullptr;
     case ElementKind::kLabel:
         return CreateElement<CLabel>(parent);
     case ElementKind::kButton:
@@ -98,4 +103,17 @@ CControl* CreateItemWidget(ElementKind kind, CViewNode* parent) {
         return CreateElement<COrvaSetupPageContainer>(parent);
     }
     __builtin_unreachable();
+}
+
+}  // namespace
+
+ITEM_WIDGET CreateItemWidget(ElementKind kind, CViewNode* parent) {
+    if (kind != ElementKind::kNode) {
+        return {CreateItemControl(kind, parent), nullptr};
+    }
+    RefPtr<CViewNode> node = CViewNode::CreateRoot();
+    const CRootElement& screen = CRootElement::GetInstance();
+    node->SetWidth(screen.GetScreenWidth());
+    node->SetHeight(screen.GetScreenHeight());
+    return {nullptr, std::move(node)};
 }

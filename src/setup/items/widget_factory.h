@@ -2,5 +2,11 @@
 
 #include "setup/items/item.h"
 
-// Makes a control of the kind's class under `parent`, which owns it.
-CControl* CreateItemWidget(ElementKind kind, CViewNode* parent);
+// What the factory made: a control under the parent node, which owns it, or for kNode a bare node of the screen's size
+// with no parent, which only the holder of the result keeps.
+struct ITEM_WIDGET {
+    CControl* Control = nullptr;
+    RefPtr<CViewNode> BareNode;
+};
+
+ITEM_WIDGET CreateItemWidget(ElementKind kind, CViewNode* parent);
