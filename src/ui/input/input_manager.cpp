@@ -137,7 +137,7 @@ void CInputManager::DispatchRelease(UI_POINTER_BUTTON button) {
         CMouseDispatcher::GetInstance().OnPrimaryUp(pointer_);
         EndTrackers();
     } else if (button == UI_BUTTON_SECONDARY) {
-        CMouseDispatcher::GetInstance().OnSecondaryUp();
+        CMouseDispatcher::GetInstance().OnSecondaryUp(pointer_);
     }
 }
 

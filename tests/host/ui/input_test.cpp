@@ -145,8 +145,15 @@ TEST_F(InputTest, TheFocusChainSkipsDisabledAndRemovedNodes) {
     EXPECT_EQ(focus.FindFocusCandidate(FOCUS_PREVIOUS), nodes[3]);
     EXPECT_EQ(focus.FindFocusCandidate(FOCUS_LAST), nodes[1]);
 
-    focus.RemoveNodes(std::array{nodes[3], nodes[1]});
+    // The nodes to take out follow their anchor, up to the last of them; anything else leaves the chain alone.
+    focus.RemoveNodes(nullptr, std::array{nodes[3], nodes[1]});
+    focus.RemoveNodes(nodes[1], std::array{nodes[3]});
+    focus.RemoveNodes(nodes[4], std::span<CViewNode* const>{});
+    EXPECT_EQ(Focused(), nodes[1]);
+    EXPECT_EQ(focus.FindFocusCandidate(FOCUS_PREVIOUS), nodes[3]);
+    focus.RemoveNodes(nodes[4], std::array{nodes[3], nodes[1]});
     EXPECT_EQ(Focused(), nullptr);
+    EXPECT_EQ(focus.FindFocusCandidate(FOCUS_LAST), nodes[4]);
     focus.InsertNodesAfter(nodes[0], std::array{nodes[3], nodes[1]});
     EXPECT_EQ(focus.GetFocusedOrFirst(), nodes[3]);
     EXPECT_EQ(focus.FindFocusCandidate(FOCUS_NEXT), nodes[1]);
