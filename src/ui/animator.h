@@ -18,6 +18,9 @@ constexpr double EaseInCubic(double p) {
     return p * p * p;
 }
 
+// Animations that the manager can hold. One more still runs its start but is never advanced.
+inline constexpr size_t kMaxAnimations = 400;
+
 // Times one animation. It is a member of the element of `owner`, and stops when that node leaves the tree.
 class CAnimator {
 public:
@@ -30,7 +33,8 @@ public:
     CAnimator(const CAnimator&) = delete;
     CAnimator& operator=(const CAnimator&) = delete;
 
-    // Always begins a new run.
+    // Always begins a new run. The first start gives the animation its place in the manager, which it keeps for its
+    // life; without one it never advances.
     void Start();
     // No further step and no end are reported.
     void Stop();
@@ -49,6 +53,7 @@ private:
     friend class CAnimationManager;
 
     void Run(UINT64 start_ms);
+    void TakeSlot();
     void Advance(UINT64 now_ms);
     void Report(double progress);
 
@@ -63,6 +68,7 @@ private:
     bool reverse_ = false;
     bool repeat_ = false;
     bool auto_reverse_ = false;
+    bool has_slot_ = false;
 };
 
 class CAnimationManager {
@@ -72,10 +78,11 @@ public:
 
     // Advances every running animation. The loops call it on each pass; a page calls it to show a first frame at once.
     void Tick();
-    bool IsAnimating() const { return !running_.empty(); }
+    bool IsAnimating() const { return running_count_ != 0; }
 
 private:
     friend class CAnimator;
 
-    SlotTable<CAnimator> running_;
+    SlotTable<CAnimator, kMaxAnimations> animations_;
+    size_t running_count_ = 0;
 };

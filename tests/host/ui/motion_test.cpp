@@ -52,6 +52,47 @@ TEST_F(MotionTest, TimersCatchUpAndPeriodZeroNeverFires) {
     EXPECT_EQ(fast->ticks + never->ticks, 4);
 }
 
+TEST_F(MotionTest, ATimerBeyondTheTableNeverFiresUntilAPlaceIsFree) {
+    Ticker* ticker = CreateElement<Ticker>(PageRoot());
+    std::vector<std::unique_ptr<CTimer>> timers;
+    for (size_t i = 0; i < kMaxTimers; ++i) {
+        timers.push_back(std::make_unique<CTimer>());
+        ASSERT_TRUE(timers.back()->Start(ticker->GetNode(), 0));
+    }
+    CTimer extra;
+    EXPECT_FALSE(extra.Start(ticker->GetNode(), 1));
+    EXPECT_FALSE(extra.IsActive());
+    RunFor(300ms);
+    EXPECT_EQ(ticker->ticks, 0);
+
+    timers.pop_back();
+    EXPECT_TRUE(extra.Start(ticker->GetNode(), 1));
+    RunFor(300ms);
+    EXPECT_GE(ticker->ticks, 2);
+}
+
+// Every animation keeps its place while it lives, also when it has ended.
+TEST_F(MotionTest, AnAnimationBeyondTheTableNeverAdvances) {
+    std::vector<std::unique_ptr<CAnimator>> animators;
+    for (size_t i = 0; i < kMaxAnimations; ++i) {
+        animators.push_back(std::make_unique<CAnimator>(PageRoot(), 0, EaseLinear, nullptr));
+        animators.back()->Start();
+    }
+    Animate(10ms);
+    EXPECT_FALSE(CAnimationManager::GetInstance().IsAnimating());
+    CAnimator extra = MakeAnimator();
+    extra.Start();
+    Animate(150ms);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_FALSE(CAnimationManager::GetInstance().IsAnimating());
+
+    animators.pop_back();
+    CAnimator late = MakeAnimator();
+    late.Start();
+    Animate(150ms);
+    EXPECT_THAT(steps, ElementsAre(1, kEnd));
+}
+
 TEST_F(MotionTest, AnAnimationReportsProgressThenItsEnd) {
     CAnimator animator = MakeAnimator();
     animator.Start();
