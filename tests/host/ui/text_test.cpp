@@ -173,6 +173,20 @@ TEST_F(TextTest, TheTooltipFitsItsTextAndStaysOnTheScreen) {
     EXPECT_EQ(Pixel(bounds.Left, bounds.Top), kBlack);
 }
 
+// On a larger screen the text grows with the height, and a long one wraps at the same 300 pixels.
+TEST_F(TextTest, TheTooltipTextFollowsTheScreenHeight) {
+    CloseScene();
+    machine.display.SetModes({{1280, 1024}}, 0);
+    OpenScene();
+    CTooltip& tooltip = CRootElement::GetInstance().GetTooltip();
+    tooltip.ShowAtPointer(u"Display hot keys list");
+    EXPECT_EQ(tooltip.GetNode()->GetWidth(), AddText({}, u"", 16)->MeasureWidth(tooltip.GetText()) + 6);
+    const int one_line = tooltip.GetNode()->GetHeight();
+    tooltip.ShowAtPointer(u"Loads the settings that were in use before this session began, and leaves setup open");
+    EXPECT_EQ(tooltip.GetNode()->GetWidth(), 306);
+    EXPECT_GT(tooltip.GetNode()->GetHeight(), one_line);
+}
+
 TEST_F(TextTest, EveryFontHoldsTheLanguageNamesAndAMissingFileFallsBack) {
     constexpr std::u16string_view kSample = u"Français Español Русский 繁體中文 简体中文 日本語 한국어 ←↑→↓ 45°C";
     const auto covers = [&](SkTypeface* typeface) {
