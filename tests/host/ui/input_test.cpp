@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "platform/scope.h"
@@ -25,7 +27,12 @@ public:
     void OnThirdButton(const UI_POINTER_EVENT&) override { Note("third"); }
     void OnClick(const UI_POINTER_EVENT&) override { FireAction(); }
     void OnFocusGained() override { Note("gained"); }
-    void OnFocusLost() override { Note("lost"); }
+    void OnFocusLost() override {
+        Note("lost");
+        if (on_lost) {
+            std::exchange(on_lost, {})();
+        }
+    }
     void OnTimer() override { FireAction(); }
 
     bool OnKey(SETUP_ACTION action) override {
@@ -44,6 +51,10 @@ private:
 
     std::string name_;
     std::vector<std::string>* log_;
+
+public:
+    // Runs once, as a dialog opened by the loss of the focus would.
+    std::function<void()> on_lost;
 };
 
 class InputTest : public SceneTest {
@@ -101,6 +112,20 @@ TEST_F(InputTest, AClickMovesTheFocusBeforeItFires) {
     pointer.MoveTo(210, 200);
     Settle();
     EXPECT_THAT(TakeLog(), ElementsAre("b third", "b up", "b fired", "b third"));
+}
+
+// A dialog run by the loss of the focus ends by focusing something; that node loses it again to the one wanted, or
+// two nodes would show the focus.
+TEST_F(InputTest, ANodeFocusedWhileTheFocusIsLostLosesItToTheNewOne) {
+    Probe* a = AddProbe("a", 0);
+    Probe* b = AddProbe("b", 150);
+    Probe* c = AddProbe("c", 300);
+    input.SetFocus(a->GetNode());
+    TakeLog();
+    a->on_lost = [&] { input.SetFocus(b->GetNode()); };
+    input.SetFocus(c->GetNode());
+    EXPECT_THAT(TakeLog(), ElementsAre("a lost", "b gained", "b lost", "c gained"));
+    EXPECT_EQ(Focused(), c->GetNode());
 }
 
 TEST_F(InputTest, TheHandShowsOverActionableControlsOnly) {

@@ -103,6 +103,24 @@ TEST_F(MotionTest, AnAnimationReportsProgressThenItsEnd) {
     EXPECT_FALSE(CAnimationManager::GetInstance().IsAnimating());
 }
 
+// What follows a run is settled before the end handler, so that a handler that starts the animation again is obeyed.
+TEST_F(MotionTest, AnEndHandlerMayStartItsAnimationAgain) {
+    CAnimator* self = nullptr;
+    int ends = 0;
+    CAnimator animator(PageRoot(), 100, EaseLinear, {}, [&] {
+        if (++ends == 1) {
+            self->Start();
+        }
+    });
+    self = &animator;
+    animator.Start();
+    Animate(150ms);
+    EXPECT_TRUE(animator.IsRunning());
+    Animate(150ms);
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(animator.IsRunning());
+}
+
 TEST_F(MotionTest, AnAnimationTurnsRoundPausesAndEndsWithItsNode) {
     CViewNode* node = CViewNode::Create(PageRoot());
     CAnimator animator = MakeAnimator(node);
