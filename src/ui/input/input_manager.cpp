@@ -147,7 +147,8 @@ void CInputManager::EndTrackers() {
 }
 
 void CInputManager::CancelPointerPress() {
-    CMouseDispatcher::GetInstance().CancelPress(pointer_);
+    // The release is told at the screen's corner, far from any press.
+    CMouseDispatcher::GetInstance().CancelPress({0, 0});
     EndTrackers();
 }
 
