@@ -16,7 +16,6 @@ constexpr int kGrownTextMargin = 4;
 constexpr UINT32 kAlphaMask = 0xFF000000;
 constexpr UINT32 kHighlightAlpha = 0x14000000;
 // The label before any attribute or look has spoken.
-constexpr int kLabelTextSize = 20;
 constexpr UINT32 kLabelTextColor = 0xFF404040;
 
 }  // namespace
@@ -29,8 +28,6 @@ CCaptionedControl::CCaptionedControl(CViewNode* parent)
     UseFlatLook();
     GetNode()->SetFocusable(true);
     icon_node_->SetSize(ScaleX(theme::kIconSize), ScaleX(theme::kIconSize));
-    text_->SetFontSize(ScaleY(kLabelTextSize));
-    text_->SetHorizontalAlignment(UI_ALIGN_CENTER);
     CViewNode* text_node = text_->GetNode();
     text_node->SetColor(kLabelTextColor);
     text_node->SetAutoSize(true);

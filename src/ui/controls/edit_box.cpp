@@ -18,7 +18,6 @@ const StateReset kReset([] { gUiBusyFlags = 0; });
 
 constexpr CHAR16 kMask = u'*';
 constexpr int kCaretWidth = 2;
-constexpr int kTextSize = 20;
 
 // The digit as it is stored, or nothing for a character that is no digit of the base.
 std::optional<CHAR16> ToDigit(CHAR16 character, UI_DISPLAY_BASE base) {
@@ -35,7 +34,6 @@ std::optional<CHAR16> ToDigit(CHAR16 character, UI_DISPLAY_BASE base) {
 CEditBox::CEditBox(CViewNode* parent) : CStatefulControl(parent), text_(CreateTextLine(content_node_)) {
     UseFieldLook();
     GetNode()->SetDrawShadow(true);
-    text_->SetFontSize(ScaleY(kTextSize));
 }
 
 CEditBox::~CEditBox() {
