@@ -64,6 +64,10 @@ void CAnimator::Advance(UINT64 now_ms) {
     const KeepAlive keep_alive(owner_);
     // Another animation's handler may have started this one after the frame's time was taken.
     const UINT64 elapsed = now_ms - std::min(start_ms_, now_ms);
+    ReportMarkers(elapsed);
+    if (!running_ || !owner_) {
+        return;
+    }
     if (elapsed < duration_ms_) {
         const double progress = static_cast<double>(elapsed) / duration_ms_;
         Report(reverse_ ? 1 - progress : progress);
@@ -81,6 +85,17 @@ void CAnimator::Advance(UINT64 now_ms) {
     Report(last_progress);
     if (on_end_) {
         on_end_();
+    }
+}
+
+void CAnimator::ReportMarkers(UINT64 elapsed_ms) {
+    for (size_t i = 0; i < markers_.size(); ++i) {
+        if (markers_[i] && *markers_[i] <= elapsed_ms) {
+            markers_[i].reset();
+            if (on_marker_) {
+                on_marker_(i);
+            }
+        }
     }
 }
 

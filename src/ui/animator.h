@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <optional>
 
 #include "platform/uefi/types.h"
 #include "ui/slot_table.h"
@@ -26,6 +28,8 @@ class CAnimator {
 public:
     using StepHandler = std::function<void(double eased_progress)>;
     using EndHandler = std::function<void()>;
+    using MarkerHandler = std::function<void(size_t index)>;
+    static constexpr size_t kMarkerCount = 5;
 
     // Either handler may be empty. `on_end` follows the last step of every run, also of a repeated one.
     CAnimator(CViewNode* owner, UINT32 duration_ms, EASING easing, StepHandler on_step, EndHandler on_end = {});
@@ -48,6 +52,9 @@ public:
     void SetRepeat(bool repeat) { repeat_ = repeat; }
     // Repeats, turning round at each end.
     void SetAutoReverse(bool auto_reverse) { auto_reverse_ = auto_reverse; }
+    // The handler hears once of each marker, at the first step at which the run has reached it.
+    void SetMarker(size_t index, UINT32 at_ms) { markers_.at(index) = at_ms; }
+    void SetMarkerHandler(MarkerHandler on_marker) { on_marker_ = std::move(on_marker); }
 
 private:
     friend class CAnimationManager;
@@ -56,12 +63,15 @@ private:
     void TakeSlot();
     void Advance(UINT64 now_ms);
     void Report(double progress);
+    void ReportMarkers(UINT64 elapsed_ms);
 
     NodeWatch owner_;
     UINT32 duration_ms_;
     EASING easing_;
     StepHandler on_step_;
     EndHandler on_end_;
+    MarkerHandler on_marker_;
+    std::array<std::optional<UINT32>, kMarkerCount> markers_;
     UINT64 start_ms_ = 0;
     UINT64 stopped_after_ms_ = 0;
     bool running_ = false;

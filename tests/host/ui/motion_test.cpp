@@ -121,6 +121,24 @@ TEST_F(MotionTest, AnEndHandlerMayStartItsAnimationAgain) {
     EXPECT_FALSE(animator.IsRunning());
 }
 
+TEST_F(MotionTest, AMarkerIsHeardOnceWhenTheRunReachesIt) {
+    CAnimator animator = MakeAnimator();
+    std::vector<size_t> heard;
+    animator.SetMarker(1, 30);
+    animator.SetMarker(4, 60);
+    animator.SetMarkerHandler([&](size_t index) { heard.push_back(index); });
+    animator.Start();
+    Animate(10ms);
+    EXPECT_TRUE(heard.empty());
+    Animate(25ms);
+    Animate(10ms);
+    EXPECT_THAT(heard, ElementsAre(1));
+    Animate(100ms);
+    animator.Start();
+    Animate(100ms);
+    EXPECT_THAT(heard, ElementsAre(1, 4));
+}
+
 TEST_F(MotionTest, AnAnimationTurnsRoundPausesAndEndsWithItsNode) {
     CViewNode* node = CViewNode::Create(PageRoot());
     CAnimator animator = MakeAnimator(node);
