@@ -78,6 +78,26 @@ TEST_F(TextTest, AnAutoSizedNodeFollowsItsText) {
     EXPECT_GT(Ink(text->GetNode()->GetBounds()).Width(), 80) << "the text wraps in the width that was made for it";
 }
 
+// A node sized to its text is measured at the width that it takes, not at its parent's, and the room kept free at the
+// right is added: otherwise a one-line text would stand in a node several lines high, or be cut off.
+TEST_F(TextTest, ATextSizedNodeHoldsItsTextOnOneLine) {
+    CViewNode* narrow = CViewNode::Create(PageRoot());
+    narrow->SetSize(50, 200);
+    CTextElement* text = CreateElement<CTextElement>(narrow);
+    text->GetNode()->SetAutoSize(true);
+    text->SetText(u"hello wide world");
+    EXPECT_EQ(text->GetNode()->GetHeight(), 26);
+    EXPECT_EQ(text->GetNode()->GetWidth(), text->MeasureWidth(u"hello wide world"));
+
+    text->GetNode()->SetAutoSize(false);
+    text->GetNode()->SetAutoWidth(true);
+    text->SetWidthReduction(10);
+    text->SetInset(5, 0);
+    text->SetText(u"hello");
+    EXPECT_EQ(text->GetNode()->GetWidth(), text->MeasureWidth(u"hello") + 2 * 5 + 10);
+    EXPECT_FALSE(text->IsCutOff());
+}
+
 TEST_F(TextTest, KnowsWhenItsNodeCutsItOff) {
     CTextElement* line = AddText({0, 0, 200, 24}, u"hello world");
     line->SetMultiLine(false);
