@@ -55,7 +55,11 @@ void CatchUp(SETUP_ITEM& page) {
 
 void FollowWithTimer(CViewNode* node) {
     CTimer& timer = GetDisplay().PageTimer;
-    timer.IsActive() ? timer.SetNode(node) : timer.Start(node, kTimerTicksPerSecond);
+    if (timer.IsActive()) {
+        timer.SetNode(node);
+    } else {
+        timer.Start(node, kTimerTicksPerSecond);
+    }
 }
 
 }  // namespace

@@ -19,8 +19,15 @@ CAnimator::CAnimator(CViewNode* owner, UINT32 duration_ms, EASING easing, StepHa
       on_end_(std::move(on_end)) {}
 
 CAnimator::~CAnimator() {
-    if (running_) {
-        gAnimationManager.running_.Remove(this);
+    Stop();
+    if (has_slot_) {
+        gAnimationManager.animations_.Remove(this);
+    }
+}
+
+void CAnimator::TakeSlot() {
+    if (!has_slot_) {
+        has_slot_ = gAnimationManager.animations_.Add(this) != gAnimationManager.animations_.kFull;
     }
 }
 
@@ -37,14 +44,15 @@ void CAnimator::Resume() {
 void CAnimator::Stop() {
     if (std::exchange(running_, false)) {
         stopped_after_ms_ = NowMilliseconds() - start_ms_;
-        gAnimationManager.running_.Remove(this);
+        gAnimationManager.running_count_ -= has_slot_;
     }
 }
 
 void CAnimator::Run(UINT64 start_ms) {
     start_ms_ = start_ms;
+    TakeSlot();
     if (!std::exchange(running_, true)) {
-        gAnimationManager.running_.Add(this);
+        gAnimationManager.running_count_ += has_slot_;
     }
 }
 
@@ -56,6 +64,10 @@ void CAnimator::Advance(UINT64 now_ms) {
     const KeepAlive keep_alive(owner_);
     // Another animation's handler may have started this one after the frame's time was taken.
     const UINT64 elapsed = now_ms - std::min(start_ms_, now_ms);
+    ReportMarkers(elapsed);
+    if (!running_ || !owner_) {
+        return;
+    }
     if (elapsed < duration_ms_) {
         const double progress = static_cast<double>(elapsed) / duration_ms_;
         Report(reverse_ ? 1 - progress : progress);
@@ -76,6 +88,17 @@ void CAnimator::Advance(UINT64 now_ms) {
     }
 }
 
+void CAnimator::ReportMarkers(UINT64 elapsed_ms) {
+    for (size_t i = 0; i < markers_.size(); ++i) {
+        if (markers_[i] && *markers_[i] <= elapsed_ms) {
+            markers_[i].reset();
+            if (on_marker_) {
+                on_marker_(i);
+            }
+        }
+    }
+}
+
 void CAnimator::Report(double progress) {
     if (on_step_) {
         on_step_(easing_(progress));
@@ -87,11 +110,18 @@ CAnimationManager& CAnimationManager::GetInstance() {
 }
 
 CAnimationManager::~CAnimationManager() {
-    running_.ForEach([](CAnimator& animator) { animator.running_ = false; });
+    animations_.ForEach([](CAnimator& animator) {
+        animator.running_ = false;
+        animator.has_slot_ = false;
+    });
 }
 
 void CAnimationManager::Tick() {
     if (IsAnimating()) {
-        running_.ForEach([now = NowMilliseconds()](CAnimator& animator) { animator.Advance(now); });
+        animations_.ForEach([now = NowMilliseconds()](CAnimator& animator) {
+            if (animator.running_) {
+                animator.Advance(now);
+            }
+        });
     }
 }

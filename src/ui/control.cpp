@@ -267,9 +267,7 @@ void CControl::InsertFocusNodesAfter(CViewNode* node, std::span<CViewNode* const
 }
 
 void CControl::RemoveFocusNodes(CViewNode* node, std::span<CViewNode* const> nodes) {
-    if (node && !nodes.empty()) {
-        CFocusManager::GetInstance().RemoveNodes(nodes);
-    }
+    CFocusManager::GetInstance().RemoveNodes(node, nodes);
 }
 
 void CControl::AnimateScrollTo(CViewNode* content, const CViewNode* target, const CViewNode* viewport, int margin,

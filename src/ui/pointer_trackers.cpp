@@ -36,8 +36,8 @@ void CPointerTracker::Begin() {
     CInputManager& input = CInputManager::GetInstance();
     press_ = input.GetPointerPosition();
     OnPress(*target);
-    if (!std::exchange(active_, true)) {
-        input.AddTracker(this);
+    if (!active_) {
+        active_ = input.AddTracker(this);
     }
 }
 

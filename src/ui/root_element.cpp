@@ -51,7 +51,9 @@ EFI_STATUS CRootElement::Open(EFI_GRAPHICS_OUTPUT_PROTOCOL* gop) {
     }
     gScreenNode = screen;
     gRootElement = new CRootElement(screen.get());
-    CMouseDispatcher::GetInstance().SetRoot(gRootElement->GetPageRoot());
+    CMouseDispatcher& dispatcher = CMouseDispatcher::GetInstance();
+    dispatcher.PushRoot();
+    dispatcher.SetRoot(gRootElement->GetPageRoot());
     CInputManager::GetInstance().ClearQuit();
     gRefreshAllowed = true;
     return EFI_SUCCESS;

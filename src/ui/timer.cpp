@@ -15,13 +15,13 @@ const StateReset kReset([] { Reconstruct(gTimerManager); });
 
 }  // namespace
 
-void CTimer::Start(CViewNode* node, UINT32 period) {
+bool CTimer::Start(CViewNode* node, UINT32 period) {
     Stop();
     node_ = node;
     period_ = period;
     remaining_ = period;
-    active_ = true;
-    gTimerManager.AddTimer(this);
+    active_ = gTimerManager.AddTimer(this);
+    return active_;
 }
 
 void CTimer::Stop() {
@@ -48,11 +48,11 @@ CTimerManager::~CTimerManager() {
     timers_.ForEach([](CTimer& timer) { timer.active_ = false; });
 }
 
-void CTimerManager::AddTimer(CTimer* timer) {
+bool CTimerManager::AddTimer(CTimer* timer) {
     if (timers_.empty()) {
         last_tick_ms_ = NowMilliseconds();
     }
-    timers_.Add(timer);
+    return timers_.Add(timer) != timers_.kFull;
 }
 
 void CTimerManager::RunDueTicks() {

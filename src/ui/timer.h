@@ -6,6 +6,8 @@
 
 inline constexpr UINT32 kTimerTickMs = 100;
 inline constexpr UINT32 kTimerTicksPerSecond = 10;
+// Timers that can run at once. One more is never registered and never fires.
+inline constexpr size_t kMaxTimers = 64;
 
 // Calls OnTimer of a node's element every `period` ticks, until it is stopped or destroyed. While its node is out of
 // the tree nothing is called.
@@ -16,8 +18,8 @@ public:
     CTimer(const CTimer&) = delete;
     CTimer& operator=(const CTimer&) = delete;
 
-    // A period of 0 never fires.
-    void Start(CViewNode* node, UINT32 period);
+    // A period of 0 never fires. False, and inactive, when all timers are taken.
+    bool Start(CViewNode* node, UINT32 period);
     void Stop();
     bool IsActive() const { return active_; }
     // Changes the receiver and keeps the count.
@@ -45,8 +47,8 @@ public:
 private:
     friend class CTimer;
 
-    void AddTimer(CTimer* timer);
+    bool AddTimer(CTimer* timer);
 
-    SlotTable<CTimer> timers_;
+    SlotTable<CTimer, kMaxTimers> timers_;
     UINT64 last_tick_ms_ = 0;
 };

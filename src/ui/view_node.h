@@ -252,6 +252,12 @@ public:
     void OnClick(const UI_POINTER_EVENT& event);
     void OnClickElsewhere(const UI_POINTER_EVENT& event);
     void OnThirdButton(const UI_POINTER_EVENT& event);
+    // No node acts on these buttons; a press of one only becomes the pressed node, so that moves reach it as drags.
+    void OnSecondaryDown(const UI_POINTER_EVENT&) {}
+    void OnSecondaryUp(const UI_POINTER_EVENT&) {}
+    void OnExtraButton1(const UI_POINTER_EVENT&) {}
+    void OnExtraButton2(const UI_POINTER_EVENT&) {}
+    void OnExtraButton3(const UI_POINTER_EVENT&) {}
     void OnDragMove(const UI_POINTER_EVENT& event);
     void OnPointerOver(const UI_POINTER_EVENT& event);
     void OnPointerLeave(const UI_POINTER_EVENT& event);

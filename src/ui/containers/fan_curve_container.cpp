@@ -136,9 +136,6 @@ void CFanCurveContainer::DrawCurve(COffscreenCanvas& canvas, const FAN_CURVE& cu
     if (manual && fan_off_) {
         // The fan stands still up to the first point.
         line[1] = {line[2].X, far_corner.Y};
-        canvas.DrawPolyline(line, color, kLineWidth);
-        return;
     }
-    // The line's first corner only closes the area under it: the curve itself starts level at the left edge.
-    canvas.DrawPolyline(std::span(line).subspan(1), color, kLineWidth);
+    canvas.DrawPolyline(line, color, kLineWidth);
 }

@@ -79,7 +79,12 @@ void CActionItem::OnClick(const UI_POINTER_EVENT& event) {
 }
 
 void CActionItem::OnThirdButton(const UI_POINTER_EVENT& event) {
-    if (IsOperable() && !InActionZone(event)) {
+    if (!IsOperable()) {
+        return;
+    }
+    if (InActionZone(event)) {
+        UpdateVisualState();
+    } else {
         FireAction();
     }
 }

@@ -15,6 +15,8 @@ constexpr int kTrailingMargin = 4;  // After the second, when the width follows 
 constexpr int kGrownTextMargin = 4;
 constexpr UINT32 kAlphaMask = 0xFF000000;
 constexpr UINT32 kHighlightAlpha = 0x14000000;
+// The label before any attribute or look has spoken.
+constexpr UINT32 kLabelTextColor = 0xFF404040;
 
 }  // namespace
 
@@ -27,6 +29,7 @@ CCaptionedControl::CCaptionedControl(CViewNode* parent)
     GetNode()->SetFocusable(true);
     icon_node_->SetSize(ScaleX(theme::kIconSize), ScaleX(theme::kIconSize));
     CViewNode* text_node = text_->GetNode();
+    text_node->SetColor(kLabelTextColor);
     text_node->SetAutoSize(true);
     text_node->SetAutoHeight(true);
     text_node->SetVerticalAlignment(UI_ALIGN_CENTER);

@@ -33,6 +33,7 @@ std::optional<CHAR16> ToDigit(CHAR16 character, UI_DISPLAY_BASE base) {
 
 CEditBox::CEditBox(CViewNode* parent) : CStatefulControl(parent), text_(CreateTextLine(content_node_)) {
     UseFieldLook();
+    GetNode()->SetDrawShadow(true);
 }
 
 CEditBox::~CEditBox() {

@@ -91,15 +91,20 @@ void CFocusManager::InsertNodesAfter(CViewNode* anchor, std::span<CViewNode* con
     }
 }
 
-void CFocusManager::RemoveNodes(std::span<CViewNode* const> nodes) {
-    for (const CViewNode* node : nodes) {
-        if (const auto entry = Find(node); entry != chain_.end()) {
-            chain_.erase(entry);
-        }
-        if (focused_ == node) {
-            focused_ = nullptr;
-        }
+void CFocusManager::RemoveNodes(CViewNode* anchor, std::span<CViewNode* const> nodes) {
+    if (!anchor || nodes.empty()) {
+        return;
     }
+    const auto first = Find(anchor);
+    const auto last = Find(nodes.back());
+    if (first == chain_.end() || last == chain_.end() || last <= first) {
+        return;
+    }
+    const CViewNode* focused = focused_;
+    if (std::any_of(first + 1, last + 1, [&](const Entry& entry) { return focused && entry.Node == focused; })) {
+        focused_ = nullptr;
+    }
+    chain_.erase(first + 1, last + 1);
 }
 
 void CFocusManager::Clear() {

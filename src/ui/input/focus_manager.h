@@ -31,8 +31,10 @@ public:
     void ReorderNodes(std::span<CViewNode* const> nodes);
     // Nothing happens when `anchor` is not in the chain.
     void InsertNodesAfter(CViewNode* anchor, std::span<CViewNode* const> nodes);
-    // A focused node among them loses the focus without being told.
-    void RemoveNodes(std::span<CViewNode* const> nodes);
+    // Takes out the entries from the one after `anchor` to that of the last node, which are the given nodes. Nothing
+    // happens when `anchor` or the last node is not in the chain, or the last node stands before `anchor`. A focused
+    // node among them loses the focus without being told.
+    void RemoveNodes(CViewNode* anchor, std::span<CViewNode* const> nodes);
     // Empties the chain. The focused node is told, unless the main loop is ending.
     void Clear();
 

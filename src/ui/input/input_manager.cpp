@@ -137,7 +137,7 @@ void CInputManager::DispatchRelease(UI_POINTER_BUTTON button) {
         CMouseDispatcher::GetInstance().OnPrimaryUp(pointer_);
         EndTrackers();
     } else if (button == UI_BUTTON_SECONDARY) {
-        CMouseDispatcher::GetInstance().OnSecondaryUp();
+        CMouseDispatcher::GetInstance().OnSecondaryUp(pointer_);
     }
 }
 
@@ -147,7 +147,8 @@ void CInputManager::EndTrackers() {
 }
 
 void CInputManager::CancelPointerPress() {
-    CMouseDispatcher::GetInstance().CancelPress(pointer_);
+    // The release is told at the screen's corner, far from any press.
+    CMouseDispatcher::GetInstance().CancelPress({0, 0});
     EndTrackers();
 }
 

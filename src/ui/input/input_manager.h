@@ -51,8 +51,8 @@ public:
     void FocusFirst();
     void ClearFocusLists();
 
-    // A registered tracker gets every pointer move.
-    void AddTracker(CPointerTracker* tracker) { trackers_.Add(tracker); }
+    // A registered tracker gets every pointer move. False when all four places are taken.
+    bool AddTracker(CPointerTracker* tracker) { return trackers_.Add(tracker) != trackers_.kFull; }
     void RemoveTracker(CPointerTracker* tracker) { trackers_.Remove(tracker); }
 
 private:
@@ -71,5 +71,6 @@ private:
     std::optional<CPointerSource> pointer_source_;
     UI_POINT pointer_;
     UI_POINTER_BUTTON held_ = UI_BUTTON_NONE;
-    SlotTable<CPointerTracker> trackers_;
+    // The pointer dispatcher holds the first of the five mouse-listener slots.
+    SlotTable<CPointerTracker, 4> trackers_;
 };

@@ -31,6 +31,9 @@ CViewNode* CMouseDispatcher::HitTest(UI_POINT point) const {
 
 void CMouseDispatcher::OnPointerMove(UI_POINT point) {
     press_point_.reset();
+    if (!root_) {
+        return;
+    }
     const RefPtr<CViewNode> hit = HitTest(point);
     if (CViewNode* left = hovered_; left && hit != left) {
         hovered_ = nullptr;
@@ -74,12 +77,33 @@ void CMouseDispatcher::OnPrimaryUp(UI_POINT point) {
     pressed->OnClick(EventFor(*pressed, point, hit.get()));
 }
 
-void CMouseDispatcher::OnSecondaryDown(UI_POINT point) {
-    pressed_ = HitTest(point);
+template <void (CViewNode::*Event)(const UI_POINTER_EVENT&)>
+void CMouseDispatcher::PressOtherButton(UI_POINT point) {
+    if (CViewNode* hit = HitTest(point)) {
+        pressed_ = hit;
+        (hit->*Event)(EventFor(*hit, point, hit));
+    }
 }
 
-void CMouseDispatcher::OnSecondaryUp() {
+void CMouseDispatcher::OnSecondaryDown(UI_POINT point) {
+    PressOtherButton<&CViewNode::OnSecondaryDown>(point);
+}
+
+void CMouseDispatcher::OnSecondaryUp(UI_POINT point) {
+    PressOtherButton<&CViewNode::OnSecondaryUp>(point);
     pressed_ = nullptr;
+}
+
+void CMouseDispatcher::OnExtraButton1(UI_POINT point) {
+    PressOtherButton<&CViewNode::OnExtraButton1>(point);
+}
+
+void CMouseDispatcher::OnExtraButton2(UI_POINT point) {
+    PressOtherButton<&CViewNode::OnExtraButton2>(point);
+}
+
+void CMouseDispatcher::OnExtraButton3(UI_POINT point) {
+    PressOtherButton<&CViewNode::OnExtraButton3>(point);
 }
 
 void CMouseDispatcher::OnThirdButton(UI_POINT point) {
@@ -99,4 +123,15 @@ void CMouseDispatcher::ResetHover() {
             element->OnHoverReset();
         }
     }
+}
+
+void CMouseDispatcher::OnKey(SETUP_ACTION action) {
+    if (CViewNode* node = key_node_) {
+        node->OnKey(action);
+    }
+}
+
+void CMouseDispatcher::Clear() {
+    root_stack_.clear();
+    root_ = nullptr;
 }

@@ -74,7 +74,9 @@ void CCompositor::Composite() {
     const CDirtyRegion region = std::exchange(dirty_, {});
     CTreePainter painter(frame_->Canvas, &frame_->Bitmap);
     for (const UI_RECT& rect : region.GetRects()) {
-        painter.PaintArea(*root_, rect);
+        if (!rect.IsEmpty()) {
+            painter.PaintArea(*root_, rect);
+        }
     }
     CScreenBuffer::GetInstance().BlitRects(region.GetRects(), frame_->Bitmap.getPixels());
 }

@@ -1,22 +1,26 @@
 #include "ui/render/dirty_region.h"
 
 void CDirtyRegion::Add(const UI_RECT& rect, const UI_RECT& screen) {
-    UI_RECT merged = rect.Intersection(screen);
-    if (merged.IsEmpty()) {
+    const UI_RECT area = rect.Intersection(screen);
+    if (area.IsEmpty()) {
         return;
     }
-    // Each rectangle that is swallowed makes the merged one grow, so the search starts over.
-    const auto overlaps = [&](const UI_RECT& other) { return other.Overlaps(merged); };
-    for (auto other = rects_.begin(); (other = std::find_if(rects_.begin(), rects_.end(), overlaps)) != rects_.end();) {
-        if (other->Contains(merged)) {
-            return;
+    // The first entry that it touches takes it in, and then every later entry that touches the grown one. A swallowed
+    // entry stays in its place, empty, and still counts towards the limit.
+    const auto first = std::find_if(rects_.begin(), rects_.end(), [&](const UI_RECT& r) { return r.Overlaps(area); });
+    if (first != rects_.end()) {
+        *first = first->Union(area).Intersection(screen);
+        for (auto later = first + 1; later != rects_.end(); ++later) {
+            if (later->Overlaps(*first)) {
+                *first = first->Union(*later);
+                *later = {};
+            }
         }
-        merged = merged.Union(*other);
-        rects_.erase(other);
+        return;
     }
     if (rects_.size() == kMaxRects) {
         rects_.assign(1, screen);
     } else {
-        rects_.push_back(merged);
+        rects_.push_back(area);
     }
 }

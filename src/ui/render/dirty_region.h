@@ -5,7 +5,7 @@
 
 #include "ui/geometry.h"
 
-// The parts of the screen that must be composited again, as rectangles that never overlap.
+// The parts of the screen that must be composited again. Entries may be empty, where one was merged into another.
 class CDirtyRegion {
 public:
     // More separate rectangles than this become the whole screen.

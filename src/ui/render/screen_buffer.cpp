@@ -45,6 +45,9 @@ ByteSpan CScreenBuffer::GetSavedScreen() const {
 
 void CScreenBuffer::BlitRects(std::span<const UI_RECT> rects, const void* pixels) {
     for (const UI_RECT& rect : rects) {
+        if (rect.IsEmpty()) {
+            continue;
+        }
         gop_->Blt(gop_, static_cast<Pixel*>(const_cast<void*>(pixels)), EfiBltBufferToVideo, rect.Left, rect.Top,
                   rect.Left, rect.Top, rect.Width(), rect.Height(), sizeof(Pixel) * width_);
     }

@@ -17,7 +17,7 @@ constexpr UINT32 kBackgroundColor = 0xFFFFFFFF;
 CTooltip::CTooltip(CViewNode* parent) : CElement(parent), label_(CreateElement<CTextElement>(GetNode())) {
     GetNode()->SetVisible(false);
     GetNode()->SetBackgroundColor(kBackgroundColor);
-    label_->SetFontSize(ScaleFont(kFontSize));
+    label_->SetFontSize(ScaleY(kFontSize));
     label_->GetNode()->SetColor(kTextColor);
     label_->GetNode()->SetAutoHeight(true);
     label_->GetNode()->SetPosition({kPadding, kPadding});
@@ -32,7 +32,7 @@ const std::u16string& CTooltip::GetText() const {
 }
 
 void CTooltip::SetText(std::u16string_view text) {
-    GetNode()->SetWidth(std::min(label_->MeasureWidth(text), ScaleX(kWidestText)) + 2 * kPadding);
+    GetNode()->SetWidth(std::min(label_->MeasureWidth(text), kWidestText) + 2 * kPadding);
     label_->SetText(text);
     GetNode()->SetHeight(label_->GetNode()->GetHeight() + 2 * kPadding);
 }

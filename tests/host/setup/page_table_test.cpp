@@ -151,3 +151,41 @@ TEST_F(PageTableTest, AModalDialogOutlastsTheOneThatItOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+using BareNodeTest = SetupTest;
+
+// A bare node is no control: it takes no attributes and no state, stands on its own, and its items' widgets live in it.
+TEST_F(BareNodeTest, AViewNodeKeepsNoStateAndLetsItsChildrenGo) {
+    EnterSetup();
+    SETUP_ITEM* bare = nullptr;
+    SETUP_ITEM* label = nullptr;
+    ItemRef tree = PAGE_ELEMENT(ElementKind::kViewNode)
+                       .As(bare)
+                       .At(40, 50, 100, 100)
+                       .Hidden()
+                       .Add(PAGE_ELEMENT(ElementKind::kLabel).As(label).Text(u"Inside").At(8, 8, 200, 30));
+    RefreshItemTree(*tree);
+
+    CViewNode* node = bare->Node();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(bare->Widget.Get(), nullptr);
+    EXPECT_EQ(node->GetElement(), nullptr);
+    EXPECT_EQ(node->GetParent(), nullptr);
+    const CRootElement& screen = CRootElement::GetInstance();
+    EXPECT_EQ(node->GetBounds(), UI_RECT::FromSize(0, 0, screen.GetScreenWidth(), screen.GetScreenHeight()));
+    EXPECT_TRUE(node->IsVisible()) << "a bare node gets no state";
+    ASSERT_TRUE(label->Widget);
+    EXPECT_EQ(label->Node()->GetParent(), node);
+
+    // A second pass keeps the node; a release lets it and the label go.
+    RefreshItemTree(*tree);
+    EXPECT_EQ(bare->Node(), node);
+    const NodeWatch watch = node;
+    ReleaseItemTreeWidgets(*tree);
+    EXPECT_FALSE(watch);
+    EXPECT_FALSE(label->Widget);
+}
+
+}  // namespace

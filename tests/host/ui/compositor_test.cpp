@@ -38,18 +38,41 @@ protected:
     }
 };
 
-TEST(DirtyRegion, MergesOnlyWhatOverlapsAndLeavesNoOverlap) {
+TEST(DirtyRegion, MergesIntoTheFirstOverlapAndKeepsTheEmptiedPlaces) {
     CDirtyRegion region;
     const auto rects = [&] { return std::vector(region.GetRects().begin(), region.GetRects().end()); };
     region.Add({0, 0, 10, 10}, kScreen);
     region.Add({10, 0, 20, 10}, kScreen);
     region.Add({-50, -50, -1, -1}, kScreen);
-    EXPECT_EQ(rects().size(), 2u);
+    EXPECT_EQ(rects().size(), 2u) << "touching is no overlap";
 
-    // The third grows into the fourth only after it has swallowed the first two.
+    // The first overlapped entry grows and takes in every later one that it then overlaps.
     region.Add({0, 12, 4, 30}, kScreen);
     region.Add({5, -5, 25, 15}, kScreen);
-    EXPECT_THAT(rects(), ElementsAre(UI_RECT{0, 0, 25, 30}));
+    EXPECT_THAT(rects(), ElementsAre(UI_RECT{0, 0, 25, 30}, UI_RECT{}, UI_RECT{}));
+
+    CDirtyRegion bridged;
+    bridged.Add({0, 0, 10, 10}, kScreen);
+    bridged.Add({20, 0, 30, 10}, kScreen);
+    bridged.Add({5, 0, 25, 10}, kScreen);
+    EXPECT_THAT(std::vector(bridged.GetRects().begin(), bridged.GetRects().end()),
+                ElementsAre(UI_RECT{0, 0, 30, 10}, UI_RECT{}));
+}
+
+// Emptied places count: after 20 merges, 20 more separate rectangles make the whole screen.
+TEST(DirtyRegion, EmptiedPlacesCountTowardsTheLimit) {
+    CDirtyRegion region;
+    for (int i = 0; i < 20; ++i) {
+        region.Add(UI_RECT::FromSize(i * 20, 0, 10, 10), kScreen);
+    }
+    region.Add({0, 0, 400, 10}, kScreen);
+    EXPECT_EQ(region.GetRects().size(), 20u);
+    for (int i = 0; i < 20; ++i) {
+        region.Add(UI_RECT::FromSize(i * 20, 100, 10, 10), kScreen);
+    }
+    EXPECT_EQ(region.GetRects().size(), 40u);
+    region.Add({0, 200, 10, 210}, kScreen);
+    EXPECT_THAT(std::vector(region.GetRects().begin(), region.GetRects().end()), ElementsAre(kScreen));
 }
 
 TEST_F(CompositorTest, AnIdleSceneIsLeftAloneAndTheCursorCostsTwoSquares) {

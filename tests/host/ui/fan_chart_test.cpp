@@ -92,14 +92,14 @@ TEST_F(FanChartTest, ADragShowsItsValuesAndBothCurves) {
     EXPECT_FALSE(editor->GetPointNodes()[2]->IsVisible());
 }
 
-TEST_F(FanChartTest, NoCurveRunsUpTheLeftEdge) {
+TEST_F(FanChartTest, EveryCurveRisesUpTheLeftEdgeToItsFirstPoint) {
     AddEditor();
     // Below the first duty of either curve, along the chart's left edge.
     constexpr UI_RECT kLeftEdge{6, 200, 16, 250};
-    EXPECT_EQ(CountPixels(0xFFFF0000, kLeftEdge) + CountPixels(0xFFCCCCCC, kLeftEdge), 0u);
-    EXPECT_GT(CountPixels(0xFFFF0000, {10, 180, 100, 186}), 50u) << "it runs level to the first point";
+    EXPECT_GT(CountPixels(0xFFFF0000, kLeftEdge) + CountPixels(0xFFCCCCCC, kLeftEdge), 0u);
+    EXPECT_GT(CountPixels(0xFFFF0000, {10, 180, 100, 186}), 50u) << "then it runs level to the first point";
     editor->SetMode(FAN_PROFILE_TURBO);
-    EXPECT_EQ(CountPixels(kAmber, kLeftEdge), 0u);
+    EXPECT_GT(CountPixels(kAmber, kLeftEdge), 0u);
     EXPECT_GT(CountPixels(kAmber, {10, 158, 100, 164}), 50u);
 }
 

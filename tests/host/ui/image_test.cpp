@@ -197,6 +197,13 @@ TEST_F(ImageTest, EveryKindOfDeviceCanBeOpened) {
     for (const std::string_view path : {"", "fs0", "fs1:\\f", "fv0:Nothing", "b0:3:2", "b:0", "x0:"}) {
         EXPECT_EQ(VfsOpenHandle(path, EFI_FILE_MODE_READ), nullptr) << path;
     }
+
+    // A volume's number goes before any label, so that a stick named after another volume cannot stand in for it.
+    FakeFileSystem& stick = machine.AddUsbDrive();
+    stick.label = u"FS0";
+    stick.AddFile(u"\\only-here", kData);
+    EXPECT_EQ(VfsOpenHandle("fs0:\\only-here", EFI_FILE_MODE_READ), nullptr);
+    EXPECT_EQ(ReadAll("fs1:\\only-here"), kData);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "platform/scope.h"
@@ -25,7 +27,12 @@ public:
     void OnThirdButton(const UI_POINTER_EVENT&) override { Note("third"); }
     void OnClick(const UI_POINTER_EVENT&) override { FireAction(); }
     void OnFocusGained() override { Note("gained"); }
-    void OnFocusLost() override { Note("lost"); }
+    void OnFocusLost() override {
+        Note("lost");
+        if (on_lost) {
+            std::exchange(on_lost, {})();
+        }
+    }
     void OnTimer() override { FireAction(); }
 
     bool OnKey(SETUP_ACTION action) override {
@@ -44,6 +51,10 @@ private:
 
     std::string name_;
     std::vector<std::string>* log_;
+
+public:
+    // Runs once, as a dialog opened by the loss of the focus would.
+    std::function<void()> on_lost;
 };
 
 class InputTest : public SceneTest {
@@ -103,6 +114,20 @@ TEST_F(InputTest, AClickMovesTheFocusBeforeItFires) {
     EXPECT_THAT(TakeLog(), ElementsAre("b third", "b up", "b fired", "b third"));
 }
 
+// A dialog run by the loss of the focus ends by focusing something; that node loses it again to the one wanted, or
+// two nodes would show the focus.
+TEST_F(InputTest, ANodeFocusedWhileTheFocusIsLostLosesItToTheNewOne) {
+    Probe* a = AddProbe("a", 0);
+    Probe* b = AddProbe("b", 150);
+    Probe* c = AddProbe("c", 300);
+    input.SetFocus(a->GetNode());
+    TakeLog();
+    a->on_lost = [&] { input.SetFocus(b->GetNode()); };
+    input.SetFocus(c->GetNode());
+    EXPECT_THAT(TakeLog(), ElementsAre("a lost", "b gained", "b lost", "c gained"));
+    EXPECT_EQ(Focused(), c->GetNode());
+}
+
 TEST_F(InputTest, TheHandShowsOverActionableControlsOnly) {
     Probe* a = AddProbe("a", 150);
     AddProbe("ownerless", 300)->SetCallbackContext(nullptr);
@@ -145,8 +170,15 @@ TEST_F(InputTest, TheFocusChainSkipsDisabledAndRemovedNodes) {
     EXPECT_EQ(focus.FindFocusCandidate(FOCUS_PREVIOUS), nodes[3]);
     EXPECT_EQ(focus.FindFocusCandidate(FOCUS_LAST), nodes[1]);
 
-    focus.RemoveNodes(std::array{nodes[3], nodes[1]});
+    // The nodes to take out follow their anchor, up to the last of them; anything else leaves the chain alone.
+    focus.RemoveNodes(nullptr, std::array{nodes[3], nodes[1]});
+    focus.RemoveNodes(nodes[1], std::array{nodes[3]});
+    focus.RemoveNodes(nodes[4], std::span<CViewNode* const>{});
+    EXPECT_EQ(Focused(), nodes[1]);
+    EXPECT_EQ(focus.FindFocusCandidate(FOCUS_PREVIOUS), nodes[3]);
+    focus.RemoveNodes(nodes[4], std::array{nodes[3], nodes[1]});
     EXPECT_EQ(Focused(), nullptr);
+    EXPECT_EQ(focus.FindFocusCandidate(FOCUS_LAST), nodes[4]);
     focus.InsertNodesAfter(nodes[0], std::array{nodes[3], nodes[1]});
     EXPECT_EQ(focus.GetFocusedOrFirst(), nodes[3]);
     EXPECT_EQ(focus.FindFocusCandidate(FOCUS_NEXT), nodes[1]);

@@ -52,6 +52,47 @@ TEST_F(MotionTest, TimersCatchUpAndPeriodZeroNeverFires) {
     EXPECT_EQ(fast->ticks + never->ticks, 4);
 }
 
+TEST_F(MotionTest, ATimerBeyondTheTableNeverFiresUntilAPlaceIsFree) {
+    Ticker* ticker = CreateElement<Ticker>(PageRoot());
+    std::vector<std::unique_ptr<CTimer>> timers;
+    for (size_t i = 0; i < kMaxTimers; ++i) {
+        timers.push_back(std::make_unique<CTimer>());
+        ASSERT_TRUE(timers.back()->Start(ticker->GetNode(), 0));
+    }
+    CTimer extra;
+    EXPECT_FALSE(extra.Start(ticker->GetNode(), 1));
+    EXPECT_FALSE(extra.IsActive());
+    RunFor(300ms);
+    EXPECT_EQ(ticker->ticks, 0);
+
+    timers.pop_back();
+    EXPECT_TRUE(extra.Start(ticker->GetNode(), 1));
+    RunFor(300ms);
+    EXPECT_GE(ticker->ticks, 2);
+}
+
+// Every animation keeps its place while it lives, also when it has ended.
+TEST_F(MotionTest, AnAnimationBeyondTheTableNeverAdvances) {
+    std::vector<std::unique_ptr<CAnimator>> animators;
+    for (size_t i = 0; i < kMaxAnimations; ++i) {
+        animators.push_back(std::make_unique<CAnimator>(PageRoot(), 0, EaseLinear, nullptr));
+        animators.back()->Start();
+    }
+    Animate(10ms);
+    EXPECT_FALSE(CAnimationManager::GetInstance().IsAnimating());
+    CAnimator extra = MakeAnimator();
+    extra.Start();
+    Animate(150ms);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_FALSE(CAnimationManager::GetInstance().IsAnimating());
+
+    animators.pop_back();
+    CAnimator late = MakeAnimator();
+    late.Start();
+    Animate(150ms);
+    EXPECT_THAT(steps, ElementsAre(1, kEnd));
+}
+
 TEST_F(MotionTest, AnAnimationReportsProgressThenItsEnd) {
     CAnimator animator = MakeAnimator();
     animator.Start();
@@ -60,6 +101,42 @@ TEST_F(MotionTest, AnAnimationReportsProgressThenItsEnd) {
     }
     EXPECT_THAT(steps, ElementsAre(0, DoubleEq(0.4), 1, kEnd));
     EXPECT_FALSE(CAnimationManager::GetInstance().IsAnimating());
+}
+
+// What follows a run is settled before the end handler, so that a handler that starts the animation again is obeyed.
+TEST_F(MotionTest, AnEndHandlerMayStartItsAnimationAgain) {
+    CAnimator* self = nullptr;
+    int ends = 0;
+    CAnimator animator(PageRoot(), 100, EaseLinear, {}, [&] {
+        if (++ends == 1) {
+            self->Start();
+        }
+    });
+    self = &animator;
+    animator.Start();
+    Animate(150ms);
+    EXPECT_TRUE(animator.IsRunning());
+    Animate(150ms);
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(animator.IsRunning());
+}
+
+TEST_F(MotionTest, AMarkerIsHeardOnceWhenTheRunReachesIt) {
+    CAnimator animator = MakeAnimator();
+    std::vector<size_t> heard;
+    animator.SetMarker(1, 30);
+    animator.SetMarker(4, 60);
+    animator.SetMarkerHandler([&](size_t index) { heard.push_back(index); });
+    animator.Start();
+    Animate(10ms);
+    EXPECT_TRUE(heard.empty());
+    Animate(25ms);
+    Animate(10ms);
+    EXPECT_THAT(heard, ElementsAre(1));
+    Animate(100ms);
+    animator.Start();
+    Animate(100ms);
+    EXPECT_THAT(heard, ElementsAre(1, 4));
 }
 
 TEST_F(MotionTest, AnAnimationTurnsRoundPausesAndEndsWithItsNode) {

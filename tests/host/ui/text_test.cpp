@@ -78,6 +78,26 @@ TEST_F(TextTest, AnAutoSizedNodeFollowsItsText) {
     EXPECT_GT(Ink(text->GetNode()->GetBounds()).Width(), 80) << "the text wraps in the width that was made for it";
 }
 
+// A node sized to its text is measured at the width that it takes, not at its parent's, and the room kept free at the
+// right is added: otherwise a one-line text would stand in a node several lines high, or be cut off.
+TEST_F(TextTest, ATextSizedNodeHoldsItsTextOnOneLine) {
+    CViewNode* narrow = CViewNode::Create(PageRoot());
+    narrow->SetSize(50, 200);
+    CTextElement* text = CreateElement<CTextElement>(narrow);
+    text->GetNode()->SetAutoSize(true);
+    text->SetText(u"hello wide world");
+    EXPECT_EQ(text->GetNode()->GetHeight(), 26);
+    EXPECT_EQ(text->GetNode()->GetWidth(), text->MeasureWidth(u"hello wide world"));
+
+    text->GetNode()->SetAutoSize(false);
+    text->GetNode()->SetAutoWidth(true);
+    text->SetWidthReduction(10);
+    text->SetInset(5, 0);
+    text->SetText(u"hello");
+    EXPECT_EQ(text->GetNode()->GetWidth(), text->MeasureWidth(u"hello") + 2 * 5 + 10);
+    EXPECT_FALSE(text->IsCutOff());
+}
+
 TEST_F(TextTest, KnowsWhenItsNodeCutsItOff) {
     CTextElement* line = AddText({0, 0, 200, 24}, u"hello world");
     line->SetMultiLine(false);
@@ -171,6 +191,20 @@ TEST_F(TextTest, TheTooltipFitsItsTextAndStaysOnTheScreen) {
     EXPECT_EQ(Pixel(bounds.Left, bounds.Top), kWhite);
     tooltip.Hide();
     EXPECT_EQ(Pixel(bounds.Left, bounds.Top), kBlack);
+}
+
+// On a larger screen the text grows with the height, and a long one wraps at the same 300 pixels.
+TEST_F(TextTest, TheTooltipTextFollowsTheScreenHeight) {
+    CloseScene();
+    machine.display.SetModes({{1280, 1024}}, 0);
+    OpenScene();
+    CTooltip& tooltip = CRootElement::GetInstance().GetTooltip();
+    tooltip.ShowAtPointer(u"Display hot keys list");
+    EXPECT_EQ(tooltip.GetNode()->GetWidth(), AddText({}, u"", 16)->MeasureWidth(tooltip.GetText()) + 6);
+    const int one_line = tooltip.GetNode()->GetHeight();
+    tooltip.ShowAtPointer(u"Loads the settings that were in use before this session began, and leaves setup open");
+    EXPECT_EQ(tooltip.GetNode()->GetWidth(), 306);
+    EXPECT_GT(tooltip.GetNode()->GetHeight(), one_line);
 }
 
 TEST_F(TextTest, EveryFontHoldsTheLanguageNamesAndAMissingFileFallsBack) {
