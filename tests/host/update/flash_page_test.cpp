@@ -146,6 +146,7 @@ TEST_F(FlashPageTest, TheNetworkPanelsTakeTurnsOnOnePage) {
     Click("PPPoE");
     EXPECT_TRUE(Shows("Please select the Internet connection type."));
     Click("Next");
+    SavePicture("network_pppoe");
     EXPECT_TRUE(Shows("Please enter your PPPoE account and password"));
     EXPECT_FALSE(Shows("Please select the Internet connection type."));
     Click("Back");
@@ -156,6 +157,7 @@ TEST_F(FlashPageTest, TheNetworkPanelsTakeTurnsOnOnePage) {
     // Esc goes back to the type panel with the focus on DHCP; no network answers here.
     Press(SCAN_ESC);
     Press(kEnter, 2);
+    SavePicture("network_failed");
     EXPECT_TRUE(Shows("Connection Failed."));
     EXPECT_TRUE(Shows("Please check your network connection and try again."));
     EXPECT_FALSE(Shows("Please select the Internet connection type."));
