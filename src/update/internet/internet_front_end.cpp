@@ -5,6 +5,7 @@
 #include "setup/pages/confirm_dialog.h"
 #include "setup/style.h"
 #include "string_ids.h"
+#include "ui/input/input_manager.h"
 #include "update/flash/choice_tile.h"
 #include "update/flash/flash_page.h"
 #include "update/flash/flash_steps.h"
@@ -49,7 +50,7 @@ using Octets = std::array<UINT16, 4>;
 
 struct NetPages {
     ItemRef Root;
-    std::array<SETUP_ITEM*, kNetPanelCount> Panels{};
+    std::array<std::vector<SETUP_ITEM*>, kNetPanelCount> Panels;
     SETUP_ITEM* DhcpButton = nullptr;
     SETUP_ITEM* AccountBox = nullptr;
     SETUP_ITEM* PasswordBox = nullptr;
@@ -57,6 +58,8 @@ struct NetPages {
     SETUP_ITEM* DownloadOkButton = nullptr;
     SETUP_ITEM* DownloadingLabel = nullptr;
     SETUP_ITEM* MessageOkButton = nullptr;
+    SETUP_ITEM* FailureIcon = nullptr;
+    SETUP_ITEM* UpToDateIcon = nullptr;
     NET_PANEL PanelShown = NET_PANEL_TYPE;
     ConnectionType Choice = ConnectionType::kNone;  // Selected on the type panel, not yet acted on.
     ConnectionType Type = ConnectionType::kNone;    // Being set up or in use.
@@ -75,26 +78,26 @@ NetPages& State() {
 
 void FetchBiosIndex();
 
+void SetPanelVisible(NET_PANEL panel, bool visible) {
+    for (SETUP_ITEM* item : State().Panels[panel]) {
+        SetItemVisible(*item, visible);
+    }
+}
+
 void SetPanelHidden(NET_PANEL panel) {
-    SetItemVisible(*State().Panels[panel], false);
+    SetPanelVisible(panel, false);
 }
 
 void SwitchNetPanel(NET_PANEL panel, SETUP_ITEM* focus) {
+    // A click that began on the old panel must not end on what the new one has in its place.
+    CInputManager::GetInstance().CancelPointerPress();
     NetPages& pages = State();
-    SETUP_ITEM& shown = *pages.Panels[panel];
-    SetItemVisible(shown, true);
-    if (CViewNode* node = shown.Node()) {
-        node->BringToFront();
-    }
+    SetPanelVisible(panel, true);
     if (focus && focus->Widget) {
         FocusItem(*focus);
     }
     if (pages.PanelShown != panel) {
-        SETUP_ITEM& old = *pages.Panels[pages.PanelShown];
-        SetItemVisible(old, false);
-        if (CViewNode* node = old.Node()) {
-            node->SendToBack();
-        }
+        SetPanelHidden(pages.PanelShown);
     }
     pages.PanelShown = panel;
 }
@@ -110,7 +113,7 @@ void ShowNetPages() {
     pages.PanelShown = NET_PANEL_TYPE;
     GoBack();
     pages.Choice = ConnectionType::kNone;
-    SetItemVisible(*pages.Panels[NET_PANEL_TYPE], true);
+    SetPanelVisible(NET_PANEL_TYPE, true);
     for (const NET_PANEL panel : {NET_PANEL_PPPOE, NET_PANEL_FIXED_IP, NET_PANEL_LATEST_BIOS, NET_PANEL_MESSAGE}) {
         SetPanelHidden(panel);
     }
@@ -123,6 +126,8 @@ void DisconnectNetwork(DISCONNECT_KIND kind) {
     ShowNetPages();
     RefreshChangedItems(*State().Root);
     SwitchNetPanel(NET_PANEL_MESSAGE, State().MessageOkButton);
+    SetItemVisible(*State().FailureIcon, kind != DISCONNECT_UP_TO_DATE);
+    SetItemVisible(*State().UpToDateIcon, kind == DISCONNECT_UP_TO_DATE);
 }
 
 void OnMessageOkButton() {
@@ -242,22 +247,42 @@ void FetchBiosIndex() {
     SetItemVisible(*pages.DownloadingLabel, false);
 }
 
-PAGE_ELEMENT Panel(NET_PANEL panel) {
-    PAGE_ELEMENT element = style::Group().At(0, 0, 1024, 768);
-    State().Panels[panel] = element.Item();
-    return element;
-}
+// The run of the page's elements that show together. They stand in the page itself, so that Tab and the arrows go
+// through them as through any page's.
+class NetPanel {
+public:
+    explicit NetPanel(NET_PANEL panel) : panel_(panel) {}
 
-// The panels hold their elements directly: a container over the whole panel would take their clicks.
-PAGE_ELEMENT HeadedPanel(NET_PANEL panel, UINT16 title, UINT16 explanation) {
-    return Panel(panel).Add({
+    NetPanel& Add(const PAGE_ELEMENT& element) {
+        elements_.push_back(element);
+        return *this;
+    }
+    NetPanel& Add(std::initializer_list<PAGE_ELEMENT> elements) {
+        elements_.insert(elements_.end(), elements);
+        return *this;
+    }
+
+    void AddTo(PAGE_ELEMENT& page) const {
+        for (const PAGE_ELEMENT& element : elements_) {
+            page.Add(element);
+            State().Panels[panel_].push_back(element.Item());
+        }
+    }
+
+private:
+    NET_PANEL panel_;
+    std::vector<PAGE_ELEMENT> elements_;
+};
+
+NetPanel HeadedPanel(NET_PANEL panel, UINT16 title, UINT16 explanation) {
+    return NetPanel(panel).Add({
         style::Title(title).At(kLeft, 254, kWidth, 36),
         style::Text(explanation).At(kLeft, 294, kWidth, 28),
         style::Divider(kLeft, 332, kWidth),
     });
 }
 
-void AddBackAndOk(PAGE_ELEMENT& panel) {
+void AddBackAndOk(NetPanel& panel) {
     panel.Add({
         style::Button(kStrNetworkBack, OnNetworkBackButton).At(kLeftButton, kButtonsTop),
         style::PrimaryButton(kStrNetworkOk, OnNetworkOkButton).At(kRightButton, kButtonsTop),
@@ -270,7 +295,7 @@ PAGE_ELEMENT TypeTile(int column, ConnectionType type, UINT16 icon, UINT16 text,
         .At(kLeft + column * kTilePitch, kFirstRowTop);
 }
 
-PAGE_ELEMENT TypePanel() {
+NetPanel TypePanel() {
     return HeadedPanel(NET_PANEL_TYPE, kStrNetworkConnection, kStrSelectConnectionType)
         .Add({
             TypeTile(0, ConnectionType::kDhcp, image::kConnectionDhcp, kStrDhcp, OnDhcpButton).As(State().DhcpButton),
@@ -285,9 +310,9 @@ PAGE_ELEMENT RowLabel(UINT16 text, int row) {
     return style::Text(text).At(kLeft, kFirstRowTop + row * kRowPitch, kFieldLeft - kLeft, theme::kFieldHeight);
 }
 
-PAGE_ELEMENT PppoePanel() {
+NetPanel PppoePanel() {
     NetPages& pages = State();
-    PAGE_ELEMENT panel = HeadedPanel(NET_PANEL_PPPOE, kStrPppoe, kStrEnterPppoeLogin);
+    NetPanel panel = HeadedPanel(NET_PANEL_PPPOE, kStrPppoe, kStrEnterPppoeLogin);
     panel.Add({
         RowLabel(kStrAccount, 0),
         style::TextField(pages.Account, ConfigData::kMaxLoginLength)
@@ -306,7 +331,7 @@ PAGE_ELEMENT PppoePanel() {
 // A unicast address that a host may take starts at most with 223; the mask's first octet may be anything.
 constexpr UINT16 kHighestUnicastOctet = 223;
 
-void AddAddressRow(PAGE_ELEMENT& panel, int row, UINT16 label, Octets& octets, UINT16 first_maximum = UINT8_MAX) {
+void AddAddressRow(NetPanel& panel, int row, UINT16 label, Octets& octets, UINT16 first_maximum = UINT8_MAX) {
     constexpr int kDotWidth = 16;
     constexpr int kOctetWidth = (kFieldWidth - 3 * kDotWidth) / 4;
     const int top = kFirstRowTop + row * kRowPitch;
@@ -327,9 +352,9 @@ void AddAddressRow(PAGE_ELEMENT& panel, int row, UINT16 label, Octets& octets, U
     }
 }
 
-PAGE_ELEMENT FixedIpPanel() {
+NetPanel FixedIpPanel() {
     NetPages& pages = State();
-    PAGE_ELEMENT panel = HeadedPanel(NET_PANEL_FIXED_IP, kStrFixedIp, kStrEnterAddresses);
+    NetPanel panel = HeadedPanel(NET_PANEL_FIXED_IP, kStrFixedIp, kStrEnterAddresses);
     AddAddressRow(panel, 0, kStrIpAddress, pages.Address, kHighestUnicastOctet);
     AddAddressRow(panel, 1, kStrSubnetMask, pages.SubnetMask);
     AddAddressRow(panel, 2, kStrDefaultGateway, pages.Gateway, kHighestUnicastOctet);
@@ -338,9 +363,9 @@ PAGE_ELEMENT FixedIpPanel() {
     return panel;
 }
 
-PAGE_ELEMENT LatestBiosPanel() {
+NetPanel LatestBiosPanel() {
     NetPages& pages = State();
-    return Panel(NET_PANEL_LATEST_BIOS)
+    return NetPanel(NET_PANEL_LATEST_BIOS)
         .Add({
             style::Picture(image::kNetworkDownload).At(kLeft, 270, 56, 56),
             style::Title(kStrNetworkNote).At(kNoteLeft, 262, kNoteWidth, 36),
@@ -357,7 +382,6 @@ PAGE_ELEMENT LatestBiosPanel() {
 }
 
 struct MessageTexts {
-    UINT16 Icon;
     UINT16 Title;
     UINT16 Explanation;
 };
@@ -366,26 +390,22 @@ MessageTexts GetMessageTexts(DISCONNECT_KIND kind) {
     switch (kind) {
     case DISCONNECT_NO_LINK:
     case DISCONNECT_LINK_FAILED:
-        return {image::kNetworkFailure, kStrConnectionFailed, kStrCheckNetworkConnection};
+        return {kStrConnectionFailed, kStrCheckNetworkConnection};
     case DISCONNECT_NO_INDEX:
     case DISCONNECT_DOWNLOAD_FAILED:
-        return {image::kNetworkFailure, kStrFileNotFound, kStrServerConnectionFailed};
+        return {kStrFileNotFound, kStrServerConnectionFailed};
     case DISCONNECT_UP_TO_DATE:
-        return {image::kNetworkUpToDate, kStrSmile, kStrAlreadyUpToDate};
+        return {kStrSmile, kStrAlreadyUpToDate};
     }
     return {};
 }
 
-PAGE_ELEMENT MessagePanel() {
+NetPanel MessagePanel() {
     const auto texts = [] { return GetMessageTexts(State().Message); };
-    return Panel(NET_PANEL_MESSAGE)
+    return NetPanel(NET_PANEL_MESSAGE)
         .Add({
-            style::Picture(image::kNetworkFailure).At(kLeft, 270, 56, 56).VisibleIf([texts] {
-                return texts().Icon == image::kNetworkFailure;
-            }),
-            style::Picture(image::kNetworkUpToDate).At(kLeft, 270, 56, 56).VisibleIf([texts] {
-                return texts().Icon == image::kNetworkUpToDate;
-            }),
+            style::Picture(image::kNetworkFailure).At(kLeft, 270, 56, 56).As(State().FailureIcon),
+            style::Picture(image::kNetworkUpToDate).At(kLeft, 270, 56, 56).As(State().UpToDateIcon),
             style::Title([texts] { return TextSource(texts().Title)(); }).At(kNoteLeft, 262, kNoteWidth, 36),
             style::Paragraph([texts] { return TextSource(texts().Explanation)(); }).At(kNoteLeft, 308, kNoteWidth, 200),
             style::PrimaryButton(kStrNetworkOk, OnMessageOkButton).At(670, kButtonsTop).As(State().MessageOkButton),
@@ -401,15 +421,14 @@ void BuildNetworkPages() {
     NetPages& pages = State();
     pages.Account.clear();
     pages.PanelShown = NET_PANEL_TYPE;
-    pages.Root = style::Dialog()
-                     .OnEscape(OnNetPagesEscape)
-                     .Add({
-                         TypePanel(),
-                         PppoePanel(),
-                         FixedIpPanel(),
-                         LatestBiosPanel(),
-                         MessagePanel(),
-                     });
+    for (std::vector<SETUP_ITEM*>& items : pages.Panels) {
+        items.clear();
+    }
+    PAGE_ELEMENT root = style::Dialog().OnEscape(OnNetPagesEscape);
+    for (const NetPanel& panel : {TypePanel(), PppoePanel(), FixedIpPanel(), LatestBiosPanel(), MessagePanel()}) {
+        panel.AddTo(root);
+    }
+    pages.Root = root;
 }
 
 }  // namespace

@@ -154,6 +154,15 @@ TEST_F(FlashPageTest, TheNetworkPanelsTakeTurnsOnOnePage) {
     Click("Fixed IP");
     Click("Fixed IP");
     EXPECT_TRUE(Shows("Please enter the following addresses:"));
+    // The first octet has the focus, whatever lies under the pointer now.
+    Type(u"224");
+    Press(kEnter);
+    EXPECT_TRUE(Shows("Invalid Input Range"));
+    Press(kEnter);
+    Press(CHAR_BACKSPACE, 3);
+    Type(u"10");
+    Press(kEnter);
+    EXPECT_FALSE(Shows("Invalid Input Range"));
     // Esc goes back to the type panel with the focus on DHCP; no network answers here.
     Press(SCAN_ESC);
     Press(kEnter, 2);
