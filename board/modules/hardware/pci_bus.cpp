@@ -54,6 +54,8 @@ std::array<UINT8, 256> ConfigSpaceOf(const Function& function) {
         space[kPciStatusOffset] = kPciStatusHasCapabilities;
         space[kPciCapabilitiesOffset] = kExpressCapabilityAt;
         space[kExpressCapabilityAt] = kPciExpressCapability;
+        constexpr UINT16 kLinkCapabilitiesOffset = 0x0C;
+        Store(space, kExpressCapabilityAt + kLinkCapabilitiesOffset, UINT32{kThirdGeneration});
         Store(space, kExpressCapabilityAt + kPciExpressLinkStatusOffset,
               static_cast<UINT16>(function.LinkWidth << 4 | kThirdGeneration));
     }

@@ -10,14 +10,15 @@
 namespace {
 
 constexpr PCI_BRIDGE_LOCATION kChipsetBridges[] = {
-    {CPU_SIGNATURE_660F00, 0, 2, 4}, {CPU_SIGNATURE_800F00, 0, 1, 3}, {CPU_SIGNATURE_810F00, 0, 1, 2},
-    {CPU_SIGNATURE_820F00, 0, 1, 2}, {CPU_SIGNATURE_870F00, 0, 1, 3},
+    {CPU_SIGNATURE_660F00, kAm4Package, 0, 2, 4}, {CPU_SIGNATURE_800F00, kAm4Package, 0, 1, 3},
+    {CPU_SIGNATURE_810F00, kAm4Package, 0, 1, 2}, {CPU_SIGNATURE_820F00, kAm4Package, 0, 1, 2},
+    {CPU_SIGNATURE_870F00, kAm4Package, 0, 1, 3},
 };
 
 constexpr PCI_BRIDGE_LOCATION kCpuSataBridges[] = {
-    {CPU_SIGNATURE_660F00, 0, 0, 0},
-    {CPU_SIGNATURE_800F00, 0, 8, 1},
-    {CPU_SIGNATURE_810F00, 0, 8, 2},
+    {CPU_SIGNATURE_660F00, kAm4Package, 0, 0, 0},
+    {CPU_SIGNATURE_800F00, kAm4Package, 0, 8, 1},
+    {CPU_SIGNATURE_810F00, kAm4Package, 0, 8, 2},
 };
 
 // Device id, then vendor id.
@@ -27,7 +28,8 @@ constexpr UINT16 kAhciClass = 0x0106;
 constexpr UINT16 kNvmeClass = 0x0108;
 
 std::optional<PCI_BRIDGE_LOCATION> FindBridge(std::span<const PCI_BRIDGE_LOCATION> bridges) {
-    const auto bridge = std::ranges::find_if(bridges, IsAm4Processor, &PCI_BRIDGE_LOCATION::Signature);
+    const auto bridge = std::ranges::find_if(
+        bridges, [](const PCI_BRIDGE_LOCATION& row) { return HasCpuSignature(row.Signature, row.PackageType); });
     return bridge == bridges.end() ? std::nullopt : std::optional(*bridge);
 }
 

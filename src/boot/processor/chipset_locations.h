@@ -5,6 +5,7 @@
 
 struct PCI_BRIDGE_LOCATION {
     CPU_SIGNATURE Signature;
+    UINT8 PackageType;
     UINT8 Bus;
     UINT8 Device;
     UINT8 Function;

@@ -61,6 +61,13 @@ struct CPU_INFO_OPS {
     static UINT32 GetPStateClock(UINT8 pstate);
     // Hundredths of a millivolt.
     static UINT32 GetSviVoltage();
+    // A slot that this board's processors leave empty.
+    static EFI_STATUS GetReservedZero(UINT8* out) {
+        if (out) {
+            *out = 0;
+        }
+        return EFI_SUCCESS;
+    }
 
     static UINT32 GetBaseClockSetting(const OVERCLOCK_RECORD& record);
     // MT/s.

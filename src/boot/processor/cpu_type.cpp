@@ -10,12 +10,11 @@ constexpr UINT32 kExtendedSignatureLeaf = 0x80000001;
 
 }  // namespace
 
-bool IsAm4Processor(CPU_SIGNATURE signature) {
+bool HasCpuSignature(CPU_SIGNATURE signature, UINT8 package) {
     constexpr UINT32 kSignatureMask = 0x0FFF0F00;
     constexpr UINT32 kPackageTypeShift = 28;
-    constexpr UINT32 kAm4Package = 2;
     const CpuidResult id = Cpuid(kExtendedSignatureLeaf);
-    return (id.Eax & kSignatureMask) == signature && id.Ebx >> kPackageTypeShift == kAm4Package;
+    return (id.Eax & kSignatureMask) == signature && id.Ebx >> kPackageTypeShift == package;
 }
 
 CPU_TYPE_CODE GetCpuTypeCode() {

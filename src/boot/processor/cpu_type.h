@@ -23,8 +23,14 @@ enum CPU_SIGNATURE : UINT32 {
     CPU_SIGNATURE_870F00 = 0x870F00,
 };
 
-// Whether the processor has that signature and sits in an AM4 package.
-bool IsAm4Processor(CPU_SIGNATURE signature);
+// The package type in the processor's extended signature.
+inline constexpr UINT8 kAm4Package = 2;
+
+// Whether the processor has that signature and sits in a package of that type.
+bool HasCpuSignature(CPU_SIGNATURE signature, UINT8 package);
+inline bool IsAm4Processor(CPU_SIGNATURE signature) {
+    return HasCpuSignature(signature, kAm4Package);
+}
 
 CPU_TYPE_CODE GetCpuTypeCode();
 

@@ -91,7 +91,12 @@ std::u16string FormatRatio(UINT64 hundredths) {
 std::u16string GetCpuName() {
     const auto* names = LocateProtocol<CPU_NAME_PROTOCOL>();
     const CPU_NAME_RECORD* record = nullptr;
-    if (!names || EFI_ERROR(names->GetCpuName(names, 0, &record)) || !record || !record->Name) {
+    if (!names) {
+        return u" ";
+    }
+    // The module's status says nothing more than the record does.
+    names->GetCpuName(names, 0, &record);
+    if (!record || !record->Name) {
         return u" ";
     }
     return Format(u"%a", LoadString8({reinterpret_cast<const UINT8*>(record->Name), kMaxTextLength}));

@@ -111,10 +111,14 @@ std::optional<size_t> FindConnector(EFI_DISK_INFO_PROTOCOL& disk, UINT8 sub_clas
 }
 
 void DescribeDrive(EFI_DISK_INFO_PROTOCOL& disk, size_t connector) {
+    if (connector >= kConnectorCount) {
+        return;
+    }
+    // A drive that does not identify itself is still there: it shows with no model and no size.
     ATA_IDENTIFY_DATA identity{};
     UINT32 size = sizeof(identity);
-    if (connector >= kConnectorCount || EFI_ERROR(disk.Identify(&disk, &identity, &size))) {
-        return;
+    if (EFI_ERROR(disk.Identify(&disk, &identity, &size))) {
+        identity = {};
     }
     const std::u16string model = GetAtaModel(identity);
     gStorageInfoTexts[connector] =

@@ -47,8 +47,9 @@ const FILE_SYSTEM* AskForDrive(const std::vector<FILE_SYSTEM>& drives) {
     };
     RunModalDialog(style::Dialog(style::kBandTop, 410)
                        .Add({
-                           style::Title(kStrCaptureSelectDrive).At(256, 239, 512, 36),
-                           BuildLabelList(drives).At(256, 279, 512, 292).OnNumber(choose),
+                           style::Title(kStrCaptureSelectDrive).At(256, 239, 512, 30),
+                           style::ListSeparator(256, 269, 512),
+                           BuildLabelList(drives).At(256, 279, 512, 300).OnNumber(choose),
                            style::Button(kStrCancel, EndModalDialog).At(638, 591),
                        }));
     return choice;
@@ -57,7 +58,8 @@ const FILE_SYSTEM* AskForDrive(const std::vector<FILE_SYSTEM>& drives) {
 std::u16string NameAfterClock() {
     EFI_TIME now{};
     gRT->GetTime(&now, nullptr);
-    return Format(u"%02d%02d%02d%02d%02d%02d.BMP", now.Year % 100, now.Month, now.Day, now.Hour, now.Minute,
+    constexpr int kCentury = 2000;
+    return Format(u"%02d%02d%02d%02d%02d%02d.BMP", now.Year - kCentury, now.Month, now.Day, now.Hour, now.Minute,
                   now.Second);
 }
 

@@ -108,22 +108,27 @@ bool SlotHasDisplayDevice(const GPU_SLOT_DESCRIPTOR& slot) {
            });
 }
 
-UINT8 ReadLinkWidth(PciAddress bridge) {
+// The link fields stay 0 when the bridge has no PCI Express capability.
+void ReadLink(PciAddress bridge, GraphicsCard& card) {
     // More capabilities than this do not fit into configuration space: the list would be a loop.
     constexpr int kMostCapabilities = 48;
+    constexpr UINT16 kLinkCapabilitiesOffset = 0x0C;  // From the capability.
+    constexpr UINT8 kLinkSpeedMask = 0x3;
     const auto status = ReadPciConfig<UINT8>(bridge, kPciStatusOffset);
     if (status == UINT8_MAX || !(status & kPciStatusHasCapabilities)) {
-        return 0;
+        return;
     }
     auto capability = ReadPciConfig<UINT8>(bridge, kPciCapabilitiesOffset);
     for (int seen = 0; capability != 0 && seen < kMostCapabilities; ++seen) {
         if (ReadPciConfig<UINT8>(bridge, capability) == kPciExpressCapability) {
-            return ReadPciConfig<UINT16>(bridge, capability + kPciExpressLinkStatusOffset) >> kPciLinkWidthShift &
-                   kPciLinkWidthMask;
+            const auto link = ReadPciConfig<UINT16>(bridge, capability + kPciExpressLinkStatusOffset);
+            card.MaxLinkSpeed = ReadPciConfig<UINT8>(bridge, capability + kLinkCapabilitiesOffset) & kLinkSpeedMask;
+            card.LinkSpeed = link & kLinkSpeedMask;
+            card.LinkWidth = link >> kPciLinkWidthShift & kPciLinkWidthMask;
+            return;
         }
         capability = ReadPciConfig<UINT8>(bridge, capability + kPciCapabilityNextOffset);
     }
-    return 0;
 }
 
 std::optional<GraphicsCard> ScanBridgeForDisplay(PciAddress bridge) {
@@ -140,10 +145,13 @@ std::optional<GraphicsCard> ScanBridgeForDisplay(PciAddress bridge) {
                                  static_cast<UINT8>(i % kFunctionsPerDevice)};
         const auto vendor = ReadPciConfig<UINT16>(address, kPciIdOffset);
         if (vendor != UINT16_MAX && vendor != 0 && ReadPciConfig<UINT8>(address, kBaseClassOffset) == kDisplayClass) {
-            return GraphicsCard{vendor == kAmdVendorId      ? GpuVendor::kAmd
-                                : vendor == kNvidiaVendorId ? GpuVendor::kNvidia
-                                                            : GpuVendor::kOther,
-                                ReadLinkWidth(bridge)};
+            GraphicsCard card{.Vendor = vendor == kAmdVendorId      ? GpuVendor::kAmd
+                                        : vendor == kNvidiaVendorId ? GpuVendor::kNvidia
+                                                                    : GpuVendor::kOther,
+                              .LinkWidth = 0,
+                              .VendorId = vendor};
+            ReadLink(bridge, card);
+            return card;
         }
     }
     return std::nullopt;

@@ -18,6 +18,10 @@ enum class GpuVendor { kAmd, kNvidia, kOther };
 struct GraphicsCard {
     GpuVendor Vendor;
     UINT8 LinkWidth;  // As negotiated; 0 when the bridge does not tell.
+    // The bridge's link speed codes: the most it can, and what it runs at.
+    UINT8 MaxLinkSpeed = 0;
+    UINT8 LinkSpeed = 0;
+    UINT16 VendorId = 0;
 };
 
 struct GPU_SLOT_RECORD {

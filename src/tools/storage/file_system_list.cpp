@@ -43,6 +43,11 @@ std::u16string_view SkipLeading(std::u16string_view text, CHAR16 character) {
     return text.substr(std::min(text.find_first_not_of(character), text.size()));
 }
 
+std::u16string_view SkipTrailing(std::u16string_view text, CHAR16 character) {
+    const size_t last = text.find_last_not_of(character);
+    return text.substr(0, last == text.npos ? 0 : last + 1);
+}
+
 }  // namespace
 
 FILE_SYSTEM_LIST BuildFileSystemList() {
@@ -59,8 +64,15 @@ FILE_SYSTEM_LIST BuildFileSystemList() {
     return list;
 }
 
+void TrimCharacter(std::u16string_view& text, CHAR16 character) {
+    text = SkipTrailing(SkipLeading(text, character), character);
+}
+
 UINT64 ParseFsIndex(std::u16string_view path) {
-    const std::u16string_view number = SkipLeading(SkipLeading(SkipLeading(path, u'f'), u's'), u' ');
+    std::u16string_view prefix = path.substr(0, path.find(u':'));
+    TrimCharacter(prefix, u'f');
+    TrimCharacter(prefix, u's');
+    const std::u16string_view number = SkipLeading(prefix, u' ');
     const std::u16string_view digits(number.begin(), std::ranges::find_if_not(number, IsDigit));
     return digits.empty() ? 0 : ParseUnsigned(digits).value_or(UINT64_MAX);
 }

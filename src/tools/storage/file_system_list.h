@@ -23,6 +23,9 @@ struct FILE_SYSTEM_LIST {
 
 FILE_SYSTEM_LIST BuildFileSystemList();
 
+// Drops the run of `character` at each end of `text`.
+void TrimCharacter(std::u16string_view& text, CHAR16 character);
+
 // The N of "fsN:...": 0 without digits, the largest number when they overflow.
 UINT64 ParseFsIndex(std::u16string_view path);
 

@@ -66,6 +66,9 @@ TEST_F(ProcessorTest, ClocksAndRatesAreDecoded) {
     EXPECT_EQ(CPU_INFO_OPS::RateToMemClkCode(29000), 44);
     EXPECT_EQ(CPU_INFO_OPS::RateToMemClkCode(50000), 0);
     EXPECT_EQ(CPU_INFO_OPS::MemClkCodeToRate(63), 42000u);
+    UINT8 reserved = 7;
+    EXPECT_EQ(CPU_INFO_OPS::GetReservedZero(&reserved), EFI_SUCCESS);
+    EXPECT_EQ(reserved, 0);
 
     const OVERCLOCK_RECORD raised{.Mode = 1, .BaseClock = 1020000};
     EXPECT_EQ(CPU_INFO_OPS::GetBaseClockSetting(raised), 1020000u);

@@ -1,5 +1,7 @@
 #include "tools/board/board_info.h"
 
+#include <algorithm>
+
 #include "boot/processor/cpu_type.h"
 #include "boot/services/setup_services.h"
 #include "engine/exit_actions.h"
@@ -9,6 +11,8 @@
 #include "platform/modules/oc_settings.h"
 #include "platform/modules/platform_register.h"
 #include "platform/setup_bytes.h"
+#include "platform/uefi/ata.h"
+#include "platform/uefi/disk.h"
 #include "platform/uefi/pci_root_bridge.h"
 #include "tests/support/driver_test.h"
 #include "tools/board/dram_timings.h"
@@ -74,6 +78,15 @@ TEST_F(BoardInfo, ShowsTheProcessorAndMemoryAndSurvivesMissingModules) {
     EXPECT_EQ(GetBoardInfoText(BOARD_INFO_MEMORY), u"16384 MB (DDR4 2666MHz)");
     EXPECT_EQ(GetDimmInfoText(1), u"\x1b[;37;mDIMM_A2: \x1b[;45;mHalden 8192MB 2666MHz");
     EXPECT_FALSE(GetDimmInfoText(4));
+    // The module's status is not read: its record names the processor.
+    static constexpr CPU_NAME_RECORD kRecord{.Name = "Eight-Core Processor 3.6 GHz"};
+    static constexpr CPU_NAME_PROTOCOL kNames{[](const CPU_NAME_PROTOCOL*, UINTN, const CPU_NAME_RECORD** record)
+                                                  EFIAPI {
+                                                      *record = &kRecord;
+                                                      return EFI_UNSUPPORTED;
+                                                  }};
+    Replace(kNames);
+    EXPECT_EQ(GetBoardInfoText(BOARD_INFO_CPU_NAME), u"Eight-Core Processor 3.6 GHz");
 
     for (const EFI_GUID& guid : {CPU_NAME_PROTOCOL::kGuid, DIMM_INFO_PROTOCOL::kGuid, HWM_SENSOR_PROTOCOL::kGuid}) {
         machine.handles.RemoveAll(guid);
@@ -127,6 +140,17 @@ TEST_F(BoardInfo, ListsDrivesByConnectorUnlessTheControllerIsInRaidMode) {
     EXPECT_EQ(list(1), (std::vector<std::u16string>{
                            u"SATA6G_1: Halden SSD 500 (500.1GB)", u"SATA6G_2: Norvik HD20 (2000.3GB)", u"SATA6G_3: N/A",
                            u"SATA6G_4: N/A", u"SATA6G_5: N/A", u"SATA6G_6: N/A", u"M.2: N/A"}));
+
+    // A drive that answers nothing to Identify is still on its connector.
+    auto& first = *HandleProtocol<EFI_DISK_INFO_PROTOCOL>(LocateHandles(EFI_DISK_INFO_PROTOCOL::kGuid).front());
+    const auto identify = std::exchange(first.Identify, [](EFI_DISK_INFO_PROTOCOL*, void* data, UINT32*) EFIAPI {
+        std::memset(data, 0xA5, sizeof(ATA_IDENTIFY_DATA));
+        return EFI_DEVICE_ERROR;
+    });
+    const std::vector<std::u16string> texts = list(6);
+    EXPECT_EQ(std::ranges::count_if(texts, [](const std::u16string& text) { return text.ends_with(u":  (0.0GB)"); }),
+              1);
+    first.Identify = identify;
 }
 
 TEST_F(BoardInfo, ReadsTimingsAndVoltagesOfTheBoardsProcessor) {
@@ -162,6 +186,9 @@ TEST_F(BoardInfo, FindsTheGraphicsCardInItsRecommendedSlot) {
     EXPECT_EQ(table.Slots[0].State, GPU_SLOT_X1);
     EXPECT_EQ(table.Slots[1].State, GPU_SLOT_CARD);
     EXPECT_EQ(table.Slots[1].Card.value().LinkWidth, 16);
+    EXPECT_EQ(table.Slots[1].Card->MaxLinkSpeed, 3);
+    EXPECT_EQ(table.Slots[1].Card->LinkSpeed, 3);
+    EXPECT_EQ(table.Slots[1].Card->VendorId, 0x1002);
     EXPECT_EQ(table.Slots[3].State, GPU_SLOT_EMPTY);
 }
 

@@ -35,6 +35,9 @@ TEST_F(FileSystemListTest, PathsNameTheirFileSystemByIndex) {
     for (const auto& [path, index] : cases) {
         EXPECT_EQ(ParseFsIndex(path), index);
     }
+    std::u16string_view trimmed = u"ffs3ff";
+    TrimCharacter(trimmed, u'f');
+    EXPECT_EQ(trimmed, u"s3");
     machine.AddUsbDrive().AddFile(u"\\a\\b.txt", Bytes{1, 2, 3});
     const FILE_SYSTEM_LIST list = BuildFileSystemList();
     EXPECT_TRUE(

@@ -29,6 +29,7 @@ protected:
     }
 
     // With the network switched on, and the machine without the IP4 configuration interface.
+    void OpenTypePanel();
     void OpenFixedIpPanel();
 };
 
@@ -138,12 +139,58 @@ TEST_F(FlashPageTest, FixedAddressesWithoutTheIp4ConfigurationInterfaceStayOnThe
     EXPECT_NE(machine.status_codes.trace.find("Ip4 Config = Not Found"), std::string::npos);
 }
 
+// The connection type, the two log-in panels and the message are panels of one page, shown one at a time.
+TEST_F(FlashPageTest, TheNetworkPanelsTakeTurnsOnOnePage) {
+    OpenTypePanel();
+    const ItemRef page = gRun.ShownPage;
+    Click("PPPoE");
+    EXPECT_TRUE(Shows("Please select the Internet connection type."));
+    Click("Next");
+    SavePicture("network_pppoe");
+    EXPECT_TRUE(Shows("Please enter your PPPoE account and password"));
+    EXPECT_FALSE(Shows("Please select the Internet connection type."));
+    Click("Back");
+    EXPECT_TRUE(Shows("Please select the Internet connection type."));
+    Click("Fixed IP");
+    Click("Fixed IP");
+    EXPECT_TRUE(Shows("Please enter the following addresses:"));
+    // The first octet has the focus, whatever lies under the pointer now.
+    Type(u"224");
+    Press(kEnter);
+    EXPECT_TRUE(Shows("Invalid Input Range"));
+    Press(kEnter);
+    Press(CHAR_BACKSPACE, 3);
+    Type(u"10");
+    Press(kEnter);
+    EXPECT_FALSE(Shows("Invalid Input Range"));
+    // Esc goes back to the type panel with the focus on DHCP; no network answers here.
+    Press(SCAN_ESC);
+    Press(kEnter, 2);
+    SavePicture("network_failed");
+    EXPECT_TRUE(Shows("Connection Failed."));
+    EXPECT_TRUE(Shows("Please check your network connection and try again."));
+    EXPECT_FALSE(Shows("Please select the Internet connection type."));
+    EXPECT_EQ(gRun.ShownPage, page);
+    EXPECT_EQ(Focused(), "OK");
+    Press(kEnter);
+    EXPECT_TRUE(Shows("Internet (Offline)"));
+}
+
 // A host's address, its gateway and its name server start with at most 223; a mask may start with 255.
 TEST_F(FlashPageTest, TheFirstOctetOfAnAddressGoesUpTo223) {
     OpenFixedIpPanel();
     std::vector<const SETUP_ITEM*> octets;
+    // The other panels of the page are there too, hidden.
+    const auto shown = [](const SETUP_ITEM& item) {
+        for (const CViewNode* node = item.Node(); node; node = node->GetParent()) {
+            if (!node->IsVisible()) {
+                return false;
+            }
+        }
+        return true;
+    };
     FindItem(*gRun.ShownPage, [&](const SETUP_ITEM& item) {
-        if (item.Kind == ElementKind::kEditBox) {
+        if (item.Kind == ElementKind::kEditBox && shown(item)) {
             octets.push_back(&item);
         }
         return false;
@@ -167,7 +214,7 @@ TEST_F(FlashPageTest, TheFirstOctetOfAnAddressGoesUpTo223) {
     }
 }
 
-void FlashPageTest::OpenFixedIpPanel() {
+void FlashPageTest::OpenTypePanel() {
     EnterSetup();
     for (const auto& [variable, offset, value] :
          {std::tuple{kStack, size_t{0}, UINT8{1}}, std::tuple{kSetupVariable, kNetworkBootPolicy, UINT8{6}}}) {
@@ -180,6 +227,10 @@ void FlashPageTest::OpenFixedIpPanel() {
     Press(SCAN_RIGHT);
     Press(kEnter, 2);
     ASSERT_TRUE(Shows("Please select the Internet connection type."));
+}
+
+void FlashPageTest::OpenFixedIpPanel() {
+    OpenTypePanel();
     Click("Fixed IP");
     Click("Fixed IP");
     ASSERT_TRUE(Shows("Please enter the following addresses:"));
