@@ -421,21 +421,55 @@ TEST_F(PagesTest, TheClockDialogRunsUntilItIsEditedAndKeepsTheDateValid) {
     EXPECT_EQ(Fields(), edited);
     SavePicture("date_time");
 
-    const ItemRef dialog = gRun.ShownPage;
     Click(*ItemsOf(ElementKind::kEditBox)[3]);
-    Type(u"24");
-    Press(kEnter);
-    EXPECT_TRUE(Shows("Invalid Input Range"));
-    // The box stands over the dialog that it is about, which stays in view behind it.
-    EXPECT_NE(gRun.ShownPage, dialog);
-    EXPECT_TRUE(dialog->Node()->IsVisible());
-    SavePicture("date_time_invalid");
-    Press(kEnter);
     Type(u"7");
     Click("Save");
     EFI_TIME now{};
     gRT->GetTime(&now, nullptr);
     EXPECT_EQ(std::tuple(now.Year, now.Day, now.Hour), std::tuple(2097, 28, 7));
+}
+
+// A field takes whatever its digits hold and brings it into the clock's range, without a message.
+TEST_F(PagesTest, TheClockDialogFitsEachTypedNumberIntoItsField) {
+    const struct {
+        size_t Field;  // Month, day, year, hour, minute, second.
+        const char16_t* Typed;
+        std::vector<std::string> Shown;
+    } cases[] = {
+        {0, u"13", {"12", "31", "2023"}},
+        {0, u"0", {"01", "31", "2023"}},
+        {0, u"2", {"02", "28", "2023"}},
+        {1, u"0", {"01", "01", "2023"}},
+        {1, u"45", {"01", "31", "2023"}},
+        {2, u"1990", {"01", "31", "1998"}},
+        {3, u"24", {"01", "31", "2023", "00"}},
+        {4, u"60", {"01", "31", "2023", "10", "00"}},
+        {5, u"75", {"01", "31", "2023", "10", "05", "00"}},
+    };
+    for (const auto& [field, typed, shown] : cases) {
+        OpenClock({.Year = 2023, .Month = 1, .Day = 31, .Hour = 10, .Minute = 5, .Second = 30});
+        Click(*ItemsOf(ElementKind::kEditBox)[field]);
+        Type(typed);
+        Press(kEnter);
+        EXPECT_FALSE(Shows("Invalid Input Range")) << ToUtf8(typed);
+        const std::vector<std::string> fields = Fields();
+        EXPECT_EQ(std::vector(fields.begin(), fields.begin() + static_cast<ptrdiff_t>(shown.size())), shown)
+            << "field " << field << " typed " << ToUtf8(typed);
+        Restart();
+    }
+}
+
+// February 29 stays in a leap year, the year 2000 among them. In another it becomes the 28th, which the clock takes:
+// the 29th would be refused while the dialog closed as though it had saved.
+TEST_F(PagesTest, TheClockDialogKeepsFebruaryTheTwentyNinthOnlyInALeapYear) {
+    for (const auto& [year, day] : {std::pair(u"2000", "29"), std::pair(u"2024", "29"), std::pair(u"2023", "28")}) {
+        OpenClock({.Year = 2024, .Month = 2, .Day = 29, .Hour = 10});
+        Click(*ItemsOf(ElementKind::kEditBox)[2]);
+        Type(year);
+        Press(kEnter);
+        EXPECT_EQ(Fields()[1], day) << ToUtf8(year);
+        Restart();
+    }
 }
 
 TEST_F(PagesTest, CancelLeavesTheClockAlone) {
