@@ -17,14 +17,15 @@ constexpr int kMessageHeight = 250;  // Down to the dialog's buttons.
 
 // Sixteen lines in one column run under the buttons, so the message stands in two, half the lines in each.
 void ShowGeneralHelp() {
-    const std::u16string text = GetEngineString(kStrHotKeyList);
+    std::u16string text = GetEngineString(kStrHotKeyList);
+    std::erase(text, u'\r');
     const std::vector<std::u16string_view> lines = Split(text, u'\n');
     const size_t first_column = (lines.size() + 1) / 2;
     const auto column = [&lines](size_t begin, size_t end) {
         std::u16string joined;
         for (size_t index = begin; index < end; ++index) {
-            joined += Trim(lines[index]);
-            joined += u"\r\n";
+            joined += index == begin ? u"" : u"\r\n";
+            joined += lines[index];
         }
         return joined;
     };
