@@ -169,7 +169,8 @@ PAGE_ELEMENT PinlistPage::BuildPageButtons() {
             const PAGE_ELEMENT button =
                 style::MenuButton([page] { return GetPageTitle(*page); },
                                   [this, index = branches_.size()] { ShowPinlistBranch(index); })
-                    .Width(123)
+                    .Size(123, kListRowHeight)
+                    .Font(theme::kFontBody)
                     .With({{UI_ATTR_TEXT_X, theme::kGrid}});
             branches_.push_back({page, button.Item()});
             list.Add(button);
