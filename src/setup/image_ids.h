@@ -57,9 +57,8 @@ enum PinlistImage : uint16_t {
     kTreePageUpHover,
     kTreePageUpFocused,
 
-    kPinlistTitleIcon = 3400,  // 32 x 32
-    kSearchTitleIcon,          // 32 x 32
-    kSearchHint,               // 64 x 64
+    kSearchTitleIcon = 3401,  // 32 x 32
+    kSearchHint,              // 64 x 64
 };
 
 enum InputPanelImage : uint16_t {

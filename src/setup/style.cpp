@@ -201,6 +201,17 @@ PAGE_ELEMENT Tile(UINT16 id, Action action) {
         });
 }
 
+PAGE_ELEMENT PictureButton(const StateImages& images, Action action) {
+    return PAGE_ELEMENT(ElementKind::kButton)
+        .With({
+            {UI_ATTR_IMAGE_ID, images.Normal},
+            {UI_ATTR_HOVER_IMAGE_ID, images.Hover},
+            {UI_ATTR_FOCUSED_IMAGE_ID, images.Focused},
+            {UI_ATTR_HOVER_FOCUSED_IMAGE_ID, images.Focused},
+        })
+        .OnActivate(std::move(action));
+}
+
 PAGE_ELEMENT EditBox() {
     return Field(ElementKind::kEditBox);
 }

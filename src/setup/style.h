@@ -11,6 +11,13 @@ struct Icon {
     UINT16 Active;
 };
 
+// The pictures of a button that is drawn by them alone.
+struct StateImages {
+    UINT16 Normal;
+    UINT16 Hover;
+    UINT16 Focused;
+};
+
 inline constexpr int kButtonWidth = 130;
 inline constexpr int kButtonHeight = 35;
 inline constexpr int kBandTop = 229;
@@ -72,6 +79,9 @@ void SelectTab(SETUP_ITEM& tab, bool selected);
 PAGE_ELEMENT MenuButton(TextSource text, Action action);
 // A large button without a text of its own: add pictures and texts to it. A grid reports its tiles by `id`.
 PAGE_ELEMENT Tile(UINT16 id, Action action);
+
+// A button that shows one picture at rest, one under the pointer and one with the focus, and nothing else.
+PAGE_ELEMENT PictureButton(const StateImages& images, Action action);
 
 // Fields, theme::kFieldHeight high, without contents: give them Value, Data and OnChange.
 PAGE_ELEMENT EditBox();

@@ -26,7 +26,7 @@ def test_a_pinned_question_is_on_its_tab_after_the_reset(board):
     board.click_text("Delete All")
     board.wait_until(lambda: board.nvram.get("CheckFavDelAll") == b"\1", "the mark of an emptied list")
     board.click_text("Main", (0, 108, 142, 658))
-    board.wait_for_text("Nothing is pinned yet.")
+    board.wait_for_text("Security", (143, 108, 612, 624))
     board.press("down", "down", "enter")
     board.wait_until(lambda: board.nvram.get("CheckFavDelAll") == b"\0", "the mark to be cleared")
     board.press("esc")

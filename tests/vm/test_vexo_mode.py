@@ -11,6 +11,12 @@ SETUP_GUID = "EC87D643-EBA4-4BB5-A1E5-3F3E36B20DA9"
 TUNING = (727, 86, 1024, 310)
 NEXT_MODE = (985, 283)
 FIRST_BOOT_TILE, THIRD_BOOT_TILE = (870, 402), (870, 497)
+START_TITLE = (80, 40, 400, 120)
+
+
+def start_tile(index):
+    """The middle of a start page tile: 195 x 122 from (90, 105), 16 apart."""
+    return 90 + index * 211 + 97, 105 + 61
 
 
 def boot_order(board):
@@ -53,11 +59,12 @@ def test_leaving_takes_the_language_back_and_leads_to_the_start_page(board):
     board.click_text("Français")
     board.wait_until(lambda: board.nvram.get("PlatformLang", nvram.GLOBAL) == b"fr-FR\0", "the stored language")
     board.press("esc", "enter")
-    board.wait_for_text("Launch Shell")
+    board.wait_for_text("Start", START_TITLE)
     assert board.nvram.get("PlatformLang", nvram.GLOBAL) == b"en-US\0"
 
-    board.drag((684, 360), (168, 360))
-    board.click_text("Enter Setup")
+    # The tiles are pictures without texts: the fourth, Boot, goes first, which puts Enter Setup second.
+    board.drag(start_tile(3), start_tile(0))
+    board.click(*start_tile(1))
     board.wait_for_text("Hardware Monitor")
     save_and_reset(board)
     assert board.nvram.get("FPLayoutOrder") == struct.pack("<5H", 8, 5, 6, 7, 9)

@@ -12,9 +12,6 @@
 
 namespace {
 
-// The year field takes more than the clock can hold.
-constexpr UINT16 kFirstTypedYear = 1970;
-constexpr UINT16 kLastTypedYear = 2999;
 constexpr UINT16 kFirstYear = 1998;
 constexpr UINT16 kLastYear = 2097;
 
@@ -60,26 +57,48 @@ void DateTimeSave() {
     GoBack();
 }
 
-// Each field has checked its own range; what is left is how they bear on one another.
+// What was typed, brought into the clock's range: a field never refuses a number that it can hold.
+UINT16 FitYear(UINT16 typed) {
+    return std::clamp(typed, kFirstYear, kLastYear);
+}
+
+UINT16 FitMonth(UINT16 typed) {
+    return std::clamp<UINT16>(typed, 1, 12);
+}
+
+UINT16 FitDay(UINT16 typed) {
+    return std::clamp<UINT16>(typed, 1, GetMonthLength());
+}
+
+UINT16 FitHour(UINT16 typed) {
+    return typed > 23 ? 0 : typed;
+}
+
+UINT16 FitMinuteOrSecond(UINT16 typed) {
+    return typed > 59 ? 0 : typed;
+}
+
+// A month or a year can leave the day past the month's end, which the clock would refuse while the dialog closed as
+// though it had saved.
 void DateTimeFieldChanged(SETUP_ITEM& dialog) {
     EFI_TIME& time = GetDateTime().Time;
-    time.Year = std::clamp(time.Year, kFirstYear, kLastYear);
     time.Day = std::min(time.Day, GetMonthLength());
     RefreshChangedItems(dialog);
 }
 
 template <typename Number>
-PAGE_ELEMENT Field(SETUP_ITEM& dialog, Number& number, UINT16 minimum, UINT16 maximum) {
+PAGE_ELEMENT Field(SETUP_ITEM& dialog, Number& number, UINT16 digits, UINT16 (*fit)(UINT16)) {
+    const UINT16 largest = digits == 4 ? 9999 : 99;
     return style::EditBox()
         .Font(18)
         .Prepare([](CControl& box) { static_cast<CEditBox&>(box).SetMinimumDigits(2); })
         .Align(UI_ALIGN_CENTER)
         .With({{UI_ATTR_COMMIT_WHEN_LEAVING, true}})
-        .Data([=] { return UI_DATA_RANGE{minimum, maximum, 1, UI_BASE_UNSIGNED}; })
+        .Data([=] { return UI_DATA_RANGE{0, largest, 1, UI_BASE_UNSIGNED}; })
         .Value(UI_VALUE_UINT16, [&number] { return UI_VALUE::FromInteger(number); })
         .OnEvent(StopFollowingTheClock)
-        .OnNumber([&dialog, &number](UINT64 value) {
-            number = static_cast<Number>(value);
+        .OnNumber([&dialog, &number, fit](UINT64 value) {
+            number = static_cast<Number>(fit(static_cast<UINT16>(value)));
             DateTimeFieldChanged(dialog);
         });
 }
@@ -111,22 +130,21 @@ ItemRef BuildDateTimeDialog() {
     EFI_TIME& time = GetDateTime().Time;
     PAGE_ELEMENT page = style::Dialog(216, 351);
     SETUP_ITEM& dialog = *page.Item();
-    const auto days = [] { return UI_DATA_RANGE{1, GetMonthLength(), 1, UI_BASE_UNSIGNED}; };
     return page.OnTick([&dialog] { DateTimeTick(dialog); })
         .Add({
             style::Title(kStrDateTimeTitle).At(kTextX, 224, kTextWidth, 27),
             style::Paragraph(kStrDateTimeHint).At(kTextX, 251, kTextWidth, 50).Color(theme::kTextSecondary),
             FieldRow(kDateTop, u"/",
                      {
-                         {kStrDateTimeMonth, Field(dialog, time.Month, 1, 12)},
-                         {kStrDateTimeDay, Field(dialog, time.Day, 1, 31).Data(days)},
-                         {kStrDateTimeYear, Field(dialog, time.Year, kFirstTypedYear, kLastTypedYear)},
+                         {kStrDateTimeMonth, Field(dialog, time.Month, 2, FitMonth)},
+                         {kStrDateTimeDay, Field(dialog, time.Day, 2, FitDay)},
+                         {kStrDateTimeYear, Field(dialog, time.Year, 4, FitYear)},
                      }),
             FieldRow(kTimeTop, u":",
                      {
-                         {kStrDateTimeHour, Field(dialog, time.Hour, 0, 23)},
-                         {kStrDateTimeMinute, Field(dialog, time.Minute, 0, 59)},
-                         {kStrDateTimeSecond, Field(dialog, time.Second, 0, 59)},
+                         {kStrDateTimeHour, Field(dialog, time.Hour, 2, FitHour)},
+                         {kStrDateTimeMinute, Field(dialog, time.Minute, 2, FitMinuteOrSecond)},
+                         {kStrDateTimeSecond, Field(dialog, time.Second, 2, FitMinuteOrSecond)},
                      }),
             style::PrimaryButton(kStrDateTimeSave, DateTimeSave).At(500, 512),
             style::Button(kStrCancel, GoBack).At(640, 512),

@@ -93,14 +93,12 @@ void ShowLanguagePopup(const SETUP_ITEM& button) {
     ShowPopup(button, 250, std::move(names), current, ChooseLanguage);
 }
 
+// Without the LED settings the list opens empty.
 void ShowLedPopup(const SETUP_ITEM& button) {
     const std::optional<CachedLeds> leds = FindCachedLeds();
-    if (!leds) {
-        return;
-    }
     std::vector<std::u16string> names;
     size_t current = 0;
-    for (const LedMode& mode : kLedModes) {
+    for (const LedMode& mode : leds ? std::span(kLedModes) : std::span<const LedMode>()) {
         if (mode.Functional == (leds->Functional != 0) && mode.Lumo == (leds->Lumo[0] == 1)) {
             current = names.size();
         }

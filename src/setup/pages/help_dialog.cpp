@@ -2,45 +2,38 @@
 
 #include "engine/hii_strings.h"
 #include "platform/text.h"
-#include "setup/page_display.h"
 #include "setup/pages/confirm_dialog.h"
 #include "setup/style.h"
+#include "string_ids.h"
 
 namespace {
 
-constexpr int kColumns = 2;
-constexpr int kFirstRowY = 284;
-constexpr int kRowsHeight = 240;  // Down to the dialog's buttons.
-constexpr int kRowPitch = 30;
-constexpr int kColumnPitch = 292;
-constexpr int kCapWidth = 56;
-constexpr int kCapHeight = 24;
-
-// A line reads "key: what it does".
-void AddKey(PAGE_ELEMENT& dialog, std::u16string_view line, int x, int y) {
-    const size_t colon = std::min(line.find_first_of(u":："), line.size());
-    const std::u16string key(Trim(line.substr(0, colon)));
-    const std::u16string meaning(Trim(line.substr(std::min(colon + 1, line.size()))));
-    dialog.Add({
-        style::Card(theme::kPopup)
-            .At(x, y, kCapWidth, kCapHeight)
-            .Add(style::Caption(key).At(0, 0, kCapWidth, kCapHeight).Color(theme::kAccent).Align(UI_ALIGN_CENTER)),
-        style::Text(meaning).At(x + kCapWidth + 10, y, kColumnPitch - kCapWidth - 12, kCapHeight),
-    });
-}
+constexpr int kMessageX = 225;
+constexpr int kMessageY = 279;
+constexpr int kMessageWidth = 600;
+constexpr int kMessageHeight = 250;  // Down to the dialog's buttons.
 
 }  // namespace
 
+// Sixteen lines in one column run under the buttons, so the message stands in two, half the lines in each.
 void ShowGeneralHelp() {
-    PAGE_ELEMENT dialog = BuildNotice(kStrGeneralHelp, u"");
     std::u16string text = GetEngineString(kStrHotKeyList);
     std::erase(text, u'\r');
     const std::vector<std::u16string_view> lines = Split(text, u'\n');
-    // The list fills both columns; a longer one than they hold at the usual pitch is drawn closer together.
-    const int rows = std::max(1, static_cast<int>((lines.size() + kColumns - 1) / kColumns));
-    const int pitch = std::min(kRowPitch, kRowsHeight / rows);
-    for (int index = 0; index < static_cast<int>(lines.size()); ++index) {
-        AddKey(dialog, lines[index], 225 + index / rows * kColumnPitch, kFirstRowY + index % rows * pitch);
-    }
-    ShowPage(dialog);
+    const size_t first_column = (lines.size() + 1) / 2;
+    const auto column = [&lines](size_t begin, size_t end) {
+        std::u16string joined;
+        for (size_t index = begin; index < end; ++index) {
+            joined += index == begin ? u"" : u"\r\n";
+            joined += lines[index];
+        }
+        return joined;
+    };
+    ShowPage(
+        BuildNotice(kStrGeneralHelp, u"")
+            .Add({
+                style::Paragraph(column(0, first_column)).At(kMessageX, kMessageY, kMessageWidth / 2, kMessageHeight),
+                style::Paragraph(column(first_column, lines.size()))
+                    .At(kMessageX + kMessageWidth / 2, kMessageY, kMessageWidth / 2, kMessageHeight),
+            }));
 }

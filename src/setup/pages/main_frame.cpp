@@ -1,5 +1,7 @@
 #include "setup/pages/main_frame.h"
 
+#include <algorithm>
+
 #include "setup/image_ids.h"
 #include "setup/items/item_tree.h"
 #include "setup/plugins.h"
@@ -25,20 +27,56 @@ PAGE_ELEMENT PopupButton(style::Icon icon, TextSource text, const Plug<void(cons
 
 // The LED hint is a whole table of modes: it stands left of the button and under it, where it hides no other button.
 void ShowLedHint(const SETUP_ITEM& button, bool entered) {
-    constexpr int kGapLeft = 5;
+    constexpr int kOffsetLeft = 300;
     constexpr int kGapBelow = 3;
+    constexpr int kWidth = 295;
+    constexpr int kHeight = 200;
     CTooltip& tooltip = CRootElement::GetInstance().GetTooltip();
     if (!entered) {
         return tooltip.Hide();
     }
-    tooltip.SetText(TextSource(kStrLedHint)());
+    tooltip.SetText(TextSource(kStrLedHint)(), ScaleX(kWidth));
     CViewNode* node = tooltip.GetNode();
+    // Higher only where a translation would not fit, lest its last modes be cut off.
+    node->SetHeight(std::max(ScaleY(kHeight), node->GetHeight()));
     const UI_RECT anchor = button.Node()->GetBounds();
-    node->SetPosition({anchor.Left - ScaleX(kGapLeft) - node->GetWidth(), anchor.Bottom + ScaleY(kGapBelow)});
+    node->SetPosition({anchor.Left - ScaleX(kOffsetLeft), anchor.Bottom + ScaleY(kGapBelow)});
     node->ConstrainToClipAncestor();
     node->SetVisible(true);
     node->BringToFront();
     CRootElement::GetInstance().GetCursorNode()->BringToFront();
+}
+
+// The short hints of the header stand under the pointer. Near the screen's edge the language and Pinlist hints stay
+// where they were, and the search hint moves left.
+enum class NearTheEdge { kStay, kMoveLeft };
+
+std::function<void(bool)> HeaderHint(TextSource text, NearTheEdge near_the_edge) {
+    return [text = std::move(text), near_the_edge](bool entered) {
+        constexpr int kWidth = 115;
+        constexpr int kHeight = 25;
+        constexpr int kBelowPointer = 32;
+        CRootElement& root = CRootElement::GetInstance();
+        CTooltip& tooltip = root.GetTooltip();
+        if (!entered) {
+            return tooltip.Hide();
+        }
+        CViewNode* node = tooltip.GetNode();
+        CViewNode* cursor = root.GetCursorNode();
+        const int x = cursor->GetX();
+        const int y = cursor->GetY();
+        const bool fits = x + ScaleX(kWidth) < root.GetScreenWidth() && y + ScaleY(57) < root.GetScreenHeight();
+        if (fits || near_the_edge == NearTheEdge::kMoveLeft) {
+            tooltip.SetText(text());
+            // Wider or higher only where the text would otherwise be cut.
+            node->SetSize(std::max(node->GetWidth(), ScaleX(kWidth)), std::max(node->GetHeight(), ScaleY(kHeight)));
+            node->SetPosition({fits ? x : root.GetScreenWidth() - ScaleX(kWidth + 10), y + ScaleY(kBelowPointer)});
+            node->ConstrainToClipAncestor();
+            node->SetVisible(true);
+        }
+        node->BringToFront();
+        cursor->BringToFront();
+    };
 }
 
 PAGE_ELEMENT BuildToolButtons(MainPage page) {
@@ -46,11 +84,11 @@ PAGE_ELEMENT BuildToolButtons(MainPage page) {
     PAGE_ELEMENT row = style::Row(2).With({{UI_ATTR_NO_WRAP, true}});
     row.Add(
         PopupButton({image::kLanguageIcon, image::kLanguageIconActive}, kStrOwnLanguageName, tools.ShowLanguagePopup)
-            .Tooltip(kStrLanguageHint));
+            .OnHover(HeaderHint(kStrLanguageHint, NearTheEdge::kStay)));
     if (page == MainPage::kAdvanced) {
         row.Add({
             style::ToolButton({image::kPinIcon, image::kPinIconActive}, kStrPinlistButton, tools.OpenPinlistPage)
-                .Tooltip(kStrPinlistHint),
+                .OnHover(HeaderHint(kStrPinlistHint, NearTheEdge::kStay)),
             style::ToolButton({image::kFanIcon, image::kFanIconActive}, kStrFanButton, tools.OpenSorelFanPage)
                 .Tooltip(kStrFanHint),
         });
@@ -61,7 +99,7 @@ PAGE_ELEMENT BuildToolButtons(MainPage page) {
         style::ToolButton({image::kWizardIcon, image::kWizardIconActive}, kStrWizardButton, tools.OpenTuningWizard)
             .Tooltip(kStrWizardHint),
         style::ToolButton({image::kSearchIcon, image::kSearchIconActive}, kStrSearchButton, tools.OpenSearchPage)
-            .Tooltip(kStrSearch),
+            .OnHover(HeaderHint(kStrSearch, NearTheEdge::kMoveLeft)),
         led,
     });
     for (const ItemRef& button : row.Item()->Children) {

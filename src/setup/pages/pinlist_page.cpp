@@ -17,6 +17,7 @@
 #include "ui/controls/action_item.h"
 #include "ui/image_ids.h"
 #include "ui/input/focus_manager.h"
+#include "ui/scale.h"
 
 namespace {
 
@@ -54,11 +55,6 @@ PAGE_ELEMENT TreeButton(int x, const ButtonImages& images, Action action) {
 
 PAGE_ELEMENT ListButton(int x, TextSource text, Action action) {
     return style::Button(text, std::move(action)).At(x, 624, 126, 35).Font(theme::kFontBody);
-}
-
-std::u16string GetPinlistName() {
-    const PAGE_INFO* tab = FindPageByKey(kFavouritesForm);
-    return tab ? GetPageTitle(*tab) : GetEngineString(kStrPinlistButton);
 }
 
 // Built anew at each opening, so it never outlives the forms that it shows.
@@ -136,48 +132,34 @@ ItemRef PinlistPage::Build() {
             RefreshFavourites();
         };
     };
-    return style::ToolPage(GetPinlistName, image::kPinlistTitleIcon)
-        .As(root_)
-        .OnEscape(leave)
-        .Add({
-            style::Title(kStrSetupTreeMap).At(14, 82, 597, 26),
-            style::Card().At(15, 108, 127, 550).Add(BuildPageButtons().At(2, 2, 123, 546)),
-            style::Card().At(143, 108, 469, 516).As(tree_box_),
-            style::Card().At(143, 626, 469, 31),
-            TreeButton(152, kPageUpImages, [this] { TurnTreePage(SETUP_ACTION_PAGE_UP); }),
-            TreeButton(191, kPageDownImages, [this] { TurnTreePage(SETUP_ACTION_PAGE_DOWN); }),
-            TreeButton(233, GetExpandImages(), [this] { ToggleExpandAll(); }).As(expand_button_),
-            style::Caption([this] { return TextSource(expanded_ ? kStrCollapseAll : kStrExpandAll)(); })
-                .At(261, kTreeBarY, 220, kTreeButtonSize)
-                .As(expand_legend_),
+    return style::Page().As(root_).OnEscape(leave).Add({
+        style::Picture(image::kToolHeaderBackground).At(0, 0, kDesignWidth, style::kToolHeaderHeight),
+        style::Title(kStrSetupTreeMap).At(14, 82, 597, 26),
+        style::Card().At(15, 108, 127, 550).Add(BuildPageButtons().At(2, 2, 123, 546)),
+        style::Card().At(143, 108, 469, 516).As(tree_box_),
+        style::Card().At(143, 626, 469, 31),
+        TreeButton(152, kPageUpImages, [this] { TurnTreePage(SETUP_ACTION_PAGE_UP); }),
+        TreeButton(191, kPageDownImages, [this] { TurnTreePage(SETUP_ACTION_PAGE_DOWN); }),
+        TreeButton(233, GetExpandImages(), [this] { ToggleExpandAll(); }).As(expand_button_),
+        style::Caption([this] { return TextSource(expanded_ ? kStrCollapseAll : kStrExpandAll)(); })
+            .At(261, kTreeBarY, 220, kTreeButtonSize)
+            .As(expand_legend_),
 
-            style::Title(kStrPinlistTitle).At(624, 82, 382, 26),
-            style::Card()
-                .At(624, 108, 382, 357)
-                .As(favourites_box_)
-                .Add(style::Text(kStrPinlistEmpty)
-                         .At(16, 0, 350, 357)
-                         .Color(theme::kTextSecondary)
-                         .Align(UI_ALIGN_CENTER)
-                         .VisibleIf([this] { return favourites_->Children.empty(); })),
-            // Higher and smaller than under the empty box: there the French and Russian help ran into the buttons.
-            style::Picture(image::kKeysIcon).At(623, 476, 26, 26),
-            style::Paragraph(kStrPinlistHelp).At(657, 476, 349, 144).Font(theme::kFontSmall).Color(kHelpColor),
-            ListButton(623, kStrRecoverDefault, change_list(RecoverDefaultPinFav)),
-            ListButton(752, kStrDeleteAll, change_list(DeleteAllPinFav)),
-            ListButton(881, kStrPinlistExit, leave),
-
-            style::Card()
-                .At(15, 666, 991, 90)
-                .Add({
-                    style::Picture(image::kHelpIcon).At(11, 10, 26, 26),
-                    style::Paragraph([this] { return help_; })
-                        .At(50, 13, 929, 74)
-                        .Font(theme::kFontCaption)
-                        .Color(theme::kTextSecondary)
-                        .As(help_line_),
-                }),
-        });
+        style::Title(kStrPinlistTitle).At(624, 82, 382, 26),
+        style::Card().At(624, 108, 382, 357).As(favourites_box_),
+        style::Group().At(624, 466, 382, 32),
+        ListButton(623, kStrRecoverDefault, change_list(RecoverDefaultPinFav)),
+        ListButton(752, kStrDeleteAll, change_list(DeleteAllPinFav)),
+        ListButton(881, kStrPinlistExit, leave),
+        // Higher and smaller than under the empty box: there the French and Russian help ran into the buttons.
+        style::Picture(image::kKeysIcon).At(623, 476, 26, 26),
+        // The keys of the page, until a question of the tree brings its own help.
+        style::Paragraph([this] { return help_.empty() ? GetEngineString(kStrPinlistHelp) : help_; })
+            .At(657, 476, 349, 144)
+            .Font(theme::kFontSmall)
+            .Color(kHelpColor)
+            .As(help_line_),
+    });
 }
 
 PAGE_ELEMENT PinlistPage::BuildPageButtons() {
@@ -187,7 +169,8 @@ PAGE_ELEMENT PinlistPage::BuildPageButtons() {
             const PAGE_ELEMENT button =
                 style::MenuButton([page] { return GetPageTitle(*page); },
                                   [this, index = branches_.size()] { ShowPinlistBranch(index); })
-                    .Width(123)
+                    .Size(123, kListRowHeight)
+                    .Font(theme::kFontBody)
                     .With({{UI_ATTR_TEXT_X, theme::kGrid}});
             branches_.push_back({page, button.Item()});
             list.Add(button);

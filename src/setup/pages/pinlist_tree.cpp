@@ -48,7 +48,7 @@ public:
 private:
     const PAGE_INFO* FindBranch(const CONTROL_INFO& control) const {
         const PAGE_INFO* page = control.Type == CONTROL_TYPE_SUBMENU ? FindPageById(control.DestPageId) : nullptr;
-        const bool folds_out = page && page->FormId != 0 && !IsBoardForm(*page, kInternalForm) &&
+        const bool folds_out = page && page->FormId != 0 && page->FormId != kInternalForm &&
                                std::ranges::count(path_, page) == 0 && path_.size() < kDeepestBranch;
         return folds_out ? page : nullptr;
     }

@@ -16,11 +16,14 @@
 namespace {
 
 PAGE_ELEMENT BuildHeaderRow(TextSource path) {
+    constexpr int kHeaderButtonWidth = 736;
     return PAGE_ELEMENT(ElementKind::kPanel)
         .Size(kQuestionRowWidth, 38)
         .Add({
             style::ToolButton({image::kBackIcon, image::kBackIconActive}, path, OnSubPageHeader)
                 .At(4, 2)
+                .With({{UI_ATTR_FIT_TO_LABEL, false}})
+                .Width(kHeaderButtonWidth)
                 .Font(theme::kFontBody)
                 .Pinned(),
             style::Divider(0, 35, kQuestionRowWidth).Pinned(),
@@ -28,15 +31,8 @@ PAGE_ELEMENT BuildHeaderRow(TextSource path) {
 }
 
 void AppendFavourites(SETUP_ITEM& list) {
-    const std::vector<CONTROL_INFO*> favourites = gSetupPlugins.GetFavourites();
-    for (CONTROL_INFO* control : favourites) {
+    for (CONTROL_INFO* control : gSetupPlugins.GetFavourites()) {
         AppendQuestionRows(list, *control);
-    }
-    if (favourites.empty()) {
-        AppendChildItem(list, style::Text(kStrNoFavourites)
-                                  .Size(kQuestionRowWidth, 120)
-                                  .Color(theme::kTextSecondary)
-                                  .Align(UI_ALIGN_CENTER));
     }
 }
 
@@ -56,7 +52,7 @@ void AppendContents(SETUP_ITEM& list, const PAGE_INFO& page) {
 }  // namespace
 
 TabPage::TabPage(const PAGE_INFO& page, std::optional<TextSource> path)
-    : page_id_(page.PageId), list_(PAGE_ELEMENT(BuildQuestionList()).At(8, 8, kTabPageWidth - 8, 456)) {
+    : page_id_(page.PageId), list_(PAGE_ELEMENT(BuildQuestionList()).At(0, 5, kTabPageWidth, 456)) {
     if (path) {
         AppendChildItem(*list_, BuildHeaderRow(*path));
     }

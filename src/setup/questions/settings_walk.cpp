@@ -121,7 +121,7 @@ std::vector<CONTROL_INFO*> ListSearchableSettings() {
 }
 
 std::vector<QuestionRef> ListLoggedSettings() {
-    return SettingsWalk(true).Settings;
+    return SettingsWalk(true, SettingsWalk::Skipped::kPagesOfEveryFormSet).Settings;
 }
 
 std::optional<std::u16string> GetSettingText(const CONTROL_INFO& setting, const VariableImage& values) {

@@ -37,6 +37,12 @@ void CTooltip::SetText(std::u16string_view text) {
     GetNode()->SetHeight(label_->GetNode()->GetHeight() + 2 * kPadding);
 }
 
+void CTooltip::SetText(std::u16string_view text, int width) {
+    GetNode()->SetWidth(width);
+    label_->SetText(text);
+    GetNode()->SetHeight(label_->GetNode()->GetHeight() + 2 * kPadding);
+}
+
 void CTooltip::ShowAtPointer(std::u16string_view text) {
     SetText(text);
     CViewNode* node = GetNode();

@@ -13,6 +13,8 @@ public:
 
     // Sizes the box to the text.
     void SetText(std::u16string_view text);
+    // A box of this width, as high as the text wrapped in it.
+    void SetText(std::u16string_view text, int width);
     const std::u16string& GetText() const;
     // Shows the text just below the cursor, moved as far as needed to stay on the screen.
     void ShowAtPointer(std::u16string_view text);

@@ -1,10 +1,13 @@
 #include "engine/engine_state.h"
 #include "engine/form_browser.h"
 #include "engine/hii_strings.h"
+#include "engine/variable_cache.h"
 #include "platform/print.h"
 #include "setup/pages/confirm_actions.h"
 #include "setup/pages/confirm_dialog.h"
 #include "setup/pages/edit_dialog.h"
+#include "setup/questions/change_log.h"
+#include "setup/questions/page_lookup.h"
 #include "string_ids.h"
 #include "tests/support/setup_test.h"
 #include "tests/support/test_formset.h"
@@ -259,8 +262,8 @@ TEST_F(DriverFormsTest, TheSearchKeepsToTheBoardsOwnPages) {
 }
 
 // The processor vendor's formset is walked from its own root. Its favourites and internal pages are passed over as
-// the board's are, though they are not the board's.
-TEST_F(DriverFormsTest, TheSearchPassesOverFavouritesAndInternalPagesOfAnyFormSet) {
+// the board's are, though they are not the board's, by the search and by the log of changes alike.
+TEST_F(DriverFormsTest, TheSearchAndTheChangeLogPassOverFavouritesAndInternalPagesOfAnyFormSet) {
     constexpr UINT16 kProcessorRoot = 0x7000;
     driver.guid = Guid("B04535E3-3004-4946-9EB7-149428983053");
     const Ifr links = Ask(EFI_IFR_REF_OP, u"To Favourites", 100, UINT16{10002}) +
@@ -279,6 +282,15 @@ TEST_F(DriverFormsTest, TheSearchPassesOverFavouritesAndInternalPagesOfAnyFormSe
     EXPECT_TRUE(Shows("Outlying Tuning Knob"));
     EXPECT_FALSE(Shows("Outlying Pinned Knob"));
     EXPECT_FALSE(Shows("Outlying Internal Knob"));
+
+    for (const EFI_FORM_ID form : {10002, 10004, 10003}) {
+        const CONTROL_INFO& knob = *FindPageByKeyAndGuid(form, driver.guid)->Controls.front();
+        const UINT8 changed = 1;
+        SetCachedValue(knob.VariableIndex, knob.VarOffset, sizeof(changed), &changed);
+    }
+    const std::vector<std::u16string> lines = BuildChangeLog();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(ToUtf8(lines[0]), testing::StartsWith("Outlying Tuning Knob ["));
 }
 
 TEST_F(DriverFormsTest, TheEditBoxChangesItsBufferOnlyOnOk) {

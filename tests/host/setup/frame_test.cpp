@@ -26,6 +26,7 @@
 using testing::Contains;
 using testing::HasSubstr;
 using testing::IsSupersetOf;
+using testing::StartsWith;
 
 namespace {
 
@@ -53,6 +54,11 @@ TEST_F(FrameTest, OpensOnTheMainTabWithVersionAndHelp) {
 
     Press(SCAN_F1);
     EXPECT_TRUE(Shows("General Help"));
+    // The list of keys as it is written, line for line, in two columns that end above the buttons.
+    EXPECT_THAT(Texts(), Contains(AllOf(StartsWith("→←: Select Screen\r\n↑↓: Select Item\r\n"),
+                                        testing::EndsWith("F4: LUMO ON/OFF"))));
+    EXPECT_THAT(Texts(), Contains(AllOf(StartsWith("F5: Optimized Defaults\r\n"),
+                                        testing::EndsWith("F12: Print Screen\r\nESC: Exit"))));
     EXPECT_EQ(machine.display.Pixel(10, 400), 0x2B2C2Du);
     SavePicture("help");
     Press(SCAN_F10);
@@ -191,9 +197,17 @@ TEST_F(FrameTest, HeaderButtonsHaveTooltipsAndShareTheirToolsWithTheKeys) {
     // The long hint stands left of the button and just under it, wherever the pointer entered.
     EXPECT_EQ(tooltip.GetNode()->GetBounds().Right, led.Node()->GetBounds().Left - 5);
     EXPECT_EQ(tooltip.GetNode()->GetBounds().Top, led.Node()->GetBounds().Bottom + 3);
+    EXPECT_EQ(tooltip.GetNode()->GetWidth(), 295);
+    EXPECT_EQ(tooltip.GetNode()->GetHeight(), 200);
     SavePicture("tooltip");
-    MoveTo(Find("Search(F9)"));
+    // A short hint stands 32 under the pointer, 115 wide however short its text, and 25 high unless a line needs more.
+    const SETUP_ITEM& search = Find("Search(F9)");
+    MoveTo(search);
     EXPECT_EQ(ToUtf8(tooltip.GetText()), "Search");
+    const CViewNode* cursor = CRootElement::GetInstance().GetCursorNode();
+    const UI_RECT hint = tooltip.GetNode()->GetBounds();
+    EXPECT_EQ(std::tuple(hint.Left, hint.Top, hint.Width()), std::tuple(cursor->GetX(), cursor->GetY() + 32, 115));
+    EXPECT_GE(hint.Height(), 25);
 
     Click("Search(F9)");
     Press(SCAN_F9);

@@ -23,6 +23,9 @@ using testing::IsSupersetOf;
 namespace {
 
 constexpr VariableId kLayoutOrder{u"FPLayoutOrder", Guid("4DB88A62-6721-47A0-9082-280B00323594")};
+constexpr UINT16 kEnterSetupTile = 5;
+constexpr UINT16 kBootTile = 8;
+constexpr UINT16 kBbsMenuTile = 9;
 constexpr VariableId kLedData{u"SetupLedData", kSetupGuid};
 constexpr size_t kFunctionalLeds = 314;
 constexpr size_t kOcMode = 622;
@@ -57,13 +60,23 @@ protected:
     }
 
     // In one leap, as a fast hand does.
-    void Drag(std::string_view from, std::string_view to) {
-        MoveTo(Find(from));
+    void Drag(const SETUP_ITEM& from, const SETUP_ITEM& to) {
+        MoveTo(from);
         pointer->SetButton(POINTER_CODE_PRIMARY);
         Settle();
-        MoveTo(Find(to));
+        MoveTo(to);
         pointer->SetButton(POINTER_CODE_NONE);
         Settle();
+    }
+    void Drag(std::string_view from, std::string_view to) { Drag(Find(from), Find(to)); }
+
+    // A start page tile carries no text: it is known by the number that the stored order gives it.
+    static const SETUP_ITEM& Tile(UINT16 id) {
+        const SETUP_ITEM* tile = FindItem(*gRun.ShownPage, [id](const SETUP_ITEM& item) {
+            return item.Kind == ElementKind::kButton && item.Node() && item.Node()->GetId() == id;
+        });
+        EXPECT_TRUE(tile) << "tile " << id;
+        return *tile;
     }
 
     static std::vector<const SETUP_ITEM*> ItemsOf(ElementKind kind) {
@@ -293,10 +306,10 @@ TEST_F(PagesTest, TheStartPageKeepsItsTileOrderWhenSetupSaves) {
     machine.nvram.Set(kLayoutOrder, {9, 0});
     EnterStartPage();
     EXPECT_TRUE(Shows("Start"));
-    EXPECT_LT(Find("Enter Setup").Node()->GetAbsoluteX(), Find("BBS Menu").Node()->GetAbsoluteX());
+    EXPECT_LT(Tile(kEnterSetupTile).Node()->GetAbsoluteX(), Tile(kBbsMenuTile).Node()->GetAbsoluteX());
     SavePicture("start_page");
-    Drag("Boot", "Enter Setup");
-    Click("Enter Setup");
+    Drag(Tile(kBootTile), Tile(kEnterSetupTile));
+    Click(Tile(kEnterSetupTile));
     EXPECT_EQ(machine.nvram.Get(kLayoutOrder), (Bytes{9, 0}));
     SaveAndReset();
     EXPECT_EQ(machine.nvram.Get(kLayoutOrder), (Bytes{8, 0, 5, 0, 6, 0, 7, 0, 9, 0}));
@@ -309,23 +322,21 @@ TEST_F(PagesTest, TheStartPageKeepsItsTileOrderWhenSetupSaves) {
 
 // The operating system can write the order too: it is taken only when it names each of the five tiles once.
 TEST_F(PagesTest, AStoredTileOrderIsTakenOnlyWhenItNamesEachTileOnce) {
-    using Names = std::vector<std::string_view>;
-    const Names table_order{"Enter Setup", "Leave Setup", "Launch Shell", "Boot", "BBS Menu"};
+    using Names = std::vector<UINT16>;
+    const Names table_order{5, 6, 7, 8, 9};
     const struct {
         Bytes Stored;
         Names Shown;
     } cases[] = {
-        {{6, 0, 5, 0, 7, 0, 9, 0, 8, 0}, {"Leave Setup", "Enter Setup", "Launch Shell", "BBS Menu", "Boot"}},
-        {{6, 0, 6, 0, 7, 0, 9, 0, 8, 0}, table_order},
-        {{4, 0, 5, 0, 7, 0, 9, 0, 8, 0}, table_order},
-        {{6, 0, 5, 0, 7, 0, 9, 0, 8, 0, 9, 0}, table_order},
+        {{6, 0, 5, 0, 7, 0, 9, 0, 8, 0}, {6, 5, 7, 9, 8}}, {{6, 0, 6, 0, 7, 0, 9, 0, 8, 0}, table_order},
+        {{4, 0, 5, 0, 7, 0, 9, 0, 8, 0}, table_order},     {{6, 0, 5, 0, 7, 0, 9, 0, 8, 0, 9, 0}, table_order},
         {{6, 0, 5, 0, 7, 0, 9, 0}, table_order},
     };
     for (const auto& [stored, shown] : cases) {
         machine.nvram.Set(kLayoutOrder, stored);
         EnterStartPage();
         Names from_left = table_order;
-        std::ranges::sort(from_left, {}, [&](std::string_view name) { return Find(name).Node()->GetAbsoluteX(); });
+        std::ranges::sort(from_left, {}, [&](UINT16 id) { return Tile(id).Node()->GetAbsoluteX(); });
         EXPECT_EQ(from_left, shown) << testing::PrintToString(stored);
         Restart();
     }
@@ -343,7 +354,7 @@ TEST_F(PagesTest, TheBootPageStoresRealNumbersThatALaterSaveKeeps) {
     AddDisks(3);
     SetAttributes(2, 0);
     EnterStartPage();
-    Click("Boot");
+    Click(Tile(kBootTile));
     Drag("Disk 1", "Disk 0");
     SavePicture("boot_page");
     Press(SCAN_ESC);
@@ -353,16 +364,23 @@ TEST_F(PagesTest, TheBootPageStoresRealNumbersThatALaterSaveKeeps) {
     Click("Ok");
     EXPECT_THAT(ReadStoredBootOrder(), ElementsAre(1, 0, 2));
 
-    Click("Enter Setup");
+    Click(Tile(kEnterSetupTile));
     SaveAndReset();
     EXPECT_THAT(ReadStoredBootOrder(), ElementsAre(1, 0, 2));
 }
 
+// The fifth tile stands partly beyond the strip, which scrolls it into view when it takes the focus.
 TEST_F(PagesTest, TheBbsMenuBootsTheChosenEntry) {
     AddDisks(3);
     EnterStartPage();
-    Click("BBS Menu");
+    Press(SCAN_RIGHT, 4);
+    const UI_RECT tile = Tile(kBbsMenuTile).Node()->GetBounds();
+    EXPECT_LE(tile.Right, 90 + 844);
+    Press(kEnter);
     SavePicture("bbs_menu");
+    EXPECT_EQ(CFocusManager::GetInstance().GetFocused()->GetBounds(), UI_RECT::FromSize(40, 80, 48, 48))
+        << "the return button has the focus";
+    Press(SCAN_RIGHT);
     Press(SCAN_DOWN);
     Press(kEnter);
     EXPECT_THAT(booted, ElementsAre(1));
@@ -403,21 +421,55 @@ TEST_F(PagesTest, TheClockDialogRunsUntilItIsEditedAndKeepsTheDateValid) {
     EXPECT_EQ(Fields(), edited);
     SavePicture("date_time");
 
-    const ItemRef dialog = gRun.ShownPage;
     Click(*ItemsOf(ElementKind::kEditBox)[3]);
-    Type(u"24");
-    Press(kEnter);
-    EXPECT_TRUE(Shows("Invalid Input Range"));
-    // The box stands over the dialog that it is about, which stays in view behind it.
-    EXPECT_NE(gRun.ShownPage, dialog);
-    EXPECT_TRUE(dialog->Node()->IsVisible());
-    SavePicture("date_time_invalid");
-    Press(kEnter);
     Type(u"7");
     Click("Save");
     EFI_TIME now{};
     gRT->GetTime(&now, nullptr);
     EXPECT_EQ(std::tuple(now.Year, now.Day, now.Hour), std::tuple(2097, 28, 7));
+}
+
+// A field takes whatever its digits hold and brings it into the clock's range, without a message.
+TEST_F(PagesTest, TheClockDialogFitsEachTypedNumberIntoItsField) {
+    const struct {
+        size_t Field;  // Month, day, year, hour, minute, second.
+        const char16_t* Typed;
+        std::vector<std::string> Shown;
+    } cases[] = {
+        {0, u"13", {"12", "31", "2023"}},
+        {0, u"0", {"01", "31", "2023"}},
+        {0, u"2", {"02", "28", "2023"}},
+        {1, u"0", {"01", "01", "2023"}},
+        {1, u"45", {"01", "31", "2023"}},
+        {2, u"1990", {"01", "31", "1998"}},
+        {3, u"24", {"01", "31", "2023", "00"}},
+        {4, u"60", {"01", "31", "2023", "10", "00"}},
+        {5, u"75", {"01", "31", "2023", "10", "05", "00"}},
+    };
+    for (const auto& [field, typed, shown] : cases) {
+        OpenClock({.Year = 2023, .Month = 1, .Day = 31, .Hour = 10, .Minute = 5, .Second = 30});
+        Click(*ItemsOf(ElementKind::kEditBox)[field]);
+        Type(typed);
+        Press(kEnter);
+        EXPECT_FALSE(Shows("Invalid Input Range")) << ToUtf8(typed);
+        const std::vector<std::string> fields = Fields();
+        EXPECT_EQ(std::vector(fields.begin(), fields.begin() + static_cast<ptrdiff_t>(shown.size())), shown)
+            << "field " << field << " typed " << ToUtf8(typed);
+        Restart();
+    }
+}
+
+// February 29 stays in a leap year, the year 2000 among them. In another it becomes the 28th, which the clock takes:
+// the 29th would be refused while the dialog closed as though it had saved.
+TEST_F(PagesTest, TheClockDialogKeepsFebruaryTheTwentyNinthOnlyInALeapYear) {
+    for (const auto& [year, day] : {std::pair(u"2000", "29"), std::pair(u"2024", "29"), std::pair(u"2023", "28")}) {
+        OpenClock({.Year = 2024, .Month = 2, .Day = 29, .Hour = 10});
+        Click(*ItemsOf(ElementKind::kEditBox)[2]);
+        Type(year);
+        Press(kEnter);
+        EXPECT_EQ(Fields()[1], day) << ToUtf8(year);
+        Restart();
+    }
 }
 
 TEST_F(PagesTest, CancelLeavesTheClockAlone) {

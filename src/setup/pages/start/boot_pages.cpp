@@ -13,15 +13,23 @@
 
 namespace {
 
-constexpr int kSideX = 40;
-constexpr int kSideWidth = 264;
+constexpr int kReturnX = 40;
+constexpr int kTitleX = 100;
+constexpr int kHeaderY = 80;
+constexpr int kTitleWidth = 120;
+// At 40 points "BBS Menu" needs more than the 120 of the Boot page's title, which would cut it in two. The list stands
+// lower, so the title may run on above it.
+constexpr int kLargeTitleWidth = 640;
 constexpr int kListX = 340;
-constexpr int kListTop = 140;
-constexpr int kListWidth = 550;
-constexpr int kListHeight = 530;
+constexpr int kListTop = 130;
+constexpr int kListWidth = 580;
+constexpr int kListHeight = 568;
 constexpr int kRowWidth = 530;
 constexpr int kRowHeight = 50;
-constexpr int kRowSpacing = 10;
+constexpr int kRowFont = 20;
+constexpr int kRowTextX = 50;  // Right of the device's icon.
+
+constexpr style::StateImages kReturnLook{image::kReturnButton, image::kReturnButtonHover, image::kReturnButtonFocused};
 
 struct BootPage {
     std::vector<UINT16> PendingOrder;
@@ -37,11 +45,14 @@ void AskToReturn(void (*finish)()) {
     ShowConfirmDialog(kConfirmSaveAndExit, {ok, [page = gRun.ShownPage, focus] { ShowPage(page, focus.get()); }});
 }
 
-PAGE_ELEMENT BuildListPage(EFI_STRING_ID title, EFI_STRING_ID hint, const Action& leave) {
+PAGE_ELEMENT BuildListPage(EFI_STRING_ID title, int title_font, const Action& leave) {
+    PAGE_ELEMENT label = style::Title(title).At(kTitleX, kHeaderY, kTitleWidth, 48);
+    if (title_font != 0) {
+        label.Font(title_font).Width(kLargeTitleWidth);
+    }
     return StartStylePage().OnEscape(leave).Add({
-        style::Tile(0, leave).At(kSideX, 64, 48, 48).Add(style::Picture(image::kReturnArrow).At(12, 12, 24, 24)),
-        style::Title(title).At(104, 58, 780, 60).Font(40),
-        style::Paragraph(hint).At(kSideX, kListTop + 4, kSideWidth, 88).Color(theme::kTextSecondary),
+        style::PictureButton(kReturnLook, leave).At(kReturnX, kHeaderY, 48, 48),
+        label,
     });
 }
 
@@ -60,12 +71,30 @@ void WritePendingBootOrder() {
     RefreshAllPages();
 }
 
-// With the focus on the first entry, or else on the return button.
-void ShowListPage(PAGE_ELEMENT page, PAGE_ELEMENT list) {
-    if (list.Item()->Children.empty()) {
-        page.Add(style::Paragraph(kStrNoBootableDevice).At(kListX, kListTop + 4, kListWidth, kRowHeight));
+style::StateImages GetRowLook(BootDeviceKind kind) {
+    switch (kind) {
+    case BootDeviceKind::kFloppy:
+        return {image::kBootRowFloppy, image::kBootRowFloppyHover, image::kBootRowFloppyFocused};
+    case BootDeviceKind::kCdRom:
+        return {image::kBootRowCdRom, image::kBootRowCdRomHover, image::kBootRowCdRomFocused};
+    case BootDeviceKind::kUsb:
+        return {image::kBootRowUsb, image::kBootRowUsbHover, image::kBootRowUsbFocused};
+    case BootDeviceKind::kDisk:
+        break;
     }
-    ShowPage(page.Add(list.At(kListX, kListTop, kListWidth, kListHeight)), list.Item());
+    return {image::kBootRowDisk, image::kBootRowDiskHover, image::kBootRowDiskFocused};
+}
+
+// The grid reports the rows by their option numbers.
+PAGE_ELEMENT BootRow(UINT16 option) {
+    const BOOT_OPTION_RECORD* record = FindBootOption(option);
+    return style::PictureButton(GetRowLook(GetBootDeviceKind(option)), [] {})
+        .Prepare([option](CControl& row) { row.GetNode()->SetId(option); })
+        .Size(kRowWidth, kRowHeight)
+        .Text(record ? GetBootOptionName(*record) : u"")
+        .Font(kRowFont)
+        .Align(UI_ALIGN_START)
+        .With({{UI_ATTR_TEXT_X, kRowTextX}, {UI_ATTR_COLOR, theme::kText}});
 }
 
 }  // namespace
@@ -73,20 +102,28 @@ void ShowListPage(PAGE_ELEMENT page, PAGE_ELEMENT list) {
 void StartBootPage() {
     std::vector<UINT16>& pending = gRun.State<BootPage>().PendingOrder;
     pending.clear();
-    PAGE_ELEMENT grid = BootOrderGrid(pending, kRowSpacing);
+    PAGE_ELEMENT grid = BootOrderGrid(pending, 10).At(kListX, kListTop, kListWidth, kListHeight);
     for (const UINT16 option : ReadStoredBootOrder()) {
-        if (FindBootOption(option)) {
-            grid.Add(BootOptionTile(option, kRowWidth, kRowHeight, theme::kFontHeading));
-        }
+        grid.Add(BootRow(option));
     }
     const Action leave = [] { AskToReturn(WritePendingBootOrder); };
-    ShowListPage(BuildListPage(kStrBootPageTitle, kStrBootPageHint, leave)
-                     .Add(style::Button(kStrBootOrderButton, leave).At(kSideX, kListTop + 100, kSideWidth, 40)),
-                 grid);
+    ShowPage(BuildListPage(kStrBootPageTitle, 0, leave)
+                 .Add({
+                     style::Column()
+                         .At(0, 140, 320, 568)
+                         .Add(style::MenuButton(kStrBootOrderButton, nullptr)
+                                  .Size(320, 40)
+                                  .Focusable(false)
+                                  .Color(theme::kAccent)),
+                     grid,
+                 }));
 }
 
 void StartBbsMenu() {
-    PAGE_ELEMENT list = style::Column(kRowSpacing);
+    constexpr int kEntrySpacing = 10;
+    PAGE_ELEMENT list = style::Column(kEntrySpacing)
+                            .At(kListX, kListTop, kListWidth, kListHeight)
+                            .With({{UI_ATTR_CROSS_EXTENT, 100}, {UI_ATTR_START_OFFSET, 10}});
     for (UINT64 index = 0; const std::u16string& name : ListBootNowNames()) {
         // The boot-menu hook boots the chosen entry first, should it run after this boot has come back.
         list.Add(style::Tile(0,
@@ -95,7 +132,7 @@ void StartBbsMenu() {
                                  BootEntry(entry);
                              })
                      .Size(kRowWidth, kRowHeight)
-                     .Add(style::Text(name).At(16, 0, kRowWidth - 32, kRowHeight).Font(theme::kFontHeading)));
+                     .Add(style::Text(name).At(16, 0, kRowWidth - 32, kRowHeight).Font(kRowFont)));
     }
-    ShowListPage(BuildListPage(kStrBbsMenuTitle, kStrBbsMenuHint, [] { AskToReturn([] {}); }), list);
+    ShowPage(BuildListPage(kStrBbsMenuTitle, 40, [] { AskToReturn([] {}); }).Add(list));
 }

@@ -8,15 +8,43 @@ namespace image {
 enum StartImage : uint16_t {
     kStartBackground = 3700,  // 1024 x 768
 
-    // 64 x 64
+    // 195 x 122, each at rest, hovered and focused.
     kTileEnterSetup,
+    kTileEnterSetupHover,
+    kTileEnterSetupFocused,
     kTileLeaveSetup,
+    kTileLeaveSetupHover,
+    kTileLeaveSetupFocused,
     kTileShell,
+    kTileShellHover,
+    kTileShellFocused,
     kTileBootOrder,
+    kTileBootOrderHover,
+    kTileBootOrderFocused,
     kTileBbsMenu,
+    kTileBbsMenuHover,
+    kTileBbsMenuFocused,
+
+    // 48 x 48, the same three.
+    kReturnButton,
+    kReturnButtonHover,
+    kReturnButtonFocused,
+
+    // 530 x 50: a boot option's row by the kind of its device, the same three.
+    kBootRowFloppy,
+    kBootRowFloppyHover,
+    kBootRowFloppyFocused,
+    kBootRowDisk,
+    kBootRowDiskHover,
+    kBootRowDiskFocused,
+    kBootRowCdRom,
+    kBootRowCdRomHover,
+    kBootRowCdRomFocused,
+    kBootRowUsb,
+    kBootRowUsbHover,
+    kBootRowUsbFocused,
 
     // 24 x 24
-    kReturnArrow,
     kBootDeviceFloppy,
     kBootDeviceDisk,
     kBootDeviceCdRom,

@@ -31,25 +31,27 @@ void StartLaunchShell() {
 
 struct StartTile {
     UINT16 Id;  // As the stored order names it.
-    UINT16 Picture;
-    EFI_STRING_ID Name;
+    style::StateImages Look;
     void (*Open)();
 };
 
 constexpr StartTile kTiles[] = {
-    {5, image::kTileEnterSetup, kStrStartEnterSetup, StartEnterSetup},
-    {6, image::kTileLeaveSetup, kStrStartLeaveSetup, QuitSetup},
-    {7, image::kTileShell, kStrStartLaunchShell, StartLaunchShell},
-    {8, image::kTileBootOrder, kStrBootPageTitle, StartBootPage},
-    {9, image::kTileBbsMenu, kStrBbsMenuTitle, StartBbsMenu},
+    {5, {image::kTileEnterSetup, image::kTileEnterSetupHover, image::kTileEnterSetupFocused}, StartEnterSetup},
+    {6, {image::kTileLeaveSetup, image::kTileLeaveSetupHover, image::kTileLeaveSetupFocused}, QuitSetup},
+    {7, {image::kTileShell, image::kTileShellHover, image::kTileShellFocused}, StartLaunchShell},
+    {8, {image::kTileBootOrder, image::kTileBootOrderHover, image::kTileBootOrderFocused}, StartBootPage},
+    {9, {image::kTileBbsMenu, image::kTileBbsMenuHover, image::kTileBbsMenuFocused}, StartBbsMenu},
 };
 
 using TileOrder = std::array<UINT16, std::size(kTiles)>;
 
 constexpr int kLeft = 90;
-constexpr int kGridWidth = 844;
-constexpr int kTileWidth = 156;
-constexpr int kTileHeight = 196;
+constexpr int kTileWidth = 195;
+constexpr int kTileHeight = 122;
+// Four tiles and a part of the fifth fill the strip; the rest of it scrolls in with the focus.
+constexpr int kTileSpacing = 0;
+// Translations of "Start" need more than 120 at 50 points.
+constexpr int kTitleWidth = 640;
 
 // The operating system can write the variable too.
 TileOrder LoadTileOrder() {
@@ -65,27 +67,26 @@ struct StartPage {
 };
 
 PAGE_ELEMENT BuildTile(const StartTile& tile) {
-    return style::Tile(tile.Id, tile.Open)
-        .Size(kTileWidth, kTileHeight)
-        .Add({
-            style::Picture(tile.Picture).At((kTileWidth - 64) / 2, 44, 64, 64),
-            style::Heading(tile.Name).At(4, 124, kTileWidth - 8, 52).Align(UI_ALIGN_CENTER),
-        });
+    return style::PictureButton(tile.Look, tile.Open)
+        .Prepare([id = tile.Id](CControl& button) { button.GetNode()->SetId(id); })
+        .Size(kTileWidth, kTileHeight);
 }
 
 ItemRef BuildStartPage(TileOrder& order) {
     PAGE_ELEMENT grid =
         PAGE_ELEMENT(ElementKind::kGrid)
-            .At(kLeft, 264, kGridWidth, kTileHeight)
-            .With({{UI_ATTR_ORIENTATION, UI_AXIS_HORIZONTAL}, {UI_ATTR_ITEM_SPACING, 16}})
+            .At(kLeft, 105, 844, 508)
+            .With({{UI_ATTR_ORIENTATION, UI_AXIS_HORIZONTAL},
+                   {UI_ATTR_CROSS_EXTENT, 100},
+                   {UI_ATTR_ITEM_SPACING, kTileSpacing}})
             .OnChange([&order](const UI_VALUE& ids) { std::ranges::copy(*ids.AsIds(), order.begin()); });
     for (const UINT16 id : order) {
         grid.Add(BuildTile(*std::ranges::find(kTiles, id, &StartTile::Id)));
     }
     return StartStylePage().HidesInputPanel().Add({
-        style::Title(kStrStartTitle).At(kLeft, 50, 640, 72).Font(50),
         grid,
-        style::Text(kStrStartHint).At(kLeft, 476, kGridWidth, 40).Color(theme::kTextSecondary).Align(UI_ALIGN_CENTER),
+        style::Text(kStrVersionLine).At(kLeft, 705, 400, 20).Font(14).Color(theme::kTextSecondary),
+        style::Title(kStrStartTitle).At(kLeft, 50, kTitleWidth, 60).Font(50),
     });
 }
 
@@ -104,10 +105,5 @@ EFI_STATUS SaveStartPageLayout() {
 }
 
 PAGE_ELEMENT StartStylePage() {
-    return style::Page().Add({
-        style::Picture(image::kStartBackground).At(0, 0, kDesignWidth, kDesignHeight),
-        style::Text(kStrVersionLine).At(kLeft, 705, 640, 28).Color(theme::kTextSecondary),
-        style::Picture(image::kBrandMark).At(814, 705, 28, 28),
-        style::Picture(image::kBrandWordmark).At(850, 709, 84, 20),
-    });
+    return style::Page().Add(style::Picture(image::kStartBackground).At(0, 0, kDesignWidth, kDesignHeight));
 }
