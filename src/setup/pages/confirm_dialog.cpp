@@ -1,9 +1,11 @@
 #include "setup/pages/confirm_dialog.h"
 
 #include "boot/launch/launch.h"
+#include "platform/scope.h"
 #include "platform/text.h"
 #include "setup/external_program.h"
 #include "setup/style.h"
+#include "ui/controls/option_list.h"
 
 namespace {
 
@@ -62,6 +64,7 @@ bool GuiMessageBox(TextSource title, TextSource message, UINT8 type) {
             style::Button(yes_no ? kStrNo : kStrCancel, EndModalDialog).At(kSecondButtonX, kButtonY),
         });
     }
+    const ScopedValue modal(gModalDialogActive, true);
     RunModalDialog(dialog);
     return agreed;
 }

@@ -1,11 +1,13 @@
 #include "setup/pages/edit_dialog.h"
 
 #include "engine/hii_strings.h"
+#include "platform/scope.h"
 #include "platform/text.h"
 #include "setup/page_display.h"
 #include "setup/string_printf.h"
 #include "setup/style.h"
 #include "string_ids.h"
+#include "ui/controls/option_list.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ std::optional<std::u16string> AskForText(TextSource title, TextSource message, s
         EndModalDialog();
     };
     constexpr int kBandHeight = 400;
+    const ScopedValue modal(gModalDialogActive, true);
     RunModalDialog(style::Dialog(style::kBandTop, kBandHeight)
                        .Add({
                            style::Title(title).At(222, 239, 512, 36),

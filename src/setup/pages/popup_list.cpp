@@ -1,9 +1,11 @@
 #include "setup/pages/popup_list.h"
 
 #include "boot/menu/boot_now.h"
+#include "platform/scope.h"
 #include "setup/pages/confirm_dialog.h"
 #include "setup/style.h"
 #include "textui/popups/post_popups.h"
+#include "ui/controls/option_list.h"
 
 namespace {
 
@@ -43,22 +45,27 @@ std::optional<size_t> RunPopupList(TextSource title, TextSource help, std::vecto
         ShowNotice(kStrError, kStrNoValidFile);
         return std::nullopt;
     }
-    std::optional<size_t> choice;
-    const auto choose = [&choice](UINT64 row) {
-        choice = row;
+    // A chosen row ends the loop itself and leaves its index behind; Ok, Cancel and Esc end it without a choice.
+    const auto no_choice = [] {
+        gPopupChosenIndex = 0;
+        gPopupChosen = false;
         EndModalDialog();
     };
-    RunModalDialog(style::Dialog(style::kBandTop, 436)
-                       .HidesInputPanel()
-                       .Add({
-                           style::Title(title).At(256, 239, 512, 36),
-                           style::Paragraph(help).At(256, 277, 512, 55).Color(theme::kTextSecondary),
-                           style::ListSeparator(256, 332, 512),
-                           style::List([&rows] { return rows; }).At(256, 342, 512, 252).OnNumber(choose),
-                           style::Button(kStrOk, EndModalDialog).At(498, 618),
-                           style::Button(kStrCancel, EndModalDialog).At(638, 618),
-                       }));
-    return choice;
+    gPopupChosen = false;
+    {
+        const ScopedValue modal(gModalDialogActive, true);
+        RunModalDialog(style::Dialog(style::kBandTop, 436)
+                           .HidesInputPanel()
+                           .Add({
+                               style::Title(title).At(256, 239, 512, 36),
+                               style::Paragraph(help).At(256, 277, 512, 55).Color(theme::kTextSecondary),
+                               style::ListSeparator(256, 332, 512),
+                               style::List([&rows] { return rows; }).At(256, 342, 512, 252),
+                               style::Button(kStrOk, no_choice).At(498, 618),
+                               style::Button(kStrCancel, no_choice).At(638, 618),
+                           }));
+    }
+    return gPopupChosen ? std::optional<size_t>(gPopupChosenIndex) : std::nullopt;
 }
 
 EFI_STATUS EFIAPI GuiPopupList(EFI_HII_HANDLE handle, UINT16 title, UINT16 help, MENU_ITEM* entries, UINT16 count,

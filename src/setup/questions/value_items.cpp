@@ -57,7 +57,13 @@ PAGE_ELEMENT BuildPicker(const QuestionRef& q, ElementKind kind, UI_VALUE_KIND v
             ChangeDateTime(q->Control(), *time);
         }
     };
-    return PAGE_ELEMENT(kind).Size(0, theme::kFieldHeight).Focusable(true).Value(value_kind, shown).OnChange(change);
+    // The rows' font: the picker's own is for its pop-up.
+    return PAGE_ELEMENT(kind)
+        .Size(0, theme::kFieldHeight)
+        .Font(theme::kFontBody)
+        .Focusable(true)
+        .Value(value_kind, shown)
+        .OnChange(change);
 }
 
 }  // namespace
