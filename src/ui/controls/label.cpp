@@ -3,20 +3,15 @@
 #include <algorithm>
 
 #include "ui/controls/look.h"
-#include "ui/scale.h"
 #include "ui/text/text_element.h"
 
 namespace {
 
 constexpr int kDefaultTextWidth = 300;
-constexpr int kDefaultFontSize = 20;
-constexpr UINT32 kDefaultTextColor = 0xFF404040;
 
 }  // namespace
 
 CLabel::CLabel(CViewNode* parent) : CStatefulControl(parent), text_(CreateBodyText(content_node_)) {
-    text_->SetFontSize(ScaleFont(kDefaultFontSize));
-    text_->GetNode()->SetColor(kDefaultTextColor);
     text_->SetVerticalAlignment(UI_ALIGN_START);
     text_->GetNode()->SetAutoHeight(true);
     text_->GetNode()->SetWidth(kDefaultTextWidth);
