@@ -29,6 +29,21 @@ TEST_F(IndicatorTest, AProgressBarFillsItsShareAndIsClippedBeyondTheTotal) {
     EXPECT_EQ(filled(UINT32_MAX / 5), 40);
 }
 
+// The track is white, and a greyed bar keeps its colour unless the page gave it a disabled one.
+TEST_F(IndicatorTest, AProgressBarOnAWhiteTrackGreysOnlyInAGivenColour) {
+    constexpr UINT32 kGivenDisabled = 0xFF808080;
+    auto* bar = Add<CProgressBar>(PageRoot(), At(0, 0, 202, 10));
+    bar->SetShownValue(UI_VALUE::FromInteger(50));
+    EXPECT_EQ(Pixel(150, 5), 0xFFFFFFFFu);
+    bar->SetState(CONTROL_STATE_DISABLED);
+    EXPECT_EQ(Pixel(50, 5), 0xFFF08040u);
+
+    auto* greyed = Add<CProgressBar>(PageRoot(), At(0, 20, 202, 10), {{UI_ATTR_BACKGROUND_DISABLED, kGivenDisabled}});
+    greyed->SetShownValue(UI_VALUE::FromInteger(50));
+    greyed->SetState(CONTROL_STATE_DISABLED);
+    EXPECT_EQ(Pixel(50, 25), kGivenDisabled);
+}
+
 TEST_F(IndicatorTest, TheSpinnerCountsItsFramesDownUntilItsCallbackStopsIt) {
     auto* spinner = Add<CBusySpinner>(PageRoot(), At(0, 0, 36, 36));
     spinner->SetStyle(SPINNER_SHORT_SEQUENCE);
