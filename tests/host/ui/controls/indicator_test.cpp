@@ -5,6 +5,8 @@
 #include "ui/controls/clock.h"
 #include "ui/controls/console_window.h"
 #include "ui/controls/cross_fade_picture.h"
+#include "ui/controls/image_button.h"
+#include "ui/controls/labelled_picture.h"
 #include "ui/controls/progress_bar.h"
 #include "ui/controls/scale.h"
 #include "ui/controls/separator.h"
@@ -42,6 +44,17 @@ TEST_F(IndicatorTest, AProgressBarOnAWhiteTrackGreysOnlyInAGivenColour) {
     greyed->SetShownValue(UI_VALUE::FromInteger(50));
     greyed->SetState(CONTROL_STATE_DISABLED);
     EXPECT_EQ(Pixel(50, 25), kGivenDisabled);
+}
+
+// Under the picture, and under a labelled picture's label, lies the background colour that the page gives.
+TEST_F(IndicatorTest, PicturesLayTheGivenBackgroundUnderTheirImage) {
+    constexpr UINT32 kGiven = 0xFF203040;
+    const UI_ATTRIBUTE background{UI_ATTR_BACKGROUND_COLOR, kGiven};
+    auto* labelled = Add<CLabelledPicture>(PageRoot(), At(0, 0, 100, 50), {background});
+    auto* button = Add<CImageButton>(PageRoot(), At(0, 60, 50, 50), {background});
+    EXPECT_EQ(labelled->GetContentNode()->GetBackgroundColor(), kGiven);
+    EXPECT_EQ(labelled->GetTextElement().GetNode()->GetBackgroundColor(), kGiven);
+    EXPECT_EQ(button->GetContentNode()->GetBackgroundColor(), kGiven);
 }
 
 TEST_F(IndicatorTest, TheSpinnerCountsItsFramesDownUntilItsCallbackStopsIt) {
