@@ -1,11 +1,9 @@
 #include "setup/pages/confirm_dialog.h"
 
 #include "boot/launch/launch.h"
-#include "platform/scope.h"
 #include "platform/text.h"
 #include "setup/external_program.h"
 #include "setup/style.h"
-#include "ui/controls/option_list.h"
 
 namespace {
 
@@ -64,8 +62,7 @@ bool GuiMessageBox(TextSource title, TextSource message, UINT8 type) {
             style::Button(yes_no ? kStrNo : kStrCancel, EndModalDialog).At(kSecondButtonX, kButtonY),
         });
     }
-    const ScopedValue modal(gModalDialogActive, true);
-    RunModalDialog(dialog);
+    RunModalDialog(dialog, nullptr, true);
     return agreed;
 }
 

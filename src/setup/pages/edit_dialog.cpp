@@ -1,13 +1,11 @@
 #include "setup/pages/edit_dialog.h"
 
 #include "engine/hii_strings.h"
-#include "platform/scope.h"
 #include "platform/text.h"
 #include "setup/page_display.h"
 #include "setup/string_printf.h"
 #include "setup/style.h"
 #include "string_ids.h"
-#include "ui/controls/option_list.h"
 
 namespace {
 
@@ -27,7 +25,6 @@ std::optional<std::u16string> AskForText(TextSource title, TextSource message, s
         EndModalDialog();
     };
     constexpr int kBandHeight = 400;
-    const ScopedValue modal(gModalDialogActive, true);
     RunModalDialog(style::Dialog(style::kBandTop, kBandHeight)
                        .Add({
                            style::Title(title).At(222, 239, 512, 36),
@@ -41,7 +38,8 @@ std::optional<std::u16string> AskForText(TextSource title, TextSource message, s
                                .As(field),
                            style::PrimaryButton(kStrOk, accept).At(470, 526),
                            style::Button(kStrCancel, EndModalDialog).At(610, 526),
-                       }));
+                       }),
+                   nullptr, true);
     return answer;
 }
 

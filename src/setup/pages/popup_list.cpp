@@ -1,7 +1,6 @@
 #include "setup/pages/popup_list.h"
 
 #include "boot/menu/boot_now.h"
-#include "platform/scope.h"
 #include "setup/pages/confirm_dialog.h"
 #include "setup/style.h"
 #include "textui/popups/post_popups.h"
@@ -52,19 +51,17 @@ std::optional<size_t> RunPopupList(TextSource title, TextSource help, std::vecto
         EndModalDialog();
     };
     gPopupChosen = false;
-    {
-        const ScopedValue modal(gModalDialogActive, true);
-        RunModalDialog(style::Dialog(style::kBandTop, 436)
-                           .HidesInputPanel()
-                           .Add({
-                               style::Title(title).At(256, 239, 512, 36),
-                               style::Paragraph(help).At(256, 277, 512, 55).Color(theme::kTextSecondary),
-                               style::ListSeparator(256, 332, 512),
-                               style::List([&rows] { return rows; }).At(256, 342, 512, 252),
-                               style::Button(kStrOk, no_choice).At(498, 618),
-                               style::Button(kStrCancel, no_choice).At(638, 618),
-                           }));
-    }
+    RunModalDialog(style::Dialog(style::kBandTop, 436)
+                       .HidesInputPanel()
+                       .Add({
+                           style::Title(title).At(256, 239, 512, 36),
+                           style::Paragraph(help).At(256, 277, 512, 55).Color(theme::kTextSecondary),
+                           style::ListSeparator(256, 332, 512),
+                           style::List([&rows] { return rows; }).At(256, 342, 512, 252),
+                           style::Button(kStrOk, no_choice).At(498, 618),
+                           style::Button(kStrCancel, no_choice).At(638, 618),
+                       }),
+                   nullptr, true);
     return gPopupChosen ? std::optional<size_t>(gPopupChosenIndex) : std::nullopt;
 }
 
