@@ -3,6 +3,7 @@
 #include "platform/scope.h"
 #include "setup/items/page_table.h"
 #include "setup/plugins.h"
+#include "ui/controls/option_list.h"
 #include "ui/input/input_manager.h"
 #include "ui/render/compositor.h"
 #include "ui/root_element.h"
@@ -121,8 +122,9 @@ void RefreshAllPages() {
     }
 }
 
-void RunModalDialog(ItemRef dialog, const SETUP_ITEM* focus) {
+void RunModalDialog(ItemRef dialog, const SETUP_ITEM* focus, bool rows_answer) {
     CInputManager& input = CInputManager::GetInstance();
+    const ScopedValue answering(gModalDialogActive, rows_answer);
     const WeakPtr<SETUP_ITEM> enclosing_focus = gRun.ModalDialog ? FindFocusedItem(*gRun.ModalDialog) : nullptr;
     {
         const ScopedValue modal(gRun.ModalDialog, dialog);

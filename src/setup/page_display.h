@@ -21,7 +21,9 @@ void ShowBlankPage();
 void RefreshAllPages();
 
 // Shows the dialog, waits until one of its handlers calls EndModalDialog, and goes back. Enclosing modal loops go on.
-void RunModalDialog(ItemRef dialog, const SETUP_ITEM* focus = nullptr);
+// With `rows_answer`, as for a message box, a popup list or an edit box, a row chosen in one of the dialog's lists ends
+// it (gModalDialogActive). Any other dialog keeps its lists' choices, also when it opens over one of those.
+void RunModalDialog(ItemRef dialog, const SETUP_ITEM* focus = nullptr, bool rows_answer = false);
 void EndModalDialog();
 
 // Brings the screen up to date from within a long operation. No key, click or timer is handled.

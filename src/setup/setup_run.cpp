@@ -5,6 +5,7 @@
 #include "platform/state_reset.h"
 #include "setup/board_info.h"
 #include "setup/plugins.h"
+#include "ui/controls/option_list.h"
 
 SetupRun gRun;
 SETUP_PLUGINS gSetupPlugins;
@@ -16,6 +17,9 @@ const StateReset kReset([] {
     gRun.End();
     gSetupPlugins = {};
     gBoardInfo = {};
+    gModalDialogActive = false;
+    gPopupChosenIndex = 0;
+    gPopupChosen = false;
 });
 
 }  // namespace

@@ -67,7 +67,7 @@ bool GuiMessageBox(TextSource title, TextSource message, UINT8 type) {
             style::Button(yes_no ? kStrNo : kStrCancel, EndModalDialog).At(kSecondButtonX, kButtonY),
         });
     }
-    RunModalDialog(dialog);
+    RunModalDialog(dialog, nullptr, true);
     return agreed;
 }
 

@@ -38,7 +38,8 @@ std::optional<std::u16string> AskForText(TextSource title, TextSource message, s
                                .As(field),
                            style::PrimaryButton(kStrOk, accept).At(470, 526),
                            style::Button(kStrCancel, EndModalDialog).At(610, 526),
-                       }));
+                       }),
+                   nullptr, true);
     return answer;
 }
 

@@ -4,6 +4,7 @@
 #include "setup/pages/confirm_dialog.h"
 #include "setup/style.h"
 #include "textui/popups/post_popups.h"
+#include "ui/controls/option_list.h"
 
 namespace {
 
@@ -43,26 +44,29 @@ std::optional<size_t> RunPopupList(TextSource title, TextSource help, std::vecto
         ShowNotice(kStrError, kStrNoValidFile);
         return std::nullopt;
     }
-    std::optional<size_t> choice;
-    const auto choose = [&choice](UINT64 row) {
-        choice = row;
+    // A chosen row ends the loop itself and leaves its index behind; Ok, Cancel and Esc end it without a choice.
+    const auto no_choice = [] {
+        gPopupChosenIndex = 0;
+        gPopupChosen = false;
         EndModalDialog();
     };
     // The list and its buttons share one box of 512 x 360: the buttons stand in its last 60.
     constexpr int kListTop = 342;
     constexpr int kListHeight = 300;
     constexpr int kButtonTop = kListTop + kListHeight + 15;
+    gPopupChosen = false;
     RunModalDialog(style::Dialog(style::kBandTop, kListTop + 360 - style::kBandTop)
                        .HidesInputPanel()
                        .Add({
                            style::Title(title).At(256, 239, 512, 36),
                            style::Paragraph(help).At(256, 277, 512, 55).Color(theme::kTextSecondary),
                            style::ListSeparator(256, 332, 512),
-                           style::List([&rows] { return rows; }).At(256, kListTop, 512, kListHeight).OnNumber(choose),
-                           style::Button(kStrOk, EndModalDialog).At(256 + 240, kButtonTop),
-                           style::Button(kStrCancel, EndModalDialog).At(256 + 380, kButtonTop),
-                       }));
-    return choice;
+                           style::List([&rows] { return rows; }).At(256, kListTop, 512, kListHeight),
+                           style::Button(kStrOk, no_choice).At(256 + 240, kButtonTop),
+                           style::Button(kStrCancel, no_choice).At(256 + 380, kButtonTop),
+                       }),
+                   nullptr, true);
+    return gPopupChosen ? std::optional<size_t>(gPopupChosenIndex) : std::nullopt;
 }
 
 EFI_STATUS EFIAPI GuiPopupList(EFI_HII_HANDLE handle, UINT16 title, UINT16 help, MENU_ITEM* entries, UINT16 count,

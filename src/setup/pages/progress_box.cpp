@@ -1,10 +1,12 @@
 #include "setup/pages/progress_box.h"
 
 #include "platform/print.h"
+#include "platform/scope.h"
 #include "platform/services.h"
 #include "platform/text.h"
 #include "setup/page_display.h"
 #include "setup/style.h"
+#include "ui/controls/option_list.h"
 #include "ui/input/input_manager.h"
 #include "ui/root_element.h"
 
@@ -58,6 +60,7 @@ void Draw(ProgressBox& box) {
     }
     MarkChangedItems(*box.Dialog);
     ShowPage(box.Dialog);
+    const ScopedValue modal(gModalDialogActive, true);
     PumpUi();
 }
 

@@ -57,7 +57,14 @@ PAGE_ELEMENT BuildPicker(const QuestionRef& q, ElementKind kind, UI_VALUE_KIND v
             ChangeDateTime(q->Control(), *time);
         }
     };
-    return PAGE_ELEMENT(kind).Size(0, theme::kFieldHeight).Focusable(true).Value(value_kind, shown).OnChange(change);
+    // The rows' font: the picker's own is for its pop-up. The focused colour marks the part being edited.
+    return PAGE_ELEMENT(kind)
+        .Size(0, theme::kFieldHeight)
+        .Font(theme::kFontBody)
+        .With({{UI_ATTR_COLOR_FOCUSED, theme::kAccent}})
+        .Focusable(true)
+        .Value(value_kind, shown)
+        .OnChange(change);
 }
 
 }  // namespace

@@ -74,15 +74,16 @@ void CPanelContainer::OnMessage(UI_MESSAGE message) {
         break;
     case UI_MSG_FOCUS_GAINED:
         RecordFocusedChild();
+        Report(CONTROL_ACTION_ITEM_FOCUSED);
         focus_inside_ = true;
         UpdateHighlight();
-        Report(CONTROL_ACTION_ITEM_FOCUSED);
         break;
+    // The highlight goes with the focus, even while the pointer stays inside.
     case UI_MSG_FOCUS_LOST:
         GetNode()->SendMessageToAncestors(message);
-        focus_inside_ = false;
-        SetPointerInside(false);
         Report(CONTROL_ACTION_ITEM_FOCUSED, UI_VALUE::FromInteger(kItemLostFocus));
+        focus_inside_ = false;
+        ShowHighlight(false);
         break;
     case UI_MSG_HOVER_ENTER:
     case UI_MSG_HOVER_LEAVE:
@@ -91,17 +92,6 @@ void CPanelContainer::OnMessage(UI_MESSAGE message) {
     default:
         GetNode()->SendMessageToAncestors(message);
     }
-}
-
-// The gaps between the items count as inside too, or the highlight would flicker along a row.
-void CPanelContainer::OnPointerOver(const UI_POINTER_EVENT& event) {
-    CControl::OnPointerOver(event);
-    SetPointerInside(true);
-}
-
-void CPanelContainer::OnPointerLeave(const UI_POINTER_EVENT& event) {
-    CControl::OnPointerLeave(event);
-    SetPointerInside(false);
 }
 
 void CPanelContainer::CycleFocus(bool forwards) {
@@ -125,7 +115,10 @@ void CPanelContainer::SetPointerInside(bool inside) {
 }
 
 void CPanelContainer::UpdateHighlight() {
-    const bool lit = focus_inside_ || pointer_inside_;
+    ShowHighlight(focus_inside_ || pointer_inside_);
+}
+
+void CPanelContainer::ShowHighlight(bool lit) {
     if (const auto picture = GetStateImage(VISUAL_FOCUSED)) {
         ShowImage(GetNode(), lit ? picture : std::nullopt);
         return;

@@ -17,8 +17,6 @@ public:
 
     bool OnKey(SETUP_ACTION) override { return false; }
     void OnMessage(UI_MESSAGE message) override;
-    void OnPointerOver(const UI_POINTER_EVENT& event) override;
-    void OnPointerLeave(const UI_POINTER_EVENT& event) override;
     void OnWidthChanged() override;
     void OnHeightChanged() override;
 
@@ -26,6 +24,7 @@ private:
     void CycleFocus(bool forwards);
     void SetPointerInside(bool inside);
     void UpdateHighlight();
+    void ShowHighlight(bool lit);
 
     CViewNode* const decor_node_;
     CViewNode* const item_node_;

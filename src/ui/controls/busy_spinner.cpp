@@ -63,6 +63,11 @@ void CBusySpinner::SetStillImageId(UINT16 id) {
     GetNode()->MarkDirty();
 }
 
+void CBusySpinner::SetTurnImage(bool on) {
+    turn_image_ = on;
+    GetNode()->MarkDirty();
+}
+
 int CBusySpinner::GetFrameCount() const {
     return 1 + (long_sequence_ ? image::kSpinnerLongFirst - image::kSpinnerLongLast
                                : image::kSpinnerShortFirst - image::kSpinnerShortLast);
@@ -101,7 +106,7 @@ void CBusySpinner::Draw(COffscreenCanvas& canvas) {
     const SkRect area = SkRect::MakeIWH(canvas.Width(), canvas.Height());
     SkCanvas& skia = canvas.Skia();
     const SkAutoCanvasRestore restore(&skia, true);
-    if (turning_image_id_ != 0) {
+    if (turning_image_id_ != 0 && turn_image_) {
         skia.translate(area.centerX(), area.centerY());
         skia.rotate(SkIntToScalar(angle_));
         skia.translate(-area.centerX(), -area.centerY());

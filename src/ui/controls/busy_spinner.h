@@ -28,6 +28,8 @@ public:
     // 0 for none.
     void SetTurningImageId(UINT16 id);
     void SetStillImageId(UINT16 id);
+    // Off, the turning picture stands still while the steps go on.
+    void SetTurnImage(bool on);
     void SetStepCallback(StepCallback callback) { step_callback_ = std::move(callback); }
     int GetAngle() const { return angle_; }
     UINT16 GetShownImageId() const;
@@ -47,4 +49,5 @@ private:
     UINT16 turning_image_id_ = 0;
     UINT16 still_image_id_ = 0;
     bool long_sequence_ = false;
+    bool turn_image_ = true;
 };

@@ -15,6 +15,7 @@ constexpr VISUAL_STATE kSelectedHover = VISUAL_HOVER_FOCUSED;
 
 void CImageButton::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     CControl::ApplyAttributes(attributes);
+    ApplyPictureBackground();
     if (!PictureOf(kPlain)) {
         image_refs_[kPlain] = {image::kCheckBox};
         image_refs_[kRing] = {image::kCheckBoxRing};

@@ -5,6 +5,12 @@ CImageControl::CImageControl(CViewNode* parent)
       image_node_(CViewNode::Create(content_node_)),
       overlay_node_(CViewNode::Create(content_node_)) {}
 
+void CImageControl::ApplyPictureBackground() {
+    if (background_colors_[VISUAL_NORMAL] != 0) {
+        image_node_->SetBackgroundColor(background_colors_[VISUAL_NORMAL]);
+    }
+}
+
 void CImageControl::OnWidthChanged() {
     CControl::OnWidthChanged();
     image_node_->SetWidth(content_node_->GetWidth());

@@ -13,6 +13,9 @@ public:
 protected:
     explicit CImageControl(CViewNode* parent);
 
+    // The background colour that the page gives goes under the picture.
+    void ApplyPictureBackground();
+
     CViewNode* const image_node_;
     CViewNode* const overlay_node_;
 };

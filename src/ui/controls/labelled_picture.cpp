@@ -25,6 +25,9 @@ void CLabelledPicture::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
         }
     }
     label_->SetFontSize(ScaleFont(text_size_ != 0 ? text_size_ : kDefaultFontSize));
+    if (background_colors_[VISUAL_NORMAL] != 0) {
+        label_->GetNode()->SetBackgroundColor(background_colors_[VISUAL_NORMAL]);
+    }
 }
 
 void CLabelledPicture::SetShownValue(UI_VALUE value) {

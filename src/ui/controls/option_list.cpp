@@ -6,6 +6,7 @@
 #include "ui/containers/scroll_view.h"
 #include "ui/controls/list_item.h"
 #include "ui/controls/option_text.h"
+#include "ui/input/input_manager.h"
 #include "ui/scale.h"
 #include "ui/text/text_element.h"
 #include "ui/theme.h"
@@ -260,6 +261,12 @@ void COptionList::ChooseRow(size_t index) {
         return;
     }
     SetHighlight(index, highlight_lit_);
+    gPopupChosenIndex = static_cast<UINT16>(index);
+    if (gModalDialogActive) {
+        gPopupChosen = true;
+        CInputManager::GetInstance().EndModalLoop();
+        return;
+    }
     Report(CONTROL_ACTION_ACTIVATE, UI_VALUE::FromInteger(index));
 }
 

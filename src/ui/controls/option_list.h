@@ -6,6 +6,12 @@
 
 class CListItem;
 
+// Set while a message box, a popup list, an edit box or a progress box runs its modal loop. A row chosen in an option
+// list then ends that loop and is left in gPopupChosenIndex, with gPopupChosen set, in place of a report to its owner.
+inline bool gModalDialogActive = false;
+inline UINT16 gPopupChosenIndex = 0;
+inline bool gPopupChosen = false;
+
 // The options of a question (UI_DATA_OPTIONS) as a scrolling list; its value is the index of the chosen one. A choice
 // reports CONTROL_ACTION_ACTIVATE with the index, and Esc CONTROL_ACTION_CLOSE. Both need a focusable node.
 class COptionList final : public CScrollingContainer {

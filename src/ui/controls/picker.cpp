@@ -19,6 +19,7 @@ constexpr int kFontSize = 20;
 constexpr UINT32 kFieldTextColor = 0xFF404040;
 constexpr int kSetTextX = 30;
 constexpr int kCancelTextX = 15;
+constexpr int kValueLabelWidth = 300;
 
 // The attributes of one kind of image, by group of buttons.
 using GROUP_IDS = std::array<UI_ATTR_ID, CPicker::GROUP_COUNT>;
@@ -75,10 +76,11 @@ CPicker::CPicker(CViewNode* parent, UINT32 label_color)
       popup_layout_(popup_node_->SetLayout<CPackLayout>()),
       field_width_(ScaleX(kFieldWidth)),
       field_height_(ScaleY(theme::kFieldHeight)) {
-    text_colors_[VISUAL_FOCUSED] = theme::kAccent;
     value_label_->SetFontSize(ScaleFont(kFontSize));
     value_label_->SetVerticalAlignment(UI_ALIGN_CENTER);
     value_label_->GetNode()->SetColor(label_color);
+    value_label_->GetNode()->SetAutoHeight(true);
+    value_label_->GetNode()->SetWidth(kValueLabelWidth);
     popup_node_->SetVisible(false);
 
     // The layout places them in this order.
@@ -192,10 +194,8 @@ void CPicker::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     for (CButton* button : GetAllButtons()) {
         button->UpdateVisualState();
     }
+    // The fields keep their own size: only the closed line follows the row's font.
     ApplyFont(*value_label_);
-    for (CTextElement* field : fields_) {
-        ApplyFont(*field);
-    }
     if (background) {
         value_label_->GetNode()->SetBackgroundColor(*background);
         for (CTextElement* field : fields_) {
@@ -276,6 +276,7 @@ void CPicker::OnWidthChanged() {
     CControl::OnWidthChanged();
     if (!value_label_->GetNode()->GetAutoWidth()) {
         value_label_->GetNode()->SetWidth(content_node_->GetWidth());
+        popup_node_->SetWidth(content_node_->GetWidth());
     }
 }
 
@@ -299,9 +300,15 @@ void CPicker::OnHeightChanged() {
 
 void CPicker::SetShownValue(UI_VALUE value) {
     CControl::SetShownValue(std::move(value));
-    value_label_->SetText(ValueToText(shown_value_, value_kind_).value_or(u""));
-    if (GetNode()->GetHeight() == 0) {
-        GetNode()->SetHeight(field_height_);
+    // A value that has no text clears the line: the last date shown would otherwise stand for one that is gone.
+    const std::u16string text = ValueToText(shown_value_, value_kind_).value_or(u"");
+    value_label_->SetText(text);
+    CViewNode* label = value_label_->GetNode();
+    if (label->GetAutoHeight()) {
+        GetNode()->SetHeight(text.empty() ? 0 : label->GetHeight() + 2 * padding_y_);
+    }
+    if (label->GetAutoWidth()) {
+        GetNode()->SetWidth(text.empty() ? 0 : label->GetWidth() + 2 * padding_x_);
     }
 }
 
@@ -391,10 +398,11 @@ void CPicker::Cancel() {
 void CPicker::Step(size_t field, bool up) {
     FIELDS fields = ReadFields(edited_);
     FIELD& part = fields[field];
+    // Only an end value wraps: a part that came in out of range steps by one like any other.
     if (up) {
-        part.Value = part.Value >= part.Maximum ? part.Minimum : part.Value + 1;
+        part.Value = part.Value == part.Maximum ? part.Minimum : part.Value + 1;
     } else {
-        part.Value = part.Value <= part.Minimum ? part.Maximum : part.Value - 1;
+        part.Value = part.Value == part.Minimum ? part.Maximum : part.Value - 1;
     }
     WriteFields(fields, edited_);
     ShowFields();

@@ -22,6 +22,7 @@ public:
     bool IsOpen() const { return open_; }
     std::span<CButton* const> GetButtons(BUTTON_GROUP group) const;
     const CTextElement& GetField(size_t field) const { return *fields_[field]; }
+    const CTextElement& GetValueLabel() const { return *value_label_; }
 
     void ApplyAttributes(UI_ATTRIBUTE_LIST attributes) override;
     void SetShownValue(UI_VALUE value) override;

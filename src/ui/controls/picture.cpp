@@ -4,6 +4,7 @@
 
 void CPicture::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     CControl::ApplyAttributes(attributes);
+    ApplyPictureBackground();
     UpdateVisualState();
 }
 

@@ -10,7 +10,6 @@
 #include "ui/image_ids.h"
 #include "ui/text/font_table.h"
 #include "ui/text/text_element.h"
-#include "ui/theme.h"
 
 namespace {
 
@@ -25,6 +24,7 @@ constexpr float kValueTextY = 0.57F;
 constexpr float kRadiusFactor = 0.8F;
 constexpr float kNumberSize = 10;
 constexpr float kNumberDrop = 20;
+constexpr UINT32 kDarkGrey = 0xFF404040;
 
 struct TICK_LOOK {
     float Width;
@@ -33,7 +33,7 @@ struct TICK_LOOK {
 };
 
 constexpr TICK_LOOK kMajorTick{3, 8, 0xFFD06515};
-constexpr TICK_LOOK kMinorTick{2, 5, theme::kOutline};
+constexpr TICK_LOOK kMinorTick{2, 5, kDarkGrey};
 
 // Drawn upwards from the origin, which is the middle of the face.
 void DrawTick(SkCanvas& canvas, const CScale::TICK& tick, float radius) {
@@ -45,7 +45,7 @@ void DrawTick(SkCanvas& canvas, const CScale::TICK& tick, float radius) {
     canvas.drawLine(0, -radius, 0, look.Length - radius, paint);
     if (tick.Number) {
         const std::string digits = Format("%d", *tick.Number);
-        paint.setColor(theme::kTextSecondary);
+        paint.setColor(kDarkGrey);
         paint.setTypeface(sk_ref_sp(FindTypeface(std::nullopt)));
         paint.setTextSize(kNumberSize);
         paint.setTextAlign(SkPaint::kCenter_Align);
@@ -68,6 +68,7 @@ CScale::CScale(CViewNode* parent)
         layer->SetPivotY(kPivot);
     }
     value_text_->SetFontSize(kValueFontSize);
+    value_text_->GetNode()->SetColor(kDarkGrey);
     value_text_->SetHorizontalAlignment(UI_ALIGN_CENTER);
     value_text_->GetNode()->SetHeight(2 * kValueFontSize);
     value_text_->SetText(u"0");

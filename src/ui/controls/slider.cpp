@@ -2,11 +2,14 @@
 
 #include "ui/controls/look.h"
 #include "ui/image_ids.h"
+#include "ui/scale.h"
 #include "ui/text/text_element.h"
 
 namespace {
 
 constexpr UINT8 kOtherLabelAlpha = 150;
+constexpr int kLabelFontSize = 14;
+constexpr UINT32 kLabelColor = 0xFFF2B700;
 
 // All of the on position; the off position has the next id.
 struct STATE_PICTURE {
@@ -37,6 +40,8 @@ CSlider::CSlider(CViewNode* parent)
       labels_{CreateTextLine(switch_node_), CreateTextLine(switch_node_)} {
     for (CTextElement* label : labels_) {
         label->SetHorizontalAlignment(UI_ALIGN_CENTER);
+        label->SetFontSize(ScaleFont(kLabelFontSize));
+        label->GetNode()->SetColor(kLabelColor);
     }
 }
 

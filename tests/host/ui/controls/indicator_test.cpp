@@ -5,6 +5,8 @@
 #include "ui/controls/clock.h"
 #include "ui/controls/console_window.h"
 #include "ui/controls/cross_fade_picture.h"
+#include "ui/controls/image_button.h"
+#include "ui/controls/labelled_picture.h"
 #include "ui/controls/progress_bar.h"
 #include "ui/controls/scale.h"
 #include "ui/controls/separator.h"
@@ -27,6 +29,32 @@ TEST_F(IndicatorTest, AProgressBarFillsItsShareAndIsClippedBeyondTheTotal) {
     EXPECT_EQ(filled(UINT32_MAX), 201);
     bar->SetTotal(UINT32_MAX);
     EXPECT_EQ(filled(UINT32_MAX / 5), 40);
+}
+
+// The track is white, and a greyed bar keeps its colour unless the page gave it a disabled one.
+TEST_F(IndicatorTest, AProgressBarOnAWhiteTrackGreysOnlyInAGivenColour) {
+    constexpr UINT32 kGivenDisabled = 0xFF808080;
+    auto* bar = Add<CProgressBar>(PageRoot(), At(0, 0, 202, 10));
+    bar->SetShownValue(UI_VALUE::FromInteger(50));
+    EXPECT_EQ(Pixel(150, 5), 0xFFFFFFFFu);
+    bar->SetState(CONTROL_STATE_DISABLED);
+    EXPECT_EQ(Pixel(50, 5), 0xFFF08040u);
+
+    auto* greyed = Add<CProgressBar>(PageRoot(), At(0, 20, 202, 10), {{UI_ATTR_BACKGROUND_DISABLED, kGivenDisabled}});
+    greyed->SetShownValue(UI_VALUE::FromInteger(50));
+    greyed->SetState(CONTROL_STATE_DISABLED);
+    EXPECT_EQ(Pixel(50, 25), kGivenDisabled);
+}
+
+// Under the picture, and under a labelled picture's label, lies the background colour that the page gives.
+TEST_F(IndicatorTest, PicturesLayTheGivenBackgroundUnderTheirImage) {
+    constexpr UINT32 kGiven = 0xFF203040;
+    const UI_ATTRIBUTE background{UI_ATTR_BACKGROUND_COLOR, kGiven};
+    auto* labelled = Add<CLabelledPicture>(PageRoot(), At(0, 0, 100, 50), {background});
+    auto* button = Add<CImageButton>(PageRoot(), At(0, 60, 50, 50), {background});
+    EXPECT_EQ(labelled->GetContentNode()->GetBackgroundColor(), kGiven);
+    EXPECT_EQ(labelled->GetTextElement().GetNode()->GetBackgroundColor(), kGiven);
+    EXPECT_EQ(button->GetContentNode()->GetBackgroundColor(), kGiven);
 }
 
 TEST_F(IndicatorTest, TheSpinnerCountsItsFramesDownUntilItsCallbackStopsIt) {

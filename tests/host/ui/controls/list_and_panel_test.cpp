@@ -183,6 +183,14 @@ TEST_F(PanelTest, LightsUpForThePointerAndTheFocusAndTellsItsOwner) {
     Focus(outside);
     EXPECT_EQ(Pixel(290, 20), 0xFF000000);
     EXPECT_TRUE(owner.LastValue(CONTROL_ACTION_ITEM_FOCUSED).IsInteger(CPanelContainer::kItemLostFocus));
+
+    // Only the items light it: not the room beside them, and not a pointer that stays while the focus goes.
+    MoveTo(250, 20);
+    EXPECT_EQ(Pixel(290, 20), 0xFF000000);
+    Focus(item);
+    MoveTo(50, 20);
+    Focus(outside);
+    EXPECT_EQ(Pixel(290, 20), 0xFF000000);
 }
 
 }  // namespace

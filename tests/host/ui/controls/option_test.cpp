@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/scope.h"
 #include "tests/host/ui/controls/control_scene.h"
 #include "ui/controls/drop_down.h"
 #include "ui/controls/list_item.h"
@@ -83,6 +84,29 @@ TEST_F(OptionListTest, EscapeShowsTheHighlightOnTheChosenRowAndKeepsTheKeyboardC
     for (size_t row = 0; row < 6; ++row) {
         EXPECT_EQ(list->GetRow(row).IsFocused(), row == 3) << row;
     }
+}
+
+// In a dialog's modal loop the chosen row is the dialog's answer: it is left behind for the dialog, whose loop it ends,
+// and the list's owner hears nothing. Elsewhere the owner is told, and the index is left behind all the same.
+TEST_F(OptionListTest, InAModalDialogAChosenRowEndsTheLoopInPlaceOfAReport) {
+    MakeList(NumberedOptions(4));
+    gPopupChosen = false;
+    Press(SCAN_DOWN, 2);
+    {
+        const ScopedValue modal(gModalDialogActive, true);
+        Press(kEnter);
+    }
+    EXPECT_TRUE(owner.Actions().empty());
+    EXPECT_TRUE(gPopupChosen);
+    EXPECT_EQ(gPopupChosenIndex, 2);
+    CInputManager::GetInstance().ClearModalDone();
+
+    gPopupChosen = false;
+    Press(SCAN_UP);
+    Press(kEnter);
+    EXPECT_THAT(Activations(), ElementsAre(1));
+    EXPECT_FALSE(gPopupChosen);
+    EXPECT_EQ(gPopupChosenIndex, 1);
 }
 
 TEST_F(OptionListTest, FewerOptionsLeaveNoSurplusRows) {

@@ -38,7 +38,7 @@ TEST_F(PickerTest, FieldsWrapAndTheDayStaysInsideItsMonth) {
     } cases[] = {
         {2000, 2, 28, "U", u"02/29/2000"},  {2000, 2, 28, "UU", u"02/01/2000"}, {2100, 2, 28, "U", u"02/01/2100"},
         {2023, 2, 1, "D", u"02/28/2023"},   {2023, 1, 31, "RU", u"02/28/2023"}, {2024, 2, 29, "LU", u"02/28/2025"},
-        {2100, 5, 5, "RRU", u"05/05/1990"}, {1970, 5, 5, "LD", u"05/05/2100"},
+        {2100, 5, 5, "RRU", u"05/05/1990"}, {1970, 5, 5, "LD", u"05/05/1969"},
     };
     for (const auto& test : cases) {
         Open({.Year = test.year, .Month = test.month, .Day = test.day});
@@ -55,7 +55,24 @@ TEST_F(PickerTest, SetReportsTheValueAndThenTheClosing) {
     EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_TIMER, CONTROL_ACTION_ACTIVATE, CONTROL_ACTION_TIMER));
     EXPECT_TRUE(owner.LastValue(CONTROL_ACTION_TIMER).IsInteger(PICKER_CLOSED));
     EXPECT_EQ(Focused(), picker->GetNode());
-    EXPECT_EQ(picker->GetNode()->GetHeight(), 28);
+    EXPECT_EQ(picker->GetNode()->GetHeight(), picker->GetValueLabel().GetNode()->GetHeight());
+}
+
+// The closed line is as high as its text, whatever the row gave; a value without a text leaves it empty and flat.
+TEST_F(PickerTest, TheClosedLineTakesTheHeightOfItsText) {
+    picker = Own(Show(Add<CTimePicker>(PageRoot(), At(0, 0, 200, 40), {kFocusable, {UI_ATTR_FONT_SIZE, 14}}),
+                      UI_VALUE_TIME, UI_VALUE::FromTime({.Hour = 7, .Minute = 5})));
+    const CTextElement& label = picker->GetValueLabel();
+    EXPECT_EQ(label.GetText(), u"07:05:00");
+    EXPECT_EQ(label.GetFontSize(), 14);
+    EXPECT_EQ(picker->GetField(0).GetFontSize(), 20);
+    EXPECT_GT(label.GetNode()->GetHeight(), 14);
+    EXPECT_LT(label.GetNode()->GetHeight(), 40);
+    EXPECT_EQ(picker->GetNode()->GetHeight(), label.GetNode()->GetHeight());
+
+    picker->SetShownValue(UI_VALUE());
+    EXPECT_EQ(label.GetText(), u"");
+    EXPECT_EQ(picker->GetNode()->GetHeight(), 0);
 }
 
 TEST_F(PickerTest, AGreyedPickerKeepsItsPopUpShutWhileItHoldsTheFocus) {
