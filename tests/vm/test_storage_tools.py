@@ -12,6 +12,8 @@ def test_f12_saves_the_screen_and_a_profile_replaces_a_longer_one(board):
     board.power_on()
     enter_setup(board)
     open_page(board, "Tool", "ORVA User Profile")
+    # The pointer stays where the link was, which is over the path's last characters on this page.
+    board.move(1000, 10)
     board.wait_for_text("File Path: fs0:\\")
 
     for key, name in ("f2", "A"), ("ctrl+f2", "B"):
