@@ -1,5 +1,8 @@
 #include "engine/hii_strings.h"
 
+#include <map>
+#include <utility>
+
 #include "engine/languages.h"
 #include "platform/services.h"
 #include "platform/state_reset.h"
@@ -21,7 +24,13 @@ constexpr std::string_view kDefaultLanguageCode = "DEFAULT_LANGUAGE_CODE";
 // Most strings and language lists fit, which saves asking for their size first.
 constexpr size_t kUsualTextSize = 256;
 
+// The texts that SetStringAllLanguages stored in every language of the engine's own package, which only this driver
+// writes: lists that are built again at every showing store the same texts again, and a write costs the string
+// service far more than a read.
+std::map<std::pair<EFI_HII_HANDLE, EFI_STRING_ID>, std::u16string> gEngineTextsEverywhere;
+
 const StateReset kReset([] {
+    gEngineTextsEverywhere.clear();
     gEngineHiiHandle = nullptr;
     gHiiFont = nullptr;
     gHiiDatabase = nullptr;
@@ -54,7 +63,13 @@ public:
         return status;
     }
 
+    EFI_HII_HANDLE Handle() const { return handle_; }
+    bool IsEngines() const { return handle_ != nullptr && handle_ == gEngineHiiHandle; }
+
     EFI_STRING_ID Set(EFI_STRING_ID id, const std::string& language, const std::u16string& text) const {
+        if (IsEngines()) {
+            gEngineTextsEverywhere.erase({handle_, id});
+        }
         const EFI_STATUS status =
             id == kNewString
                 ? gHiiString->NewString(gHiiString, handle_, &id, language.c_str(), nullptr, text.c_str(), nullptr)
@@ -162,9 +177,28 @@ EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std
     }
     const StringPackages packages(handle);
     const std::u16string terminated(text);
+    const std::vector<std::string> languages = packages.OfferedLanguages();
+    const bool engines = packages.IsEngines();
+    std::u16string current;
+    // The package may have been added again since, under the same handle: its first language tells.
+    if (const auto known = gEngineTextsEverywhere.find({packages.Handle(), id});
+        engines && known != gEngineTextsEverywhere.end() && known->second == terminated && !languages.empty() &&
+        !EFI_ERROR(packages.Get(id, languages.front(), current)) && current == terminated) {
+        return id;
+    }
     bool stored = false;
-    for (const std::string& language : packages.OfferedLanguages()) {
-        stored |= packages.Set(id, language, terminated) != kNoString;
+    bool everywhere = !languages.empty();
+    for (const std::string& language : languages) {
+        if (!EFI_ERROR(packages.Get(id, language, current)) && current == terminated) {
+            stored = true;
+            continue;
+        }
+        const bool set = packages.Set(id, language, terminated) != kNoString;
+        stored |= set;
+        everywhere &= set;
+    }
+    if (engines && everywhere) {
+        gEngineTextsEverywhere[{packages.Handle(), id}] = terminated;
     }
     return stored ? id : kNoString;
 }

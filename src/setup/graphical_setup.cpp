@@ -139,11 +139,13 @@ EFI_STATUS GraphicalSetupMain(EFI_GRAPHICS_OUTPUT_PROTOCOL& gop) {
     if (const EFI_STATUS status = CRootElement::Open(&gop); EFI_ERROR(status)) {
         return status;
     }
+    Trace("setup: screen open");
     // Text popups of other drivers put the cursor back as they found it, over the pages.
     if (gST->ConOut) {
         gST->ConOut->EnableCursor(gST->ConOut, false);
     }
     LoadSetupFonts();
+    Trace("setup: fonts ready");
     const SetupHost host;
     const GraphicalPostManager popups;
 
@@ -223,6 +225,7 @@ void FormatVersionStrings() {
 }
 
 EFI_STATUS EnterGraphicalSetup() {
+    Trace("setup: entered");
     ClosePostKeyTimer();
     const ScopedValue running(gSetupRunning, true);
     for (const LANGUAGE_RECORD& language : gLanguages) {

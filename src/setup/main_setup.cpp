@@ -10,10 +10,12 @@
 #include "engine/variable_cache.h"
 #include "platform/setup_bytes.h"
 #include "platform/state_reset.h"
+#include "platform/status_code.h"
 #include "setup/graphical_setup.h"
 #include "setup/page_display.h"
 #include "setup/pages/advanced_frame.h"
 #include "setup/plugins.h"
+#include "ui/render/compositor.h"
 
 namespace {
 
@@ -51,11 +53,13 @@ EFI_STATUS LoadMainSetup() {
     InvokeHook(HOOK_SETUP_DATA_LOADED_LATE);
     ClearResetRequest();
     AddEntryValuesOfNewVariables();
+    Trace("setup: engine loaded");
 
     gSetupPlugins.PrepareBoardTools();
     gSetupPlugins.BuildVexoModePage();
     InitAdvancedFrame();
     gSetupPlugins.LoadPinlist();
+    Trace("setup: pages built");
     return EFI_SUCCESS;
 }
 
@@ -100,6 +104,8 @@ EFI_STATUS StartMainSetup() {
     if (TakeMarker(kSecureEraseMarker, kPersistentRuntime)) {
         gSetupPlugins.ResumeSecureErase();
     }
+    Trace("setup: start page built");
+    CCompositor::GetInstance().TraceNextFrame("setup");
     return EFI_SUCCESS;
 }
 

@@ -136,6 +136,75 @@ def drawing():
         yield f"opening a page of {ROWS_A_FORM} rows", f"{opening:.0f} ms", "100 ms", opening <= 100
 
 
+# Each stage ends with a line that the driver writes once an entry or an opening, with the board's own time.
+ENTRY_STAGES = [
+    ("the boot flow hands over", "setup: entered"),
+    ("opening the screen", "setup: screen open"),
+    ("loading the fonts", "setup: fonts ready"),
+    ("loading the engine's setup data", "setup: engine loaded"),
+    ("building the pages", "setup: pages built"),
+    ("building the start page", "setup: start page built"),
+    ("laying out the first frame", "setup: first frame laid out"),
+    ("painting it, glyphs included", "setup: first frame painted"),
+    ("copying it to the screen", "setup: first frame shown"),
+]
+PAGE_STAGES = [
+    ("the key reaches the page", "page: opening"),
+    ("building the rows", "page: rows built"),
+    ("putting the page up and focusing", "page: shown"),
+    ("laying out the first frame", "page: first frame laid out"),
+    ("painting it, glyphs included", "page: first frame painted"),
+    ("copying it to the screen", "page: first frame shown"),
+]
+BREAKDOWN_ENTRIES = 5
+
+
+def stage_milliseconds(board, stages, complete_ms):
+    """Milliseconds of each stage of the last key's work, and of the frames after the first until the complete one
+    (`complete_ms` after the key, by the probe)."""
+    start = board.board_times("probe: key")
+    start = [time for time in start if time <= board.board_times(stages[0][1])[-1]][-1]
+    ends = []
+    for _, line in stages:
+        ends.append(min(time for time in board.board_times(re.escape(line)) if time >= (ends or [start])[-1]))
+    steps = [(end - begin) * 1000 for begin, end in zip([start] + ends, ends)]
+    return steps + [max(complete_ms - (ends[-1] - start) * 1000, 0)]
+
+
+def breakdown_rows(subject, stages, samples):
+    names = [name for name, _ in stages] + ["later frames, to the complete one"]
+    for number, name in enumerate(names):
+        yield f"{subject}: {name}", f"{median(sample[number] for sample in samples):.1f} ms", "", None
+
+
+def setup_breakdown():
+    with new_board() as board:
+        board.add_test_driver("frame_probe", formset(board, ROWS_A_FORM))
+        entries = []
+        for _ in range(BREAKDOWN_ENTRIES):
+            board.power_off()
+            entries.append(stage_milliseconds(board, ENTRY_STAGES, open_setup(board)))
+        yield from breakdown_rows("setup entry", ENTRY_STAGES, entries)
+
+        board.click_text("Advanced", TABS)
+        board.wait_for_text("Trusted Computing", ROWS)
+        board.press("end")
+        time.sleep(REST_SECONDS)
+        board.click_text("Benchmark", ROWS)
+        board.wait_for_text("Advanced\\Benchmark", ROWS)
+        time.sleep(REST_SECONDS)
+        openings = []
+        for _ in range(BREAKDOWN_ENTRIES):
+            opening = first_frame_after(board, "enter")
+            board.wait_for_text("Setting 1", ROWS)
+            openings.append(stage_milliseconds(board, PAGE_STAGES, opening))
+            shown = len(board.board_times("page: first frame shown"))
+            board.press("esc")
+            board.wait_until(lambda: len(board.board_times("page: first frame shown")) > shown, "the page behind")
+            time.sleep(REST_SECONDS)
+        yield from breakdown_rows(f"opening a page of {ROWS_A_FORM} rows", PAGE_STAGES, openings)
+
+
 def milliseconds_to_load_and_search(questions):
     with new_board() as board:
         board.add_test_driver("frame_probe", formset(board, questions))
@@ -214,10 +283,11 @@ def sizes():
 
 def main(names):
     print("| work | measured | target | |\n|---|---|---|---|")
-    for benchmark in (power_on, drawing, scaling, downloading, memory, sizes):
+    for benchmark in (power_on, drawing, setup_breakdown, scaling, downloading, memory, sizes):
         if not names or benchmark.__name__ in names:
             for work, measured, target, is_met in benchmark():
-                print(f"| {work} | {measured} | {target} | {'met' if is_met else 'MISSED'} |", flush=True)
+                verdict = "" if is_met is None else "met" if is_met else "MISSED"
+                print(f"| {work} | {measured} | {target} | {verdict} |", flush=True)
 
 
 if __name__ == "__main__":

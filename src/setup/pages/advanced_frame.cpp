@@ -6,6 +6,7 @@
 #include "boot/services/setup_services.h"
 #include "engine/engine_state.h"
 #include "platform/setup_bytes.h"
+#include "platform/status_code.h"
 #include "setup/hot_keys.h"
 #include "setup/image_ids.h"
 #include "setup/page_display.h"
@@ -23,6 +24,7 @@
 #include "string_ids.h"
 #include "ui/containers/page_container.h"
 #include "ui/input/input_manager.h"
+#include "ui/render/compositor.h"
 
 namespace {
 
@@ -294,7 +296,10 @@ void AdvancedFrame::ShowOpenPage(bool slide) {
     const auto path = [history] { return history.GetPagePathText(); };
     // Every page below another has its path on top, the tabs' own pages too; the favourites are a list, not a page.
     const bool has_header = page->ParentPageId != 0 && !IsBoardForm(*page, kFavouritesForm);
-    ReplacePage(TabPage(*page, has_header ? std::optional<TextSource>(path) : std::nullopt), slide);
+    Trace("page: opening");
+    TabPage opened(*page, has_header ? std::optional<TextSource>(path) : std::nullopt);
+    Trace("page: rows built");
+    ReplacePage(std::move(opened), slide);
     ShowHelp(std::nullopt);
 
     const std::optional<RememberedRow> remembered = remembered_rows_[page->PageId];
@@ -303,6 +308,8 @@ void AdvancedFrame::ShowOpenPage(bool slide) {
     }
     SETUP_ITEM* row = page_.FindRememberedRow(remembered);
     Focus(row ? row : tabs_[current_tab_].Button);
+    Trace("page: shown");
+    CCompositor::GetInstance().TraceNextFrame("page");
 }
 
 void AdvancedFrame::ReplacePage(TabPage page, bool slide) {

@@ -3,6 +3,7 @@
 #include <SkCanvas.h>
 
 #include "platform/state_reset.h"
+#include "platform/status_code.h"
 #include "ui/render/pool_bitmap.h"
 #include "ui/render/screen_buffer.h"
 #include "ui/render/tree_painter.h"
@@ -61,11 +62,18 @@ void CCompositor::DrawFrame() {
         root_->Render();
     }
     if (root_ && !dirty_.GetRects().empty()) {
-        Composite();
+        const bool traced = !traced_subject_.empty();
+        if (traced) {
+            Trace("%a: first frame laid out", traced_subject_);
+        }
+        Composite(traced);
+        if (traced) {
+            Trace("%a: first frame shown", std::exchange(traced_subject_, {}));
+        }
     }
 }
 
-void CCompositor::Composite() {
+void CCompositor::Composite(bool traced) {
     // A blur takes the whole screen, and so does the frame in which it goes away.
     const bool was_blurred = std::exchange(blurred_, blur_in_use_ && CTreePainter::ShowsBlur(*root_));
     if (blurred_ || was_blurred) {
@@ -77,6 +85,9 @@ void CCompositor::Composite() {
         if (!rect.IsEmpty()) {
             painter.PaintArea(*root_, rect);
         }
+    }
+    if (traced) {
+        Trace("%a: first frame painted", traced_subject_);
     }
     CScreenBuffer::GetInstance().BlitRects(region.GetRects(), frame_->Bitmap.getPixels());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "platform/bytes.h"
 #include "ui/render/dirty_region.h"
@@ -29,6 +30,9 @@ public:
     void ExpectBlur() { blur_in_use_ = true; }
     // Renders the dirty nodes, composites the dirty rectangles and copies them to the screen.
     void DrawFrame();
+    // The next frame that reaches the screen writes a trace line at the end of each of its stages, "SUBJECT: first
+    // frame laid out" and so on, so that the board's own clock shows where the time of an opening goes.
+    void TraceNextFrame(std::string_view subject) { traced_subject_ = subject; }
 
     // The frame last composited: rows of 32-bit pixels in Blt order, top row first.
     ByteSpan GetScreenPixels() const;
@@ -36,7 +40,7 @@ public:
 private:
     struct Frame;
 
-    void Composite();
+    void Composite(bool traced);
 
     NodeWatch root_;
     NodeWatch key_target_;
@@ -46,4 +50,5 @@ private:
     bool blur_in_use_ = false;
     bool blurred_ = false;
     std::unique_ptr<Frame> frame_;
+    std::string_view traced_subject_;
 };

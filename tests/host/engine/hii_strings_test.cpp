@@ -1,8 +1,10 @@
 #include "engine/hii_strings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/languages.h"
+#include "platform/scope.h"
 #include "string_ids.h"
 #include "tests/support/firmware_test.h"
 
@@ -61,6 +63,43 @@ TEST_F(HiiStringsTest, AStringIsAddedUnderOneIdInEveryLanguageOfTheTable) {
     EXPECT_EQ(machine.hii.Text(gEngineHiiHandle, id, "fr-FR"), u"Disque");
     EXPECT_EQ(machine.hii.Text(gEngineHiiHandle, id, "de-DE"), u"Disk");
     EXPECT_EQ(machine.hii.Text(english_only, 1, "en-US"), u"One");
+}
+
+decltype(EFI_HII_STRING_PROTOCOL::SetString) gOriginalSetString;
+int gStringWrites = 0;
+
+EFI_STATUS EFIAPI CountingSetString(const EFI_HII_STRING_PROTOCOL* self, EFI_HII_HANDLE handle, EFI_STRING_ID id,
+                                    const CHAR8* code, const CHAR16* text, const EFI_FONT_INFO* font) {
+    ++gStringWrites;
+    return gOriginalSetString(self, handle, id, code, text, font);
+}
+
+// Lists built again at every showing store the same texts again: those writes are left out, and a text that was
+// changed in one language since is still put right.
+TEST_F(HiiStringsTest, StoringTheSameTextAgainWritesNothing) {
+    ASSERT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
+    gOriginalSetString = std::exchange(gHiiString->SetString, CountingSetString);
+    const ScopeExit restore([] { gHiiString->SetString = gOriginalSetString; });
+    const EFI_STRING_ID id = AddStringAllLanguages(kEngineStrings, u"Disk");
+    gStringWrites = 0;
+    EXPECT_EQ(SetStringAllLanguages(kEngineStrings, id, u"Drive"), id);
+    EXPECT_EQ(gStringWrites, 3);
+    EXPECT_EQ(SetStringAllLanguages(kEngineStrings, id, u"Drive"), id);
+    EXPECT_EQ(gStringWrites, 3);
+
+    EXPECT_EQ(SetHiiString(kEngineStrings, id, u"de-DE", u"Laufwerk"), id);
+    EXPECT_EQ(SetStringAllLanguages(kEngineStrings, id, u"Drive"), id);
+    EXPECT_EQ(machine.hii.Text(gEngineHiiHandle, id, "de-DE"), u"Drive");
+    EXPECT_EQ(gStringWrites, 5);
+
+    // Another driver's package is not ours to remember, but a text it already has is not written again either.
+    const EFI_HII_HANDLE other = machine.hii.AddStrings({u"One"});
+    gLanguages = {{"en-US", u"en-US"}};
+    EXPECT_EQ(SetStringAllLanguages(other, 1, u"One"), 1);
+    EXPECT_EQ(gStringWrites, 5);
+    EXPECT_EQ(SetStringAllLanguages(other, 1, u"Two"), 1);
+    EXPECT_EQ(machine.hii.Text(other, 1, "en-US"), u"Two");
+    EXPECT_EQ(gStringWrites, 6);
 }
 
 TEST_F(HiiStringsTest, MeasuresAndRendersWithTheFont) {
