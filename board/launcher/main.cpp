@@ -100,7 +100,8 @@ EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     gBS->SetWatchdogTimer(0, 0, 0, nullptr);
     ClaimSerialPort();
     StartSerialLog();
-    Trace("board: started %d us after power-on", CounterToMicroseconds(started));
+    Trace("board: started %d us after power-on, this log at %d us", CounterToMicroseconds(started),
+          CounterToMicroseconds(LogStartCounter()));
     gST->ConOut->ClearScreen(gST->ConOut);
     HideOwnFileSystem();
     ConnectAllControllers();

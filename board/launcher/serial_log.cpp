@@ -108,6 +108,10 @@ UINT64 CounterToMicroseconds(UINT64 counter) {
     return gCounterPerMicrosecond == 0 ? 0 : counter / gCounterPerMicrosecond;
 }
 
+UINT64 LogStartCounter() {
+    return gCounterAtStart;
+}
+
 void ClaimSerialPort() {
     for (EFI_HANDLE port : LocateHandles(kSerialIoGuid)) {
         void* interface = nullptr;

@@ -12,3 +12,6 @@ void StartSerialLog();
 // The board's time of a time-stamp counter reading, in microseconds since the emulator started the machine; 0 before
 // the log has started.
 UINT64 CounterToMicroseconds(UINT64 counter);
+
+// The counter's reading at the start of the log, from which its lines' times run.
+UINT64 LogStartCounter();

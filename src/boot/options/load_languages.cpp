@@ -25,8 +25,9 @@ std::string ReadLanguageCodes() {
 }  // namespace
 
 void LoadLanguages() {
+    const std::string list = ReadLanguageCodes();
     std::vector<std::string> codes;
-    for (const std::string_view code : Split(ReadLanguageCodes(), ';')) {
+    for (const std::string_view code : Split(list, ';')) {
         if (!code.empty()) {
             codes.emplace_back(code);
         }
