@@ -100,7 +100,7 @@ EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     gBS->SetWatchdogTimer(0, 0, 0, nullptr);
     ClaimSerialPort();
     StartSerialLog();
-    Trace("board: started %d us after power-on, this log at %d us", CounterToMicroseconds(started),
+    Trace("board: entered at %d us after power-on, log from %d us", CounterToMicroseconds(started),
           CounterToMicroseconds(LogStartCounter()));
     gST->ConOut->ClearScreen(gST->ConOut);
     HideOwnFileSystem();

@@ -76,7 +76,7 @@ EFI_STATUS InstallInterfaces() {
 EFI_STATUS SetupEngineEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
     InitializeServices(image, system_table);
     // Where the power-on time goes: these lines, and the board's, carry the board's own time.
-    Trace("setup: driver started");
+    Trace("setup: driver entered");
     RegisterStrings();
     if (const EFI_STATUS status = LocateHiiProtocols(); EFI_ERROR(status)) {
         return status;

@@ -84,14 +84,14 @@ def open_setup(board):
     return milliseconds
 
 
-ENTRY_LINE = r"entry: started (\d+) us after power-on"
-LAUNCHER_LINE = r"board: started (\d+) us after power-on, this log at (\d+) us"
+ENTRY_LINE = r"entry: (\d+) us after power-on"
+LAUNCHER_LINE = r"board: entered at (\d+) us after power-on, log from (\d+) us"
 # Where each stage of power-on ends, in the order of a boot with time-out 0.
 POWER_ON_STAGES = [
     ("the launcher: connecting devices", "board: devices connected"),
     ("the launcher: board variables and boot options", "board: dispatching the"),
     ("loading board_modules.efi and installing the board's modules", "board: modules installed"),
-    ("loading setup.efi", "setup: driver started"),
+    ("loading setup.efi", "setup: driver entered"),
     ("driver: strings, engine, variable cache", "setup: engine loaded"),
     ("driver: POST screen and logo", "setup: driver ready"),
     ("the launcher: POST messages", "board: running the boot flow"),

@@ -39,7 +39,7 @@ void ReportEntryTime(UINT64 entry) {
         fewest_ticks = std::min(fewest_ticks, ReadTimeStampCounter() - start);
     }
     const UINT64 per_microsecond = std::max<UINT64>(fewest_ticks / kCalibrationMicroseconds, 1);
-    WriteToSerialPort(Format("\r\nentry: started %d us after power-on\r\n", entry / per_microsecond));
+    WriteToSerialPort(Format("\r\nentry: %d us after power-on\r\n", entry / per_microsecond));
 }
 
 }  // namespace
