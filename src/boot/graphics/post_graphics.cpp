@@ -1,6 +1,7 @@
 #include "boot/graphics/post_graphics.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "boot/graphics/bmp_header.h"
 #include "boot/graphics/graphics_modes.h"
@@ -178,13 +179,18 @@ INTN CenterOnLogoLine(UINTN height, PixelSize screen) {
 void ScaleBitmapBilinear(const BltImage& source, BltImage& target) {
     const PixelSize from = source.Size();
     const PixelSize to = target.Size();
+    // Every row samples the same columns; the logo is scaled at every boot.
+    std::vector<Sample> columns(to.Width);
+    for (UINTN x = 0; x < to.Width; ++x) {
+        columns[x] = SampleAt(x, from.Width, to.Width);
+    }
     for (UINTN y = 0; y < to.Height; ++y) {
         const Sample down = SampleAt(y, from.Height, to.Height);
         const std::span upper = source.Pixels().subspan(down.First * from.Width, from.Width);
         const std::span lower = source.Pixels().subspan(down.Second * from.Width, from.Width);
         const std::span row = target.Pixels().subspan(y * to.Width, to.Width);
         for (UINTN x = 0; x < to.Width; ++x) {
-            const Sample across = SampleAt(x, from.Width, to.Width);
+            const Sample& across = columns[x];
             const auto blend = [&](UINT8 Pixel::* channel) {
                 const auto along = [&](std::span<const Pixel> line) {
                     const INT32 first = line[across.First].*channel;
@@ -227,11 +233,13 @@ PoolBuffer CaptureLogoAsBmp(const PixelRect& area) {
         return {};
     }
     for (UINTN y = 0; y < area.Height; ++y) {
-        size_t offset = header.PixelOffset + (area.Height - 1 - y) * header.RowSize();
+        // One bounds check a row: the logo is captured at every boot, where one a byte cost milliseconds.
+        UINT8* row = file.span().subspan(header.PixelOffset + (area.Height - 1 - y) * header.RowSize(), area.Width * 3)
+                         .data();
         for (const Pixel& pixel : copy.Pixels().subspan(y * area.Width, area.Width)) {
-            file[offset++] = pixel.Blue;
-            file[offset++] = pixel.Green;
-            file[offset++] = pixel.Red;
+            *row++ = pixel.Blue;
+            *row++ = pixel.Green;
+            *row++ = pixel.Red;
         }
     }
     return file;
