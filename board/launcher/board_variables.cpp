@@ -49,16 +49,27 @@ EFI_STATUS EFIAPI SetVariable(const CHAR16* name, const EFI_GUID* guid, UINT32 a
     return status;
 }
 
-void RestoreMirroredVariables() {
-    // A board that has never saved a time-out uses its default, not the stock firmware's zero.
-    DeleteVariable({u"Timeout", kGlobalVariableGuid});
-    // The stock firmware's "en" is not among the board's languages.
-    WriteVariable({u"PlatformLang", kGlobalVariableGuid}, kPersistentRuntime, BytesOf("en-US"));
-    for (const CHAR16* name : kMirrored) {
-        if (const std::optional<Bytes> value = ReadVariable({name, kMirrorGuid})) {
-            WriteVariable({name, kGlobalVariableGuid}, kPersistentRuntime, *value);
-        }
+// Each variable is written only where it differs from what it must be: every boot comes here, and a write costs
+// milliseconds of the emulated flash.
+void Settle(const VariableId& id, const std::optional<Bytes>& wanted) {
+    UINT32 attributes = 0;
+    const std::optional<Bytes> current = ReadVariable(id, &attributes);
+    if (current == wanted && (!wanted || attributes == kPersistentRuntime)) {
+        return;
     }
+    if (wanted) {
+        WriteVariable(id, kPersistentRuntime, *wanted);
+    } else {
+        DeleteVariable(id);
+    }
+}
+
+void RestoreMirroredVariables() {
+    // A board that has never saved a time-out uses its default, not the stock firmware's zero; and the stock
+    // firmware's "en" is not among the board's languages.
+    Settle({u"Timeout", kGlobalVariableGuid}, ReadVariable({u"Timeout", kMirrorGuid}));
+    Settle({u"PlatformLang", kGlobalVariableGuid},
+           ReadVariable({u"PlatformLang", kMirrorGuid}).value_or(ToBytes(BytesOf("en-US"))));
 }
 
 void Route(decltype(gStock.GetVariable) get, decltype(gStock.SetVariable) set) {

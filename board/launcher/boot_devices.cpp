@@ -100,7 +100,9 @@ std::optional<UINT16> AddOption(const DevicePath& path) {
 }  // namespace
 
 void RefreshBootOptions() {
-    std::vector<UINT16> order = ReadStoredBootOrder();
+    UINT32 attributes = 0;
+    const std::optional<Bytes> stored = ReadVariable(kBootOrderVariable, &attributes);
+    std::vector<UINT16> order = LoadArray<UINT16>(stored.value_or(Bytes{}));
     std::vector<DevicePath> unlisted = FindBootableVolumes();
     for (const auto& [number, variable] : NumberedVariables(u"Boot")) {
         const std::optional<EFI_LOAD_OPTION> option = EFI_LOAD_OPTION::Read(variable);
@@ -120,5 +122,9 @@ void RefreshBootOptions() {
             order.push_back(*number);
         }
     }
-    WriteVariable(kBootOrderVariable, kPersistentRuntime, ContentBytes(order));
+    // Most boots find the devices as they were, and a write costs milliseconds of the emulated flash.
+    const Bytes refreshed = ToBytes(ContentBytes(order));
+    if (stored != refreshed || attributes != kPersistentRuntime) {
+        WriteVariable(kBootOrderVariable, kPersistentRuntime, refreshed);
+    }
 }

@@ -1,5 +1,7 @@
 // The virtual board's boot manager. The emulator's stock firmware starts it in place of an operating system.
 
+#include <algorithm>
+
 #include "board/launcher/board_variables.h"
 #include "board/launcher/boot_devices.h"
 #include "board/launcher/serial_log.h"
@@ -14,16 +16,33 @@
 #include "platform/uefi/acpi_sdt.h"
 #include "platform/uefi/acpi_table.h"
 #include "platform/uefi/console.h"
+#include "platform/uefi/device_path.h"
 #include "platform/uefi/dxe_services.h"
 #include "platform/uefi/file_system.h"
+#include "platform/uefi/pci_io.h"
 
 extern "C" const UINT8 kBuiltInVolume[], kBuiltInVolumeEnd[];
 
 namespace {
 
+// The stock firmware has connected most devices before it starts this image (here all but the disks behind the SATA
+// controller), and asking every driver about every handle again, as a recursive connection of all handles does, cost a
+// quarter of a second without KVM. Every device hangs off a PCI controller, and what connecting one makes is new: so
+// each controller is connected once more, then each handle that appeared, until none does.
 void ConnectAllControllers() {
-    for (EFI_HANDLE handle : LocateAllHandles()) {
-        gBS->ConnectController(handle, nullptr, nullptr, true);
+    std::vector<EFI_HANDLE> known = LocateAllHandles();
+    std::vector<EFI_HANDLE> next = LocateHandles(EFI_PCI_IO_PROTOCOL::kGuid);
+    while (!next.empty()) {
+        for (EFI_HANDLE handle : next) {
+            gBS->ConnectController(handle, nullptr, nullptr, false);
+        }
+        next.clear();
+        for (EFI_HANDLE handle : LocateAllHandles()) {
+            if (std::ranges::find(known, handle) == known.end()) {
+                known.push_back(handle);
+                next.push_back(handle);
+            }
+        }
     }
 }
 
@@ -77,15 +96,20 @@ void WritePostMessages(const POST_MANAGER_PROTOCOL& post_manager) {
 
 // Never returns: the stock firmware would unload this image and show its own menus.
 EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+    const UINT64 started = ReadTimeStampCounter();
     gBS->SetWatchdogTimer(0, 0, 0, nullptr);
     ClaimSerialPort();
+    StartSerialLog();
+    Trace("board: entered at %d us after power-on, log from %d us", CounterToMicroseconds(started),
+          CounterToMicroseconds(LogStartCounter()));
     gST->ConOut->ClearScreen(gST->ConOut);
     HideOwnFileSystem();
     ConnectAllControllers();
-    StartSerialLog();
+    Trace("board: devices connected");
     WithdrawStockBgrt();
     TakeOverBoardVariables();
     RefreshBootOptions();
+    Trace("board: boot options refreshed");
     const BOARD_IDENTITY_PROTOCOL identity{gBuildSettings.Model};
     InstallProtocol(&identity);
 

@@ -104,6 +104,14 @@ EFI_STATUS EFIAPI OnStatusCode(UINT32 type, UINT32 value, UINT32, const EFI_GUID
 
 }  // namespace
 
+UINT64 CounterToMicroseconds(UINT64 counter) {
+    return gCounterPerMicrosecond == 0 ? 0 : counter / gCounterPerMicrosecond;
+}
+
+UINT64 LogStartCounter() {
+    return gCounterAtStart;
+}
+
 void ClaimSerialPort() {
     for (EFI_HANDLE port : LocateHandles(kSerialIoGuid)) {
         void* interface = nullptr;
@@ -114,9 +122,9 @@ void ClaimSerialPort() {
 void StartSerialLog() {
     if (const auto* router = LocateProtocol<EFI_RSC_HANDLER_PROTOCOL>()) {
         // A busy host can only lengthen a measurement, so the shortest of several is the truest.
-        constexpr UINTN kCalibrationMicroseconds = 2'000;
+        constexpr UINTN kCalibrationMicroseconds = 1'000;
         UINT64 fewest_ticks = UINT64_MAX;
-        for (int round = 0; round < 8; ++round) {
+        for (int round = 0; round < 4; ++round) {
             const UINT64 start = ReadTimeStampCounter();
             gBS->Stall(kCalibrationMicroseconds);
             fewest_ticks = std::min(fewest_ticks, ReadTimeStampCounter() - start);

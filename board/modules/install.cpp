@@ -17,6 +17,7 @@
 #include "board/modules/raid/raid_driver.h"
 #include "board/modules/tpm_info.h"
 #include "board/modules/tuning_estimate.h"
+#include "platform/status_code.h"
 
 void InstallBoardModules() {
     InstallBoardForms();
@@ -36,4 +37,5 @@ void InstallBoardModules() {
     InstallImageResources();
     InstallNetworkModules();
     InstallOemBadging();
+    Trace("board: modules installed");
 }

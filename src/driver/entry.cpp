@@ -14,6 +14,7 @@
 #include "engine/variable_cache.h"
 #include "platform/modules/post_status.h"
 #include "platform/services.h"
+#include "platform/status_code.h"
 #include "string_ids.h"
 #include "textui/screen.h"
 
@@ -74,6 +75,8 @@ EFI_STATUS InstallInterfaces() {
 
 EFI_STATUS SetupEngineEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
     InitializeServices(image, system_table);
+    // Where the power-on time goes: these lines, and the board's, carry the board's own time.
+    Trace("setup: driver entered");
     RegisterStrings();
     if (const EFI_STATUS status = LocateHiiProtocols(); EFI_ERROR(status)) {
         return status;
@@ -83,7 +86,9 @@ EFI_STATUS SetupEngineEntry(EFI_HANDLE image, EFI_SYSTEM_TABLE* system_table) {
     if (const EFI_STATUS status = LoadEngine(); EFI_ERROR(status)) {
         return status;
     }
+    Trace("setup: engine loaded");
     const EFI_STATUS status = InstallInterfaces();
+    Trace("setup: driver ready");
     if (EFI_ERROR(status)) {
         UninstallHotKeyStatusProtocol();
     }

@@ -51,9 +51,8 @@ EFI_STATUS DrawFirstLine(const std::u16string& text, const EFI_FONT_DISPLAY_INFO
     return status;
 }
 
-}  // namespace
-
-UINTN GetStringWidth(std::u16string_view text) {
+// The glyphs' widths summed, up to the first character that the font service cannot measure.
+UINTN SumGlyphWidths(std::u16string_view text) {
     if (!gGlyphWidthTable) {
         gGlyphWidthTable = PoolBuffer::Allocate(kCodeUnitCount);
     }
@@ -68,7 +67,41 @@ UINTN GetStringWidth(std::u16string_view text) {
         }
         pixels += *width;
     }
-    return pixels / EFI_GLYPH_WIDTH * kWidthPerColumn;
+    return pixels;
+}
+
+// Draws a line of printable characters into an image of the width that its glyphs add up to: one pass, where
+// measuring first makes the font service fill and free a picture of its own (800 x 600 on the stock firmware), which
+// costs tens of milliseconds without KVM at every boot. A line wider than that picture would wrap there, so it takes
+// the measuring pass; and nothing comes back unless the service agrees on the line's size.
+std::optional<StringImage> RenderPlainLine(const std::u16string& text, const EFI_FONT_DISPLAY_INFO& style) {
+    constexpr UINTN kMeasuringWidth = 800;
+    if (std::ranges::any_of(text, [](CHAR16 character) { return character < u' '; })) {
+        return std::nullopt;
+    }
+    const UINTN width = SumGlyphWidths(text);
+    if (width == 0 || width > kMeasuringWidth) {
+        return std::nullopt;
+    }
+    EFI_IMAGE_OUTPUT output{static_cast<UINT16>(width), static_cast<UINT16>(EFI_GLYPH_HEIGHT), {}};
+    PoolBuffer pixels = PoolBuffer::Allocate(sizeof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL) * output.Width * output.Height);
+    if (!pixels) {
+        return std::nullopt;
+    }
+    output.Image.Bitmap = pixels.As<EFI_GRAPHICS_OUTPUT_BLT_PIXEL>();
+    EFI_IMAGE_OUTPUT* target = &output;
+    EFI_HII_ROW_INFO line{};
+    if (EFI_ERROR(DrawFirstLine(text, style, &target, line)) || line.LineWidth != width ||
+        line.LineHeight != EFI_GLYPH_HEIGHT || line.EndIndex + 1 != text.size()) {
+        return std::nullopt;
+    }
+    return StringImage{std::move(pixels), output.Width, output.Height};
+}
+
+}  // namespace
+
+UINTN GetStringWidth(std::u16string_view text) {
+    return SumGlyphWidths(text) / EFI_GLYPH_WIDTH * kWidthPerColumn;
 }
 
 UINTN GetStringColumns(EFI_HII_HANDLE handle, EFI_STRING_ID id) {
@@ -101,6 +134,10 @@ EFI_STATUS RenderStringImage(std::u16string_view text, UINT32 foreground, UINT32
         .BackgroundColor = std::bit_cast<EFI_GRAPHICS_OUTPUT_BLT_PIXEL>(background),
         .FontInfoMask = EFI_FONT_INFO_SYS_FONT | EFI_FONT_INFO_SYS_SIZE | EFI_FONT_INFO_SYS_STYLE,
     };
+    if (std::optional<StringImage> plain = RenderPlainLine(terminated, style)) {
+        image = std::move(*plain);
+        return EFI_SUCCESS;
+    }
 
     // The first pass only measures: the image that the font service makes for it is far larger than the text.
     EFI_HII_ROW_INFO line{};

@@ -12,8 +12,10 @@
 struct LANGUAGE_RECORD {
     std::string AsciiCode;  // "en-US"
     std::u16string Code;
+    // Filled by NameLanguages when first read.
     std::u16string Name;       // In the language itself.
     EFI_STRING_ID NameId = 0;  // Of that name, among the driver's own strings.
+    bool Named = false;
 };
 
 inline constexpr VariableId kPlatformLang{u"PlatformLang", kGlobalVariableGuid};

@@ -25,6 +25,7 @@ SCREEN_PIXELS = 1024 * 768
 FORMSET_SECTION = "7D1B9C44-52E8-4A07-B6F3-0C98A2E51D6F"
 ROWS_A_FORM = 60
 BOOTS = 3
+POWER_ON_BOOTS = 5
 # Longer than any animation.
 REST_SECONDS = 0.8
 
@@ -83,27 +84,87 @@ def open_setup(board):
     return milliseconds
 
 
-def seconds_to_loader(with_our_firmware):
+ENTRY_LINE = r"entry: (\d+) us after power-on"
+LAUNCHER_LINE = r"board: entered at (\d+) us after power-on, log from (\d+) us"
+# Where each stage of power-on ends, in the order of a boot with time-out 0.
+POWER_ON_STAGES = [
+    ("the launcher: connecting devices", "board: devices connected"),
+    ("the launcher: board variables and boot options", "board: dispatching the"),
+    ("loading board_modules.efi and installing the board's modules", "board: modules installed"),
+    ("loading setup.efi", "setup: driver entered"),
+    ("driver: strings, engine, variable cache", "setup: engine loaded"),
+    ("driver: POST screen and logo", "setup: driver ready"),
+    ("the launcher: POST messages", "board: running the boot flow"),
+    ("boot flow: boot options, languages, versions", "setup: boot manager ready"),
+    ("boot flow: the POST wait", "setup: POST wait over"),
+    ("boot flow: to ReadyToBoot", "progress code 03051001"),
+    ("ReadyToBoot to StartImage", "board: starting an image"),
+]
+DRIVER_START_UP = ("board: dispatching the", "board: running the boot flow")
+
+
+def milliseconds_to_loader(board):
+    """Powers on and returns the board's own time, in ms since power-on, at which the loader started."""
+    board.power_on()
+    entry = board.wait_for_serial(ENTRY_LINE, interval=0.01)
+    board.power_off()
+    return int(entry[1]) / 1000
+
+
+def timeline(board):
+    """The board's time, in ms since power-on, at which the launcher started and each stage of the last boot ended."""
+    log = board.serial()
+    started, log_start = (int(number) / 1000 for number in re.search(LAUNCHER_LINE, log).groups())
+    ends = {"launcher": started}
+    for _, line in POWER_ON_STAGES:
+        (seconds,) = board.board_times(re.escape(line))
+        ends[line] = log_start + seconds * 1000
+    return ends
+
+
+def boots_to_loader(with_our_firmware, kernel=None):
+    """Per boot: (host seconds, board ms to the loader, the board's timeline or None)."""
     with new_board() as board:
-        board.add_sata_disk({"EFI/BOOT/BOOTX64.EFI": built_test_image("loader_app")})
+        if kernel:
+            board.qemu_arguments += ["-kernel", str(kernel)]
+        else:
+            board.add_sata_disk({"EFI/BOOT/BOOTX64.EFI": built_test_image("loader_app")})
         board.nvram.set("Timeout", nvram.GLOBAL, struct.pack("<H", 0))
         board.has_launcher = with_our_firmware
         board.learn_letterings()
-        times = []
+        boots = []
         # The first boot makes the boot options and the board's variables.
-        for _ in range(1 + BOOTS):
+        for _ in range(1 + POWER_ON_BOOTS):
             start = time.monotonic()
-            board.power_on()
-            board.wait_for_serial("The test loader is running|loader: started", interval=0.01)
-            times.append(time.monotonic() - start)
-            board.power_off()
-        return median(times[1:])
+            loader = milliseconds_to_loader(board)
+            boots.append((time.monotonic() - start, loader, timeline(board) if with_our_firmware else None))
+        return boots[1:]
 
 
 def power_on():
-    ours, stock = seconds_to_loader(True), seconds_to_loader(False)
-    yield ("power-on to the loader, time-out 0", f"{ours:.2f} s against {stock:.2f} s, {ours / stock:.2f} x",
-           "1.15 x", ours <= 1.15 * stock)
+    ours, stock = boots_to_loader(True), boots_to_loader(False)
+    small = boots_to_loader(False, kernel=FIRMWARE_DIR / "test_drivers/loader_app.efi")
+    host = median(boot[0] for boot in ours) / median(boot[0] for boot in stock)
+    ours_ms, stock_ms = median(boot[1] for boot in ours), median(boot[1] for boot in stock)
+    yield ("power-on to the loader, time-out 0", f"{ours_ms / 1000:.2f} s against {stock_ms / 1000:.2f} s by the "
+           f"board's clock, {ours_ms / stock_ms:.3f} x ({host:.3f} x by the host's)", "1.05 x",
+           ours_ms <= 1.05 * stock_ms)
+
+    def stage(begin, end):
+        return median(boot[2][end] - boot[2][begin] for boot in ours)
+
+    start_up = stage(*DRIVER_START_UP)
+    yield "the driver's start-up: dispatch to the boot flow", f"{start_up:.0f} ms", "120 ms", start_up <= 120
+    small_ms = median(boot[1] for boot in small)
+    rows = [("the stock firmware until it starts a small image", small_ms),
+            ("loading board.efi, against a small image", median(boot[2]["launcher"] for boot in ours) - small_ms)]
+    begin = "launcher"
+    for name, end in POWER_ON_STAGES:
+        rows.append((name, stage(begin, end)))
+        begin = end
+    rows.append(("StartImage to the loader", median(boot[1] - boot[2][begin] for boot in ours)))
+    for name, milliseconds in rows:
+        yield f"· {name}", f"{milliseconds:.0f} ms", "", None
 
 
 def drawing():
@@ -113,7 +174,7 @@ def drawing():
         for _ in range(BOOTS):
             board.power_off()
             entries.append(open_setup(board))
-        yield "setup key to the first complete frame", f"{median(entries):.0f} ms", "1 s", median(entries) <= 1000
+        yield "setup key to the first complete frame", f"{median(entries):.0f} ms", "300 ms", median(entries) <= 300
 
         start = len(board.serial())
         time.sleep(5)
@@ -131,9 +192,9 @@ def drawing():
         opening = first_frame_after(board, "enter")
         board.wait_for_text("Setting 1", ROWS)
         move = median(first_frame_after(board, key) for key in ["down"] * 5 + ["up"] * 5)
-        yield ("moving the focus", f"{move:.1f} ms; a full repaint {repaint:.1f} ms", "16 ms, a quarter of a repaint",
-               move <= min(16, repaint / 4))
-        yield f"opening a page of {ROWS_A_FORM} rows", f"{opening:.0f} ms", "100 ms", opening <= 100
+        yield ("moving the focus", f"{move:.1f} ms; a full repaint {repaint:.1f} ms", "3.9 ms, a quarter of a repaint",
+               move <= min(3.9, repaint / 4))
+        yield f"opening a page of {ROWS_A_FORM} rows", f"{opening:.0f} ms", "50 ms", opening <= 50
 
 
 # Each stage ends with a line that the driver writes once an entry or an opening, with the board's own time.
@@ -271,24 +332,28 @@ def memory():
         # glyph cache, whose budget is fixed.
         before, _ = pool_after_switching(50)
         after, peak = pool_after_switching(100)
-        yield "peak pool in setup", f"{peak / MIB:.1f} MiB", "64 MiB", peak <= 64 * MIB
+        yield "peak pool in setup", f"{peak / MIB:.1f} MiB", "13.2 MiB", peak <= 13.2 * MIB
         yield "pool growth over 200 page switches", f"{after - before} bytes", "none", after <= before
 
 
 def sizes():
-    for name, size, limit in [("setup.efi", (FIRMWARE_DIR / "setup.efi").stat().st_size, 4),
-                              ("the whole volume", len(built_volume()), 8)]:
+    for name, size, limit in [("setup.efi", (FIRMWARE_DIR / "setup.efi").stat().st_size, 3.01),
+                              ("the whole volume", len(built_volume()), 5.39)]:
         yield name, f"{size / MIB:.2f} MiB", f"{limit} MiB", size <= limit * MIB
 
 
 def main(names):
+    """Exits with 1 when a target was missed."""
+    missed = False
     print("| work | measured | target | |\n|---|---|---|---|")
     for benchmark in (power_on, drawing, setup_breakdown, scaling, downloading, memory, sizes):
         if not names or benchmark.__name__ in names:
             for work, measured, target, is_met in benchmark():
                 verdict = "" if is_met is None else "met" if is_met else "MISSED"
+                missed |= is_met is False
                 print(f"| {work} | {measured} | {target} | {verdict} |", flush=True)
+    return 1 if missed else 0
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))

@@ -60,14 +60,26 @@ EFI_STATUS ConvertBmpToBlt(ByteSpan file, BltImage& image) {
         return EFI_OUT_OF_RESOURCES;
     }
 
+    const std::span<Pixel> pixels = image.Pixels();
     for (UINTN y = 0; y < size.Height; ++y) {
         const ByteSpan row = rows->subspan((size.Height - 1 - y) * header->RowSize(), header->RowSize());
+        const std::span<Pixel> line = pixels.subspan(y * size.Width, size.Width);
+        if (header->BitsPerPixel > kMaxPaletteDepth) {
+            // Row sizes come from the header, so a whole row of colours lies in the file: a picture on the POST screen
+            // is drawn at every boot, where checking each pixel on its own costs tens of milliseconds.
+            const size_t step = header->BitsPerPixel / 8;
+            for (UINTN x = 0; x < size.Width; ++x) {
+                const UINT8* color = row.data() + x * step;
+                line[x] = {color[0], color[1], color[2], 0};
+            }
+            continue;
+        }
         for (UINTN x = 0; x < size.Width; ++x) {
             const std::optional<ByteSpan> color = FindColor(file, row, x, header->BitsPerPixel);
             if (!color) {
                 return EFI_UNSUPPORTED;
             }
-            image.Pixels()[y * size.Width + x] = {(*color)[0], (*color)[1], (*color)[2], 0};
+            line[x] = {(*color)[0], (*color)[1], (*color)[2], 0};
         }
     }
     return EFI_SUCCESS;

@@ -81,7 +81,11 @@ void SetGopModeFromEdid() {
         mode = FindMode(*gop, kFallbackResolution);
     }
     if (mode) {
-        gop->SetMode(gop, *mode);
+        // Setting the mode that is already set only blanks the screen, which the clearing does too, at a tenth of the
+        // cost without KVM; and the logo is drawn in this mode at every boot.
+        if (*mode != gop->Mode->Mode) {
+            gop->SetMode(gop, *mode);
+        }
         ClearGraphicsScreen();
     }
 }

@@ -1,6 +1,7 @@
 #include "boot/graphics/post_graphics.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "boot/graphics/bmp_header.h"
 #include "boot/graphics/graphics_modes.h"
@@ -178,13 +179,18 @@ INTN CenterOnLogoLine(UINTN height, PixelSize screen) {
 void ScaleBitmapBilinear(const BltImage& source, BltImage& target) {
     const PixelSize from = source.Size();
     const PixelSize to = target.Size();
+    // Every row samples the same columns; the logo is scaled at every boot.
+    std::vector<Sample> columns(to.Width);
+    for (UINTN x = 0; x < to.Width; ++x) {
+        columns[x] = SampleAt(x, from.Width, to.Width);
+    }
     for (UINTN y = 0; y < to.Height; ++y) {
         const Sample down = SampleAt(y, from.Height, to.Height);
         const std::span upper = source.Pixels().subspan(down.First * from.Width, from.Width);
         const std::span lower = source.Pixels().subspan(down.Second * from.Width, from.Width);
         const std::span row = target.Pixels().subspan(y * to.Width, to.Width);
         for (UINTN x = 0; x < to.Width; ++x) {
-            const Sample across = SampleAt(x, from.Width, to.Width);
+            const Sample& across = columns[x];
             const auto blend = [&](UINT8 Pixel::* channel) {
                 const auto along = [&](std::span<const Pixel> line) {
                     const INT32 first = line[across.First].*channel;
@@ -209,30 +215,50 @@ PixelRect UniteRects(const PixelRect& a, const PixelRect& b) {
 }
 
 PoolBuffer CaptureLogoAsBmp(const PixelRect& area) {
-    BltImage copy;
-    if (!gGop || !copy.Allocate({area.Width, area.Height}) ||
-        EFI_ERROR(gGop->Blt(gGop, copy.Pixels().data(), EfiBltVideoToBltBuffer, area.X, area.Y, 0, 0, area.Width,
-                            area.Height, 0))) {
-        return {};
-    }
     BMP_HEADER header{.PixelOffset = sizeof(BMP_HEADER),
                       .Width = static_cast<UINT32>(area.Width),
                       .Height = static_cast<UINT32>(area.Height),
                       .BitsPerPixel = 24};
     header.ImageSize = static_cast<UINT32>(header.RowSize() * area.Height);
     header.FileSize = header.PixelOffset + header.ImageSize;
-
+    if (!gGop) {
+        return {};
+    }
     PoolBuffer file = PoolBuffer::Allocate(std::max(UINTN{header.FileSize}, kMinCaptureBufferSize));
     if (!Store(file.span(), 0, header)) {
         return {};
     }
+
+    // The screen's pixels are read into the room that the file leaves unused, and that room is blanked again after:
+    // at every boot a buffer of their own cost as much again to allocate and free as the copying.
+    const UINTN pixel_count = area.Width * area.Height;
+    const UINTN scratch_offset = AlignUp(UINTN{header.FileSize}, alignof(Pixel));
+    BltImage own;
+    std::span<Pixel> pixels;
+    const bool in_file = file.size() >= scratch_offset && (file.size() - scratch_offset) / sizeof(Pixel) >= pixel_count;
+    if (in_file) {
+        pixels = {reinterpret_cast<Pixel*>(file.data() + scratch_offset), pixel_count};
+    } else if (own.Allocate({area.Width, area.Height})) {
+        pixels = own.Pixels();
+    } else {
+        return {};
+    }
+    if (EFI_ERROR(
+            gGop->Blt(gGop, pixels.data(), EfiBltVideoToBltBuffer, area.X, area.Y, 0, 0, area.Width, area.Height, 0))) {
+        return {};
+    }
     for (UINTN y = 0; y < area.Height; ++y) {
-        size_t offset = header.PixelOffset + (area.Height - 1 - y) * header.RowSize();
-        for (const Pixel& pixel : copy.Pixels().subspan(y * area.Width, area.Width)) {
-            file[offset++] = pixel.Blue;
-            file[offset++] = pixel.Green;
-            file[offset++] = pixel.Red;
+        // One bounds check a row: the logo is captured at every boot, where one a byte cost milliseconds.
+        UINT8* row =
+            file.span().subspan(header.PixelOffset + (area.Height - 1 - y) * header.RowSize(), area.Width * 3).data();
+        for (const Pixel& pixel : pixels.subspan(y * area.Width, area.Width)) {
+            *row++ = pixel.Blue;
+            *row++ = pixel.Green;
+            *row++ = pixel.Red;
         }
+    }
+    if (in_file) {
+        std::fill(file.data() + scratch_offset, file.data() + scratch_offset + pixel_count * sizeof(Pixel), UINT8{0});
     }
     return file;
 }

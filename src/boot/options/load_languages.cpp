@@ -1,5 +1,9 @@
 #include "boot/options/load_languages.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/hii_strings.h"
 #include "engine/languages.h"
 #include "platform/text.h"
@@ -21,16 +25,29 @@ std::string ReadLanguageCodes() {
 }  // namespace
 
 void LoadLanguages() {
-    const std::string codes = ReadLanguageCodes();
-    gLanguages.clear();
-    for (const std::string_view code : Split(codes, ';')) {
+    const std::string list = ReadLanguageCodes();
+    std::vector<std::string> codes;
+    for (const std::string_view code : Split(list, ';')) {
         if (!code.empty()) {
-            gLanguages.push_back({.AsciiCode = std::string(code), .Code = Widen(code), .Name = {}});
+            codes.emplace_back(code);
         }
     }
+    if (std::ranges::equal(codes, gLanguages, {}, {}, &LANGUAGE_RECORD::AsciiCode)) {
+        return;
+    }
+    gLanguages.clear();
+    for (std::string& code : codes) {
+        std::u16string wide = Widen(code);
+        gLanguages.push_back({.AsciiCode = std::move(code), .Code = std::move(wide), .Name = {}});
+    }
+}
+
+void NameLanguages() {
     // A name goes into every language, so the list has to be whole first.
     for (LANGUAGE_RECORD& language : gLanguages) {
-        language.Name = GetHiiString(gEngineHiiHandle, kStrLanguageName, language.Code).value_or(language.Code);
-        language.NameId = AddStringAllLanguages(gEngineHiiHandle, language.Name);
+        if (!std::exchange(language.Named, true)) {
+            language.Name = GetHiiString(gEngineHiiHandle, kStrLanguageName, language.Code).value_or(language.Code);
+            language.NameId = AddStringAllLanguages(gEngineHiiHandle, language.Name);
+        }
     }
 }

@@ -1,5 +1,7 @@
 #include "boot/options/option_lists.h"
 
+#include "boot/options/load_languages.h"
+
 #include <map>
 #include <tuple>
 
@@ -153,6 +155,7 @@ void BuildLegacyGroupOneOfList(CONTROL_INFO& control, size_t current) {
 }
 
 void BuildLanguageOneOfList(CONTROL_INFO& control) {
+    NameLanguages();
     std::vector<QuestionOption> options;
     for (LANGUAGE_RECORD& language : gLanguages) {
         language.NameId = SetStringAllLanguages(gEngineHiiHandle, language.NameId, language.Name);

@@ -1,5 +1,7 @@
 #include "boot/post/post_manager.h"
 
+#include "boot/options/load_languages.h"
+
 #include <algorithm>
 
 #include "boot/graphics/post_graphics.h"
@@ -31,6 +33,7 @@ struct SharedLanguages {
     UINTN Count = 0;
 
     void Update() {
+        NameLanguages();
         Rows.clear();
         for (const LANGUAGE_RECORD& language : gLanguages) {
             Rows.push_back({language.AsciiCode.c_str(), language.Code.c_str(), language.Name.c_str(), language.NameId});

@@ -23,6 +23,7 @@
 #include "platform/modules/setup_notifications.h"
 #include "platform/scope.h"
 #include "platform/services.h"
+#include "platform/status_code.h"
 #include "platform/uefi/console.h"
 #include "string_ids.h"
 
@@ -227,5 +228,10 @@ EFI_STATUS RunBootFlow() {
         gGraphicalSetup->FormatVersionStrings();
     }
     gPostState = POST_STATE_BOOT_MANAGER;
-    return RunPostWait() ? BootLoop().Run() : EndBootFlowEarly(EFI_UNSUPPORTED);
+    Trace("setup: boot manager ready");
+    if (!RunPostWait()) {
+        return EndBootFlowEarly(EFI_UNSUPPORTED);
+    }
+    Trace("setup: POST wait over");
+    return BootLoop().Run();
 }

@@ -1,5 +1,7 @@
 #include "setup/pages/header_popups.h"
 
+#include "boot/options/load_languages.h"
+
 #include <algorithm>
 
 #include "boot/services/setup_services.h"
@@ -85,6 +87,7 @@ void ChooseLedMode(UINT64 row) {
 }  // namespace
 
 void ShowLanguagePopup(const SETUP_ITEM& button) {
+    NameLanguages();
     std::vector<std::u16string> names;
     for (const LANGUAGE_RECORD& language : gLanguages) {
         names.push_back(language.Name);

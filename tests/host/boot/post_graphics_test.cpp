@@ -128,6 +128,8 @@ TEST_F(PostGraphicsTest, ACaptureReadsBackAsTheSamePicture) {
     const ByteSpan file = GetBmpFileBytes(capture.data());
     EXPECT_EQ(file.size(), 54U + 2 * 16);
     EXPECT_EQ(Decode(ToBytes(file)), Decode(picture));
+    // The screen is read through the room after the file, which has to be blank again.
+    EXPECT_TRUE(std::ranges::all_of(capture.span().subspan(file.size()), [](UINT8 byte) { return byte == 0; }));
 }
 
 // The logo screen as the driver's entry draws it.

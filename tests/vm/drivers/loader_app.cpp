@@ -1,15 +1,54 @@
-// Stands in for an operating system's loader: says from where it was started, and keeps the machine.
+// Stands in for an operating system's loader: says from where it was started and when, and keeps the machine.
+
+#include <algorithm>
+#include <string_view>
 
 #include "platform/hardware.h"
 #include "platform/image_main.h"
+#include "platform/print.h"
 #include "platform/services.h"
 #include "platform/status_code.h"
 #include "platform/uefi/console.h"
 #include "platform/variables.h"
 
+namespace {
+
+constexpr UINT16 kTransmitPort = 0x3F8;
+constexpr UINT16 kLineStatusPort = kTransmitPort + 5;
+constexpr UINT8 kTransmitterEmpty = 0x20;
+constexpr UINTN kCalibrationMicroseconds = 1'000;
+
+// Straight to the port: under the stock firmware alone nobody writes debug lines there.
+void WriteToSerialPort(std::string_view text) {
+    const HARDWARE_ACCESS_PROTOCOL& hardware = NativeHardware();
+    for (const char c : text) {
+        while ((hardware.ReadPort(kLineStatusPort, sizeof(UINT8)) & kTransmitterEmpty) == 0) {
+            CpuPause();
+        }
+        hardware.WritePort(kTransmitPort, sizeof(UINT8), c);
+    }
+}
+
+// The time-stamp counter runs from when the emulator starts the machine, so it tells the benchmark how long any
+// firmware took to get here.
+void ReportEntryTime(UINT64 entry) {
+    UINT64 fewest_ticks = UINT64_MAX;
+    for (int round = 0; round < 4; ++round) {
+        const UINT64 start = ReadTimeStampCounter();
+        gBS->Stall(kCalibrationMicroseconds);
+        fewest_ticks = std::min(fewest_ticks, ReadTimeStampCounter() - start);
+    }
+    const UINT64 per_microsecond = std::max<UINT64>(fewest_ticks / kCalibrationMicroseconds, 1);
+    WriteToSerialPort(Format("\r\nentry: %d us after power-on\r\n", entry / per_microsecond));
+}
+
+}  // namespace
+
 EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
+    const UINT64 entry = ReadTimeStampCounter();
     const UINT16 option = ReadVariableAs<UINT16>({u"BootCurrent", kGlobalVariableGuid}).value_or(0xFFFF);
     gST->ConOut->OutputString(gST->ConOut, u"The test loader is running.\r\n");
     Trace("loader: started as Boot%04X", option);
+    ReportEntryTime(entry);
     Halt();
 }
