@@ -19,7 +19,6 @@
 #include "platform/uefi/device_path.h"
 #include "platform/uefi/dxe_services.h"
 #include "platform/uefi/file_system.h"
-#include "platform/uefi/pci_io.h"
 
 extern "C" const UINT8 kBuiltInVolume[], kBuiltInVolumeEnd[];
 
@@ -27,11 +26,16 @@ namespace {
 
 // The stock firmware has connected most devices before it starts this image (here all but the disks behind the SATA
 // controller), and asking every driver about every handle again, as a recursive connection of all handles does, cost a
-// quarter of a second without KVM. Every device hangs off a PCI controller, and what connecting one makes is new: so
-// each controller is connected once more, then each handle that appeared, until none does.
+// quarter of a second without KVM. So each device is offered drivers once more, and then each handle that connecting
+// made, until none appears. The serial ports are this image's alone: their terminal could only fail.
 void ConnectAllControllers() {
     std::vector<EFI_HANDLE> known = LocateAllHandles();
-    std::vector<EFI_HANDLE> next = LocateHandles(EFI_PCI_IO_PROTOCOL::kGuid);
+    std::vector<EFI_HANDLE> next;
+    for (EFI_HANDLE handle : LocateHandles(EFI_DEVICE_PATH_PROTOCOL::kGuid)) {
+        if (!IsClaimedSerialPort(handle)) {
+            next.push_back(handle);
+        }
+    }
     while (!next.empty()) {
         for (EFI_HANDLE handle : next) {
             gBS->ConnectController(handle, nullptr, nullptr, false);

@@ -112,6 +112,10 @@ UINT64 LogStartCounter() {
     return gCounterAtStart;
 }
 
+bool IsClaimedSerialPort(EFI_HANDLE handle) {
+    return HasProtocol(handle, kSerialIoGuid);
+}
+
 void ClaimSerialPort() {
     for (EFI_HANDLE port : LocateHandles(kSerialIoGuid)) {
         void* interface = nullptr;

@@ -12,7 +12,15 @@ constexpr size_t kCodeUnitCount = 0x10000;
 // The width in pixels of each UTF-16 code unit; 0 until it has been measured.
 PoolBuffer gGlyphWidthTable;
 
-const StateReset kReset(FreeGlyphWidthTable);
+// The width of the picture in which the font service lays out a text when it is given none: 800 on the stock
+// firmware, learnt again from any measuring pass.
+constexpr UINTN kUsualMeasuringWidth = 800;
+UINTN gMeasuringWidth = kUsualMeasuringWidth;
+
+const StateReset kReset([] {
+    FreeGlyphWidthTable();
+    gMeasuringWidth = kUsualMeasuringWidth;
+});
 
 struct FontImageDeleter {
     void operator()(EFI_IMAGE_OUTPUT* image) const {
@@ -75,12 +83,11 @@ UINTN SumGlyphWidths(std::u16string_view text) {
 // costs tens of milliseconds without KVM at every boot. A line wider than that picture would wrap there, so it takes
 // the measuring pass; and nothing comes back unless the service agrees on the line's size.
 std::optional<StringImage> RenderPlainLine(const std::u16string& text, const EFI_FONT_DISPLAY_INFO& style) {
-    constexpr UINTN kMeasuringWidth = 800;
     if (std::ranges::any_of(text, [](CHAR16 character) { return character < u' '; })) {
         return std::nullopt;
     }
     const UINTN width = SumGlyphWidths(text);
-    if (width == 0 || width > kMeasuringWidth) {
+    if (width == 0 || width > gMeasuringWidth) {
         return std::nullopt;
     }
     EFI_IMAGE_OUTPUT output{static_cast<UINT16>(width), static_cast<UINT16>(EFI_GLYPH_HEIGHT), {}};
@@ -144,6 +151,9 @@ EFI_STATUS RenderStringImage(std::u16string_view text, UINT32 foreground, UINT32
     EFI_IMAGE_OUTPUT* scratch = nullptr;
     if (const EFI_STATUS status = DrawFirstLine(terminated, style, &scratch, line); EFI_ERROR(status)) {
         return status;
+    }
+    if (scratch) {
+        gMeasuringWidth = scratch->Width;
     }
     FontImage{scratch}.reset();
 

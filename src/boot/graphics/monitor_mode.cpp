@@ -65,7 +65,12 @@ std::optional<UINT32> FindPreferredMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& gop, const
 
 }  // namespace
 
-void SetGopModeFromEdid() {
+namespace {
+
+// `mode_may_stay`: setting the mode that is already set only blanks the screen, which the clearing does too, at a tenth
+// of the cost without KVM. Before a boot the mode is set all the same: something behind the graphics output may have
+// changed the video hardware since.
+void SetModeFromEdid(bool mode_may_stay) {
     const EFI_HANDLE device = FindGraphicsDevice();
     auto* gop = device ? HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(device) : nullptr;
     if (!gop) {
@@ -81,11 +86,19 @@ void SetGopModeFromEdid() {
         mode = FindMode(*gop, kFallbackResolution);
     }
     if (mode) {
-        // Setting the mode that is already set only blanks the screen, which the clearing does too, at a tenth of the
-        // cost without KVM; and the logo is drawn in this mode at every boot.
-        if (*mode != gop->Mode->Mode) {
+        if (!mode_may_stay || *mode != gop->Mode->Mode) {
             gop->SetMode(gop, *mode);
         }
         ClearGraphicsScreen();
     }
+}
+
+}  // namespace
+
+void SetGopModeFromEdid() {
+    SetModeFromEdid(false);
+}
+
+void SetLogoModeFromEdid() {
+    SetModeFromEdid(true);
 }

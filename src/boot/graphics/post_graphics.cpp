@@ -1,7 +1,6 @@
 #include "boot/graphics/post_graphics.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "boot/graphics/bmp_header.h"
 #include "boot/graphics/graphics_modes.h"
@@ -179,18 +178,13 @@ INTN CenterOnLogoLine(UINTN height, PixelSize screen) {
 void ScaleBitmapBilinear(const BltImage& source, BltImage& target) {
     const PixelSize from = source.Size();
     const PixelSize to = target.Size();
-    // Every row samples the same columns; the logo is scaled at every boot.
-    std::vector<Sample> columns(to.Width);
-    for (UINTN x = 0; x < to.Width; ++x) {
-        columns[x] = SampleAt(x, from.Width, to.Width);
-    }
     for (UINTN y = 0; y < to.Height; ++y) {
         const Sample down = SampleAt(y, from.Height, to.Height);
         const std::span upper = source.Pixels().subspan(down.First * from.Width, from.Width);
         const std::span lower = source.Pixels().subspan(down.Second * from.Width, from.Width);
         const std::span row = target.Pixels().subspan(y * to.Width, to.Width);
         for (UINTN x = 0; x < to.Width; ++x) {
-            const Sample& across = columns[x];
+            const Sample across = SampleAt(x, from.Width, to.Width);
             const auto blend = [&](UINT8 Pixel::* channel) {
                 const auto along = [&](std::span<const Pixel> line) {
                     const INT32 first = line[across.First].*channel;

@@ -85,7 +85,7 @@ void DrawPostLogo() {
     gLastLogoSize = {};
     if (logo) {
         if (scaled) {
-            SetGopModeFromEdid();
+            SetLogoModeFromEdid();
         }
         painter.Draw(logo.span(), scaled ? Placement::kTopCenter : Placement::kCenter, 0, 0);
     }

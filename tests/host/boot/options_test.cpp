@@ -275,6 +275,32 @@ TEST_F(OptionsTest, LanguagesComeFromThePlatform) {
     EXPECT_THAT(gLanguages, ElementsAre(testing::Field(&LANGUAGE_RECORD::AsciiCode, "en-US")));
 }
 
+TEST_F(OptionsTest, TheLanguagesAreNamedOnceAndOnlyWhenANameIsWanted) {
+    const VariableId codes{u"PlatformLangCodes", kGlobalVariableGuid};
+    machine.nvram.Set(codes, ContentBytes("en-US;fr-FR"));
+    LoadLanguages();
+    ASSERT_EQ(gLanguages.size(), 2U);
+    EXPECT_FALSE(gLanguages[0].Named || gLanguages[1].Named);
+
+    CONTROL_INFO control = TemplateFor(VARIABLE_INDEX_LANGUAGE);
+    BuildLanguageOneOfList(control);
+    EXPECT_THAT(Choices(control), ElementsAre(u"0 English", u"1 Français"));
+    const EFI_STRING_ID french = gLanguages[1].NameId;
+    EXPECT_EQ(GetHiiString(gEngineHiiHandle, french, u"en-US"), u"Français");
+
+    // The boot flow loads them again: with the same codes the names and their ids stay.
+    LoadLanguages();
+    ASSERT_EQ(gLanguages.size(), 2U);
+    EXPECT_TRUE(gLanguages[1].Named);
+    EXPECT_EQ(gLanguages[1].NameId, french);
+
+    machine.nvram.Set(codes, ContentBytes("de-DE"));
+    LoadLanguages();
+    ASSERT_EQ(gLanguages.size(), 1U);
+    EXPECT_EQ(gLanguages[0].AsciiCode, "de-DE");
+    EXPECT_FALSE(gLanguages[0].Named);
+}
+
 TEST_F(OptionsTest, AHotKeyHoldsOnlyWhileItsOptionIsUnchanged) {
     AddBootOption(3, u"A");
     const UINT32 crc = Crc32(*machine.nvram.Get(BootOptionVariable(3)));
