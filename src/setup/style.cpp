@@ -7,6 +7,7 @@
 #include "ui/controls/button.h"
 #include "ui/controls/edit_box.h"
 #include "ui/controls/slider.h"
+#include "ui/image_ids.h"
 #include "ui/scale.h"
 
 namespace style {
@@ -229,6 +230,21 @@ PAGE_ELEMENT Switch() {
 
 PAGE_ELEMENT ProgressBar() {
     return Field(ElementKind::kProgressBar);
+}
+
+PAGE_ELEMENT Clock(bool with_icon) {
+    PAGE_ELEMENT clock = PAGE_ELEMENT(ElementKind::kClock)
+                             .With({
+                                 {UI_ATTR_COLOR, theme::kText},
+                                 {UI_ATTR_COLOR_FOCUSED, theme::kAccent},
+                                 {UI_ATTR_COLOR_DISABLED, theme::kTextDisabled},
+                                 {UI_ATTR_COLOR_HOVER, theme::kAccentBright},
+                                 {UI_ATTR_COLOR_HOVER_FOCUSED, theme::kAccentBright},
+                             });
+    if (with_icon) {
+        clock.With({{UI_ATTR_EXTRA_IMAGE_ID_1, image::kClockSettings}});
+    }
+    return clock;
 }
 
 PAGE_ELEMENT TextField(std::u16string& text, UINT16 max_length) {

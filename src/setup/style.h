@@ -88,6 +88,8 @@ PAGE_ELEMENT EditBox();
 PAGE_ELEMENT DropDown();
 PAGE_ELEMENT Switch();
 PAGE_ELEMENT ProgressBar();
+// The time in the page's text colours, lit on hover and focus; with the icon that offers to set it, or without.
+PAGE_ELEMENT Clock(bool with_icon);
 
 // Fields that edit a variable, which must outlive them. It changes on Enter and when the field is left.
 PAGE_ELEMENT TextField(std::u16string& text, UINT16 max_length);

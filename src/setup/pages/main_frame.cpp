@@ -135,7 +135,7 @@ PAGE_ELEMENT BuildHeaderBar(MainPage page, int height) {
             style::Picture(image::kBrandMark).At(18, 8, 28, 28),
             style::Picture(image::kBrandWordmark).At(54, 12, 84, 20),
             style::Heading(page == MainPage::kAdvanced ? kStrAdvancedModeTitle : kStrVexoModeTitle).At(216, 8, 600, 28),
-            PAGE_ELEMENT(ElementKind::kClock).At(18, 43, 170, 36).OnActivate(gSetupPlugins.OpenDateTimeDialog),
+            style::Clock(true).At(18, 43, 170, 36).OnActivate(gSetupPlugins.OpenDateTimeDialog),
             BuildToolButtons(page).At(208, 46, 816, kToolButtonsHeight),
         });
 }

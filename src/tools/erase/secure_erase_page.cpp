@@ -50,9 +50,9 @@ theme::Color ColorOf(EraseState state) {
     return state == EraseState::kReady ? theme::kGood : theme::kWarning;
 }
 
-// It only tells the time here, so it ends before the icon that offers to set it.
+// It only tells the time here, so it has no icon that offers to set it.
 PAGE_ELEMENT BuildClock() {
-    return PAGE_ELEMENT(ElementKind::kClock).At(740, 18, 152, 36).Focusable(false).Prepare([](CControl& clock) {
+    return style::Clock(false).At(740, 18, 152, 36).Focusable(false).Prepare([](CControl& clock) {
         clock.GetNode()->SetClipChildren(true);
     });
 }

@@ -4,8 +4,8 @@
 #include "platform/calendar.h"
 #include "platform/services.h"
 #include "string_ids.h"
+#include "ui/controls/button.h"
 #include "ui/controls/look.h"
-#include "ui/image_ids.h"
 #include "ui/scale.h"
 #include "ui/text/font_table.h"
 #include "ui/text/text_element.h"
@@ -22,6 +22,8 @@ constexpr WEEKDAY_NAME kWeekdays[] = {
     {kStrSunday, u"Sunday"},     {kStrMonday, u"Monday"}, {kStrTuesday, u"Tuesday"},  {kStrWednesday, u"Wednesday"},
     {kStrThursday, u"Thursday"}, {kStrFriday, u"Friday"}, {kStrSaturday, u"Saturday"}};
 
+constexpr UINT32 kLabelColor = 0xFFFFFFFF;
+constexpr UINT32 kPlainTextColor = 0xFF404040;
 constexpr int kSmallWidth = 70;
 constexpr int kSmallHeight = 15;
 constexpr int kTimeWidth = 82;
@@ -61,15 +63,34 @@ CClock::CClock(CViewNode* parent)
       date_label_(CreateTextLine(content_node_)),
       time_label_(CreateTextLine(content_node_)),
       weekday_label_(CreateTextLine(content_node_)),
-      icon_node_(CViewNode::Create(content_node_)) {
-    text_colors_ = {theme::kText, theme::kAccent, theme::kTextDisabled, theme::kAccentBright, theme::kAccentBright};
+      icon_button_(CreateElement<CButton>(content_node_)) {
+    // The toolkit's plain colour, not the stateful controls' theme: the page that places a clock gives it the colours
+    // of its band.
+    text_colors_ = {kPlainTextColor};
+    for (CTextElement* label : {date_label_, time_label_, weekday_label_}) {
+        label->GetNode()->SetColor(kLabelColor);
+    }
     date_label_->SetFontSize(ScaleFont(theme::kFontSmall));
     weekday_label_->SetFontSize(ScaleFont(theme::kFontSmall));
     time_label_->SetFont(kDisplayFontGuid);
     time_label_->SetHorizontalAlignment(UI_ALIGN_CENTER);
-    icon_node_->SetX(ScaleX(kSmallWidth + kTimeWidth));
-    icon_node_->SetSize(ScaleX(theme::kIconSize), ScaleY(theme::kIconSize));
-    ShowImage(icon_node_, IMAGE_REF{image::kClockSettings});
+    // The clock is the focus stop; the button only passes its press on.
+    CViewNode* icon_node = icon_button_->GetNode();
+    icon_node->SetFocusable(false);
+    icon_node->SetPosition({ScaleX(kSmallWidth + kTimeWidth), 0});
+    icon_node->SetSize(ScaleX(theme::kIconSize), ScaleY(theme::kIconSize));
+    // The clock lights up around it; the icon itself has no box of its own.
+    constexpr UI_ATTRIBUTE kIconLook[] = {{UI_ATTR_FIRE_WHEN_NOT_FOCUSABLE, 1},
+                                          {UI_ATTR_BACKGROUND_FOCUSED, 0},
+                                          {UI_ATTR_BACKGROUND_HOVER, 0},
+                                          {UI_ATTR_BACKGROUND_HOVER_FOCUSED, 0}};
+    icon_button_->ApplyAttributes(kIconLook);
+    icon_button_->SetCallbackContext(this);
+    icon_button_->SetCallback([this](CONTROL_CONTEXT*, CONTROL_EVENT& event) {
+        if (event.Action != CONTROL_ACTION_HOVER_ENTER && event.Action != CONTROL_ACTION_HOVER_LEAVE) {
+            FireAction();
+        }
+    });
     GetNode()->SetFocusable(true);
     timer_.Start(GetNode(), kRefreshTicks);
 }
@@ -82,7 +103,7 @@ void CClock::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     CControl::ApplyAttributes(attributes);
     for (const UI_ATTRIBUTE& attribute : attributes) {
         if (const auto icon = FindIcon(attribute.Id)) {
-            ShowImage(icon_node_, icon);
+            ShowImage(icon_button_->GetNode(), icon);
         }
     }
     if (font_guid_) {
@@ -150,7 +171,13 @@ void CClock::UpdateVisualState() {
     for (CTextElement* label : {date_label_, time_label_, weekday_label_}) {
         ApplyColor(label->GetNode(), color);
     }
-    icon_node_->SetAlpha(state == VISUAL_DISABLED ? kDisabledAlpha : kOpaque);
+    icon_button_->GetNode()->SetAlpha(state == VISUAL_DISABLED ? kDisabledAlpha : kOpaque);
+    GetNode()->MarkDirty();
+}
+
+void CClock::SetState(CONTROL_STATE state) {
+    CStatefulControl::SetState(state);
+    icon_button_->SetState(state);
 }
 
 void CClock::OnClick(const UI_POINTER_EVENT&) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "ui/controls/stateful_control.h"
+
+class CButton;
 #include "ui/timer.h"
 
-// The time, the date and the weekday from the real-time clock, with a small icon; 170 x 36. Enter and a click
-// report CONTROL_ACTION_ACTIVATE.
+// The time, the date and the weekday from the real-time clock, with a small icon button; 170 x 36. Enter, a click
+// and the icon report CONTROL_ACTION_ACTIVATE. The text is white until the owner gives colours by state; the icon
+// shows only what the owner gives.
 class CClock final : public CStatefulControl {
 public:
     explicit CClock(CViewNode* parent);
@@ -13,6 +16,7 @@ public:
     void FireAction() override { ReportIfActionable(CONTROL_ACTION_ACTIVATE); }
     CViewNode* GetContentNode() override;
     void UpdateVisualState() override;
+    void SetState(CONTROL_STATE state) override;
 
     void OnClick(const UI_POINTER_EVENT& event) override;
     void OnPointerOver(const UI_POINTER_EVENT& event) override;
@@ -27,6 +31,6 @@ private:
     CTextElement* const date_label_;
     CTextElement* const time_label_;
     CTextElement* const weekday_label_;
-    CViewNode* const icon_node_;
+    CButton* const icon_button_;
     CTimer timer_;
 };

@@ -149,7 +149,16 @@ TEST_F(GalleryTest, HoverFocusAndDisabledAllLookDifferent) {
                                                       {UI_ATTR_ACTION_HOT_IMAGE_ID, image::kTreeAddHot}}),
                              u"Advanced");
          }},
-        {u"Clock", [&](int x, int y) { return Add<CClock>(PageRoot(), At(x, y, 170, 36)); }},
+        {u"Clock",
+         [&](int x, int y) {
+             return Add<CClock>(PageRoot(), At(x, y, 170, 36),
+                                {{UI_ATTR_COLOR, theme::kText},
+                                 {UI_ATTR_COLOR_FOCUSED, theme::kAccent},
+                                 {UI_ATTR_COLOR_DISABLED, theme::kTextDisabled},
+                                 {UI_ATTR_COLOR_HOVER, theme::kAccentBright},
+                                 {UI_ATTR_COLOR_HOVER_FOCUSED, theme::kAccentBright},
+                                 {UI_ATTR_EXTRA_IMAGE_ID_1, image::kClockSettings}});
+         }},
     };
     const CHAR16* const state_names[] = {u"Normal", u"Focused", u"Disabled", u"Hovered", u"Hovered and focused"};
     const auto column = [](int state) { return 120 + 180 * state; };

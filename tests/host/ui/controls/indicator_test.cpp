@@ -128,7 +128,8 @@ TEST_F(IndicatorTest, TheClockTurnsOverAtMidnight) {
     const auto texts = [&] {
         std::u16string all;
         for (const CViewNode* part : clock->GetContentNode()->GetParent()->Children()) {
-            all += part->GetElement() ? static_cast<CTextElement*>(part->GetElement())->GetText() + u" " : u"";
+            CElement* element = part->GetElement();
+            all += element && !element->AsControl() ? static_cast<CTextElement*>(element)->GetText() + u" " : u"";
         }
         return all;
     };
@@ -139,6 +140,42 @@ TEST_F(IndicatorTest, TheClockTurnsOverAtMidnight) {
     Click(160, 9);
     Press(kEnter);
     EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 2);
+}
+
+// Without an owner's colours and icon the clock has the toolkit's plain look; the icon is a button of its own that
+// reports only presses, and a disabled clock disables it too.
+TEST_F(IndicatorTest, TheClockShowsOnlyTheLookItsOwnerGives) {
+    // Whether anything is drawn where the icon goes, against the row below it.
+    const auto icon_shown = [&](int top) {
+        for (int y = top; y < top + 18; ++y) {
+            for (int x = 152; x < 170; ++x) {
+                if (Pixel(x, y) != Pixel(x, top + 30)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    auto* plain = Add<CClock>(PageRoot(), At(0, 0, 170, 36));
+    Settle();
+    EXPECT_EQ(plain->GetContentNode()->GetColor(), 0xFF404040u);
+    EXPECT_FALSE(icon_shown(0));
+
+    auto* given = Own(Add<CClock>(PageRoot(), At(0, 100, 170, 36),
+                                  {{UI_ATTR_COLOR, 0xFF00FF00}, {UI_ATTR_EXTRA_IMAGE_ID_1, image::kClockSettings}}));
+    given->GetNode()->OnFocusLost();
+    Settle();
+    EXPECT_EQ(given->GetContentNode()->GetColor(), 0xFF00FF00u);
+    EXPECT_TRUE(icon_shown(100));
+    MoveTo(161, 109);
+    MoveTo(20, 109);
+    EXPECT_EQ(owner.Count(CONTROL_ACTION_HOVER_ENTER) + owner.Count(CONTROL_ACTION_ACTIVATE), 0);
+    Click(161, 109);
+    EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 1);
+
+    given->SetState(CONTROL_STATE_DISABLED);
+    Click(161, 109);
+    EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 1);
 }
 
 TEST_F(IndicatorTest, TheClocksHoverColourAlsoHoldsWhileItHasTheFocus) {
