@@ -80,7 +80,7 @@ private:
     void AddText();
     void AddQuestion();
     void AddButton(Action action);
-    void AddPrompt(Action action, int width);
+    void AddPrompt(Action action);
     PAGE_ELEMENT PromptButton(Action action, int text_x) const;
     void AddPromptAndValue();
     std::vector<TimingColumn> ListTimingColumns() const;
@@ -113,17 +113,16 @@ std::optional<PAGE_ELEMENT> RowBuilder::Build() {
 void RowBuilder::AddQuestion() {
     row_.With({{UI_ATTR_BACKGROUND_FOCUSED, theme::kAccentWash}, {UI_ATTR_BACKGROUND_HOVER, theme::kHoverWash}})
         .OnFocus([q = question_](bool gained) { ShowRowHelp(gained ? std::optional(q->Help) : std::nullopt); });
-    if (control_.Type == CONTROL_TYPE_SUBMENU) {
+    // An entry of a list reads as a choice among the others; only a page's own links show the arrow.
+    if (control_.Type == CONTROL_TYPE_SUBMENU && !question_->IsTemplateEntry()) {
         AddButton([q = question_] { FollowLink(q->Control()); });
+    } else if (control_.Type == CONTROL_TYPE_SUBMENU) {
+        AddPrompt([q = question_] { FollowLink(q->Control()); });
     } else if (control_.Type == CONTROL_TYPE_PASSWORD) {
-        AddPrompt([q = question_] { ShowPasswordDialog(q); }, kValueX);
-        // A password is never shown: the box stays empty and takes no typing, which belongs to the dialog.
-        Add(style::EditBox()
-                .Data([] { return UI_DATA_TEXT_LIMITS{0, 0}; })
-                .Value(UI_VALUE_PASSWORD, [] { return UI_VALUE::FromText(u""); }),
-            kValueX, kValueWidth);
+        // A password is never shown, so its row has nothing beside the prompt.
+        AddPrompt([q = question_] { ShowPasswordDialog(q); });
     } else if (control_.Type == CONTROL_TYPE_ACTION) {
-        AddPrompt([q = question_] { RunActionQuestion(q->Control()); }, kQuestionRowWidth);
+        AddPrompt([q = question_] { RunActionQuestion(q->Control()); });
     } else {
         AddPromptAndValue();
     }
@@ -177,8 +176,8 @@ void RowBuilder::AddButton(Action action) {
 }
 
 // The prompt itself takes the focus and the activation; it reads as the other rows' prompts do.
-void RowBuilder::AddPrompt(Action action, int width) {
-    Add(PromptButton(std::move(action), kPromptX), 0, width);
+void RowBuilder::AddPrompt(Action action) {
+    Add(PromptButton(std::move(action), kPromptX), 0, kQuestionRowWidth);
 }
 
 PAGE_ELEMENT RowBuilder::PromptButton(Action action, int text_x) const {

@@ -125,6 +125,10 @@ TEST_F(BootEntriesTest, NothingStartsWhileAResetIsDue) {
 TEST_F(BootEntriesTest, NothingStartsWhenSetupWasOpenedInPlaceOfABoot) {
     AddFourDisks();
     EnterSetup();
+    // The devices to boot now are entries of a list, which show no link arrow.
+    Open({"Boot"});
+    EXPECT_EQ(Find("Alpha").Kind, ElementKind::kButton);
+    EXPECT_THAT(Find("Alpha").Parent->Children, testing::SizeIs(1));
     const ScopedValue setup_only(gBootFlowFlags.SetupOnly, true);
     Open({"Exit", "Launch EFI Shell"});
     EXPECT_THAT(Texts(), Not(Contains(HasSubstr("The Secure Boot is enabled"))));

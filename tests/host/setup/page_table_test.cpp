@@ -181,6 +181,24 @@ TEST_F(PageTableTest, OkOnAMessageBoxRefreshesTheCurrentPage) {
     EXPECT_TRUE(Shows("After 3"));
 }
 
+// Only a page's own link shows the arrow: a password or an action is its prompt alone.
+TEST_F(PageTableTest, OnlyALinkOfAPageShowsTheArrow) {
+    EnterSetup();
+    const auto kinds = [](std::string_view prompt) {
+        std::vector<ElementKind> kinds;
+        for (const ItemRef& item : Find(prompt).Parent->Children) {
+            kinds.push_back(item->Kind);
+        }
+        return kinds;
+    };
+    Open({"Main"});
+    EXPECT_THAT(kinds("Security"), testing::ElementsAre(ElementKind::kPicture, ElementKind::kButton));
+    Open({"Security"});
+    EXPECT_THAT(kinds("Administrator Password"), testing::ElementsAre(ElementKind::kButton));
+    Open({"Exit"});
+    EXPECT_THAT(kinds("Save Changes & Reset"), testing::ElementsAre(ElementKind::kPicture, ElementKind::kButton));
+}
+
 }  // namespace
 
 namespace {
