@@ -31,6 +31,10 @@ public:
     ItemRef AdvancedFrame;
     ItemRef VexoModePage;
 
+    // Whether the last question that went into a row of a list is a boot or driver option deletion list. Deleting an
+    // option rebuilds its page, which then needs no refresh when a message box is answered.
+    bool DeleteOptionPage = false;
+
 private:
     using Destroy = void (*)(void*);
     struct Entry {

@@ -68,6 +68,10 @@ bool GuiMessageBox(TextSource title, TextSource message, UINT8 type) {
         });
     }
     RunModalDialog(dialog, nullptr, true);
+    // What the box reported may have changed values that the page behind it shows.
+    if (agreed && !gRun.DeleteOptionPage && gRun.CurrentPage) {
+        RefreshChangedItems(*gRun.CurrentPage);
+    }
     return agreed;
 }
 

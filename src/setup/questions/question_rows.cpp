@@ -14,6 +14,7 @@
 #include "setup/questions/question_values.h"
 #include "setup/questions/special_controls.h"
 #include "setup/questions/value_items.h"
+#include "setup/setup_run.h"
 #include "setup/style.h"
 
 namespace {
@@ -79,6 +80,8 @@ private:
     void AddText();
     void AddQuestion();
     void AddButton(Action action);
+    void AddPrompt(Action action);
+    PAGE_ELEMENT PromptButton(Action action, int text_x) const;
     void AddPromptAndValue();
     std::vector<TimingColumn> ListTimingColumns() const;
 
@@ -110,12 +113,16 @@ std::optional<PAGE_ELEMENT> RowBuilder::Build() {
 void RowBuilder::AddQuestion() {
     row_.With({{UI_ATTR_BACKGROUND_FOCUSED, theme::kAccentWash}, {UI_ATTR_BACKGROUND_HOVER, theme::kHoverWash}})
         .OnFocus([q = question_](bool gained) { ShowRowHelp(gained ? std::optional(q->Help) : std::nullopt); });
-    if (control_.Type == CONTROL_TYPE_SUBMENU) {
+    // An entry of a list reads as a choice among the others; only a page's own links show the arrow.
+    if (control_.Type == CONTROL_TYPE_SUBMENU && !question_->IsTemplateEntry()) {
         AddButton([q = question_] { FollowLink(q->Control()); });
+    } else if (control_.Type == CONTROL_TYPE_SUBMENU) {
+        AddPrompt([q = question_] { FollowLink(q->Control()); });
     } else if (control_.Type == CONTROL_TYPE_PASSWORD) {
-        AddButton([q = question_] { ShowPasswordDialog(q); });
+        // A password is never shown, so its row has nothing beside the prompt.
+        AddPrompt([q = question_] { ShowPasswordDialog(q); });
     } else if (control_.Type == CONTROL_TYPE_ACTION) {
-        AddButton([q = question_] { RunActionQuestion(q->Control()); });
+        AddPrompt([q = question_] { RunActionQuestion(q->Control()); });
     } else {
         AddPromptAndValue();
     }
@@ -162,15 +169,24 @@ void RowBuilder::AddText() {
     }
 }
 
+// A link leads elsewhere, and shows so.
 void RowBuilder::AddButton(Action action) {
     Add(style::Picture(image::kLinkArrow).Size(kArrowWidth, theme::kFieldHeight), kArrowX, kArrowWidth);
-    Add(PAGE_ELEMENT(ElementKind::kButton)
-            .Text(question_->Prompt)
-            .OnActivate(std::move(action))
-            .With({{UI_ATTR_HEIGHT, theme::kFieldHeight}, {UI_ATTR_AUTO_SIZE_HEIGHT, true}})
-            .With({{UI_ATTR_TEXT_X, kPromptX + kArrowWidth}})
-            .With(style::kNoButtonBackground),
-        0, kQuestionRowWidth);
+    Add(PromptButton(std::move(action), kPromptX + kArrowWidth), 0, kQuestionRowWidth);
+}
+
+// The prompt itself takes the focus and the activation; it reads as the other rows' prompts do.
+void RowBuilder::AddPrompt(Action action) {
+    Add(PromptButton(std::move(action), kPromptX), 0, kQuestionRowWidth);
+}
+
+PAGE_ELEMENT RowBuilder::PromptButton(Action action, int text_x) const {
+    return PAGE_ELEMENT(ElementKind::kButton)
+        .Text(question_->Prompt)
+        .OnActivate(std::move(action))
+        .With({{UI_ATTR_HEIGHT, theme::kFieldHeight}, {UI_ATTR_AUTO_SIZE_HEIGHT, true}})
+        .With({{UI_ATTR_TEXT_X, text_x}})
+        .With(style::kNoButtonBackground);
 }
 
 void RowBuilder::AddPromptAndValue() {
@@ -222,6 +238,7 @@ ItemRef BuildQuestionList() {
 }
 
 void AppendQuestionRows(SETUP_ITEM& list, CONTROL_INFO& control, TimingColumns columns) {
+    gRun.DeleteOptionPage = IsDeletionList(control);
     if (GetConditionTestValue(control) != kTemplateTestValue) {
         return AppendRow(list, MakeRef<RowQuestion>(control, RowQuestion::kRecord), columns);
     }

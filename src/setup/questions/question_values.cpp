@@ -47,8 +47,11 @@ CONTROL_STATE GetQuestionState(const CONTROL_INFO& control) {
     if (condition == CONDITION_SUPPRESS || !control.HiiHandle) {
         return CONTROL_STATE_HIDDEN;
     }
-    return condition == CONDITION_GRAYOUT || control.Has(kControlReadOnly) ? CONTROL_STATE_DISABLED
-                                                                           : CONTROL_STATE_NORMAL;
+    if (condition == CONDITION_GRAYOUT) {
+        return CONTROL_STATE_DISABLED;
+    }
+    // A failing check has its own message to show; only a question under no condition shows its lock.
+    return condition == CONDITION_NONE && control.Has(kControlReadOnly) ? CONTROL_STATE_DISABLED : CONTROL_STATE_NORMAL;
 }
 
 std::u16string GetQuestionString(const CONTROL_INFO& control, EFI_STRING_ID id) {

@@ -11,6 +11,7 @@ public:
     RowQuestion(CONTROL_INFO& control, Origin origin);
 
     CONTROL_INFO& Control() { return entry_ ? *entry_ : record_; }
+    bool IsTemplateEntry() const { return entry_.has_value(); }
 
     // At first the record's own. An entry's texts are made when they are read, so they take no string ids.
     TextSource Prompt;

@@ -158,18 +158,21 @@ bool GetSpecialControlName(RowQuestion& entry, SpecialKind kind, UINT16 n) {
     }
 }
 
-// Nothing may start while a reset is due, or when setup was opened because nothing may boot.
-void Launch(const std::function<bool()>& start) {
+// Nothing may start while a reset is due, or when setup was opened because nothing may boot. False when the
+// activation is left to the link itself.
+bool Launch(const std::function<bool()>& start) {
     if (gResetOnExit) {
-        return AskSaveAndReset();
+        AskSaveAndReset();
+        return true;
     }
     if (gBootFlowFlags.SetupOnly) {
-        return;
+        return false;
     }
     bool started = false;
     RunExternalProgram([&] { started = start(); });
     RefreshAllPages();
     started ? GoBack() : ShowNotice(kStrWarning, kStrLaunchBlockedBySecureBoot);
+    return true;
 }
 
 bool RunActionOfKind(CONTROL_INFO& control, const CONDITION_VARIABLE& variable, UINT16 entry) {
@@ -233,8 +236,7 @@ bool RunSpecialControl(CONTROL_INFO& control) {
     if (!variable->Has(kSpecialLaunchFvFile | kSpecialLaunchPaths)) {
         return false;
     }
-    Launch([variable] { return !EFI_ERROR(LaunchSpecialControlFile(*variable)); });
-    return true;
+    return Launch([variable] { return !EFI_ERROR(LaunchSpecialControlFile(*variable)); });
 }
 
 std::u16string NumberPrompt(std::u16string prompt, size_t number) {

@@ -1,4 +1,5 @@
 #include "engine/engine_state.h"
+#include "platform/scope.h"
 #include "platform/uefi/console.h"
 #include "setup/pages/boot_menus.h"
 #include "setup/questions/special_controls.h"
@@ -7,6 +8,7 @@
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -116,6 +118,22 @@ TEST_F(BootEntriesTest, NothingStartsWhileAResetIsDue) {
     Choose("Overclock Tuner", "Manual");
     Open({"Boot", "Alpha"});
     EXPECT_TRUE(Shows("Save configuration and reset?"));
+    EXPECT_TRUE(booted.empty());
+}
+
+// Setup that was opened because nothing may boot launches nothing either: the link is left to itself.
+TEST_F(BootEntriesTest, NothingStartsWhenSetupWasOpenedInPlaceOfABoot) {
+    AddFourDisks();
+    EnterSetup();
+    // The devices to boot now are entries of a list, which show no link arrow.
+    Open({"Boot"});
+    EXPECT_EQ(Find("Alpha").Kind, ElementKind::kButton);
+    EXPECT_THAT(Find("Alpha").Parent->Children, testing::SizeIs(1));
+    const ScopedValue setup_only(gBootFlowFlags.SetupOnly, true);
+    Open({"Exit", "Launch EFI Shell"});
+    EXPECT_THAT(Texts(), Not(Contains(HasSubstr("The Secure Boot is enabled"))));
+    EXPECT_TRUE(ShowsButton("Launch EFI Shell"));
+    Open({"Boot", "Alpha"});
     EXPECT_TRUE(booted.empty());
 }
 

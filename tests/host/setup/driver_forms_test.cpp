@@ -1,3 +1,4 @@
+#include "engine/database/setup_database.h"
 #include "engine/engine_state.h"
 #include "engine/form_browser.h"
 #include "engine/hii_strings.h"
@@ -114,6 +115,16 @@ TEST_F(DriverFormsTest, EveryKindOfValueReachesItsDriver) {
     EXPECT_EQ(Load<UINT32>(driver.buffer, kWideChoice), 0x10000u) << "repaired over its whole width";
     EXPECT_EQ(Load<UINT64>(driver.buffer, kWideHex), 0x20000000000001u);
     EXPECT_EQ(LoadString16(Tail(driver.buffer, kName)), u"a-b+");
+}
+
+// A signed number is logged as the page shows it, not as the bytes that hold it.
+TEST_F(DriverFormsTest, TheChangeLogShowsASignedNumberWithItsSign) {
+    OpenForm(Ask(EFI_IFR_NUMERIC_OP, u"Offset", kMode, UINT8{EFI_IFR_TYPE_NUM_SIZE_8 | EFI_IFR_DISPLAY_INT_DEC},
+                 static_cast<UINT8>(-5), UINT8{5}, UINT8{1}));
+    const CONTROL_INFO& offset = *FindPageByKeyAndGuid(1, driver.guid)->Controls.front();
+    const INT8 changed = -3;
+    SetCachedValue(offset.VariableIndex, offset.VarOffset, sizeof(changed), &changed);
+    EXPECT_THAT(BuildChangeLog(), ElementsAre(u"Offset [0]->[-3]"));
 }
 
 TEST_F(DriverFormsTest, ARefusedChangeShowsTheOldValue) {
@@ -259,6 +270,17 @@ TEST_F(DriverFormsTest, TheSearchKeepsToTheBoardsOwnPages) {
     Type(u"outlying");
     Press(kEnter);
     EXPECT_TRUE(Shows("Your Search 'OUTLYING' did not match any results."));
+}
+
+// Another formset may use the board's form ids; the pages that setup itself shows stay the board's.
+TEST_F(DriverFormsTest, TheBoardsPagesAreFoundByTheirFormIdsWhateverElseUsesThem) {
+    driver.Publish(ifr::Form(kStartTabForm, OneOf(u"Lookalike", kMode, UINT8{0}, 2)), texts_);
+    EnterSetup();
+    for (const EFI_FORM_ID form : {kRootForm, kStartTabForm}) {
+        const PAGE_INFO* page = FindPageByKey(form);
+        ASSERT_NE(page, nullptr) << form;
+        EXPECT_EQ(GetPageFormSet(*page).Guid, kBoardFormSetGuid) << form;
+    }
 }
 
 // The processor vendor's formset is walked from its own root. Its favourites and internal pages are passed over as

@@ -1,3 +1,4 @@
+#include "platform/print.h"
 #include "platform/scope.h"
 #include "setup/image_ids.h"
 #include "setup/items/item_tree.h"
@@ -134,6 +135,7 @@ TEST_F(PageTableTest, ACancelledShellConfirmationLeadsToTheStartPage) {
     EXPECT_EQ(gRun.ShownPage, gRun.CurrentPage);
 }
 
+// A box over a tool page answers for itself: the page under it is not left unanswered, nor what is typed in it lost.
 TEST_F(PageTableTest, AModalDialogOutlastsTheOneThatItOpens) {
     EnterSetup();
     bool finished = false;
@@ -148,6 +150,53 @@ TEST_F(PageTableTest, AModalDialogOutlastsTheOneThatItOpens) {
     EXPECT_FALSE(finished);
     Press(SCAN_ESC);
     EXPECT_TRUE(finished);
+}
+
+// Ok tells the page behind the box to show what its answer may have changed, except on a page that deletes options.
+TEST_F(PageTableTest, OkOnAMessageBoxRefreshesTheCurrentPage) {
+    EnterSetup();
+    std::u16string value = u"Before";
+    int asked = 0;
+    ShowAsCurrentPage(style::Page().Add({
+        style::Title([&value] { return value; }).At(100, 100, 300, 40),
+        style::Button(u"Ask",
+                      [&] {
+                          value = Format(u"After %d", ++asked);
+                          GuiMessageBox(u"Box", u"", MSGBOX_TYPE_OK_CANCEL);
+                      })
+            .At(400, 400),
+    }));
+    Press(kEnter);
+    Click("Cancel");
+    EXPECT_TRUE(Shows("Before"));
+
+    gRun.DeleteOptionPage = true;
+    Press(kEnter);
+    Click("Ok");
+    EXPECT_TRUE(Shows("Before"));
+
+    gRun.DeleteOptionPage = false;
+    Press(kEnter);
+    Click("Ok");
+    EXPECT_TRUE(Shows("After 3"));
+}
+
+// Only a page's own link shows the arrow: a password or an action is its prompt alone.
+TEST_F(PageTableTest, OnlyALinkOfAPageShowsTheArrow) {
+    EnterSetup();
+    const auto kinds = [](std::string_view prompt) {
+        std::vector<ElementKind> kinds;
+        for (const ItemRef& item : Find(prompt).Parent->Children) {
+            kinds.push_back(item->Kind);
+        }
+        return kinds;
+    };
+    Open({"Main"});
+    EXPECT_THAT(kinds("Security"), testing::ElementsAre(ElementKind::kPicture, ElementKind::kButton));
+    Open({"Security"});
+    EXPECT_THAT(kinds("Administrator Password"), testing::ElementsAre(ElementKind::kButton));
+    Open({"Exit"});
+    EXPECT_THAT(kinds("Save Changes & Reset"), testing::ElementsAre(ElementKind::kPicture, ElementKind::kButton));
 }
 
 }  // namespace
