@@ -1,13 +1,9 @@
 #include "ui/timer.h"
 
 #include "platform/state_reset.h"
-#include "ui/clock.h"
 #include "ui/view_node.h"
 
 namespace {
-
-// After a long absence, such as a visit to the shell, more ticks than these would only repeat the same refreshes.
-constexpr UINT64 kLongestCatchUpMs = 5000;
 
 CTimerManager gTimerManager;
 
@@ -49,19 +45,9 @@ CTimerManager::~CTimerManager() {
 }
 
 bool CTimerManager::AddTimer(CTimer* timer) {
-    if (timers_.empty()) {
-        last_tick_ms_ = NowMilliseconds();
-    }
     return timers_.Add(timer) != timers_.kFull;
 }
 
-void CTimerManager::RunDueTicks() {
-    const UINT64 now = NowMilliseconds();
-    if (now > last_tick_ms_ + kLongestCatchUpMs) {
-        last_tick_ms_ = now - kLongestCatchUpMs;
-    }
-    while (now >= last_tick_ms_ + kTimerTickMs) {
-        last_tick_ms_ += kTimerTickMs;
-        timers_.ForEach([](CTimer& timer) { timer.Tick(); });
-    }
+void CTimerManager::Tick() {
+    timers_.ForEach([](CTimer& timer) { timer.Tick(); });
 }

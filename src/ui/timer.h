@@ -41,8 +41,8 @@ public:
     static CTimerManager& GetInstance();
     ~CTimerManager();
 
-    // Runs one tick for each 100 ms that have passed, so a slow pass is caught up.
-    void RunDueTicks();
+    // One tick of every running timer. The input manager's periodic timer calls it every 100 ms, and catches up.
+    void Tick();
 
 private:
     friend class CTimer;
@@ -50,5 +50,4 @@ private:
     bool AddTimer(CTimer* timer);
 
     SlotTable<CTimer, kMaxTimers> timers_;
-    UINT64 last_tick_ms_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/key_reader.h"
 #include "platform/state_reset.h"
 #include "platform/uefi/console.h"
+#include "ui/clock.h"
 #include "ui/animator.h"
 #include "ui/event_listener.h"
 #include "ui/input/focus_manager.h"
@@ -63,14 +64,84 @@ void CInputManager::RunModalLoop() {
     } while (!modal_done_);
 }
 
+CInputManager::CInputManager() {
+    AddFrameCallback([](UINT32, UINT32) { CCompositor::GetInstance().DrawFrame(); }, UI_FRAME_RENDER, 0);
+    AddFrameCallback([](UINT32, UINT32) { CAnimationManager::GetInstance().Tick(); }, UI_FRAME_ANIMATE, 0);
+    periodic_timers_[0] = {[] { CTimerManager::GetInstance().Tick(); }, kTimerTickMs, std::nullopt};
+}
+
 void CInputManager::RunPass() {
     GetToolkitHost().OnLoopPass();
-    CCompositor::GetInstance().DrawFrame();
+    RunFrameCallbacks(UI_FRAME_RENDER);
+    RunFrameCallbacks(UI_FRAME_COMPOSITE);
     CpuPause();
-    CAnimationManager::GetInstance().Tick();
+    RunFrameCallbacks(UI_FRAME_ANIMATE);
     PollKeyboard();
     PollPointer();
-    CTimerManager::GetInstance().RunDueTicks();
+    RunPeriodicTimers();
+}
+
+UINT32 CInputManager::AddFrameCallback(FRAME_CALLBACK callback, UI_FRAME_KIND kind, UINT32 argument) {
+    for (UINT32 slot = 0; slot < frame_callbacks_.size(); ++slot) {
+        if (!frame_callbacks_[slot].Callback) {
+            frame_callbacks_[slot] = {std::move(callback), kind, argument};
+            return slot;
+        }
+    }
+    return kNoFrameCallback;
+}
+
+void CInputManager::RunFrameCallbacks(UI_FRAME_KIND kind) {
+    for (const FRAME_ENTRY& entry : frame_callbacks_) {
+        if (entry.Callback && entry.Kind == kind) {
+            entry.Callback(kind, entry.Argument);
+        }
+    }
+}
+
+int CInputManager::AddPeriodicTimer(std::function<void()> tick, UINT32 interval) {
+    for (size_t slot = 0; slot < periodic_timers_.size(); ++slot) {
+        if (!periodic_timers_[slot].Tick) {
+            periodic_timers_[slot] = {std::move(tick), std::max<UINT32>(interval, 1),
+                                      static_cast<UINT32>(NowMilliseconds())};
+            return static_cast<int>(slot);
+        }
+    }
+    return -1;
+}
+
+void CInputManager::RemovePeriodicTimer(int slot) {
+    if (slot >= 0 && static_cast<size_t>(slot) < periodic_timers_.size()) {
+        periodic_timers_[slot] = {};
+    }
+}
+
+void CInputManager::RunPeriodicTimers() {
+    // After a long absence, such as a visit to the shell, more calls than these would only repeat the same refreshes
+    // and hold the screen for as long.
+    constexpr INT32 kLongestCatchUpMs = 5000;
+    const auto now = static_cast<UINT32>(NowMilliseconds());
+    for (PERIODIC_TIMER& timer : periodic_timers_) {
+        if (!timer.Tick) {
+            continue;
+        }
+        const UINT32 interval = timer.Interval;
+        UINT32& last_run = timer.LastRun ? *timer.LastRun : timer.LastRun.emplace(now);
+        if (static_cast<INT32>(now - last_run) > kLongestCatchUpMs) {
+            last_run = now - kLongestCatchUpMs;
+        }
+        const auto elapsed = static_cast<INT32>(now - last_run);
+        if (elapsed < 0 || static_cast<UINT32>(elapsed) < interval) {
+            continue;
+        }
+        const UINT32 due = static_cast<UINT32>(elapsed) / interval;
+        last_run += due * interval;
+        // A tick may empty or refill the slot.
+        const std::function<void()> tick = timer.Tick;
+        for (UINT32 i = 0; i < due && timer.Tick; ++i) {
+            tick();
+        }
+    }
 }
 
 void CInputManager::PollKeyboard() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <optional>
 
 #include "platform/modules/key_code.h"
@@ -14,10 +16,15 @@ extern bool gUiPumpOnce;
 // Cleared while a page transition plays or a drop-down list is open; periodic refreshes wait for it.
 extern bool gRefreshAllowed;
 
+enum UI_FRAME_KIND : UINT32 { UI_FRAME_RENDER = 1, UI_FRAME_COMPOSITE = 2, UI_FRAME_ANIMATE = 3 };
+
+inline constexpr UINT32 kNoFrameCallback = 0xFFFFFFFF;
+
 // The event loop. Each pass draws what changed, advances animations, reads one key and one pointer report, runs due
 // timers and flushes the deferred listeners.
 class CInputManager {
 public:
+    CInputManager();
     static CInputManager& GetInstance();
 
     // Until the pass in which Quit is called.
@@ -55,6 +62,18 @@ public:
     bool AddTracker(CPointerTracker* tracker) { return trackers_.Add(tracker) != trackers_.kFull; }
     void RemoveTracker(CPointerTracker* tracker) { trackers_.Remove(tracker); }
 
+    // The first free slot of the ten, or kNoFrameCallback when all are taken. Each pass runs the render, composite
+    // and animate callbacks, each kind in slot order.
+    using FRAME_CALLBACK = std::function<void(UINT32 kind, UINT32 argument)>;
+    UINT32 AddFrameCallback(FRAME_CALLBACK callback, UI_FRAME_KIND kind, UINT32 argument);
+    void RunFrameCallbacks(UI_FRAME_KIND kind);
+
+    // Called once for each whole interval (milliseconds, at least 1) that has passed, so a slow pass is caught up.
+    // The first free slot of the twenty, or -1 when all are taken.
+    int AddPeriodicTimer(std::function<void()> tick, UINT32 interval);
+    void RemovePeriodicTimer(int slot);
+    void RunPeriodicTimers();
+
 private:
     void RunPass();
     void PollKeyboard();
@@ -73,4 +92,17 @@ private:
     UI_POINTER_BUTTON held_ = UI_BUTTON_NONE;
     // The pointer dispatcher holds the first of the five mouse-listener slots.
     SlotTable<CPointerTracker, 4> trackers_;
+    struct FRAME_ENTRY {
+        FRAME_CALLBACK Callback;
+        UI_FRAME_KIND Kind = UI_FRAME_RENDER;
+        UINT32 Argument = 0;
+    };
+    struct PERIODIC_TIMER {
+        std::function<void()> Tick;
+        UINT32 Interval = 0;
+        std::optional<UINT32> LastRun;  // Empty until the first pass, for what is registered before the clock runs.
+    };
+
+    std::array<FRAME_ENTRY, 10> frame_callbacks_;
+    std::array<PERIODIC_TIMER, 20> periodic_timers_;
 };

@@ -4,6 +4,7 @@
 
 #include "tests/support/scene.h"
 #include "ui/clock.h"
+#include "ui/input/input_manager.h"
 #include "ui/timer.h"
 
 namespace {
@@ -34,22 +35,61 @@ TEST_F(MotionTest, TheClockSurvivesLargeCounts) {
     EXPECT_EQ(TscToNanoseconds(GetTscFrequency() * 3 / 2), 1'500'000'000u);
 }
 
-TEST_F(MotionTest, TimersCatchUpAndPeriodZeroNeverFires) {
+TEST_F(MotionTest, TimersFireByTheirPeriodAndPeriodZeroNeverFires) {
     Ticker* fast = CreateElement<Ticker>(PageRoot());
+    Ticker* slow = CreateElement<Ticker>(PageRoot());
     Ticker* never = CreateElement<Ticker>(PageRoot());
     CTimer fast_timer;
+    CTimer slow_timer;
     CTimer never_timer;
     fast_timer.Start(fast->GetNode(), 1);
+    slow_timer.Start(slow->GetNode(), 3);
     never_timer.Start(never->GetNode(), 0);
-    Stall(350ms);
-    CTimerManager::GetInstance().RunDueTicks();
-    EXPECT_EQ(fast->ticks, 3);
-    Stall(50ms);
-    CTimerManager::GetInstance().RunDueTicks();
-    EXPECT_EQ(fast->ticks, 4);
+    for (int i = 0; i < 7; ++i) {
+        CTimerManager::GetInstance().Tick();
+    }
+    EXPECT_EQ(fast->ticks, 7);
+    EXPECT_EQ(slow->ticks, 2);
     fast_timer.Stop();
+    slow_timer.Stop();
     RunFor(1s);
-    EXPECT_EQ(fast->ticks + never->ticks, 4);
+    EXPECT_EQ(fast->ticks + slow->ticks + never->ticks, 9);
+}
+
+// The timers' own tick is one of these, so a slow pass yields several ticks in a row.
+TEST_F(MotionTest, PeriodicTimersCatchUpOnMissedIntervals) {
+    CInputManager& input = CInputManager::GetInstance();
+    int calls = 0;
+    const int slot = input.AddPeriodicTimer([&] { ++calls; }, 100);
+    ASSERT_GE(slot, 0);
+    Stall(350ms);
+    input.RunPeriodicTimers();
+    EXPECT_EQ(calls, 3);
+    Stall(50ms);
+    input.RunPeriodicTimers();
+    EXPECT_EQ(calls, 4);
+    input.RemovePeriodicTimer(slot);
+    Stall(100ms);
+    input.RunPeriodicTimers();
+    EXPECT_EQ(calls, 4);
+}
+
+TEST_F(MotionTest, FullTablesRefuseTheirNextEntry) {
+    CInputManager& input = CInputManager::GetInstance();
+    int periodic = 0;
+    while (input.AddPeriodicTimer([] {}, 100) >= 0) {
+        ++periodic;
+    }
+    EXPECT_EQ(periodic, 19);  // The timers' own tick holds one of the twenty.
+    int frames = 0;
+    int called = 0;
+    while (input.AddFrameCallback([&](UINT32, UINT32 argument) { called += argument; }, UI_FRAME_COMPOSITE, 1) !=
+           kNoFrameCallback) {
+        ++frames;
+    }
+    EXPECT_EQ(frames, 8);  // The compositor and the animations hold two of the ten.
+    input.RunFrameCallbacks(UI_FRAME_COMPOSITE);
+    EXPECT_EQ(called, 8);
 }
 
 TEST_F(MotionTest, ATimerBeyondTheTableNeverFiresUntilAPlaceIsFree) {
@@ -199,6 +239,32 @@ TEST_F(MotionTest, DragAndResizeKeepToModeAndLimits) {
     box->GetResizeTracker().SetLimitsY({.Min = 80});
     Drag({50, 140}, {80, 60});
     EXPECT_EQ(box->GetNode()->GetBounds(), UI_RECT::FromSize(-1, 50, 130, 80));
+}
+
+// The pointer dispatcher holds the first of the five mouse-listener slots.
+TEST_F(MotionTest, OnlyFourTrackersFollowThePointerAtOnce) {
+    std::vector<CControl*> boxes;
+    for (int i = 0; i < 5; ++i) {
+        boxes.push_back(Add(PageRoot(), {0, 60 * i, 50, 60 * i + 50}));
+    }
+    MoveTo(10, 10);
+    for (CControl* box : boxes) {
+        box->GetDragTracker().Begin();
+    }
+    MoveTo(30, 10);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(boxes[i]->GetNode()->GetX(), 20) << i;
+    }
+    EXPECT_EQ(boxes[4]->GetNode()->GetX(), 0);
+
+    for (CControl* box : boxes) {
+        box->GetDragTracker().End();
+    }
+    boxes[4]->GetDragTracker().Begin();
+    MoveTo(40, 10);
+    EXPECT_EQ(boxes[4]->GetNode()->GetX(), 10);
+    EXPECT_EQ(boxes[0]->GetNode()->GetX(), 20);
+    boxes[4]->GetDragTracker().End();
 }
 
 TEST_F(MotionTest, AFlickFlingsAndFourMovesDoNot) {
