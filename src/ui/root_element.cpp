@@ -55,7 +55,7 @@ EFI_STATUS CRootElement::Open(EFI_GRAPHICS_OUTPUT_PROTOCOL* gop) {
     dispatcher.PushRoot();
     dispatcher.SetRoot(gRootElement->GetPageRoot());
     CInputManager::GetInstance().ClearQuit();
-    gRefreshAllowed = true;
+    gPageTransitionIdle = true;
     return EFI_SUCCESS;
 }
 

@@ -348,7 +348,7 @@ void AdvancedFrame::Focus(SETUP_ITEM* item) {
 }
 
 void AdvancedFrame::OnTick() {
-    if (page_ && gRefreshAllowed) {
+    if (page_ && gPageTransitionIdle) {
         DropLeavingPage();
         TickItemRefresh(page_.List());
     }

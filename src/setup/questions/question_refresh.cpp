@@ -77,7 +77,7 @@ void CollectTicking(SETUP_ITEM& item, std::vector<ItemRef>& ticking) {
 }  // namespace
 
 void TickItemRefresh(SETUP_ITEM& list) {
-    if (!gRefreshAllowed || FindItem(list, IsOpenPicker)) {
+    if (!gPageTransitionIdle || FindItem(list, IsOpenPicker)) {
         return;
     }
     // A driver that is called may have the page rebuilt.

@@ -86,7 +86,7 @@ void CPageContainer::StartTransition() {
     if (fading_) {
         GetNode()->SetVisible(true);
     }
-    gRefreshAllowed = false;
+    gPageTransitionIdle = false;
     transition_.Start();
     OnTransitionStep(0);
 }
@@ -114,14 +114,14 @@ void CPageContainer::OnTransitionEnd() {
     } else {
         GetNode()->SetPosition(*home_);
     }
-    gRefreshAllowed = true;
+    gPageTransitionIdle = true;
 }
 
 void CPageContainer::OnRemoved() {
     CControl::OnRemoved();
     if (transition_.IsRunning()) {
         transition_.Stop();
-        gRefreshAllowed = true;
+        gPageTransitionIdle = true;
     }
 }
 

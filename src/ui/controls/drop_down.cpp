@@ -178,7 +178,7 @@ void CDropDown::Open() {
         return;
     }
     open_ = true;
-    gRefreshAllowed = false;
+    gPageTransitionIdle = false;
     PlaceList();
     list_->GetNode()->SetVisible(true);
     list_->SetFocusable(true);
@@ -206,7 +206,7 @@ void CDropDown::Close() {
     if (!std::exchange(open_, false)) {
         return;
     }
-    gRefreshAllowed = true;
+    gPageTransitionIdle = true;
     list_->HideSelection();
     list_->SetFocusable(false);
     list_->GetNode()->SetVisible(false);
@@ -267,6 +267,6 @@ void CDropDown::OnFocusLost() {
 void CDropDown::OnRemoved() {
     CControl::OnRemoved();
     if (std::exchange(open_, false)) {
-        gRefreshAllowed = true;
+        gPageTransitionIdle = true;
     }
 }

@@ -16,7 +16,7 @@
 #include "ui/toolkit_host.h"
 
 bool gUiPumpOnce = false;
-bool gRefreshAllowed = true;
+bool gPageTransitionIdle = true;
 
 namespace {
 
@@ -25,7 +25,7 @@ CInputManager gInputManager;
 const StateReset kReset([] {
     Reconstruct(gInputManager);
     gUiPumpOnce = false;
-    gRefreshAllowed = true;
+    gPageTransitionIdle = true;
 });
 
 }  // namespace

@@ -14,7 +14,7 @@ class CViewNode;
 // While set, RunModalLoop runs a single pass: long operations use it to keep the screen fresh.
 extern bool gUiPumpOnce;
 // Cleared while a page transition plays or a drop-down list is open; periodic refreshes wait for it.
-extern bool gRefreshAllowed;
+extern bool gPageTransitionIdle;
 
 enum UI_FRAME_KIND : UINT32 { UI_FRAME_RENDER = 1, UI_FRAME_COMPOSITE = 2, UI_FRAME_ANIMATE = 3 };
 

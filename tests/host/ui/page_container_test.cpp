@@ -35,11 +35,11 @@ TEST_F(PageTest, SlidesInFromItsFirstHomeAndFadesOut) {
     EXPECT_EQ(node->GetX(), 1024);
     Animate(200ms);
     EXPECT_EQ(node->GetX(), 896);
-    EXPECT_FALSE(gRefreshAllowed);
+    EXPECT_FALSE(gPageTransitionIdle);
     page->StartTransition();
     Animate(400ms);
     EXPECT_EQ(node->GetX(), 0);
-    EXPECT_TRUE(gRefreshAllowed);
+    EXPECT_TRUE(gPageTransitionIdle);
 
     page->SetFading(true);
     page->StartTransition();
@@ -51,7 +51,7 @@ TEST_F(PageTest, SlidesInFromItsFirstHomeAndFadesOut) {
 
     page->StartTransition();
     node->RemoveFromParent();
-    EXPECT_TRUE(gRefreshAllowed);
+    EXPECT_TRUE(gPageTransitionIdle);
 }
 
 TEST_F(PageTest, TheOwnerGetsTicksAndUnhandledKeys) {

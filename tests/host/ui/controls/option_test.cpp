@@ -165,13 +165,13 @@ TEST_F(DropDownTest, AClickOnAListThatCoversOtherRowsChoosesAndLeavesTheRowsInOr
     CDropDown* box = boxes[1];
     owner.Adopt(box);
     Click(box->GetNode());
-    EXPECT_FALSE(gRefreshAllowed);
+    EXPECT_FALSE(gPageTransitionIdle);
     EXPECT_EQ(box->GetNode()->GetAbsoluteY(), 140);
 
     Click(box->GetList().GetRow(2).GetNode());
     EXPECT_THAT(Activations(), ElementsAre(2));
     EXPECT_FALSE(box->IsOpen());
-    EXPECT_TRUE(gRefreshAllowed);
+    EXPECT_TRUE(gPageTransitionIdle);
     Press(SCAN_DOWN);
     EXPECT_EQ(Focused(), boxes[2]->GetNode());
 }
@@ -189,7 +189,7 @@ TEST_F(DropDownTest, ClosesWithoutAChoice) {
         ASSERT_TRUE(boxes[0]->IsOpen());
         close();
         EXPECT_FALSE(boxes[0]->IsOpen());
-        EXPECT_TRUE(gRefreshAllowed);
+        EXPECT_TRUE(gPageTransitionIdle);
         EXPECT_THAT(owner.Actions(), ElementsAre());
     }
 }
@@ -244,7 +244,7 @@ TEST_F(DropDownTest, TheOwnerMayReleaseThePageFromItsCallback) {
 TEST_F(DropDownTest, ReleasingAnOpenOneLetsRefreshesGoOn) {
     Click(boxes[0]->GetNode());
     page->GetNode()->RemoveFromParent();
-    EXPECT_TRUE(gRefreshAllowed);
+    EXPECT_TRUE(gPageTransitionIdle);
 }
 
 }  // namespace
