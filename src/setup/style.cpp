@@ -270,6 +270,16 @@ PAGE_ELEMENT PasswordField(UINT16 max_length) {
         .OnEvent(RefuseUnprintable);
 }
 
+PAGE_ELEMENT PasswordField(UINT16 max_length, std::u16string& committed) {
+    return PasswordField(max_length)
+        .With({{UI_ATTR_COMMIT_WHEN_LEAVING, true}})
+        .Prepare([](CControl& control) { static_cast<CEditBox&>(control).SetReportsPassword(true); })
+        .OnChange([&committed](const UI_VALUE& value) {
+            Wipe(committed);
+            committed = value.AsText() ? *value.AsText() : u"";
+        });
+}
+
 PAGE_ELEMENT List(std::function<std::vector<std::u16string>()> rows) {
     return PAGE_ELEMENT(ElementKind::kOptionList)
         .With({{UI_ATTR_LIST_AUTO_HEIGHT, false}})

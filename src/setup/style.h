@@ -96,6 +96,8 @@ PAGE_ELEMENT TextField(std::u16string& text, UINT16 max_length);
 PAGE_ELEMENT NumberField(UINT16& number, UINT16 minimum, UINT16 maximum);
 // Masked, and takes printable ASCII only. The text stays in the widget: read it with GetFieldText.
 PAGE_ELEMENT PasswordField(UINT16 max_length);
+// Also copies the text into `committed` on Enter and when the field is left; the owner wipes it after use.
+PAGE_ELEMENT PasswordField(UINT16 max_length, std::u16string& committed);
 
 // A list of texts, 8 units higher than it is told: its frame. OnNumber gets the chosen row.
 PAGE_ELEMENT List(std::function<std::vector<std::u16string>()> rows);

@@ -262,8 +262,12 @@ bool CEditBox::Commit() {
     edited_ = false;
     GetToolkitHost().HideInputPanel();
     if (IsPassword()) {
-        // Its owner reads the text when it needs it; Enter only moves on to the next field.
-        return GetNode()->SendKeyToAncestors(SETUP_ACTION_DOWN);
+        // Enter moves on to the next field. Most owners read the text when they need it.
+        const bool moved = GetNode()->SendKeyToAncestors(SETUP_ACTION_DOWN);
+        if (reports_password_) {
+            Report(CONTROL_ACTION_ACTIVATE, UI_VALUE::FromText(buffer_));
+        }
+        return moved;
     }
     range_ ? CommitNumber() : CommitString();
     return true;

@@ -34,6 +34,10 @@ public:
     CViewNode* GetContentNode() override;
     void UpdateVisualState() override;
 
+    // A password field whose owner takes the text as it is committed, as the network login does, instead of
+    // reading the field when it needs the text.
+    void SetReportsPassword(bool reports) { reports_password_ = reports; }
+
     void OnClick(const UI_POINTER_EVENT& event) override;
     void OnClickElsewhere(const UI_POINTER_EVENT& event) override;
     bool OnKey(SETUP_ACTION action) override;
@@ -73,4 +77,5 @@ private:
     bool commit_when_leaving_ = false;
     bool free_text_ = false;
     bool edited_ = false;
+    bool reports_password_ = false;
 };

@@ -49,11 +49,14 @@ enum DISCONNECT_KIND {
 using Octets = std::array<UINT16, 4>;
 
 struct NetPages {
+    ~NetPages() { Wipe(Password); }
+
     ItemRef Root;
     std::array<std::vector<SETUP_ITEM*>, kNetPanelCount> Panels;
     SETUP_ITEM* DhcpButton = nullptr;
     SETUP_ITEM* AccountBox = nullptr;
     SETUP_ITEM* PasswordBox = nullptr;
+    std::u16string Password;  // As the password box last committed it.
     SETUP_ITEM* FirstOctetBox = nullptr;
     SETUP_ITEM* DownloadOkButton = nullptr;
     SETUP_ITEM* DownloadingLabel = nullptr;
@@ -200,9 +203,8 @@ EFI_IPv4_ADDRESS ToAddress(const Octets& octets) {
 void OnNetworkOkButton() {
     NetPages& pages = State();
     if (pages.Type == ConnectionType::kPppoe) {
-        std::u16string password = GetFieldText(*pages.PasswordBox);
-        const bool connected = UpdateServer::Get().ConnectByPppoe(pages.Account, password);
-        Wipe(password);
+        // Going to OK has left the password box, which hands its text over.
+        const bool connected = UpdateServer::Get().ConnectByPppoe(pages.Account, pages.Password);
         return OnConnected(connected, DISCONNECT_LINK_FAILED);
     }
     // Without the IP4 configuration interface nothing is tried and the panel stays.
@@ -319,8 +321,7 @@ NetPanel PppoePanel() {
             .At(kFieldLeft, kFirstRowTop, kFieldWidth, theme::kFieldHeight)
             .As(pages.AccountBox),
         RowLabel(kStrPppoePassword, 1),
-        style::PasswordField(ConfigData::kMaxLoginLength)
-            .With({{UI_ATTR_COMMIT_WHEN_LEAVING, true}})
+        style::PasswordField(ConfigData::kMaxLoginLength, pages.Password)
             .At(kFieldLeft, kFirstRowTop + kRowPitch, kFieldWidth, theme::kFieldHeight)
             .As(pages.PasswordBox),
     });

@@ -126,6 +126,14 @@ TEST_F(EditBoxTest, APasswordIsNeverShown) {
     EXPECT_EQ(box->GetEditText(), u"ab");
     EXPECT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 0);
 
+    // The network login takes the text as Enter commits it, after the focus has moved on.
+    box->SetReportsPassword(true);
+    Focus(box);
+    Press(kEnter);
+    ASSERT_EQ(owner.Count(CONTROL_ACTION_ACTIVATE), 1);
+    EXPECT_EQ(*owner.events.back().Value.AsText(), u"ab");
+    Focus(box);
+
     Retype(u"");
     Leave();
     EXPECT_EQ(Shown(), u"******");
