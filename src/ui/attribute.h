@@ -17,6 +17,7 @@ enum UI_ATTR_ID : UINT32 {
     UI_ATTR_HEIGHT = 304,
     UI_ATTR_COLOR = 305,
     UI_ATTR_BACKGROUND_COLOR = 306,
+    UI_ATTR_TEXT = 308,  // Kept by the base; the classes take their texts from their data.
     UI_ATTR_FONT = 309,
     UI_ATTR_FONT_SIZE = 310,
     UI_ATTR_IMAGE_FILE = 313,

@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <string>
 
 #include "ui/attribute.h"
 #include "ui/control_event.h"
@@ -153,6 +154,9 @@ protected:
     PER_STATE<IMAGE_REF> image_refs_{};
     std::array<IMAGE_REF, 5> extra_images_{};
     std::optional<EFI_GUID> font_guid_;
+    std::optional<std::u16string> text_buffer_;
+    // The classes that show a text apply the record to it themselves, each with its own sense.
+    std::optional<UI_ALIGNMENT> text_alignment_;
     int text_size_ = 0;  // 0 keeps the text element's own.
 
     std::optional<UI_AXIS> orientation_;

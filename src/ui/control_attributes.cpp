@@ -35,6 +35,7 @@ T* EntryFor(const UI_ATTRIBUTE& attribute, const StateIds& ids, PER_STATE<T>& en
 }  // namespace
 
 void CControl::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
+    text_buffer_.reset();
     image_files_ = {};
     font_guid_.reset();
     for (const UI_ATTRIBUTE& attribute : attributes) {
@@ -144,6 +145,11 @@ void CControl::ApplyParameterAttribute(const UI_ATTRIBUTE& attribute) {
     }
     if (attribute.Id == UI_ATTR_FONT) {
         font_guid_ = attribute.GuidValue();
+    } else if (attribute.Id == UI_ATTR_TEXT) {
+        const CHAR16* text = attribute.Text();
+        text_buffer_ = text ? std::u16string(text) : std::u16string();
+    } else if (attribute.Id == UI_ATTR_TEXT_ALIGN) {
+        text_alignment_ = attribute.Alignment();
     } else if (attribute.Id == UI_ATTR_ORIENTATION) {
         const bool known = attribute.Int() == UI_AXIS_VERTICAL || attribute.Int() == UI_AXIS_HORIZONTAL;
         orientation_ = known ? std::optional(static_cast<UI_AXIS>(attribute.Int())) : std::nullopt;

@@ -21,6 +21,14 @@ struct MessageSink : CElement {
 
 using ControlTest = SceneTest;
 
+struct CopyProbe : CControl {
+    using CControl::CControl;
+    using CControl::font_guid_;
+    using CControl::image_files_;
+    using CControl::text_alignment_;
+    using CControl::text_buffer_;
+};
+
 TEST_F(ControlTest, AWidgetDrawsItsBoxAndABareControlNothing) {
     Add(PageRoot(), kPlace);
     EXPECT_EQ(CountPixels(kBlack, kPlace), 6000u);
@@ -51,6 +59,25 @@ TEST_F(ControlTest, TheLastImageAttributeIsShownFirst) {
                         {UI_ATTR_HOVER_IMAGE_ID, image::kFanPointHover},
                         {kDisabledImageId, image::kFanPointFocused}});
     EXPECT_EQ(control->GetNode()->GetBackgroundImage(), CImageCache::GetInstance().GetImage({image::kFanPointHover}));
+}
+
+// Each list starts from no copies: a later list without them leaves none of the earlier ones behind.
+TEST_F(ControlTest, EveryListReplacesTheCopiesOfTheLastOne) {
+    constexpr EFI_GUID kFile{0x1234, 0, 0, {1}};
+    CopyProbe* control = CreateElement<CopyProbe>(PageRoot());
+    control->Configure({{UI_ATTR_TEXT, u"first"},
+                        {UI_ATTR_FONT, kFile},
+                        {UI_ATTR_FOCUSED_IMAGE_FILE, kFile},
+                        {UI_ATTR_TEXT_ALIGN, UI_ALIGN_END},
+                        {UI_ATTR_TEXT, u"second"}});
+    EXPECT_EQ(control->text_buffer_, u"second");
+    EXPECT_EQ(control->text_alignment_, UI_ALIGN_END);
+    EXPECT_EQ(control->image_files_[VISUAL_FOCUSED], kFile);
+    control->Configure({{UI_ATTR_TEXT_ALIGN, UI_ALIGN_CENTER}});
+    EXPECT_EQ(control->text_buffer_, std::nullopt);
+    EXPECT_EQ(control->font_guid_, std::nullopt);
+    EXPECT_EQ(control->image_files_[VISUAL_FOCUSED], std::nullopt);
+    EXPECT_EQ(control->text_alignment_, UI_ALIGN_CENTER);
 }
 
 TEST_F(ControlTest, HoverAndKeysBecomeMessagesForTheNearestElement) {
