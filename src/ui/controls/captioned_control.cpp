@@ -201,7 +201,7 @@ void CCaptionedControl::ShowHighlightedLook(UINT32 text_color) {
     if (const auto picture = GetStateImage(VISUAL_FOCUSED)) {
         ShowImage(label_node_, picture);
     } else {
-        GetNode()->SetBackgroundColor((focused & kAlphaMask) != 0 ? (focused & ~kAlphaMask) | kHighlightAlpha : 0);
+        GetNode()->SetBackgroundColor((focused & ~kAlphaMask) | kHighlightAlpha);
     }
     ApplyColor(text_->GetNode(), text_color);
     ApplyBackgroundColor(text_->GetNode(), focused_label_background_);
@@ -213,12 +213,11 @@ void CCaptionedControl::ShowIcon(VISUAL_STATE state) {
         return;
     }
     const std::optional<IMAGE_REF> icon = GetStateIcon(state);
-    // A state without an icon keeps the last one, except that a disabled control has the normal one, dimmed.
-    const bool dimmed = !icon && state == VISUAL_DISABLED;
-    if (icon || dimmed || !icon_node_->GetDrawBackgroundImage()) {
+    // A state without an icon keeps the last one. A control that first shows such a state has the normal one, or
+    // it would have none until its look changes.
+    if (icon || !icon_node_->GetDrawBackgroundImage()) {
         ShowImage(icon_node_, icon ? icon : GetStateIcon(VISUAL_NORMAL));
     }
-    icon_node_->SetAlpha(dimmed ? kDisabledAlpha : kOpaque);
 }
 
 void CCaptionedControl::OnHighlightChanged() {
