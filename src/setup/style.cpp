@@ -274,9 +274,13 @@ PAGE_ELEMENT PasswordField(UINT16 max_length, std::u16string& committed) {
     return PasswordField(max_length)
         .With({{UI_ATTR_COMMIT_WHEN_LEAVING, true}})
         .Prepare([](CControl& control) { static_cast<CEditBox&>(control).SetReportsPassword(true); })
-        .OnChange([&committed](const UI_VALUE& value) {
-            Wipe(committed);
-            committed = value.AsText() ? *value.AsText() : u"";
+        .OnEvent([&committed](CONTROL_EVENT& event) {
+            if (const std::u16string* text = event.Value.AsText(); text && event.Action == CONTROL_ACTION_ACTIVATE) {
+                Wipe(committed);
+                committed = *text;
+                return true;
+            }
+            return RefuseUnprintable(event);
         });
 }
 
