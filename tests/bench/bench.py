@@ -297,7 +297,7 @@ def seconds_to_download(size):
         board.wait_for_text("file.zip")
         board.press("enter")
         start = time.monotonic()
-        board.wait_for_serial("Download: unpacked", timeout=600)
+        board.wait_for_serial(r"\*RomSize = [1-9]", timeout=600)
         return time.monotonic() - start
 
 

@@ -190,9 +190,9 @@ void ShowChangedPages(const std::vector<PendingNotification>& changes) {
         return;
     }
     UINT16 reopened = gDefaultParentPage;
-    for (UINT16 id = 1; id < gPageList.size(); ++id) {
+    for (size_t id = 1; id < gPageList.size(); ++id) {
         if (gPageList[id].HiiHandle == gReopenPage->HiiHandle && gPageList[id].FormId == gReopenPage->FormId) {
-            reopened = id;
+            reopened = static_cast<UINT16>(id);
             break;
         }
     }
