@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/modules/serial_port.h"
 #include "platform/hardware.h"
 #include "platform/services.h"
 #include "platform/status_code.h"
@@ -9,10 +10,6 @@
 namespace {
 
 constexpr EFI_GUID kSerialIoGuid = Guid("BB25CF6F-F1D4-11D2-9A0C-0090273FC1FD");
-
-constexpr UINT16 kTransmitPort = 0x3F8;
-constexpr UINT16 kLineStatusPort = kTransmitPort + 5;
-constexpr UINT8 kTransmitterEmpty = 0x20;
 
 struct EFI_RSC_HANDLER_PROTOCOL {
     static constexpr EFI_GUID kGuid = Guid("86212936-0E76-41C8-A03A-2AF2FC1C39E2");
@@ -30,13 +27,7 @@ UINT64 gCounterAtStart = 0;
 UINT64 gCounterPerMicrosecond = 0;
 
 void Write(std::string_view text) {
-    const HARDWARE_ACCESS_PROTOCOL& hardware = NativeHardware();
-    for (const char c : text) {
-        while ((hardware.ReadPort(kLineStatusPort, sizeof(UINT8)) & kTransmitterEmpty) == 0) {
-            CpuPause();
-        }
-        hardware.WritePort(kTransmitPort, sizeof(UINT8), c);
-    }
+    WriteToSerialPort(text);
 }
 
 // Codes arrive at any priority level, so nothing here may allocate.

@@ -103,6 +103,11 @@ POWER_ON_STAGES = [
 DRIVER_START_UP = ("board: dispatching the", "board: running the boot flow")
 
 
+def breakdown_row(work, milliseconds):
+    """A row that shows where the time of a measured row went, with no target of its own."""
+    return work, f"{milliseconds:.1f} ms", "", None
+
+
 def milliseconds_to_loader(board):
     """Powers on and returns the board's own time, in ms since power-on, at which the loader started."""
     board.power_on()
@@ -164,16 +169,33 @@ def power_on():
         begin = end
     rows.append(("StartImage to the loader", median(boot[1] - boot[2][begin] for boot in ours)))
     for name, milliseconds in rows:
-        yield f"· {name}", f"{milliseconds:.0f} ms", "", None
+        yield breakdown_row(f"· {name}", milliseconds)
+
+
+def enter_setup_each_boot(board, boots, measure=lambda milliseconds: milliseconds):
+    """With a driver of one form of ROWS_A_FORM questions: the measure of each of `boots` entries into setup, taken
+    from the milliseconds to its last large frame before the next boot."""
+    board.add_test_driver("frame_probe", formset(board, ROWS_A_FORM))
+    entries = []
+    for _ in range(boots):
+        board.power_off()
+        entries.append(measure(open_setup(board)))
+    return entries
+
+
+def point_at_benchmark_form(board):
+    """From setup's first page to the link of the driver's form on the Advanced page, at rest."""
+    board.click_text("Advanced", TABS)
+    board.wait_for_text("Trusted Computing", ROWS)
+    board.press("end")
+    time.sleep(REST_SECONDS)
+    board.click_text("Benchmark", ROWS)
+    board.wait_for_text("Advanced\\Benchmark", ROWS)
 
 
 def drawing():
     with new_board() as board:
-        board.add_test_driver("frame_probe", formset(board, ROWS_A_FORM))
-        entries = []
-        for _ in range(BOOTS):
-            board.power_off()
-            entries.append(open_setup(board))
+        entries = enter_setup_each_boot(board, BOOTS)
         yield "setup key to the first complete frame", f"{median(entries):.0f} ms", "300 ms", median(entries) <= 300
 
         start = len(board.serial())
@@ -183,12 +205,7 @@ def drawing():
                "the clock and the sensors", max(idle, default=0) < SCREEN_PIXELS // 10)
 
         repaint = median(first_frame_after(board, "f1") and first_frame_after(board, "esc") for _ in range(5))
-        board.click_text("Advanced", TABS)
-        board.wait_for_text("Trusted Computing", ROWS)
-        board.press("end")
-        time.sleep(REST_SECONDS)
-        board.click_text("Benchmark", ROWS)
-        board.wait_for_text("Advanced\\Benchmark", ROWS)
+        point_at_benchmark_form(board)
         opening = first_frame_after(board, "enter")
         board.wait_for_text("Setting 1", ROWS)
         move = median(first_frame_after(board, key) for key in ["down"] * 5 + ["up"] * 5)
@@ -235,24 +252,16 @@ def stage_milliseconds(board, stages, complete_ms):
 def breakdown_rows(subject, stages, samples):
     names = [name for name, _ in stages] + ["later frames, to the complete one"]
     for number, name in enumerate(names):
-        yield f"{subject}: {name}", f"{median(sample[number] for sample in samples):.1f} ms", "", None
+        yield breakdown_row(f"{subject}: {name}", median(sample[number] for sample in samples))
 
 
 def setup_breakdown():
     with new_board() as board:
-        board.add_test_driver("frame_probe", formset(board, ROWS_A_FORM))
-        entries = []
-        for _ in range(BREAKDOWN_ENTRIES):
-            board.power_off()
-            entries.append(stage_milliseconds(board, ENTRY_STAGES, open_setup(board)))
+        entries = enter_setup_each_boot(board, BREAKDOWN_ENTRIES,
+                                        lambda milliseconds: stage_milliseconds(board, ENTRY_STAGES, milliseconds))
         yield from breakdown_rows("setup entry", ENTRY_STAGES, entries)
 
-        board.click_text("Advanced", TABS)
-        board.wait_for_text("Trusted Computing", ROWS)
-        board.press("end")
-        time.sleep(REST_SECONDS)
-        board.click_text("Benchmark", ROWS)
-        board.wait_for_text("Advanced\\Benchmark", ROWS)
+        point_at_benchmark_form(board)
         time.sleep(REST_SECONDS)
         openings = []
         for _ in range(BREAKDOWN_ENTRIES):

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "board/modules/serial_port.h"
 #include "platform/hardware.h"
 #include "platform/image_main.h"
 #include "platform/print.h"
@@ -13,21 +14,7 @@
 
 namespace {
 
-constexpr UINT16 kTransmitPort = 0x3F8;
-constexpr UINT16 kLineStatusPort = kTransmitPort + 5;
-constexpr UINT8 kTransmitterEmpty = 0x20;
 constexpr UINTN kCalibrationMicroseconds = 1'000;
-
-// Straight to the port: under the stock firmware alone nobody writes debug lines there.
-void WriteToSerialPort(std::string_view text) {
-    const HARDWARE_ACCESS_PROTOCOL& hardware = NativeHardware();
-    for (const char c : text) {
-        while ((hardware.ReadPort(kLineStatusPort, sizeof(UINT8)) & kTransmitterEmpty) == 0) {
-            CpuPause();
-        }
-        hardware.WritePort(kTransmitPort, sizeof(UINT8), c);
-    }
-}
 
 // The time-stamp counter runs from when the emulator starts the machine, so it tells the benchmark how long any
 // firmware took to get here.
@@ -39,6 +26,7 @@ void ReportEntryTime(UINT64 entry) {
         fewest_ticks = std::min(fewest_ticks, ReadTimeStampCounter() - start);
     }
     const UINT64 per_microsecond = std::max<UINT64>(fewest_ticks / kCalibrationMicroseconds, 1);
+    // Straight to the port: under the stock firmware alone nobody writes debug lines there.
     WriteToSerialPort(Format("\r\nentry: %d us after power-on\r\n", entry / per_microsecond));
 }
 
