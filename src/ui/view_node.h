@@ -145,6 +145,8 @@ public:
     bool IsOnScreen() const;
     UINT8 GetAlpha() const { return alpha_; }
     void SetAlpha(UINT8 alpha);
+    // The alpha with every ancestor's applied, below `above` (all of them when it is null), from the parent up.
+    UINT8 GetEffectiveAlpha(const CViewNode* above = nullptr) const;
     UINT32 GetColor() const { return color_; }
     void SetColor(UINT32 color);
     UINT32 GetBackgroundColor() const { return background_color_; }
@@ -202,7 +204,17 @@ public:
 
     // The content must be drawn again.
     void MarkDirty();
+    // The same without asking for a render: listeners hear of the change and the next render draws the node.
+    void NotifyChanged();
     bool IsDirty() const { return dirty_; }
+    // The cached picture of the subtree is stale: of this node only, or of it and every ancestor.
+    void InvalidateSnapshot();
+    static void InvalidateAncestorSnapshots(CViewNode* node);
+    // Frees the subtree's canvases when the node is hidden or wholly off the screen, and says whether it did.
+    bool FreeCanvasIfOffscreen();
+    // For a caller that writes the pixels itself: the node draws content from now on, and the next render clears
+    // them unless the node keeps its contents. Empty when memory is short.
+    std::span<UINT32> GetPixels();
     // The node's part of the screen must be composited again.
     void Invalidate();
     // Redraws the dirty nodes of the subtree, and frees the canvases of those that cannot be seen.

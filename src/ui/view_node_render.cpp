@@ -9,9 +9,49 @@
 #include "ui/view_node.h"
 
 void CViewNode::MarkDirty() {
+    NotifyChanged();
+    CCompositor::GetInstance().RequestRender();
+}
+
+void CViewNode::NotifyChanged() {
     NotifyListeners(UI_EVENT_CHANGED);
     dirty_ = true;
-    CCompositor::GetInstance().RequestRender();
+}
+
+// One step per ancestor, each rounding down, so that deep trees fade as they always have.
+UINT8 CViewNode::GetEffectiveAlpha(const CViewNode* above) const {
+    unsigned alpha = alpha_;
+    for (const CViewNode* ancestor = parent_; ancestor && ancestor != above; ancestor = ancestor->parent_) {
+        alpha = alpha * ancestor->alpha_ / 255;
+    }
+    return static_cast<UINT8>(alpha);
+}
+
+void CViewNode::InvalidateSnapshot() {
+    snapshot_.reset();
+}
+
+void CViewNode::InvalidateAncestorSnapshots(CViewNode* node) {
+    for (; node; node = node->parent_) {
+        node->InvalidateSnapshot();
+    }
+}
+
+bool CViewNode::FreeCanvasIfOffscreen() {
+    if (visible_ && !IsOffScreen()) {
+        return false;
+    }
+    FreeCanvases();
+    return true;
+}
+
+std::span<UINT32> CViewNode::GetPixels() {
+    draws_content_ = true;
+    if (!canvas_) {
+        canvas_ = std::make_unique<COffscreenCanvas>(width_, height_);
+    }
+    canvases_freed_ = false;
+    return canvas_->GetPixels();
 }
 
 void CViewNode::Invalidate() {
@@ -79,8 +119,7 @@ bool CViewNode::IsOffScreen() const {
 }
 
 void CViewNode::Render() {
-    if (!visible_ || IsOffScreen()) {
-        FreeCanvases();
+    if (FreeCanvasIfOffscreen()) {
         return;
     }
     canvases_freed_ = false;
@@ -94,7 +133,7 @@ void CViewNode::Render() {
 
 void CViewNode::RenderContent() {
     dirty_ = false;
-    snapshot_.reset();
+    InvalidateAncestorSnapshots(this);
     if (!canvas_) {
         // Much of what is built lies under another page or outside its viewport, and may never be seen.
         draw_deferred_ = true;
@@ -111,7 +150,8 @@ void CViewNode::DrawContent() {
     if (!canvas_) {
         canvas_ = std::make_unique<COffscreenCanvas>(width_, height_);
     }
-    canvas_->Begin(background_color_, draw_background_image_ ? background_image_ : nullptr, scale_, keep_contents_);
+    canvas_->Begin(background_color_, draw_background_image_ ? background_image_ : nullptr, scale_, keep_contents_,
+                   opaque_);
     if (element_) {
         element_->Draw(*canvas_);
     }

@@ -29,12 +29,13 @@ COffscreenCanvas::COffscreenCanvas(int width, int height) : width_(width), heigh
 
 COffscreenCanvas::~COffscreenCanvas() = default;
 
-void COffscreenCanvas::Begin(UINT32 background_color, const SkBitmap* background_image, float scale,
-                             bool keep_contents) {
+void COffscreenCanvas::Begin(UINT32 background_color, const SkBitmap* background_image, float scale, bool keep_contents,
+                             bool opaque) {
     background_color_ = SkColorGetA(background_color) != 0 ? background_color : 0;
     background_image_ = background_image;
     scale_ = scale;
-    if (background_color_ || background_image_ || keep_contents) {
+    opaque_ = opaque;
+    if (background_color_ || background_image_ || keep_contents || opaque) {
         content_area_ = {0, 0, width_, height_};
     } else {
         content_area_ = {};
@@ -42,7 +43,7 @@ void COffscreenCanvas::Begin(UINT32 background_color, const SkBitmap* background
     // Scaling a picture once is cheaper than at every composite.
     const bool stretched = background_image && (ImageWidth(background_image) != width_ ||
                                                 ImageHeight(background_image) != height_ || scale != 1);
-    if (keep_contents || stretched) {
+    if (keep_contents || stretched || opaque) {
         Materialize(keep_contents);
     }
 }
@@ -50,10 +51,22 @@ void COffscreenCanvas::Begin(UINT32 background_color, const SkBitmap* background
 void COffscreenCanvas::End() {
     if (!skia_) {
         surface_.reset();
-    } else if (surface_ && SkColorGetA(background_color_) == SK_AlphaOPAQUE) {
+    } else if (surface_ && (opaque_ || SkColorGetA(background_color_) == SK_AlphaOPAQUE)) {
         surface_->setAlphaType(kOpaque_SkAlphaType);
     }
     skia_.reset();
+}
+
+std::span<UINT32> COffscreenCanvas::GetPixels() {
+    if (!surface_) {
+        surface_ = std::make_unique<SkBitmap>();
+        if (!AllocateBitmap(*surface_, width_, height_)) {
+            surface_.reset();
+            return {};
+        }
+    }
+    content_area_ = {0, 0, width_, height_};
+    return PixelsOf(*surface_);
 }
 
 void COffscreenCanvas::Materialize(bool keep_contents) {

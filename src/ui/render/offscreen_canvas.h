@@ -36,14 +36,18 @@ public:
     // Connected, anti-aliased lines; width 0 is a hairline.
     void DrawPolyline(std::span<const UI_POINT> points, UINT32 color, int width);
 
-    // The node's side. Begin starts a new picture, over the last one when `keep_contents` is set.
-    void Begin(UINT32 background_color, const SkBitmap* background_image, float scale, bool keep_contents);
+    // The node's side. Begin starts a new picture, over the last one when `keep_contents` is set. An opaque picture
+    // covers what lies under it, pixels left transparent included.
+    void Begin(UINT32 background_color, const SkBitmap* background_image, float scale, bool keep_contents,
+               bool opaque = false);
     void End();
     // Paints the picture with its corner at `origin`; `paint` carries the alpha and the colour filter.
     void PaintOnto(SkCanvas& target, UI_POINT origin, const SkPaint& paint) const;
     // The part that is not wholly transparent.
     UI_RECT GetContentArea() const { return content_area_; }
     bool HasPixels() const { return surface_ != nullptr; }
+    // The whole picture's pixels, for writing directly; empty when memory is short.
+    std::span<UINT32> GetPixels();
 
 private:
     void Materialize(bool keep_contents);
@@ -53,6 +57,7 @@ private:
     UINT32 background_color_ = 0;
     const SkBitmap* background_image_ = nullptr;
     float scale_ = 1;
+    bool opaque_ = false;
     UI_RECT content_area_;
     std::unique_ptr<SkBitmap> surface_;
     std::unique_ptr<SkCanvas> skia_;  // Only between the first drawing and End.

@@ -24,7 +24,7 @@ void CTreePainter::PaintArea(CViewNode& root, const UI_RECT& area) {
     if (!cover_) {
         target_.clear(SK_ColorBLACK);
     }
-    Paint(root, area, SK_AlphaOPAQUE);
+    Paint(root, area);
 }
 
 bool CTreePainter::ShowsBlur(const CViewNode& node) {
@@ -66,7 +66,7 @@ const CViewNode* CTreePainter::FindCover(const CViewNode& node, const UI_RECT& a
     return spans_area && IsOpaque(node) ? &node : nullptr;
 }
 
-void CTreePainter::Paint(CViewNode& node, const UI_RECT& area, UINT8 parent_alpha) {
+void CTreePainter::Paint(CViewNode& node, const UI_RECT& area) {
     if (&node == cover_) {
         cover_ = nullptr;
     }
@@ -93,7 +93,7 @@ void CTreePainter::Paint(CViewNode& node, const UI_RECT& area, UINT8 parent_alph
         inner_area = kEverywhere;
     }
 
-    const auto alpha = static_cast<UINT8>(node.alpha_ * parent_alpha / SK_AlphaOPAQUE);
+    const UINT8 alpha = node.GetEffectiveAlpha(alpha_root_);
     if (node.cache_as_bitmap_) {
         PaintSnapshot(node, alpha);
     } else {
@@ -106,7 +106,7 @@ void CTreePainter::PaintNodeAndChildren(CViewNode& node, const UI_RECT& area, UI
         PaintCanvas(node, area, alpha);
     }
     for (CViewNode* child : node.Children()) {
-        Paint(*child, area, alpha);
+        Paint(*child, area);
     }
 }
 
@@ -117,7 +117,9 @@ void CTreePainter::PaintSnapshot(CViewNode& node, UINT8 alpha) {
         SkCanvas& canvas = snapshot->Skia();
         const SkPoint corner = ToSkPoint(node.absolute_);
         canvas.translate(-corner.x(), -corner.y());
-        CTreePainter(canvas, nullptr).PaintNodeAndChildren(node, bounds, SK_AlphaOPAQUE);
+        CTreePainter painter(canvas, nullptr);
+        painter.alpha_root_ = &node;
+        painter.PaintNodeAndChildren(node, bounds, SK_AlphaOPAQUE);
         snapshot->End();
         node.snapshot_ = std::move(snapshot);
     }

@@ -24,12 +24,13 @@ private:
     static const CViewNode* FindCover(const CViewNode& node, const UI_RECT& area);
 
     // Nothing outside `area` needs to be right.
-    void Paint(CViewNode& node, const UI_RECT& area, UINT8 parent_alpha);
+    void Paint(CViewNode& node, const UI_RECT& area);
     void PaintNodeAndChildren(CViewNode& node, const UI_RECT& area, UINT8 alpha);
     void PaintSnapshot(CViewNode& node, UINT8 alpha);
     void PaintCanvas(CViewNode& node, const UI_RECT& area, UINT8 alpha);
 
     SkCanvas& target_;
     const SkBitmap* screen_;
-    const CViewNode* cover_ = nullptr;  // Until the walk reaches it, nothing is painted.
+    const CViewNode* cover_ = nullptr;       // Until the walk reaches it, nothing is painted.
+    const CViewNode* alpha_root_ = nullptr;  // The node whose snapshot is painted, which takes its alpha later.
 };

@@ -126,6 +126,34 @@ TEST_F(CompositorTest, AlphaMultipliesDownTheTree) {
     parent->SetAlpha(128);
     Box(parent, {0, 0, 10, 10}, kWhite)->SetAlpha(128);
     EXPECT_EQ(Pixel(5, 5), 0xFF404040);
+
+    // Rounded down once for each ancestor from the parent up: 254 x 254 / 255 = 253, then 253 x 2 / 255 = 1.
+    CViewNode* faint = Box(PageRoot(), {200, 0, 300, 100}, 0);
+    faint->SetAlpha(2);
+    CViewNode* middle = Box(faint, {0, 0, 100, 100}, 0);
+    middle->SetAlpha(254);
+    CViewNode* leaf = Box(middle, {0, 0, 10, 10}, kWhite);
+    leaf->SetAlpha(254);
+    EXPECT_EQ(leaf->GetEffectiveAlpha(), 1);
+    EXPECT_EQ(leaf->GetEffectiveAlpha(faint), 253);
+    EXPECT_EQ(Pixel(205, 5), 0xFF010101);
+}
+
+TEST_F(CompositorTest, AnOpaqueNodeCoversWhatLiesUnderItAndPixelsCanBeWrittenDirectly) {
+    Box(PageRoot(), {0, 0, 100, 100}, kRed);
+    CViewNode* cover = Box(PageRoot(), {0, 0, 50, 50}, 0);
+    cover->SetOpaque(true);
+    cover->MarkDirty();
+    EXPECT_EQ(Pixel(10, 10), kBlack) << "what it leaves transparent shows black";
+    EXPECT_EQ(Pixel(60, 60), kRed);
+
+    CViewNode* written = Box(PageRoot(), {200, 0, 210, 10}, 0);
+    written->SetKeepContents(true);
+    const std::span<UINT32> pixels = written->GetPixels();
+    ASSERT_EQ(pixels.size(), 100u);
+    std::ranges::fill(pixels, kBlue);
+    written->MarkDirty();
+    EXPECT_EQ(Pixel(205, 5), kBlue);
 }
 
 TEST_F(CompositorTest, RotationTurnsAboutThePivot) {
