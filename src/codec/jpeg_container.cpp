@@ -11,6 +11,7 @@ using Segment = std::span<const uint8_t>;
 constexpr uint8_t kBaselineFrame = 0xC0;
 constexpr uint8_t kHuffmanTables = 0xC4;
 constexpr uint8_t kStartOfImage = 0xD8;
+constexpr uint8_t kEndOfImage = 0xD9;
 constexpr uint8_t kStartOfScan = 0xDA;
 constexpr uint8_t kQuantizationTables = 0xDB;
 constexpr uint8_t kRestartInterval = 0xDD;
@@ -58,9 +59,13 @@ uint16_t BigEndian16(Segment bytes) {
     return static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
 }
 
-// False when the segment makes the picture unusable.
-bool NoteSegment(uint8_t marker, Segment payload, Segments& segments) {
+// False when the segment makes the picture unusable. The toolkit's decoder passes over a segment that it does not
+// know (a picture without a baseline frame still fails for want of one); the boot path's refuses every segment that
+// is no application data, comment or restart.
+bool NoteSegment(uint8_t marker, Segment payload, JpegRules rules, Segments& segments) {
     switch (marker) {
+    case kEndOfImage:
+        return false;
     case kBaselineFrame:
         segments.Frame = payload;
         return true;
@@ -81,12 +86,15 @@ bool NoteSegment(uint8_t marker, Segment payload, Segments& segments) {
                                   std::equal(kJfifSignature.begin(), kJfifSignature.end(), payload.begin());
         return true;
     default:
+        if (rules == JpegRules::kStrictJfif) {
+            return true;
+        }
         return (marker > kApplication0 && marker <= kComment) ||
                (marker & ~kJpegRestartNumberMask) == kJpegFirstRestart;
     }
 }
 
-std::optional<Segments> WalkMarkers(Segment rest) {
+std::optional<Segments> WalkMarkers(Segment rest, JpegRules rules) {
     if (rest.size() < kMarkerSize || rest[1] != kStartOfImage) {
         return std::nullopt;
     }
@@ -107,7 +115,7 @@ std::optional<Segments> WalkMarkers(Segment rest) {
             segments.Scan = rest;
             return segments;
         }
-        if (!NoteSegment(marker, payload, segments)) {
+        if (!NoteSegment(marker, payload, rules, segments)) {
             break;
         }
     }
@@ -200,7 +208,7 @@ bool IsComplete(const JpegTables& tables) {
 }  // namespace
 
 std::optional<JpegContainer> ParseJpegMarkers(std::span<const uint8_t> file, JpegRules rules) {
-    std::optional<Segments> segments = WalkMarkers(file);
+    std::optional<Segments> segments = WalkMarkers(file, rules);
     if (!segments || (rules == JpegRules::kStrictJfif && (!segments->HasJfifHeader || segments->RestartInterval))) {
         return std::nullopt;
     }

@@ -80,6 +80,40 @@ TEST(Jpeg, StrictRulesWantJfifAndNoRestarts) {
     EXPECT_FALSE(Decode(EncodeJpeg({.restart_interval = 2}), JpegRules::kStrictJfif));
 }
 
+// Puts a segment in front of the frame.
+Bytes WithSegment(const Bytes& good, UINT8 marker, const Bytes& payload) {
+    Bytes file = good;
+    const auto frame = file.begin() + static_cast<ptrdiff_t>(PayloadOf(good, 0xC0) - 4);
+    Bytes segment{0xFF, marker, static_cast<UINT8>((payload.size() + 2) >> 8), static_cast<UINT8>(payload.size() + 2)};
+    segment.insert(segment.end(), payload.begin(), payload.end());
+    file.insert(frame, segment.begin(), segment.end());
+    return file;
+}
+
+// Segments are stepped over by their lengths, so a marker inside one is no marker of the file's: camera files carry a
+// small picture of their own, with tables, frame, scan and end of image, in their application data.
+TEST(Jpeg, WhatASegmentHoldsIsNotTakenForTheFilesOwnMarkers) {
+    const JpegRecipe recipe{.width = 24, .height = 16, .pixel = Pattern};
+    const Bytes good = EncodeJpeg(recipe);
+    const Bytes thumbnail = EncodeJpeg({.width = 8, .height = 8});
+    Bytes exif{'E', 'x', 'i', 'f', 0, 0};
+    exif.insert(exif.end(), thumbnail.begin(), thumbnail.end());
+    const Bytes file = WithSegment(good, 0xE1, exif);
+    for (const JpegRules rules : {JpegRules::kBaseline, JpegRules::kStrictJfif}) {
+        const auto pixels = Decode(file, rules);
+        ASSERT_TRUE(pixels);
+        EXPECT_EQ(pixels->size(), size_t{24} * 16);
+        EXPECT_LE(LargestError(recipe, *pixels), 16);
+    }
+}
+
+// The toolkit's decoder passes over a segment that it does not know; the boot path's refuses it.
+TEST(Jpeg, OnlyTheStrictRulesPassOverAnUnknownSegment) {
+    const Bytes file = WithSegment(EncodeJpeg({}), 0xDF, {1, 2, 3});
+    EXPECT_EQ(Decode(file, JpegRules::kStrictJfif), std::vector<uint32_t>(256, 0x808080));
+    EXPECT_FALSE(Decode(file, JpegRules::kBaseline));
+}
+
 TEST(Jpeg, RefusesWhatItCannotDecode) {
     const Bytes good = EncodeJpeg({});
     const size_t frame = PayloadOf(good, 0xC0);
