@@ -237,6 +237,32 @@ TEST_F(FormControlsTest, AOneRowOneOfEndsALongOptionInDots) {
     EXPECT_TRUE(ShowsValue(u"[Option 123456789012...]"));
 }
 
+// A control kept to one row cuts its prompt where the room ends rather than at a blank; a link fills its indent with
+// the arrow and a blank and ends a prompt that is too long in dots.
+TEST_F(FormControlsTest, OnOneRowAPromptIsCutAtItsWidthAndALinkEndsInDots) {
+    const std::u16string words = u"Lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor";
+    AddQuestion(CONTROL_TYPE_SUBMENU, EFI_IFR_REF_OP, u"Link " + words, {0, 0});
+    AddQuestion(CONTROL_TYPE_ACTION, EFI_IFR_ACTION_OP, u"Act " + words, {0, 0});
+    ShowTestPage();
+    const auto draw_on_one_row = []() -> FORM_CONTROL& {
+        FORM_CONTROL& control = *gTextApplication->CurrentPage()->Frame().FocusedControl();
+        control.SetDimensions(control.Width, 1);
+        control.Draw();
+        FlushScreen();
+        return control;
+    };
+    const size_t width = draw_on_one_row().Width;
+    ASSERT_LT(width, words.size());
+    const std::u16string link = u"► " + (u"Link " + words).substr(0, width - 4) + u"...";
+    EXPECT_TRUE(Shows(kPromptColumn - 2, kFirstRow, link, UINT8{EFI_WHITE | 0x70}));
+    EXPECT_TRUE(Shows(kPromptColumn - 2 + link.size(), kFirstRow, u" "));
+
+    MoveFocusTo(u"Act " + words);
+    const size_t row = draw_on_one_row().Row;
+    EXPECT_TRUE(Shows(kPromptColumn, row, (u"Act " + words).substr(0, width)));
+    EXPECT_TRUE(Shows(kPromptColumn + width, row, u" "));
+}
+
 TEST_F(FormControlsTest, AnEditFieldIsWrittenOutAsSoonAsItIsDrawn) {
     const CONTROL_INFO& control = AddNumeric(EFI_IFR_DISPLAY_UINT_DEC, 0, 255);
     SetControlNumber(control, 42);

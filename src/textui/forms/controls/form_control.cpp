@@ -90,8 +90,13 @@ std::u16string FORM_CONTROL::Text(EFI_STRING_ID id) const {
     return id != 0 ? GetHiiString(record_.HiiHandle, id).value_or(u"") : u"";
 }
 
+// A control of one row shows as much of the text as fits; only a taller one wraps it.
 void FORM_CONTROL::DrawText(UINTN column, UINTN columns, std::u16string_view text, UINT8 attribute) const {
-    DrawWrappedText(column, Row, columns, Height, text, attribute);
+    if (Height < 2) {
+        DrawString(column, Row, CutToWidth(text, columns), attribute);
+    } else {
+        DrawWrappedText(column, Row, columns, Height, text, attribute);
+    }
 }
 
 UINT8 FORM_CONTROL::PromptAttribute() const {

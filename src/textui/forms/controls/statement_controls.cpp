@@ -28,9 +28,25 @@ std::u16string STATIC_TEXT_CONTROL::SecondText() const {
     return Text(record_.Question.As<EFI_IFR_TEXT>().TextTwo);
 }
 
+// The arrow and a blank stand in the indent before the prompt. On one row an unfocused link is blue whatever the
+// colour hook gives its prompts.
 void SUBMENU_CONTROL::DrawShown() {
-    DrawGlyph(Column - gControlIndent, Row, glyph::kRightArrow, PromptAttribute());
-    DrawPrompt(PromptAttribute());
+    const std::u16string prompt = Prompt();
+    const std::u16string arrow{glyph::kRightArrow, u' '};
+    if (Height < 2) {
+        const UINT8 foreground =
+            grayed_ ? EFI_DARKGRAY : (has_focus_ ? colors_.SelectedLabelForeground : UINT8{EFI_BLUE});
+        DrawString(Column - gControlIndent, Row, Ellipsize(arrow + prompt, Width + 2, SaturatingSub(Width, 2)),
+                   foreground | LinkBackground());
+        return;
+    }
+    const UINT8 attribute = (PromptAttribute() & 0x0F) | LinkBackground();
+    DrawText(Column, Width, prompt, attribute);
+    DrawString(Column - gControlIndent, Row, arrow, attribute);
+}
+
+UINT8 SUBMENU_CONTROL::LinkBackground() const {
+    return has_focus_ ? colors_.SelectedBackground : colors_.Background;
 }
 
 // The page changes before the driver hears of it; a driver that objects sends the user back.

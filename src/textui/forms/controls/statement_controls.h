@@ -45,6 +45,7 @@ public:
 
 private:
     void DrawShown() override;
+    UINT8 LinkBackground() const;
     bool HandleInput(const TextAction& action) override;
     void RunSpecialControlAction();
 };
