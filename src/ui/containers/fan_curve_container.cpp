@@ -100,16 +100,34 @@ void CFanCurveContainer::RestorePoints() {
     SavePoints();
 }
 
+// The box hangs below the pointer. Where it would reach past the screen's right or bottom edge it stays where it
+// was, but its numbers still follow the point: a box showing a place the point has left would mislead.
 void CFanCurveContainer::OnPointDragged(const CViewNode& point) {
+    constexpr int kRoomRight = 115;
+    constexpr int kRoomBelow = 57;
+    constexpr int kBelowPointer = 32;
+    constexpr int kTooltipWidth = 140;
+    constexpr int kTooltipHeight = 25;
     GetNode()->MarkDirty();
-    CRootElement::GetInstance().GetTooltip().ShowAtPointer(
-        Format(u"Temperature: %d°C\nFan Power Duty: %d%%", TemperatureAt(point.GetX()), DutyAt(point.GetY())));
+    const CRootElement& root = CRootElement::GetInstance();
+    const std::u16string text =
+        Format(u"Temperature: %d°C\nFan Power Duty: %d%%", TemperatureAt(point.GetX()), DutyAt(point.GetY()));
+    const CViewNode& cursor = *root.GetCursorNode();
+    if (cursor.GetX() + kRoomRight >= root.GetScreenWidth() || cursor.GetY() + kRoomBelow >= root.GetScreenHeight()) {
+        root.GetTooltip().ReplaceText(text);
+        return;
+    }
+    root.GetTooltip().ShowAt({cursor.GetX(), cursor.GetY() + kBelowPointer}, kTooltipWidth, kTooltipHeight, text);
 }
 
 void CFanCurveContainer::OnPointerUp(const UI_POINTER_EVENT&) {
     layout_->EndDrag();
     GetNode()->MarkDirty();
-    CRootElement::GetInstance().GetTooltip().Hide();
+    CTooltip& tooltip = CRootElement::GetInstance().GetTooltip();
+    tooltip.GetNode()->SetPosition({0, 0});
+    tooltip.GetNode()->SetSize(0, 0);
+    tooltip.Hide();
+    tooltip.GetNode()->MarkDirty();
     modified_ = true;
     if (HasOwner()) {
         Report(CONTROL_ACTION_ACTIVATE);

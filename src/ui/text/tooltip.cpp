@@ -56,6 +56,19 @@ void CTooltip::ShowAtPointer(std::u16string_view text) {
     cursor->BringToFront();
 }
 
+void CTooltip::ShowAt(UI_POINT position, int width, int height, std::u16string_view text) {
+    CViewNode* node = GetNode();
+    node->SetPosition(position);
+    node->SetSize(width, height);
+    label_->SetText(text);
+    node->SetVisible(true);
+    node->BringToFront();
+}
+
+void CTooltip::ReplaceText(std::u16string_view text) {
+    label_->SetText(text);
+}
+
 void CTooltip::Hide() {
     GetNode()->SetVisible(false);
     GetNode()->SendToBack();

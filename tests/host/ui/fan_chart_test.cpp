@@ -79,10 +79,22 @@ TEST_F(FanChartTest, ADragShowsItsValuesAndBothCurves) {
     DragPoint(2, {248, 123});
     EXPECT_EQ(tooltip.GetText(), u"Temperature: 50°C\nFan Power Duty: 50%");
     EXPECT_TRUE(tooltip.GetNode()->IsVisible());
+    // The box hangs 32 pixels below the pointer's corner, 140 x 25, in front of everything.
+    EXPECT_EQ(tooltip.GetNode()->GetBounds(), (UI_RECT{258, 165, 398, 190}));
+    EXPECT_EQ(tooltip.GetNode()->GetParent()->GetLastChild(), tooltip.GetNode());
     DragPoint(2, {248, 60});
     SavePicture("fan_curve");
+    const UI_RECT shown = tooltip.GetNode()->GetBounds();
+    // Within 115 pixels of the right edge, or 57 of the bottom, it stays where it is; its numbers go on.
+    for (const UI_POINT near_edge : {UI_POINT{930, 60}, UI_POINT{248, 720}}) {
+        const std::u16string before = tooltip.GetText();
+        MoveTo(near_edge.X, near_edge.Y);
+        EXPECT_EQ(tooltip.GetNode()->GetBounds(), shown);
+        EXPECT_NE(tooltip.GetText(), before);
+    }
     ButtonUp(700, 400);
     EXPECT_FALSE(tooltip.GetNode()->IsVisible());
+    EXPECT_EQ(tooltip.GetNode()->GetBounds(), (UI_RECT{0, 0, 0, 0}));
     EXPECT_GT(CountPixels(0xFFFF0000, kEditor), 200u);
     EXPECT_GT(CountPixels(0xFFCCCCCC, kEditor), 50u);
 
