@@ -5,6 +5,7 @@
 #include "boot/menu/boot_now.h"
 #include "boot/options/order_store.h"
 #include "engine/exit_actions.h"
+#include "engine/variable_cache.h"
 #include "platform/hardware.h"
 #include "tests/host/boot/boot_manager_test.h"
 
@@ -117,6 +118,27 @@ TEST_F(LegacyTest, ADamagedOrderIsLeftAloneAndRanksNothing) {
         EXPECT_THAT(bios->Priorities(), testing::Each(testing::Ge(kUnranked)));
         EXPECT_FALSE(IsLegacyGroupBootable(*FindBootOption(kDisks)));
     }
+}
+
+// Saving writes the groups in BootOrder's order. A number that names no option (one deleted meanwhile) is passed over:
+// stopping there would drop every later group from the stored order. And nothing but groups is written: the cache's
+// size padded with zeros would end in a group of length 0, which a reader cannot step over.
+TEST_F(LegacyTest, SavingPassesOverAnUnknownOptionAndWritesWholeGroupsOnly) {
+    LoadOptions();
+    Bytes cached = ToBytes(GetVariableData(VARIABLE_INDEX_LEGACY_DEV_ORDER).span());
+    SetBootOrder({kDisks, 9, kUefi, kDiscs});
+    ASSERT_EQ(SaveLegacyDevOrder(cached), EFI_SUCCESS);
+    EXPECT_EQ(StoredGroups(), Image({{BBS_HARDDISK, {2, 3}}, {BBS_CDROM, {5}}}));
+
+    const size_t cached_size = cached.size();
+    SetBootOrder({kDiscs, kUefi});
+    ASSERT_EQ(SaveLegacyDevOrder(cached), EFI_SUCCESS);
+    const Bytes discs = Image({{BBS_CDROM, {5}}});
+    EXPECT_EQ(StoredGroups(), discs);
+    EXPECT_FALSE(ReadLegacyGroups(StoredGroups(), bios->table.size()).Damaged);
+    Bytes padded = discs;
+    padded.resize(cached_size);
+    EXPECT_TRUE(ReadLegacyGroups(padded, bios->table.size()).Damaged);
 }
 
 TEST_F(LegacyTest, AnOptionTakesTheGroupOfItsDeviceAndLeavesBootOrderWithoutOne) {

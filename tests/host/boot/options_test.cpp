@@ -255,6 +255,26 @@ TEST_F(OptionsTest, ListsOfferTheOptionsAndReuseTheirStrings) {
     EXPECT_EQ(GetBootOptionNameId(order.HiiHandle, 0), renamed);
 }
 
+// A name's id belongs to the package of the list it was made for. The list of another formset makes ids of its own:
+// reusing the first package's there would write the names over the strings that the second holds under those ids.
+TEST_F(OptionsTest, AListInAnotherFormsetLeavesThatFormsetsStringsAlone) {
+    AddThreeOptions({1, 2, 3});
+    CONTROL_INFO first = TemplateFor(VARIABLE_INDEX_BOOT_ORDER);
+    BuildBootOptionOneOfList(first, 0);
+    const EFI_STRING_ID id = GetBootOptionNameId(first.HiiHandle, 2);
+    gValuesModified = false;
+
+    const std::vector<std::u16string> texts(id + 1, u"Own text");
+    CONTROL_INFO second = first;
+    second.HiiHandle = machine.hii.AddStrings(texts);
+    BuildBootOptionOneOfList(second, 0);
+    EXPECT_THAT(Choices(second), ElementsAre(u"1 Option 1", u"2 Option 2", u"3 Option 3", u"FFFF Disabled"));
+    for (EFI_STRING_ID own = 1; own <= texts.size(); ++own) {
+        EXPECT_EQ(GetHiiString(second.HiiHandle, own), u"Own text") << own;
+    }
+    EXPECT_THAT(Choices(first), ElementsAre(u"1 Option 1", u"2 Option 2", u"3 Option 3", u"FFFF Disabled"));
+}
+
 TEST_F(OptionsTest, LanguagesComeFromThePlatform) {
     const VariableId codes{u"PlatformLangCodes", kGlobalVariableGuid};
     const VariableId language{u"PlatformLang", kGlobalVariableGuid};

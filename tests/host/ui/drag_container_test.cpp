@@ -106,6 +106,21 @@ TEST_F(DragContainerTest, FlowWrapsAndReordersTheFocusByX) {
     EXPECT_FALSE(flow->GetNode()->OnKey(SETUP_ACTION_RIGHT));
 }
 
+// However fast the pointer, every tile that the dragged one passes closes up behind it. Swapping with one tile a move
+// would leave a tile it passed on the far side of it, so the order would depend on the speed of the hand.
+TEST_F(DragContainerTest, AFastDragEndsInTheOrderOfASlowOne) {
+    for (const int steps : {20, 1}) {
+        const int top = steps * 10;
+        tiles.clear();
+        CControl* flow = Add<CFlowContainer>(PageRoot(), {0, top, 440, top + 60}, {{UI_ATTR_LAYOUT_SPACING_X, 10}});
+        AddTiles(flow, 4);
+        ASSERT_THAT(Starts(UI_AXIS_HORIZONTAL), ElementsAre(0, 110, 220, 330));
+        Drag({20, top + 20}, {370, top + 20}, steps);
+        flow->GetContentNode()->Relayout();
+        EXPECT_THAT(Starts(UI_AXIS_HORIZONTAL), ElementsAre(330, 0, 110, 220)) << steps << " moves";
+    }
+}
+
 TEST_F(DragContainerTest, ATileLargerThanItsContainerComesToRest) {
     AddTiles(Add<CFlowContainer>(PageRoot(), {0, 0, 80, 40}), 1);
     ButtonDown(20, 20);

@@ -20,6 +20,23 @@ protected:
         return {node, 100, EaseLinear, [this](double p) { steps.push_back(p); }, [this] { steps.push_back(kEnd); }};
     }
 
+    // Five moves of 40 pixels down, `apart` each, from (100, 100) with the sheet at the top.
+    void Flick(CControl& sheet, int moves, std::chrono::microseconds apart = 10ms) {
+        CKineticScroller& scroller = sheet.GetKineticScroller();
+        sheet.GetNode()->SetY(0);
+        MoveTo(100, 100);
+        scroller.Begin();
+        for (int move = 1; move <= moves; ++move) {
+            Stall(apart);
+            scroller.OnPointerMove({100, 100 + 40 * move});
+        }
+        // The release is reported without a further move.
+        scroller.SetTarget(nullptr);
+        MoveTo(100, 100 + 40 * moves);
+        scroller.SetTarget(sheet.GetNode());
+        scroller.End();
+    }
+
     std::vector<double> steps;
 };
 
@@ -270,27 +287,39 @@ TEST_F(MotionTest, OnlyFourTrackersFollowThePointerAtOnce) {
 TEST_F(MotionTest, AFlickFlingsAndFourMovesDoNot) {
     CControl* sheet = Add(PageRoot(), {0, 0, 500, 500});
     CKineticScroller& scroller = sheet->GetKineticScroller();
-    const auto flick = [&](int moves) {
-        sheet->GetNode()->SetY(0);
-        MoveTo(100, 100);
-        scroller.Begin();
-        for (int move = 1; move <= moves; ++move) {
-            Stall(10ms);
-            scroller.OnPointerMove({100, 100 + 40 * move});
-        }
-        // The release is reported without a further move.
-        scroller.SetTarget(nullptr);
-        MoveTo(100, 100 + 40 * moves);
-        scroller.SetTarget(sheet->GetNode());
-        scroller.End();
-    };
-    flick(4);
+    Flick(*sheet, 4);
     EXPECT_FALSE(scroller.GetFlingAnimator().IsRunning());
 
-    flick(5);
+    Flick(*sheet, 5);
     EXPECT_EQ(scroller.GetFlingAnimator().GetDuration(), 2857u);
     Animate(3s);
     EXPECT_EQ(sheet->GetNode()->GetPosition(), (UI_POINT{0, 200 + 5714}));
+}
+
+// Moves that were queued arrive microseconds apart: 40 pixels in a microsecond would fling for hours to a place past
+// the range of a coordinate, so the speed is held at 20000 pixels a second.
+TEST_F(MotionTest, AFlingHasATopSpeed) {
+    CControl* sheet = Add(PageRoot(), {0, 0, 500, 500});
+    Flick(*sheet, 5, 1us);
+    EXPECT_EQ(sheet->GetKineticScroller().GetFlingAnimator().GetDuration(), 14285u);
+    Animate(15s);
+    EXPECT_EQ(sheet->GetNode()->GetY(), 200 + 142857);
+}
+
+// A fling that has come to rest against its limit ends there: running on, it would put back every scroll by key for
+// the rest of its time.
+TEST_F(MotionTest, AFlingEndsWhereItsLimitHoldsIt) {
+    CControl* sheet = Add(PageRoot(), {0, 0, 500, 500});
+    CKineticScroller& scroller = sheet->GetKineticScroller();
+    scroller.SetLimitsY({.Max = 1000});
+    Flick(*sheet, 5);
+    EXPECT_EQ(scroller.GetFlingAnimator().GetDuration(), 2857u);
+    Animate(1s);
+    EXPECT_EQ(sheet->GetNode()->GetY(), 1000);
+    EXPECT_FALSE(scroller.GetFlingAnimator().IsRunning());
+    sheet->GetNode()->SetY(900);
+    Animate(1s);
+    EXPECT_EQ(sheet->GetNode()->GetY(), 900);
 }
 
 }  // namespace
