@@ -6,11 +6,14 @@
 #include "engine/exit_actions.h"
 #include "engine/forms/question.h"
 #include "engine/forms/question_value.h"
+#include "engine/hii_strings.h"
 #include "engine/password.h"
 #include "engine/variable_cache.h"
 #include "tests/host/textui/text_forms_fixture.h"
+#include "textui/forms/frame_layout.h"
 #include "textui/forms/refresh_handlers.h"
 #include "textui/forms/text_forms_host.h"
+#include "textui/text_layout.h"
 
 namespace {
 
@@ -40,6 +43,8 @@ protected:
 
     static Bytes Encoded(std::u16string_view password) { return ToBytes(ContentBytes(EncodePassword(password, 40))); }
     static Bytes UserPassword() { return ToBytes(CopyCachedVariable(VARIABLE_INDEX_QORVYN_SETUP, 40).span()); }
+
+    void CheckOneRowCuts();
 };
 
 TEST_F(FormControlsTest, OneOfStepsWithWrapAround) {
@@ -237,12 +242,14 @@ TEST_F(FormControlsTest, AOneRowOneOfEndsALongOptionInDots) {
     EXPECT_TRUE(ShowsValue(u"[Option 123456789012...]"));
 }
 
-// A control kept to one row cuts its prompt where the room ends rather than at a blank; a link fills its indent with
-// the arrow and a blank and ends a prompt that is too long in dots.
-TEST_F(FormControlsTest, OnOneRowAPromptIsCutAtItsWidthAndALinkEndsInDots) {
+// A control kept to one row cuts its prompt where the room ends rather than at a blank: at its width, or before the
+// value column where it has a value. A link fills its indent with the arrow and a blank and ends a prompt that is too
+// long in dots.
+void FormControlsTest::CheckOneRowCuts() {
     const std::u16string words = u"Lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor";
     AddQuestion(CONTROL_TYPE_SUBMENU, EFI_IFR_REF_OP, u"Link " + words, {0, 0});
     AddQuestion(CONTROL_TYPE_ACTION, EFI_IFR_ACTION_OP, u"Act " + words, {0, 0});
+    AddQuestion(CONTROL_TYPE_STRING, EFI_IFR_STRING_OP, u"Name " + words, {2, 40, 0});
     ShowTestPage();
     const auto draw_on_one_row = []() -> FORM_CONTROL& {
         FORM_CONTROL& control = *gTextApplication->CurrentPage()->Frame().FocusedControl();
@@ -251,16 +258,48 @@ TEST_F(FormControlsTest, OnOneRowAPromptIsCutAtItsWidthAndALinkEndsInDots) {
         FlushScreen();
         return control;
     };
-    const size_t width = draw_on_one_row().Width;
+    const FORM_CONTROL& link_control = draw_on_one_row();
+    const size_t column = link_control.Column;
+    const size_t width = link_control.Width;
     ASSERT_LT(width, words.size());
     const std::u16string link = u"► " + (u"Link " + words).substr(0, width - 4) + u"...";
-    EXPECT_TRUE(Shows(kPromptColumn - 2, kFirstRow, link, UINT8{EFI_WHITE | 0x70}));
-    EXPECT_TRUE(Shows(kPromptColumn - 2 + link.size(), kFirstRow, u" "));
+    EXPECT_TRUE(Shows(column - 2, link_control.Row, link, UINT8{EFI_WHITE | 0x70}));
+    EXPECT_TRUE(Shows(column - 2 + link.size(), link_control.Row, u" "));
 
     MoveFocusTo(u"Act " + words);
-    const size_t row = draw_on_one_row().Row;
-    EXPECT_TRUE(Shows(kPromptColumn, row, (u"Act " + words).substr(0, width)));
-    EXPECT_TRUE(Shows(kPromptColumn + width, row, u" "));
+    const size_t action_row = draw_on_one_row().Row;
+    EXPECT_TRUE(Shows(column, action_row, (u"Act " + words).substr(0, width)));
+    EXPECT_TRUE(Shows(column + width, action_row, u" "));
+
+    MoveFocusTo(u"Name " + words);
+    const size_t name_row = draw_on_one_row().Row;
+    const size_t before_value = gValueColumn - column;
+    EXPECT_TRUE(Shows(column, name_row, (u"Name " + words).substr(0, before_value)));
+}
+
+TEST_F(FormControlsTest, OnOneRowAPromptIsCutWhereItsRoomEnds) {
+    CheckOneRowCuts();
+}
+
+TEST_F(FormControlsTest, OnOneRowTheNarrowLayoutCutsAlike) {
+    machine.console.SetModes({{80, 25}}, 0);
+    CheckOneRowCuts();
+}
+
+// A link is measured as it is drawn, its prompt wrapped alone into its width. Measured with the arrow in front and the
+// indent as room, a last short word that fits beside the second line there would find no row of its own.
+TEST_F(FormControlsTest, ALinkHasARowForEveryLineOfItsPrompt) {
+    const EFI_STRING_ID prompt_id = AddQuestion(CONTROL_TYPE_SUBMENU, EFI_IFR_REF_OP, u"Link", {0, 0}).PromptId;
+    ShowTestPage();
+    const FORM_CONTROL& control = *gTextApplication->CurrentPage()->Frame().FocusedControl();
+    const size_t width = control.Width;
+    const std::u16string prompt = std::u16string(width - 1, u'a') + u" " + std::u16string(width - 1, u'b') + u" c";
+    const size_t lines = WrapText(prompt, width).size();
+    ASSERT_LT(WrapText(u"► " + prompt, width + 2).size(), lines) << "the other measure";
+    ASSERT_EQ(SetStringAllLanguages(gEngineHiiHandle, prompt_id, prompt), prompt_id);
+    Press({});
+    EXPECT_EQ(control.Height, lines);
+    EXPECT_TRUE(Shows(control.Column, control.Row + lines - 1, u"c "));
 }
 
 TEST_F(FormControlsTest, AnEditFieldIsWrittenOutAsSoonAsItIsDrawn) {
