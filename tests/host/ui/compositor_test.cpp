@@ -166,6 +166,19 @@ TEST_F(CompositorTest, RotationTurnsAboutThePivot) {
     EXPECT_EQ(Pixel(150, 65), kRed);
 }
 
+// A dirty rectangle across a turned node gets the part of the picture that turns into it. The part that lay there
+// before turning would leave this rectangle, outside the unturned bounds, empty.
+TEST_F(CompositorTest, ATurnedNodeIsRepaintedWhereItsPictureLands) {
+    CViewNode* bar = Box(PageRoot(), {100, 100, 300, 120}, kRed);
+    bar->SetPivotX(100);
+    bar->SetPivotY(10);
+    bar->SetRotation(90);
+    CViewNode* spot = Box(PageRoot(), {195, 30, 205, 40}, kBlue);
+    EXPECT_EQ(Pixel(200, 35), kBlue);
+    spot->RemoveFromParent();
+    EXPECT_EQ(Pixel(200, 35), kRed);
+}
+
 TEST_F(CompositorTest, PixelsAreHeldOnlyForDrawnAndVisibleNodes) {
     CViewNode* plain = Box(PageRoot(), {0, 0, 500, 500}, kRed);
     CTextElement* label = CreateElement<CTextElement>(plain);
