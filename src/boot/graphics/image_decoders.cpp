@@ -28,17 +28,17 @@ std::optional<ByteSpan> FindColor(ByteSpan file, ByteSpan row, UINTN x, UINT16 b
 }  // namespace
 
 bool BltImage::Allocate(PixelSize size) {
-    buffer_ = PoolBuffer::Allocate(size.Width * size.Height * sizeof(Pixel));
+    buffer_ = PageBuffer::Allocate(size.Width * size.Height * sizeof(Pixel));
     size_ = buffer_ ? size : PixelSize{};
     return static_cast<bool>(buffer_);
 }
 
 std::span<Pixel> BltImage::Pixels() {
-    return {buffer_.As<Pixel>(), size_.Width * size_.Height};
+    return {reinterpret_cast<Pixel*>(buffer_.data()), size_.Width * size_.Height};
 }
 
 std::span<const Pixel> BltImage::Pixels() const {
-    return {buffer_.As<Pixel>(), size_.Width * size_.Height};
+    return {reinterpret_cast<const Pixel*>(buffer_.data()), size_.Width * size_.Height};
 }
 
 EFI_STATUS ConvertBmpToBlt(ByteSpan file, BltImage& image) {

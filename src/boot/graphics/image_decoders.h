@@ -3,6 +3,7 @@
 #include <span>
 
 #include "platform/bytes.h"
+#include "platform/pages.h"
 #include "platform/pool.h"
 #include "platform/uefi/graphics.h"
 
@@ -24,7 +25,7 @@ public:
     std::span<const EFI_GRAPHICS_OUTPUT_BLT_PIXEL> Pixels() const;
 
 private:
-    PoolBuffer buffer_;
+    PageBuffer buffer_;
     PixelSize size_;
 };
 

@@ -208,7 +208,7 @@ PixelRect UniteRects(const PixelRect& a, const PixelRect& b) {
     return {left, top, std::max(a.X + a.Width, b.X + b.Width) - left, std::max(a.Y + a.Height, b.Y + b.Height) - top};
 }
 
-PoolBuffer CaptureLogoAsBmp(const PixelRect& area) {
+PageBuffer CaptureLogoAsBmp(const PixelRect& area) {
     BMP_HEADER header{.PixelOffset = sizeof(BMP_HEADER),
                       .Width = static_cast<UINT32>(area.Width),
                       .Height = static_cast<UINT32>(area.Height),
@@ -218,7 +218,7 @@ PoolBuffer CaptureLogoAsBmp(const PixelRect& area) {
     if (!gGop) {
         return {};
     }
-    PoolBuffer file = PoolBuffer::Allocate(std::max(UINTN{header.FileSize}, kMinCaptureBufferSize));
+    PageBuffer file = PageBuffer::Allocate(std::max(UINTN{header.FileSize}, kMinCaptureBufferSize));
     if (!Store(file.span(), 0, header)) {
         return {};
     }

@@ -70,4 +70,4 @@ void ScaleBitmapBilinear(const BltImage& source, BltImage& target);
 PixelRect UniteRects(const PixelRect& a, const PixelRect& b);
 
 // That area of the screen as a 24-bit BMP file in a buffer of at least 4 MiB; empty on failure.
-PoolBuffer CaptureLogoAsBmp(const PixelRect& area);
+PageBuffer CaptureLogoAsBmp(const PixelRect& area);

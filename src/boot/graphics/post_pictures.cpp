@@ -52,7 +52,7 @@ public:
     bool HasFailed() const { return failed_; }
 
     void PublishAsBgrt() const {
-        if (PoolBuffer bmp = CaptureLogoAsBmp(bounds_)) {
+        if (PageBuffer bmp = CaptureLogoAsBmp(bounds_)) {
             InstallBgrtTable(std::move(bmp), static_cast<UINT32>(bounds_.X), static_cast<UINT32>(bounds_.Y));
         }
     }

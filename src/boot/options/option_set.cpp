@@ -60,7 +60,16 @@ bool Contains(std::span<const UINT16> numbers, UINT16 number) {
     return std::ranges::find(numbers, number) != numbers.end();
 }
 
+// Most boots find the orders as they were, and each write or delete of a variable in flash is slow (about a millisecond
+// on the emulated board).
 EFI_STATUS WriteOrDeleteVariable(const VariableId& id, UINT32 attributes, ByteSpan data) {
+    Bytes stored;
+    UINT32 stored_attributes = 0;
+    const EFI_STATUS found = ReadVariable(id, stored, &stored_attributes);
+    if (data.empty() ? found == EFI_NOT_FOUND
+                     : !EFI_ERROR(found) && stored_attributes == attributes && Equal(stored, data)) {
+        return EFI_SUCCESS;
+    }
     const EFI_STATUS status = WriteVariable(id, attributes, data);
     return data.empty() && status == EFI_NOT_FOUND ? EFI_SUCCESS : status;
 }

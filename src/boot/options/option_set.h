@@ -51,5 +51,5 @@ void MoveToEnd(std::span<UINT16> entries, Predicate goes_last) {
     }
 }
 
-// Empty data deletes the variable, which need not exist.
+// Empty data deletes the variable, which need not exist. What is stored already is not written again.
 EFI_STATUS WriteOrDeleteVariable(const VariableId& id, UINT32 attributes, ByteSpan data);

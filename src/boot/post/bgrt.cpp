@@ -14,7 +14,7 @@ constexpr UINT8 kStatusDisplayed = 1;
 constexpr UINT8 kImageTypeBmp = 0;
 
 BGRT_TABLE gTable;
-PoolBuffer gImage;
+PageBuffer gImage;
 
 void ForgetTable() {
     gBgrtTable = nullptr;
@@ -53,7 +53,7 @@ BGRT_TABLE BuildBgrtTable(const void* image, UINT32 x, UINT32 y) {
 
 }  // namespace
 
-void InstallBgrtTable(PoolBuffer bmp_image, UINT32 x, UINT32 y) {
+void InstallBgrtTable(PageBuffer bmp_image, UINT32 x, UINT32 y) {
     auto* acpi = LocateProtocol<EFI_ACPI_TABLE_PROTOCOL>();
     const BGRT_TABLE table = BuildBgrtTable(bmp_image.data(), x, y);
     UINTN key = 0;

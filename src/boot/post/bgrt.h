@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "platform/pool.h"
+#include "platform/pages.h"
 
 struct PACKED BGRT_TABLE {
     char Signature[4];
@@ -29,7 +29,7 @@ extern BGRT_TABLE* gBgrtTable;
 extern UINTN gBgrtTableKey;
 
 // Publishes `bmp_image` as the logo whose top left corner is at (x, y). A failure leaves things as they were.
-void InstallBgrtTable(PoolBuffer bmp_image, UINT32 x, UINT32 y);
+void InstallBgrtTable(PageBuffer bmp_image, UINT32 x, UINT32 y);
 
 // Marks the logo as no longer displayed.
 void InvalidateBgrt();

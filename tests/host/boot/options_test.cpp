@@ -75,6 +75,29 @@ TEST_F(OptionsTest, BootOrderEndsUpWithEachOptionOnceAndTheInactiveOnesLast) {
     EXPECT_THAT(Stored(kDriverOptionSet.CountVariable), ElementsAre(0));
 }
 
+TEST_F(OptionsTest, AnOrderAsStoredIsNotWrittenAgain) {
+    AddThreeOptions({3, 1, 2});
+    const auto writes_of = [this](const VariableId& id) {
+        return std::ranges::count(machine.nvram.writes, std::u16string_view(id.Name),
+                                  [](const auto& write) { return std::u16string_view(write.name.Name); });
+    };
+    machine.nvram.writes.clear();
+    LoadOptions();
+    EXPECT_EQ(writes_of(kBootOrderVariable), 0);
+    EXPECT_EQ(writes_of(kDriverOptionSet.OrderVariable), 0);
+    EXPECT_EQ(writes_of(kBootOptionSet.CountVariable), 1);
+
+    // Other attributes, or other numbers, are written as before.
+    machine.nvram.Set(kBootOrderVariable, ContentBytes(Numbers{3, 1, 2}), kPersistentBootOnly);
+    LoadOptions();
+    EXPECT_EQ(writes_of(kBootOrderVariable), 1);
+    machine.nvram.Set(kBootOrderVariable, ContentBytes(Numbers{3, 1, 1, 2}));
+    machine.nvram.Set(kDriverOptionSet.OrderVariable, {4, 0});
+    LoadOptions();
+    EXPECT_THAT(Stored(kBootOrderVariable), ElementsAre(3, 1, 2));
+    EXPECT_FALSE(machine.nvram.Get(kDriverOptionSet.OrderVariable));
+}
+
 TEST_F(OptionsTest, OptionsAreKnownByTheirNamesAndLoadedOnce) {
     const Bytes option = EFI_LOAD_OPTION{.Name = u"A"}.Encode();
     for (const CHAR16* name : {u"boot000a", u"BOOT000A", u"Boot00G1", u"Boot00001", u"BootFFFF", u"BootFFFE"}) {

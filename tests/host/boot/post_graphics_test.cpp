@@ -123,7 +123,7 @@ TEST_F(PostGraphicsTest, ScalingBlendsAndNeverReachesZero) {
 
 TEST_F(PostGraphicsTest, ACaptureReadsBackAsTheSamePicture) {
     const Bytes picture = Bmp(5, 2, 4, {0x01, 0x23, 0x40, 0, 0x43, 0x21, 0, 0}, {0x10, 0x2000, 0x300000, 0x414243, 5});
-    const PoolBuffer capture = CaptureLogoAsBmp(Draw(picture, {.X = 7, .Y = 9}));
+    const PageBuffer capture = CaptureLogoAsBmp(Draw(picture, {.X = 7, .Y = 9}));
     EXPECT_EQ(capture.size(), 0x400000U);
     const ByteSpan file = GetBmpFileBytes(capture.data());
     EXPECT_EQ(file.size(), 54U + 2 * 16);

@@ -220,7 +220,11 @@ TEST_F(BgrtTest, TheScaledLogoIsPublishedUntilSomethingCoversIt) {
 
 TEST_F(BgrtTest, ALogoPublishedAgainReplacesTheTableThatPointsAtTheOldPicture) {
     // The system may hold only one such table, and the first would point at a freed picture.
-    const auto bmp = [] { return PoolBuffer::CopyOf(ContentBytes(std::string_view("BM picture"))); };
+    const auto bmp = [] {
+        PageBuffer picture = PageBuffer::Allocate(10);
+        StoreBytes(picture.span(), 0, ContentBytes(std::string_view("BM picture")));
+        return picture;
+    };
     InstallBgrtTable(bmp(), 312, 143);
     InstallBgrtTable(bmp(), 10, 20);
     ExpectOneTable(1);

@@ -1,9 +1,12 @@
+#include <algorithm>
+
 #include "platform/services.h"
 
 #include "platform/device_path.h"
 #include "platform/file.h"
 #include "platform/firmware_files.h"
 #include "platform/hob.h"
+#include "platform/pages.h"
 #include "platform/variables.h"
 #include "tests/support/firmware_test.h"
 
@@ -12,6 +15,25 @@ namespace {
 constexpr EFI_GUID kTestGuid = Guid("0F0E0D0C-0B0A-0908-0706-050403020100");
 
 using Services = FirmwareTest;
+
+TEST_F(Services, PageBuffersAreZeroedAndGiveBackTheirPagesOnce) {
+    const size_t before = machine.memory.bytes_in_use();
+    PageBuffer buffer = PageBuffer::Allocate(EFI_PAGE_SIZE + 1);
+    ASSERT_EQ(buffer.size(), EFI_PAGE_SIZE + 1);
+    EXPECT_EQ(machine.memory.bytes_in_use() - before, 2 * EFI_PAGE_SIZE);
+    EXPECT_TRUE(std::ranges::all_of(buffer.span(), [](UINT8 byte) { return byte == 0; }));
+
+    PageBuffer moved = std::move(buffer);
+    EXPECT_FALSE(buffer);
+    moved = PageBuffer::Allocate(1);
+    EXPECT_EQ(machine.memory.bytes_in_use() - before, EFI_PAGE_SIZE);
+    moved = {};
+    EXPECT_EQ(machine.memory.bytes_in_use(), before);
+
+    EXPECT_FALSE(PageBuffer::Allocate(0));
+    machine.memory.FailAfter(0);
+    EXPECT_FALSE(PageBuffer::Allocate(1));
+}
 
 TEST_F(Services, TimerWaitsForALowerPriorityAndMayCloseItself) {
     int ticks = 0;
