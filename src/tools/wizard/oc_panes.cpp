@@ -16,6 +16,7 @@
 #include "tools/wizard/image_ids.h"
 #include "tools/wizard/tuning.h"
 #include "tools/wizard/wizard_frame.h"
+#include "ui/containers/page_container.h"
 #include "ui/controls/busy_spinner.h"
 #include "ui/image_ids.h"
 
@@ -105,9 +106,11 @@ SETUP_ITEM* FindWizardItem(UINT32 key) {
     return FindItemByKey(*TuningWizardRoot(), key);
 }
 
+// The focus chain keeps its order and follows what is shown.
 void ShowWizardItem(UINT32 key, bool visible) {
     if (SETUP_ITEM* item = FindWizardItem(key)) {
         SetItemVisible(*item, visible);
+        RegisterItemTree(*item);
     }
 }
 
@@ -165,7 +168,7 @@ void HideOcSteps() {
 
 void ShowOcPane(UINT32 key) {
     if (SETUP_ITEM* pane = FindWizardItem(key)) {
-        SetItemVisible(*pane, true);
+        ShowWizardItem(key, true);
         pane->Node()->BringToFront();
         FocusItem(*pane);
     }
@@ -281,9 +284,14 @@ PAGE_ELEMENT GainCard(UINT16 picture, UINT16 name, UINT16 gain) {
     });
 }
 
-// Full-screen, so that its parts stand where the dialog's grid puts them.
+// Full-screen, so that its parts stand where the dialog's grid puts them, and the arrows and Tab reach from the parts
+// of one to the dialog's.
+PAGE_ELEMENT Layer() {
+    return style::Group().FullScreen().With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_TRANSPARENT}});
+}
+
 PAGE_ELEMENT OcPane(UINT32 key, OcStep step, UINT16 heading) {
-    PAGE_ELEMENT pane = style::Group().FullScreen().Key(key).Hidden();
+    PAGE_ELEMENT pane = Layer().Key(key).Hidden();
     AddSteps(pane, kSteps, step);
     return pane.Add({
         style::Divider(kLeft, kTop - 60, kWidth),
@@ -362,8 +370,7 @@ PAGE_ELEMENT BuildEstimatePane() {
 
 ItemRef BuildTuningWizardPage() {
     PAGE_ELEMENT root = Box(kStrWizardTitle, image::kWizardTitleIcon);
-    root.Add(style::Group()
-                 .FullScreen()
+    root.Add(Layer()
                  .Key(kOcContainerKey)
                  .Add({
                      BuildSystemPane(),

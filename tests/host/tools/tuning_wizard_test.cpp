@@ -72,6 +72,18 @@ TEST_F(WizardTest, OnlyYesStoresTheAnswersAndTunes) {
     EXPECT_TRUE(Shows("4200 MHz"));
 }
 
+TEST_F(WizardTest, TheKeysAloneWalkThePanes) {
+    ASSERT_NO_FATAL_FAILURE(EnterSetup());
+    Press(SCAN_F11);
+    machine.processor.RunFor(2s);
+    std::vector<std::string> focus{Focused()};
+    for (const Key key : {kEnter, Key(SCAN_RIGHT), kEnter, Key(CHAR_TAB)}) {
+        Press(key);
+        focus.push_back(Focused());
+    }
+    EXPECT_THAT(focus, ElementsAre("Next", "", "", "", "Next"));
+}
+
 TEST_F(WizardTest, WithoutTheBoardsModuleThereIsNoEstimateAndNoReset) {
     ASSERT_NO_FATAL_FAILURE(EnterSetup());
     UninstallProtocol(TUNING_ESTIMATE_PROTOCOL::kGuid, LocateProtocol<TUNING_ESTIMATE_PROTOCOL>(),
