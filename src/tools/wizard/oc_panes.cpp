@@ -75,14 +75,10 @@ constexpr int kCardHeight = 168;
 constexpr int kCardTextLeft = 128;
 constexpr int kCardTextWidth = kCardWidth - kCardTextLeft - 16;
 
-struct SystemInfo {
-    std::u16string Frequency, Ratio, BaseClock, Temperature, Memory;
-};
-
 // The answers, the system's texts and the analysis last for the boot.
 UINT8 gWizardScenario;  // 1 Daily Computing, 2 Gaming/Media Editing, 0 none
 UINT8 gWizardCooler;    // 0 box, 1 tower, 2 water, 3 not sure
-std::optional<SystemInfo> gWizardSystemInfo;
+bool gWizardInfoDone;
 bool gOcAnalysisDone;
 // Without the board's estimate the results say so: made-up figures would promise a gain.
 bool gWizardEstimated;
@@ -90,7 +86,7 @@ bool gWizardEstimated;
 const StateReset kReset([] {
     gWizardScenario = 0;
     gWizardCooler = 0;
-    gWizardSystemInfo.reset();
+    gWizardInfoDone = false;
     gOcAnalysisDone = false;
     gWizardEstimated = false;
 });
@@ -122,12 +118,16 @@ std::u16string ReadBoardInfo(BOARD_INFO_ID id) {
     return gBoardInfo.GetBoardInfoText(id).value_or(GetEngineString(kStrNotAvailable));
 }
 
+// The labels show these strings, which are written once a boot.
 void FillWizardSystemInfo() {
-    if (!gWizardSystemInfo) {
-        gWizardSystemInfo = {ReadBoardInfo(BOARD_INFO_CPU_FREQUENCY), ReadBoardInfo(BOARD_INFO_CORE_RATIO),
-                             ReadBoardInfo(BOARD_INFO_BASE_CLOCK), ReadBoardInfo(BOARD_INFO_CPU_TEMPERATURE),
-                             ReadBoardInfo(BOARD_INFO_MEMORY)};
+    if (std::exchange(gWizardInfoDone, true)) {
+        return;
     }
+    SetStringPrintf(gEngineHiiHandle, kStrWizardCpuFacts,
+                    u"CPU\n    Freq: %s\n    Ratio: %s\n    BCLK: %s\n    Temp: %s\n",
+                    ReadBoardInfo(BOARD_INFO_CPU_FREQUENCY), ReadBoardInfo(BOARD_INFO_CORE_RATIO),
+                    ReadBoardInfo(BOARD_INFO_BASE_CLOCK), ReadBoardInfo(BOARD_INFO_CPU_TEMPERATURE));
+    SetStringPrintf(gEngineHiiHandle, kStrWizardDramFacts, u"DRAM\n    Freq: %s\n", ReadBoardInfo(BOARD_INFO_MEMORY));
 }
 
 void OcAnalysisFrame(UINT64 steps) {
@@ -300,21 +300,13 @@ PAGE_ELEMENT OcPane(UINT32 key, OcStep step, UINT16 heading) {
 }
 
 PAGE_ELEMENT BuildSystemPane() {
-    const auto cpu = [] {
-        const SystemInfo& info = gWizardSystemInfo.value_or(SystemInfo{});
-        return Format(GetEngineString(kStrWizardCpuFacts), info.Frequency, info.Ratio, info.BaseClock,
-                      info.Temperature);
-    };
-    const auto dram = [] {
-        return Format(GetEngineString(kStrWizardDramFacts), gWizardSystemInfo.value_or(SystemInfo{}).Memory);
-    };
     constexpr int kSpinnerSize = 96;
     return OcPane(kSystemPaneKey, kSystemStep, kStrWizardSystem)
         .Add({
             style::Group()
                 .At(kLeft, kTop + 48, kWidth, kCardHeight)
-                .Add({FactsCard(image::kWizardCpu, kCpuLabelKey, cpu),
-                      FactsCard(image::kWizardMemory, kDramLabelKey, dram)}),
+                .Add({FactsCard(image::kWizardCpu, kCpuLabelKey, kStrWizardCpuFacts),
+                      FactsCard(image::kWizardMemory, kDramLabelKey, kStrWizardDramFacts)}),
             PAGE_ELEMENT(ElementKind::kBusySpinner)
                 .Key(kSpinnerKey)
                 .At(kLeft + (kWidth - kSpinnerSize) / 2, kTop + 84, kSpinnerSize, kSpinnerSize)
