@@ -12,6 +12,7 @@ TUNING = (727, 86, 1024, 310)
 NEXT_MODE = (985, 283)
 FIRST_BOOT_TILE, THIRD_BOOT_TILE = (870, 402), (870, 497)
 START_TITLE = (80, 40, 400, 120)
+START_NOTICE = (80, 700, 500, 728)
 
 
 def start_tile(index):
@@ -60,6 +61,7 @@ def test_leaving_takes_the_language_back_and_leads_to_the_start_page(board):
     board.wait_until(lambda: board.nvram.get("PlatformLang", nvram.GLOBAL) == b"fr-FR\0", "the stored language")
     board.press("esc", "enter")
     board.wait_for_text("Start", START_TITLE)
+    board.wait_for_text("All rights reserved.", START_NOTICE)
     assert board.nvram.get("PlatformLang", nvram.GLOBAL) == b"en-US\0"
 
     # The tiles are pictures without texts: the fourth, Boot, goes first, which puts Enter Setup second.

@@ -389,10 +389,6 @@ void RebuildTabPage() {
     Frame().Rebuild();
 }
 
-void LeaveEnginePage() {
-    Frame().Leave();
-}
-
 void OnSubPageHeader() {
     Frame().OnSubPageHeader();
 }

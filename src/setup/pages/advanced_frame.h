@@ -27,9 +27,6 @@ void GoToQuestion(const CONTROL_INFO& question);
 // Builds the open page's rows anew: for when the favourites, the entries of a template or the formsets have changed.
 void RebuildTabPage();
 
-// Back to the page that this one was opened from; on a top-level page, asks whether to leave.
-void LeaveEnginePage();
-
 // The header row's button: back as Esc goes, but a top-level page has nothing above it to go back to.
 void OnSubPageHeader();
 

@@ -97,7 +97,7 @@ PAGE_ELEMENT BuildToolButtons(MainPage page) {
     led.OnHover([item = led.Item()](bool entered) { ShowLedHint(*item, entered); }).Key(kLedButtonKey);
     row.Add({
         style::ToolButton({image::kWizardIcon, image::kWizardIconActive}, kStrWizardButton, tools.OpenTuningWizard)
-            .Tooltip(kStrWizardHint),
+            .OnHover(HeaderHint(kStrWizardHint, NearTheEdge::kStay)),
         style::ToolButton({image::kSearchIcon, image::kSearchIconActive}, kStrSearchButton, tools.OpenSearchPage)
             .OnHover(HeaderHint(kStrSearch, NearTheEdge::kMoveLeft)),
         led,

@@ -65,7 +65,7 @@ private:
         }
         return row.With({
             {UI_ATTR_AUTO_SIZE_HEIGHT, true},
-            {UI_ATTR_EXPANDABLE, !row.Item()->Children.empty()},
+            {UI_ATTR_EXPANDABLE, question.Type == CONTROL_TYPE_SUBMENU},
             {UI_ATTR_ACTION_IMAGE_ID, image::kTreeAdd},
             {UI_ATTR_ACTION_HOT_IMAGE_ID, image::kTreeAddHot},
         });

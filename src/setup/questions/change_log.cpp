@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/hii_strings.h"
 #include "engine/variable_cache.h"
 #include "platform/print.h"
 #include "platform/variables.h"
@@ -18,10 +19,16 @@ struct EventLog {
     ByteWriter Lines;
 };
 
+// A template's entries make their own prompts; a control's comes from its driver's strings, which may lack it.
+bool HasPrompt(RowQuestion& setting) {
+    const CONTROL_INFO& control = setting.Control();
+    return setting.IsTemplateEntry() || GetHiiString(control.HiiHandle, control.PromptId).has_value();
+}
+
 std::optional<std::u16string> DescribeChange(RowQuestion& setting) {
     const std::optional<std::u16string> before = GetSettingText(setting.Control(), GetEntryValues());
     const std::optional<std::u16string> now = GetSettingText(setting.Control(), gVariableCache);
-    if (!before || !now || before == now) {
+    if (!before || !now || before == now || !HasPrompt(setting)) {
         return std::nullopt;
     }
     std::u16string prompt = setting.Prompt();

@@ -102,8 +102,7 @@ EFI_STATUS SavePinFav() {
 std::vector<CONTROL_INFO*> GetFavourites() {
     std::vector<CONTROL_INFO*> favourites;
     for (const PINFAV_RECORD& record : GetPinlist().Records) {
-        // An operating system can write the variable, and need not keep its records apart.
-        if (CONTROL_INFO* question = FindQuestion(record); question && std::ranges::count(favourites, question) == 0) {
+        if (CONTROL_INFO* question = FindQuestion(record)) {
             favourites.push_back(question);
         }
     }
@@ -118,8 +117,12 @@ bool AddPinFav(const CONTROL_INFO& question) {
     return true;
 }
 
+// A list written elsewhere may hold a record twice; each of its items goes with one of them.
 void RemovePinFav(const CONTROL_INFO& question) {
-    std::erase(GetPinlist().Records, RecordOf(question));
+    std::vector<PINFAV_RECORD>& records = GetPinlist().Records;
+    if (const auto record = std::ranges::find(records, RecordOf(question)); record != records.end()) {
+        records.erase(record);
+    }
 }
 
 void DeleteAllPinFav() {

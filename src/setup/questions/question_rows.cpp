@@ -30,8 +30,13 @@ constexpr int kArrowWidth = 15;
 constexpr int kColumnWidth = 50;
 constexpr int kSingleColumnWidth = 60;
 constexpr int kSpacerHeight = 12;
+constexpr int kSeparatorWidth = 750;
+constexpr int kSeparatorHeight = 10;
 constexpr int kTextLineHeight = 24;
 constexpr int kCompactLineHeight = 20;
+// The board's information lines: a heading across the row, or a name and its value.
+constexpr int kCompactHeadingWidth = 800;
+constexpr int kCompactValueWidth = 250;
 
 struct TimingColumn {
     UINT8 Number;
@@ -150,22 +155,26 @@ void RowBuilder::AddSubtitle() {
     if (Trim(question_->Prompt()).empty()) {
         Add(style::Block(0).Size(0, kSpacerHeight), kPromptX, kFullWidth);
     } else {
-        Add(Label(question_->Prompt).Bold().Color(theme::kAccent), kPromptX, kFullWidth);
+        const int width = IsOnForm(kInformationForm) ? kCompactHeadingWidth : kFullWidth;
+        Add(Label(question_->Prompt).Bold().Color(theme::kAccent), kPromptX, width);
     }
 }
 
 void RowBuilder::AddText() {
     if (question_->Prompt() == kSeparatorPrompt) {
-        Add(PAGE_ELEMENT(ElementKind::kSeparator).Size(0, kSpacerHeight).Color(theme::kDivider), kPromptX, kFullWidth);
+        Add(PAGE_ELEMENT(ElementKind::kSeparator).Size(0, kSeparatorHeight).Color(theme::kDivider), kPromptX,
+            kSeparatorWidth);
         return;
     }
     // Forms grey their texts out so that text-mode browsers skip them; they are no less meant to be read.
     const Layout readable = {{UI_ATTR_COLOR, theme::kTextSecondary}, {UI_ATTR_COLOR_DISABLED, theme::kTextSecondary}};
     const EFI_STRING_ID second = control_.Question.As<EFI_IFR_TEXT>().TextTwo;
-    Add(Label(question_->Prompt).With(readable), kPromptX, second ? kPromptWidth : kFullWidth);
+    const bool compact = IsOnForm(kInformationForm);
+    Add(Label(question_->Prompt).With(readable), kPromptX, second || compact ? kPromptWidth : kFullWidth);
     if (second) {
         const auto text = [q = question_, second] { return GetQuestionString(q->Control(), second); };
-        Add(Label(text).With({{UI_ATTR_COLOR_DISABLED, theme::kText}}), kValueX, kValueWidth);
+        Add(Label(text).With({{UI_ATTR_COLOR_DISABLED, theme::kText}}), kValueX,
+            compact ? kCompactValueWidth : kValueWidth);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tools/board/board_info.h"
 
+#include <algorithm>
+
 #include "boot/services/setup_services.h"
 #include "engine/engine_state.h"
 #include "platform/build_settings.h"
@@ -30,17 +32,35 @@ constexpr INT64 kCpuTooHot = 85;
 constexpr INT64 kBoardTooHot = 60;
 
 struct FAN_SENSOR_ROW {
-    std::optional<FAN_HEADER> LimitOf;  // The header whose lower speed limit applies.
-    bool IsFlowMeter = false;
+    UINT32 InfoIndex;    // The text's BOARD_INFO_ID
+    UINT64 LimitOffset;  // Of the lower speed limit's byte in "SorelFan"; 0 for none
+    UINT16 SensorId;
+    UINT16 Reserved[2] = {0xFFFF, 0xFFFF};
+    UINT8 Present;  // The header is on this board
 };
 
-// CPU FAN, CHA_FAN1 to 3, AIO PUMP and CPU_OPT; then headers that this board lacks, the last two of them flow meters.
+// CPU FAN, CHA_FAN1 to 3, AIO PUMP and CPU_OPT (which shares the CPU FAN's limit); then the headers that this board
+// lacks: EXT FAN1 to 3, ASST1 to 5 FAN, Water Pump, AIO_PUMP, W_FLOW and W_FLOW2.
 constexpr auto gFanSensorTable = [] {
-    std::array<FAN_SENSOR_ROW, 18> rows{
-        {{FAN_HEADER_CPU}, {FAN_HEADER_CHA1}, {FAN_HEADER_CHA2}, {FAN_HEADER_CHA3}, {}, {FAN_HEADER_CPU}}};
-    rows[16].IsFlowMeter = rows[17].IsFlowMeter = true;
+    std::array<FAN_SENSOR_ROW, 18> rows{{
+        {.InfoIndex = 16, .LimitOffset = 8, .SensorId = 830, .Present = 1},
+        {.InfoIndex = 17, .LimitOffset = 32, .SensorId = 831, .Present = 1},
+        {.InfoIndex = 18, .LimitOffset = 56, .SensorId = 832, .Present = 1},
+        {.InfoIndex = 19, .LimitOffset = 80, .SensorId = 833, .Present = 1},
+        {.InfoIndex = 20, .LimitOffset = 0, .SensorId = 834, .Present = 1},
+        {.InfoIndex = 21, .LimitOffset = 8, .SensorId = 835, .Present = 1},
+    }};
+    for (UINT16 row = 6; row < rows.size(); ++row) {
+        rows[row] = {
+            .InfoIndex = 16u + row, .LimitOffset = 0, .SensorId = static_cast<UINT16>(830 + row), .Present = 0};
+    }
     return rows;
 }();
+
+// The two water-flow meters count pulses, not turns.
+constexpr bool IsFlowMeter(BOARD_INFO_ID id) {
+    return id == 32 || id == 33;
+}
 
 constexpr const CHAR16* gDimmSlotNames[] = {u"DIMM_A1", u"DIMM_A2", u"DIMM_B1", u"DIMM_B2"};
 
@@ -67,7 +87,8 @@ UINT64 ReadDegrees(HWM_SENSOR_ID sensor) {
 }
 
 UINT64 ReadFanSpeed(size_t row) {
-    return row < gFanSensorTable.size() ? ReadSensor(&HWM_SENSOR_PROTOCOL::GetFanSpeed, HWM_FIRST_FAN + row) : 0;
+    return row < gFanSensorTable.size() ? ReadSensor(&HWM_SENSOR_PROTOCOL::GetFanSpeed, gFanSensorTable[row].SensorId)
+                                        : 0;
 }
 
 std::u16string AlarmIf(bool alarm, const std::u16string& text) {
@@ -102,21 +123,24 @@ std::u16string GetCpuName() {
     return Format(u"%a", LoadString8({reinterpret_cast<const UINT8*>(record->Name), kMaxTextLength}));
 }
 
-std::optional<std::u16string> FormatFan(size_t row, const SORELFAN_VARIABLE& settings) {
-    if (row >= gFanSensorTable.size()) {
+std::optional<std::u16string> FormatFan(BOARD_INFO_ID id, std::span<const UINT8> fan_settings) {
+    const auto* fan = std::ranges::find(gFanSensorTable, static_cast<UINT32>(id), &FAN_SENSOR_ROW::InfoIndex);
+    if (fan == gFanSensorTable.end()) {
         return std::nullopt;
     }
-    const UINT64 speed = ReadFanSpeed(row);
+    constexpr UINT64 kRpmPerLimitStep = 100;
+    const UINT64 limit = fan->LimitOffset != 0 && fan->LimitOffset < fan_settings.size()
+                             ? (fan_settings[fan->LimitOffset] + 1) * kRpmPerLimitStep
+                             : 0;
+    const UINT64 speed =
+        GetBoardValue(static_cast<BOARD_VALUE_ID>(BOARD_VALUE_FIRST_FAN + (fan - gFanSensorTable.begin())));
     if (speed == 0) {
         return Format(u"%s%s", kLabelColor, kNotAvailable);
     }
-    const FAN_SENSOR_ROW& fan = gFanSensorTable[row];
-    const UINT64 limit_step = fan.LimitOf ? settings[FanIndex(*fan.LimitOf)].LowerSpeedLimit : 0;
     constexpr UINT64 kFlowPerThousandPulses = 24;
-    constexpr UINT64 kRpmPerLimitStep = 100;
     return AlarmIf(
-        limit_step != 0 && speed <= (limit_step + 1) * kRpmPerLimitStep,
-        fan.IsFlowMeter ? Format(u"%d L/M", speed * kFlowPerThousandPulses / 1000) : Format(u"%d RPM", speed));
+        limit != kRpmPerLimitStep && speed <= limit,
+        IsFlowMeter(id) ? Format(u"%d L/M", speed * kFlowPerThousandPulses / 1000) : Format(u"%d RPM", speed));
 }
 
 }  // namespace
@@ -161,8 +185,8 @@ UINT64 ReadVoltageProtocol(const EFI_GUID& rail) {
 }
 
 std::optional<std::u16string> GetBoardInfoText(BOARD_INFO_ID id) {
-    const SORELFAN_VARIABLE* fan_settings = FindCachedFanSettings();
-    if (!fan_settings || FindCachedVariable(kSetupVariable.Name, kSetupVariable.Guid).empty()) {
+    const std::span<const UINT8> fan_settings = FindCachedVariable(kSorelFanVariable.Name, kSorelFanVariable.Guid);
+    if (!FindCachedFanSettings() || FindCachedVariable(kSetupVariable.Name, kSetupVariable.Guid).empty()) {
         return std::nullopt;
     }
     switch (id) {
@@ -202,7 +226,7 @@ std::optional<std::u16string> GetBoardInfoText(BOARD_INFO_ID id) {
     case BOARD_INFO_12V:
         return FormatVolts(GetBoardValue(BOARD_VALUE_12V), k12VRange);
     default:
-        return id >= BOARD_INFO_FIRST_FAN ? FormatFan(id - BOARD_INFO_FIRST_FAN, *fan_settings) : std::nullopt;
+        return FormatFan(id, fan_settings);
     }
 }
 

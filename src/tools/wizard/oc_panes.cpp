@@ -1,21 +1,70 @@
 #include "tools/wizard/oc_panes.h"
 
+#include <algorithm>
+
 #include "engine/hii_strings.h"
 #include "platform/print.h"
 #include "platform/state_reset.h"
 #include "setup/board_info.h"
+#include "setup/items/item_tree.h"
+#include "setup/page_display.h"
 #include "setup/pages/confirm_actions.h"
 #include "setup/pages/confirm_dialog.h"
+#include "setup/setup_run.h"
+#include "setup/string_printf.h"
 #include "string_ids.h"
 #include "tools/wizard/image_ids.h"
 #include "tools/wizard/tuning.h"
 #include "tools/wizard/wizard_frame.h"
+#include "ui/containers/page_container.h"
 #include "ui/controls/busy_spinner.h"
 #include "ui/image_ids.h"
 
 using namespace wizard;
 
 namespace {
+
+// The items' layout keys. One handler serves all buttons of the panes and tells them apart by these.
+enum WIZARD_KEY : UINT32 {
+    kOcContainerKey = 0xD809,
+    kSystemPaneKey = 0xD80A,
+    kCpuLabelKey = 0xD811,
+    kDramLabelKey = 0xD812,
+    kSpinnerKey = 0xD813,
+    kSystemCancelKey = 0xD814,
+    kSystemNextKey = 0xD815,
+    kScenarioPaneKey = 0xD816,
+    kDailyKey = 0xD822,
+    kGamingKey = 0xD823,
+    kScenarioCancelKey = 0xD824,
+    kScenarioNextKey = 0xD825,
+    kCoolerPaneKey = 0xD826,
+    kBoxCoolerKey = 0xD835,
+    kTowerCoolerKey = 0xD836,
+    kWaterCoolerKey = 0xD837,
+    kNotSureKey = 0xD838,
+    kCoolerCancelKey = 0xD839,
+    kCoolerBackKey = 0xD83A,
+    kCoolerNextKey = 0xD83B,
+    kEstimatePaneKey = 0xD83C,
+    kEstimateCancelKey = 0xD84B,
+    kEstimateBackKey = 0xD84C,
+    kApplyKey = 0xD84D,
+};
+
+constexpr UINT32 kOcPaneKeys[] = {kSystemPaneKey, kScenarioPaneKey, kCoolerPaneKey, kEstimatePaneKey};
+
+struct OC_STEP {
+    UINT32 Key;
+    UINT32 From;
+    UINT32 To;
+};
+
+constexpr OC_STEP kOcSteps[] = {
+    {kSystemNextKey, kSystemPaneKey, kScenarioPaneKey},   {kScenarioNextKey, kScenarioPaneKey, kCoolerPaneKey},
+    {kCoolerBackKey, kCoolerPaneKey, kScenarioPaneKey},   {kCoolerNextKey, kCoolerPaneKey, kEstimatePaneKey},
+    {kEstimateBackKey, kEstimatePaneKey, kCoolerPaneKey},
+};
 
 enum OcStep { kSystemStep, kScenarioStep, kCoolerStep, kEstimateStep };
 constexpr UINT16 kSteps[] = {kStrWizardSystem, kStrWizardScenario, kStrWizardCoolingStep, kStrWizardEstimateStep};
@@ -26,30 +75,193 @@ constexpr int kCardHeight = 168;
 constexpr int kCardTextLeft = 128;
 constexpr int kCardTextWidth = kCardWidth - kCardTextLeft - 16;
 
-struct SystemInfo {
-    std::u16string Frequency, Ratio, BaseClock, Temperature, Memory;
-};
-
-// Both last for the boot. The system is analysed only once.
-TUNING_ANSWERS gWizardAnswers;
-std::optional<SystemInfo> gWizardSystemInfo;
+// The answers, the system's texts and the analysis last for the boot.
+UINT8 gWizardScenario;  // 1 Daily Computing, 2 Gaming/Media Editing, 0 none
+UINT8 gWizardCooler;    // 0 box, 1 tower, 2 water, 3 not sure
+bool gWizardInfoDone;
+bool gOcAnalysisDone;
+// Without the board's estimate the results say so: made-up figures would promise a gain.
+bool gWizardEstimated;
 
 const StateReset kReset([] {
-    gWizardAnswers = {};
-    gWizardSystemInfo.reset();
+    gWizardScenario = 0;
+    gWizardCooler = 0;
+    gWizardInfoDone = false;
+    gOcAnalysisDone = false;
+    gWizardEstimated = false;
 });
 
-void ShowScenarioPane();
-void ShowCoolerPane();
+// Built at the first opening of a run, and then only shown and hidden.
+struct TuningWizardPage {
+    ItemRef Root;
+};
+
+const ItemRef& TuningWizardRoot();
+
+SETUP_ITEM* FindWizardItem(UINT32 key) {
+    return FindItemByKey(*TuningWizardRoot(), key);
+}
+
+// The focus chain keeps its order and follows what is shown.
+void ShowWizardItem(UINT32 key, bool visible) {
+    if (SETUP_ITEM* item = FindWizardItem(key)) {
+        SetItemVisible(*item, visible);
+        RegisterItemTree(*item);
+    }
+}
+
+TUNING_ANSWERS WizardAnswers() {
+    return {static_cast<TUNING_SCENARIO>(gWizardScenario), static_cast<TUNING_COOLER>(gWizardCooler)};
+}
 
 std::u16string ReadBoardInfo(BOARD_INFO_ID id) {
     return gBoardInfo.GetBoardInfoText(id).value_or(GetEngineString(kStrNotAvailable));
 }
 
+// The labels show these strings, which are written once a boot.
 void FillWizardSystemInfo() {
-    gWizardSystemInfo = {ReadBoardInfo(BOARD_INFO_CPU_FREQUENCY), ReadBoardInfo(BOARD_INFO_CORE_RATIO),
-                         ReadBoardInfo(BOARD_INFO_BASE_CLOCK), ReadBoardInfo(BOARD_INFO_CPU_TEMPERATURE),
-                         ReadBoardInfo(BOARD_INFO_MEMORY)};
+    if (std::exchange(gWizardInfoDone, true)) {
+        return;
+    }
+    SetStringPrintf(gEngineHiiHandle, kStrWizardCpuFacts,
+                    u"CPU\n    Freq: %s\n    Ratio: %s\n    BCLK: %s\n    Temp: %s\n",
+                    ReadBoardInfo(BOARD_INFO_CPU_FREQUENCY), ReadBoardInfo(BOARD_INFO_CORE_RATIO),
+                    ReadBoardInfo(BOARD_INFO_BASE_CLOCK), ReadBoardInfo(BOARD_INFO_CPU_TEMPERATURE));
+    SetStringPrintf(gEngineHiiHandle, kStrWizardDramFacts, u"DRAM\n    Freq: %s\n", ReadBoardInfo(BOARD_INFO_MEMORY));
+}
+
+void OcAnalysisFrame(UINT64 steps) {
+    SETUP_ITEM* spinner = FindWizardItem(kSpinnerKey);
+    if (steps != kAnalysisSteps || !spinner) {
+        return;
+    }
+    SetItemVisible(*spinner, false);
+    if (spinner->Widget) {
+        spinner->WidgetAs<CBusySpinner>()->SetRunning(false);
+    }
+    ShowWizardItem(kCpuLabelKey, true);
+    ShowWizardItem(kDramLabelKey, true);
+}
+
+// Once a boot: the system's texts make way for a while to a turning ring.
+void StartOcAnalysis() {
+    SETUP_ITEM* spinner = FindWizardItem(kSpinnerKey);
+    if (gOcAnalysisDone || !spinner || !spinner->Widget) {
+        return;
+    }
+    gOcAnalysisDone = true;
+    SetItemVisible(*spinner, true);
+    auto* ring = spinner->WidgetAs<CBusySpinner>();
+    ring->SetTurningImageId(image::kBusyRing);
+    ring->SetStepCallback(OcAnalysisFrame);
+    ring->SetRunning(true);
+    spinner->Node()->MarkDirty();
+    ShowWizardItem(kCpuLabelKey, false);
+    ShowWizardItem(kDramLabelKey, false);
+}
+
+void HideOcSteps() {
+    for (const UINT32 key : kOcPaneKeys) {
+        ShowWizardItem(key, false);
+    }
+}
+
+void ShowOcPane(UINT32 key) {
+    if (SETUP_ITEM* pane = FindWizardItem(key)) {
+        ShowWizardItem(key, true);
+        pane->Node()->BringToFront();
+        FocusItem(*pane);
+    }
+}
+
+// The results of the answers, which the board works out from the cached settings as they would be.
+void EstimateOcGain() {
+    const std::optional<TuningGains> gains = EstimateTuning(WizardAnswers());
+    gWizardEstimated = gains.has_value();
+    if (gains) {
+        SetStringPrintf(gEngineHiiHandle, kStrWizardCpuGain, u"%d%% up\n", gains->Cpu);
+        SetStringPrintf(gEngineHiiHandle, kStrWizardDramGain, u"%d%% up\n", gains->Dram);
+    }
+    if (SETUP_ITEM* pane = FindWizardItem(kEstimatePaneKey)) {
+        RefreshChangedItems(*pane);
+    }
+}
+
+void WizardOcStep(UINT32 key) {
+    const auto step = std::ranges::find(kOcSteps, key, &OC_STEP::Key);
+    if (step == std::end(kOcSteps)) {
+        return;
+    }
+    ShowOcPane(step->To);
+    ShowWizardItem(step->From, false);
+    if (key == kCoolerNextKey) {
+        EstimateOcGain();
+    }
+}
+
+void ApplyOcTuning() {
+    if (!GuiMessageBox(kStrWizardNotice, kStrWizardApplyNote, MSGBOX_TYPE_YES_NO)) {
+        return GoBack();
+    }
+    if (ApplyTuningAnswers(WizardAnswers())) {
+        SaveAndLeaveSetup(true);
+    }
+}
+
+void WizardOcButton(UINT32 key) {
+    switch (key) {
+    case kDailyKey:
+    case kGamingKey:
+        gWizardScenario = static_cast<UINT8>(key - 0xD821);
+        break;
+    case kBoxCoolerKey:
+    case kTowerCoolerKey:
+    case kWaterCoolerKey:
+    case kNotSureKey:
+        gWizardCooler = static_cast<UINT8>(key - kBoxCoolerKey);
+        break;
+    case kSystemCancelKey:
+    case kScenarioCancelKey:
+    case kCoolerCancelKey:
+    case kEstimateCancelKey:
+        GoBack();
+        break;
+    case kApplyKey:
+        ApplyOcTuning();
+        break;
+    default:
+        WizardOcStep(key);
+        break;
+    }
+}
+
+PAGE_ELEMENT OcButton(PAGE_ELEMENT button, UINT32 key) {
+    return button.Key(key).OnActivate([key] { WizardOcButton(key); });
+}
+
+PAGE_ELEMENT CancelButton(UINT32 key) {
+    return OcButton(InSlot(style::Button(kStrCancel, {}), 0), key);
+}
+
+PAGE_ELEMENT OcBackButton(UINT32 key) {
+    return OcButton(BackButton({}), key);
+}
+
+PAGE_ELEMENT OcNextButton(UINT32 key) {
+    return OcButton(NextButton({}), key);
+}
+
+ChoiceTile OcChoice(UINT16 name, UINT16 picture, UINT8& answer, UINT32 key, UINT32 first_key, UINT8 first_value) {
+    const auto value = static_cast<UINT8>(first_value + key - first_key);
+    return {name, picture, kPictureSize, [&answer, value] { return answer == value; }, [key] { WizardOcButton(key); }};
+}
+
+// The tiles' buttons carry the keys of the answers.
+void KeyChoices(PAGE_ELEMENT& pane, std::initializer_list<UINT32> keys) {
+    auto tile = pane.Item()->Children.end() - static_cast<ptrdiff_t>(keys.size());
+    for (const UINT32 key : keys) {
+        ButtonOfTile(**tile++).Key = key;
+    }
 }
 
 // The processor's card is on the left, the memory's on the right.
@@ -59,105 +271,125 @@ PAGE_ELEMENT PartCard(UINT16 picture) {
         .Add(style::Picture(picture).At(28, (kCardHeight - kPictureSize) / 2, kPictureSize, kPictureSize));
 }
 
-PAGE_ELEMENT FactsCard(UINT16 picture, std::u16string facts) {
-    return PartCard(picture).Add(style::Paragraph(facts).At(kCardTextLeft, 40, kCardTextWidth, kCardHeight - 44));
+PAGE_ELEMENT FactsCard(UINT16 picture, UINT32 key, TextSource facts) {
+    return PartCard(picture).Key(key).Add(
+        style::Paragraph(std::move(facts)).At(kCardTextLeft, 40, kCardTextWidth, kCardHeight - 44));
 }
 
-PAGE_ELEMENT GainCard(UINT16 picture, UINT16 name, std::optional<UINT8> gain) {
-    const TextSource value = gain ? TextSource(Format(GetEngineString(kStrWizardGain), *gain)) : kStrNotAvailable;
+PAGE_ELEMENT GainCard(UINT16 picture, UINT16 name, UINT16 gain) {
+    const TextSource value = [gain] { return GetEngineString(gWizardEstimated ? gain : kStrNotAvailable); };
     return PartCard(picture).Add({
         style::Text(name).At(kCardTextLeft, 36, kCardTextWidth, 36).Color(theme::kTextSecondary),
         style::Title(value).At(kCardTextLeft, 72, kCardTextWidth, 48).Font(theme::kFontDisplay).Color(theme::kAccent),
     });
 }
 
-// Turns for a while, and then makes way for `result`.
-PAGE_ELEMENT AnalysisSpinner(SETUP_ITEM* result) {
-    constexpr int kSize = 96;
-    PAGE_ELEMENT element(ElementKind::kBusySpinner);
-    const auto on_step = [item = element.Item(), result](UINT64 steps) {
-        if (steps == kAnalysisSteps) {
-            item->WidgetAs<CBusySpinner>()->SetRunning(false);
-            SetItemVisible(*item, false);
-            SetItemVisible(*result, true);
-        }
-    };
-    return element.At(kLeft + (kWidth - kSize) / 2, kTop + 84, kSize, kSize).Prepare([on_step](CControl& widget) {
-        auto& spinner = static_cast<CBusySpinner&>(widget);
-        spinner.SetTurningImageId(image::kBusyRing);
-        spinner.SetStepCallback(on_step);
-        spinner.SetRunning(true);
+// Full-screen, so that its parts stand where the dialog's grid puts them, and the arrows and Tab reach from the parts
+// of one to the dialog's.
+PAGE_ELEMENT Layer() {
+    return style::Group().FullScreen().With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_TRANSPARENT}});
+}
+
+PAGE_ELEMENT OcPane(UINT32 key, OcStep step, UINT16 heading) {
+    PAGE_ELEMENT pane = Layer().Key(key).Hidden();
+    AddSteps(pane, kSteps, step);
+    return pane.Add({
+        style::Divider(kLeft, kTop - 60, kWidth),
+        style::Title(heading).At(kLeft, kTop - 44, kWidth, 36),
     });
 }
 
-void ApplyAndReset() {
-    if (GuiMessageBox(kStrWizardNotice, kStrWizardStabilityNote, MSGBOX_TYPE_YES_NO) &&
-        ApplyTuningAnswers(gWizardAnswers)) {
-        SaveAndLeaveSetup(true);
-    }
+PAGE_ELEMENT BuildSystemPane() {
+    constexpr int kSpinnerSize = 96;
+    return OcPane(kSystemPaneKey, kSystemStep, kStrWizardSystem)
+        .Add({
+            style::Group()
+                .At(kLeft, kTop + 48, kWidth, kCardHeight)
+                .Add({FactsCard(image::kWizardCpu, kCpuLabelKey, kStrWizardCpuFacts),
+                      FactsCard(image::kWizardMemory, kDramLabelKey, kStrWizardDramFacts)}),
+            PAGE_ELEMENT(ElementKind::kBusySpinner)
+                .Key(kSpinnerKey)
+                .At(kLeft + (kWidth - kSpinnerSize) / 2, kTop + 84, kSpinnerSize, kSpinnerSize)
+                .Hidden(),
+            OcNextButton(kSystemNextKey),
+            CancelButton(kSystemCancelKey),
+        });
 }
 
-void ShowEstimatePane() {
-    const std::optional<TuningGains> gains = EstimateTuning(gWizardAnswers);
-    ShowPane(Pane(kSteps, kEstimateStep, kStrWizardEstimate)
-                 .Add({
-                     style::Group()
-                         .At(kLeft, kTop + 16, kWidth, kCardHeight)
-                         .Add({
-                             GainCard(image::kWizardCpu, kStrWizardCpuPerformance,
-                                      gains ? std::optional(gains->Cpu) : std::nullopt),
-                             GainCard(image::kWizardMemory, kStrWizardDramPerformance,
-                                      gains ? std::optional(gains->Dram) : std::nullopt),
-                         }),
-                     style::Picture(image::kWizardWarning).At(kLeft, kTop + 212, 32, 32),
-                     style::Paragraph(kStrWizardStabilityNote).At(kLeft + 48, kTop + 210, kWidth - 48, 96),
-                     BackButton(ShowCoolerPane),
-                     NextButton(ApplyAndReset),
-                 }),
-             Tab::kOc);
-}
-
-void ShowCoolerPane() {
-    TUNING_COOLER& cooler = gWizardAnswers.Cooler;
-    PAGE_ELEMENT pane = Pane(kSteps, kCoolerStep, kStrWizardCooling);
-    AddChoices(pane, kStrWizardSelectCooler,
-               {
-                   Choice(kStrWizardBoxCooler, image::kCoolerBox, cooler, TUNING_COOLER_BOX),
-                   Choice(kStrWizardTowerCooler, image::kCoolerTower, cooler, TUNING_COOLER_TOWER),
-                   Choice(kStrWizardWaterCooler, image::kCoolerWater, cooler, TUNING_COOLER_WATER),
-                   Choice(kStrWizardNotSure, image::kCoolerUnknown, cooler, TUNING_COOLER_UNKNOWN),
-               });
-    ShowPane(pane.Add({BackButton(ShowScenarioPane), NextButton(ShowEstimatePane)}), Tab::kOc);
-}
-
-void ShowScenarioPane() {
-    TUNING_SCENARIO& scenario = gWizardAnswers.Scenario;
-    PAGE_ELEMENT pane = Pane(kSteps, kScenarioStep, kStrWizardScenario);
+PAGE_ELEMENT BuildScenarioPane() {
+    PAGE_ELEMENT pane = OcPane(kScenarioPaneKey, kScenarioStep, kStrWizardScenario);
     AddChoices(pane, kStrWizardSelectUsage,
                {
-                   Choice(kStrWizardDailyComputing, image::kUsageDaily, scenario, TUNING_SCENARIO_DAILY),
-                   Choice(kStrWizardGaming, image::kUsageGaming, scenario, TUNING_SCENARIO_GAMING),
+                   OcChoice(kStrWizardDailyComputing, image::kUsageDaily, gWizardScenario, kDailyKey, kDailyKey, 1),
+                   OcChoice(kStrWizardGaming, image::kUsageGaming, gWizardScenario, kGamingKey, kDailyKey, 1),
                });
-    ShowPane(pane.Add(NextButton(ShowCoolerPane)), Tab::kOc);
+    KeyChoices(pane, {kDailyKey, kGamingKey});
+    return pane.Add({OcNextButton(kScenarioNextKey), CancelButton(kScenarioCancelKey)});
+}
+
+PAGE_ELEMENT BuildCoolerPane() {
+    PAGE_ELEMENT pane = OcPane(kCoolerPaneKey, kCoolerStep, kStrWizardCooling);
+    const auto choice = [](UINT16 name, UINT16 picture, UINT32 key) {
+        return OcChoice(name, picture, gWizardCooler, key, kBoxCoolerKey, 0);
+    };
+    AddChoices(pane, kStrWizardSelectCooler,
+               {
+                   choice(kStrWizardBoxCooler, image::kCoolerBox, kBoxCoolerKey),
+                   choice(kStrWizardTowerCooler, image::kCoolerTower, kTowerCoolerKey),
+                   choice(kStrWizardWaterCooler, image::kCoolerWater, kWaterCoolerKey),
+                   choice(kStrWizardNotSure, image::kCoolerUnknown, kNotSureKey),
+               });
+    KeyChoices(pane, {kBoxCoolerKey, kTowerCoolerKey, kWaterCoolerKey, kNotSureKey});
+    return pane.Add({OcBackButton(kCoolerBackKey), OcNextButton(kCoolerNextKey), CancelButton(kCoolerCancelKey)});
+}
+
+PAGE_ELEMENT BuildEstimatePane() {
+    return OcPane(kEstimatePaneKey, kEstimateStep, kStrWizardEstimate)
+        .Add({
+            style::Group()
+                .At(kLeft, kTop + 16, kWidth, kCardHeight)
+                .Add({
+                    GainCard(image::kWizardCpu, kStrWizardCpuPerformance, kStrWizardCpuGain),
+                    GainCard(image::kWizardMemory, kStrWizardDramPerformance, kStrWizardDramGain),
+                }),
+            style::Picture(image::kWizardWarning).At(kLeft, kTop + 212, 32, 32),
+            style::Paragraph(kStrWizardStabilityNote).At(kLeft + 48, kTop + 210, kWidth - 48, 96),
+            OcBackButton(kEstimateBackKey),
+            OcButton(InSlot(style::PrimaryButton(kStrWizardNext, {}), 1), kApplyKey),
+            CancelButton(kEstimateCancelKey),
+        });
+}
+
+ItemRef BuildTuningWizardPage() {
+    PAGE_ELEMENT root = Box(kStrWizardTitle, image::kWizardTitleIcon);
+    root.Add(Layer()
+                 .Key(kOcContainerKey)
+                 .Add({
+                     BuildSystemPane(),
+                     BuildScenarioPane(),
+                     BuildCoolerPane(),
+                     BuildEstimatePane(),
+                 }));
+    AddTabBar(root, Tab::kOc);
+    return root;
+}
+
+const ItemRef& TuningWizardRoot() {
+    ItemRef& root = gRun.State<TuningWizardPage>().Root;
+    if (!root) {
+        root = BuildTuningWizardPage();
+    }
+    return root;
 }
 
 }  // namespace
 
 void ShowOcTab() {
-    const bool analyse = !gWizardSystemInfo;
-    if (analyse) {
-        FillWizardSystemInfo();
-    }
-    const SystemInfo& info = *gWizardSystemInfo;
-    PAGE_ELEMENT facts = style::Group().At(kLeft, kTop + 48, kWidth, kCardHeight);
-    facts.Add({
-        FactsCard(image::kWizardCpu, Format(GetEngineString(kStrWizardCpuFacts), info.Frequency, info.Ratio,
-                                            info.BaseClock, info.Temperature)),
-        FactsCard(image::kWizardMemory, Format(GetEngineString(kStrWizardDramFacts), info.Memory)),
-    });
-    PAGE_ELEMENT pane = Pane(kSteps, kSystemStep, kStrWizardSystem).Add(facts);
-    if (analyse) {
-        pane.Add(AnalysisSpinner(facts.Hidden().Item()));
-    }
-    ShowPane(pane.Add(NextButton(ShowScenarioPane)), Tab::kOc);
+    FillWizardSystemInfo();
+    const ItemRef& root = TuningWizardRoot();
+    MarkChangedItems(*root);
+    ShowPage(root);
+    HideOcSteps();
+    ShowOcPane(kSystemPaneKey);
+    StartOcAnalysis();
 }

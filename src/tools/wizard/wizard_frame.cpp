@@ -9,6 +9,7 @@
 namespace wizard {
 namespace {
 
+constexpr UINT32 kOcTabKey = 0xD806;
 constexpr int kBoxLeft = 64;
 constexpr int kBoxTop = 80;
 constexpr int kBoxWidth = 896;
@@ -17,6 +18,8 @@ constexpr int kStepsTop = 160;
 constexpr int kStepMarkSize = 24;
 constexpr int kButtonWidth = 144;
 constexpr int kGap = 16;
+
+}  // namespace
 
 void AddSteps(PAGE_ELEMENT& pane, std::span<const UINT16> steps, size_t current) {
     const int width = kWidth / static_cast<int>(steps.size());
@@ -56,6 +59,7 @@ void AddTabBar(PAGE_ELEMENT& pane, Tab tab) {
     const bool on_oc = tab == Tab::kOc;
     pane.Add({
         style::MenuButton(kStrWizardOcTab, ShowOcTab)
+            .Key(kOcTabKey)
             .At(on_oc ? kLastTabLeft : kLastTabLeft - kTabWidth, kTabTop, kTabWidth, 36)
             .With({{UI_ATTR_TEXT_X, 0}})
             .Align(UI_ALIGN_CENTER)
@@ -68,8 +72,6 @@ void AddTabBar(PAGE_ELEMENT& pane, Tab tab) {
         pane.Add(style::Heading(kStrRaid).At(kLastTabLeft, kTabTop, kTabWidth, 36).Align(UI_ALIGN_CENTER));
     }
 }
-
-}  // namespace
 
 PAGE_ELEMENT Box(TextSource title, UINT16 icon) {
     return style::Page()

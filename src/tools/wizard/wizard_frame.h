@@ -24,6 +24,12 @@ enum class Tab { kOc, kRaid };
 // The box with its icon and title.
 PAGE_ELEMENT Box(TextSource title, UINT16 icon);
 
+// The tab's `steps`, of which `step` is the current one.
+void AddSteps(PAGE_ELEMENT& pane, std::span<const UINT16> steps, size_t current);
+
+// The tab bar, which comes last for the focus.
+void AddTabBar(PAGE_ELEMENT& pane, Tab tab);
+
 // A box that also shows the tab's `steps`, of which `step` is the current one, and a heading.
 PAGE_ELEMENT Pane(std::span<const UINT16> steps, size_t step, UINT16 heading);
 

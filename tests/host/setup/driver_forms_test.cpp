@@ -127,6 +127,20 @@ TEST_F(DriverFormsTest, TheChangeLogShowsASignedNumberWithItsSign) {
     EXPECT_THAT(BuildChangeLog(), ElementsAre(u"Offset [0]->[-3]"));
 }
 
+TEST_F(DriverFormsTest, AChangeWhosePromptCannotBeReadIsNotLogged) {
+    constexpr EFI_STRING_ID kMissingText = 0x7FFF;
+    const auto number = [](EFI_STRING_ID prompt, UINT16 id) {
+        return ifr::Op(EFI_IFR_NUMERIC_OP, prompt, UINT16{0}, id, ifr::kBufferId, id, EFI_IFR_FLAG_CALLBACK,
+                       UINT8{EFI_IFR_TYPE_NUM_SIZE_8 | EFI_IFR_DISPLAY_UINT_DEC}, UINT8{0}, UINT8{20}, UINT8{1});
+    };
+    OpenForm(number(kMissingText, kMode) + number(Text(u"  Count"), kCounter));
+    for (const CONTROL_INFO* control : FindPageByKeyAndGuid(1, driver.guid)->Controls) {
+        const UINT8 changed = 7;
+        SetCachedValue(control->VariableIndex, control->VarOffset, sizeof(changed), &changed);
+    }
+    EXPECT_THAT(BuildChangeLog(), ElementsAre(u"Count [0]->[7]"));
+}
+
 TEST_F(DriverFormsTest, ARefusedChangeShowsTheOldValue) {
     OpenForm(OneOf(u"Mode", kMode, UINT8{0}, 3) + Wide(u"Count", kCounter, UI_BASE_UNSIGNED) +
              Ask(EFI_IFR_PASSWORD_OP, u"Secret", kSecret, UINT16{1}, UINT16{8}));

@@ -100,6 +100,11 @@ TEST_F(FrameTest, TheHelpIconGoesWithTheHelp) {
     EXPECT_FALSE(blank());
     Open({"Tool", "Memory Module Information"});
     EXPECT_TRUE(blank()) << "nothing on this page takes the focus, so it has no help";
+    SavePicture("information_page");
+    const auto width = [](const SETUP_ITEM& item) { return item.Widget->GetNode()->GetWidth(); };
+    EXPECT_EQ(width(Find("DIMM_A1")), ScaleX(800));
+    EXPECT_EQ(width(Find("Module Size")), ScaleX(500));
+    EXPECT_EQ(width(*Find("Speed").Parent->Children.back()), ScaleX(250));
     Press(SCAN_ESC);
     EXPECT_FALSE(blank());
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/database/setup_database.h"
+#include "setup/pages/pinlist_tree.h"
 #include "setup/questions/favourites.h"
 #include "setup/questions/page_lookup.h"
 #include "setup/questions/question_values.h"
@@ -130,6 +131,55 @@ TEST_F(PinlistTest, RecordsOfMissingQuestionsOutliveRecoverDefault) {
     const Bytes stored = machine.nvram.Get(kPinFav).value_or(Bytes());
     ASSERT_EQ(stored.size(), 11u * 6);
     EXPECT_TRUE(Equal(ByteSpan(stored).first(6), orphan));
+}
+
+// Another program may store a record twice: each copy is a row, and a removal takes one of them.
+TEST_F(PinlistTest, ARecordStoredTwiceGivesTwoRowsUntilOneIsRemoved) {
+    OpenPinlist();
+    Click("Delete All");
+    Click("Main");
+    Press(SCAN_DOWN, 2);
+    ASSERT_EQ(Focused(), "Security");
+    Press(kEnter);
+    Press(SCAN_ESC);
+    SaveAndReset();
+    const Bytes once = machine.nvram.Get(kPinFav).value_or(Bytes());
+    ASSERT_EQ(once.size(), 6u);
+    Bytes twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    machine.nvram.Set(kPinFav, twice);
+
+    Restart();
+    EnterSetup();
+    Press(SCAN_LEFT);
+    EXPECT_THAT(Favourites(), ElementsAre("Security", "Security"));
+    EXPECT_EQ(std::ranges::count(Texts(), "Security"), 2);
+    RemovePinFav(*GetFavourites().front());
+    EXPECT_THAT(Favourites(), ElementsAre("Security"));
+}
+
+// A link shows that it leads on even where the tree cannot follow it: to its own page, or to an internal one.
+TEST_F(PinlistTest, EveryLinkCanFoldOut) {
+    const auto link = [](EFI_STRING_ID prompt, UINT16 id, UINT16 form) {
+        return ifr::Op(EFI_IFR_REF_OP, prompt, UINT16{0}, id, UINT16{0}, kNoVarOffset, UINT8{0}, form);
+    };
+    const auto number = [](EFI_STRING_ID prompt, UINT16 id) {
+        return ifr::Op(EFI_IFR_NUMERIC_OP, prompt, UINT16{0}, id, ifr::kBufferId, id, UINT8{0},
+                       UINT8{EFI_IFR_TYPE_NUM_SIZE_8}, UINT8{0}, UINT8{9}, UINT8{1});
+    };
+    TestFormSet driver;
+    driver.Publish(ifr::Form(1, link(2, 1, 1) + link(3, 2, kInternalForm) + link(4, 3, 2) + number(5, 4)) +
+                       ifr::Form(2, number(5, 5)) + ifr::Form(kInternalForm, number(5, 6)),
+                   {u"Here", u"Internal", u"Onward", u"Count"});
+    EnterSetup();
+    const PAGE_ELEMENT tree = BuildPinlistTree(*FindPageByKeyAndGuid(1, driver.guid), {});
+    std::vector<std::pair<bool, size_t>> rows;
+    for (const ItemRef& row : tree.Item()->Children) {
+        const auto expandable = std::ranges::find(row->Attributes, UI_ATTR_EXPANDABLE, &UI_ATTRIBUTE::Id);
+        ASSERT_NE(expandable, row->Attributes.end());
+        rows.emplace_back(expandable->Flag(), row->Children.size());
+    }
+    EXPECT_THAT(rows, ElementsAre(std::pair(true, 0u), std::pair(true, 0u), std::pair(true, 1u), std::pair(false, 0u)));
 }
 
 TEST_F(PinlistTest, RemovingKeepsTheOrderAndTheOpenFavouritesTabFollows) {

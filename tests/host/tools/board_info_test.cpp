@@ -10,6 +10,7 @@
 #include "platform/modules/board_sensors.h"
 #include "platform/modules/oc_settings.h"
 #include "platform/modules/platform_register.h"
+#include "platform/print.h"
 #include "platform/setup_bytes.h"
 #include "platform/uefi/ata.h"
 #include "platform/uefi/disk.h"
@@ -46,6 +47,7 @@ TEST_F(BoardInfo, ReadingsTurnIntoAlarmsExactlyAtTheirLimits) {
     Replace(kMonitor);
     (*FindCachedFanSettings())[0].LowerSpeedLimit = 5;
     (*FindCachedFanSettings())[1].LowerSpeedLimit = 0;
+    (*FindCachedFanSettings())[4].LowerSpeedLimit = 9;  // The pump's header has no limit of its own.
     const auto fan = [](int row) { return static_cast<BOARD_INFO_ID>(BOARD_INFO_FIRST_FAN + row); };
     const std::tuple<BOARD_INFO_ID, INT32, std::u16string> cases[] = {
         {BOARD_INFO_CPU_TEMPERATURE, 849, u"84°C"},
@@ -59,6 +61,7 @@ TEST_F(BoardInfo, ReadingsTurnIntoAlarmsExactlyAtTheirLimits) {
         {fan(5), 600, kAlarm + u"600 RPM"},
         {fan(0), 601, u"601 RPM"},
         {fan(1), 50, u"50 RPM"},
+        {fan(4), 600, u"600 RPM"},
         {fan(0), 0, u"\x1b[;37;mN/A"},
         {fan(16), 1000, u"24 L/M"},
     };
@@ -67,6 +70,24 @@ TEST_F(BoardInfo, ReadingsTurnIntoAlarmsExactlyAtTheirLimits) {
         EXPECT_EQ(GetBoardInfoText(id), text) << id;
     }
     EXPECT_FALSE(GetBoardInfoText(fan(18)));
+}
+
+INT32 EFIAPI ReadSensorNumber(UINT16 sensor) {
+    return sensor;
+}
+
+TEST_F(BoardInfo, EachFanReadsItsOwnTachometer) {
+    LoadSetup();
+    static constexpr HWM_SENSOR_PROTOCOL kMonitor{ReadSensorNumber, ReadSensorNumber, ReadSensorNumber};
+    Replace(kMonitor);
+    for (int row = 0; row < 16; ++row) {
+        EXPECT_EQ(GetBoardInfoText(static_cast<BOARD_INFO_ID>(BOARD_INFO_FIRST_FAN + row)),
+                  Format(u"%d RPM", 830 + row));
+        EXPECT_EQ(GetBoardValue(static_cast<BOARD_VALUE_ID>(BOARD_VALUE_FIRST_FAN + row)), 830u + row);
+    }
+    EXPECT_EQ(GetBoardInfoText(static_cast<BOARD_INFO_ID>(32)), u"20 L/M");  // 846 pulses
+    EXPECT_EQ(GetBoardInfoText(static_cast<BOARD_INFO_ID>(33)), u"20 L/M");
+    EXPECT_EQ(GetBoardValue(static_cast<BOARD_VALUE_ID>(32)), 0u);
 }
 
 TEST_F(BoardInfo, ShowsTheProcessorAndMemoryAndSurvivesMissingModules) {

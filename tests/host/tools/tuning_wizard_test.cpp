@@ -2,11 +2,14 @@
 #include "boot/post/restart_markers.h"
 #include "boot/services/setup_services.h"
 #include "engine/engine_state.h"
+#include "engine/hii_strings.h"
 #include "platform/device_path.h"
 #include "platform/modules/tuning_estimate.h"
 #include "platform/services.h"
 #include "platform/setup_bytes.h"
 #include "setup/plugins.h"
+#include "setup/string_printf.h"
+#include "string_ids.h"
 #include "tests/support/setup_test.h"
 
 using testing::Contains;
@@ -49,9 +52,13 @@ TEST_F(WizardTest, OnlyYesStoresTheAnswersAndTunes) {
     SavePicture("wizard_cooler");
     Click("Next");
     SavePicture("wizard_estimate");
-    EXPECT_TRUE(Shows("17% up"));
-    EXPECT_TRUE(Shows("20% up"));
-    ClickThrough({"Next", "No"});
+    EXPECT_TRUE(Shows("17% up\n"));
+    EXPECT_TRUE(Shows("20% up\n"));
+    // The question has a string of its own, which other modules may change.
+    SetPackageString(gEngineHiiHandle, kStrWizardApplyNote, u"Tune now?");
+    Click("Next");
+    EXPECT_TRUE(Shows("Tune now?"));
+    Click("No");
     EXPECT_EQ(gRun.ShownPage, gRun.CurrentPage);
     EXPECT_THAT(AnswersIn(FindCachedVariable(kSetupVariable.Name, kSetupGuid)), ElementsAre(0, 0));
 
@@ -63,6 +70,18 @@ TEST_F(WizardTest, OnlyYesStoresTheAnswersAndTunes) {
 
     ASSERT_NO_FATAL_FAILURE(EnterSetup());
     EXPECT_TRUE(Shows("4200 MHz"));
+}
+
+TEST_F(WizardTest, TheKeysAloneWalkThePanes) {
+    ASSERT_NO_FATAL_FAILURE(EnterSetup());
+    Press(SCAN_F11);
+    machine.processor.RunFor(2s);
+    std::vector<std::string> focus{Focused()};
+    for (const Key key : {kEnter, Key(SCAN_RIGHT), kEnter, Key(CHAR_TAB)}) {
+        Press(key);
+        focus.push_back(Focused());
+    }
+    EXPECT_THAT(focus, ElementsAre("Next", "", "", "", "Next"));
 }
 
 TEST_F(WizardTest, WithoutTheBoardsModuleThereIsNoEstimateAndNoReset) {

@@ -85,7 +85,7 @@ ItemRef BuildStartPage(TileOrder& order) {
     }
     return StartStylePage().HidesInputPanel().Add({
         grid,
-        style::Text(kStrVersionLine).At(kLeft, 705, 400, 20).Font(14).Color(theme::kTextSecondary),
+        style::Text(kStrNoticeLine).At(kLeft, 705, 400, 20).Font(14).Color(theme::kTextSecondary),
         style::Title(kStrStartTitle).At(kLeft, 50, kTitleWidth, 60).Font(50),
     });
 }
