@@ -28,6 +28,17 @@ void ReleaseTextForms() {
     }
 }
 
+// The default images start from every stored value, and the value cache reads them all again right after. No driver is
+// called back in between, and the other drivers' storage costs an ExtractConfig each, so what the images read is what
+// the cache gets.
+EFI_STATUS LoadStoredValues() {
+    const RepeatedStorageReads reads;
+    if (const EFI_STATUS status = LoadDefaultImages(); EFI_ERROR(status)) {
+        return status;
+    }
+    return BuildVariableCache(&gStdDefaults);
+}
+
 }  // namespace
 
 EFI_STATUS LoadSetupData() {
@@ -36,10 +47,7 @@ EFI_STATUS LoadSetupData() {
     }
     const ScopeExit free_snapshot(FreeVariableSnapshot);
     BroadcastFormCallback(DRIVER_CALLBACK_FORM_OPEN);
-    if (const EFI_STATUS status = LoadDefaultImages(); EFI_ERROR(status)) {
-        return status;
-    }
-    if (const EFI_STATUS status = BuildVariableCache(&gStdDefaults); EFI_ERROR(status)) {
+    if (const EFI_STATUS status = LoadStoredValues(); EFI_ERROR(status)) {
         return status;
     }
     BroadcastFormCallback(DRIVER_CALLBACK_RETRIEVE);

@@ -8,6 +8,9 @@
 #include "engine/hooks.h"
 #include "engine/languages.h"
 #include "platform/state_reset.h"
+#include "platform/variables.h"
+
+#include <map>
 
 VariableImage gVariableCache;
 bool gValuesModified = false;
@@ -16,11 +19,53 @@ namespace {
 
 VariableImage gVariableSnapshot;
 
+// The reads from storage while a RepeatedStorageReads lives, by variable index; nothing for a read that found nothing.
+struct StorageReads {
+    UINT64 Writes = 0;  // CountVariableWrites() at the first of them
+    std::map<UINT32, std::optional<Bytes>> Values;
+};
+std::optional<StorageReads> gStorageReads;
+
 const StateReset kReset([] {
     gVariableCache.Clear();
     gVariableSnapshot.Clear();
     gValuesModified = false;
+    gStorageReads.reset();
 });
+
+PoolBuffer ReadFromStorage(UINT32 index, VARIABLE_INFO& variable) {
+    if (IsNvramVariable(index, variable)) {
+        // A later write has to repeat the attributes that the variable was created with.
+        UINT32 attributes = 0;
+        const std::optional<Bytes> value = ReadVariable({variable.Name, variable.Guid}, &attributes);
+        if (value) {
+            variable.Attributes = attributes;
+        } else if (variable.Attributes == 0) {
+            variable.Attributes = kPersistentRuntime;
+        }
+        return value ? PoolBuffer::CopyOf(*value) : PoolBuffer{};
+    }
+    PoolBuffer value;
+    ReadVariableThroughHiiConfig(variable, value, 0, variable.Size);
+    return value;
+}
+
+// What has been read since the last write reads the same again.
+PoolBuffer ReadFromStorageOnce(UINT32 index, VARIABLE_INFO& variable) {
+    if (!gStorageReads) {
+        return ReadFromStorage(index, variable);
+    }
+    if (gStorageReads->Writes != CountVariableWrites()) {
+        gStorageReads->Values.clear();
+        gStorageReads->Writes = CountVariableWrites();
+    }
+    if (const auto read = gStorageReads->Values.find(index); read != gStorageReads->Values.end()) {
+        return read->second ? PoolBuffer::CopyOf(*read->second) : PoolBuffer{};
+    }
+    PoolBuffer value = ReadFromStorage(index, variable);
+    gStorageReads->Values[index] = value ? std::optional(ToBytes(value.span())) : std::nullopt;
+    return value;
+}
 
 UINT32 VariableCount() {
     return static_cast<UINT32>(gVariableList.size());
@@ -136,20 +181,7 @@ PoolBuffer ReadVariableByIndex(UINT32 index) {
     if (variable->Has(kVariableInMemory)) {
         return CopyCachedVariable(index);
     }
-    if (IsNvramVariable(index, *variable)) {
-        // A later write has to repeat the attributes that the variable was created with.
-        UINT32 attributes = 0;
-        const std::optional<Bytes> value = ReadVariable({variable->Name, variable->Guid}, &attributes);
-        if (value) {
-            variable->Attributes = attributes;
-        } else if (variable->Attributes == 0) {
-            variable->Attributes = kPersistentRuntime;
-        }
-        return value ? PoolBuffer::CopyOf(*value) : PoolBuffer{};
-    }
-    PoolBuffer value;
-    ReadVariableThroughHiiConfig(*variable, value, 0, variable->Size);
-    return value;
+    return ReadFromStorageOnce(index, *variable);
 }
 
 EFI_STATUS WriteVariableByIndex(UINT32 index, ByteSpan data) {
@@ -158,6 +190,10 @@ EFI_STATUS WriteVariableByIndex(UINT32 index, ByteSpan data) {
         return EFI_INVALID_PARAMETER;
     }
     if (!variable->Has(kVariableNeverWritten)) {
+        // Storage that reaches its driver through HII is written without a variable write that could be counted.
+        if (gStorageReads) {
+            gStorageReads->Values.clear();
+        }
         if (const EFI_STATUS status = WriteVariableToStorage(index, *variable, data); EFI_ERROR(status)) {
             return status;
         }
@@ -197,6 +233,14 @@ EFI_STATUS BuildVariableCache(const VariableImage* fallback) {
         complete &= FillCacheEntry(index, use_fallback ? (*fallback)[index] : stored[index]);
     }
     return complete ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
+}
+
+RepeatedStorageReads::RepeatedStorageReads() {
+    gStorageReads.emplace(StorageReads{.Writes = CountVariableWrites()});
+}
+
+RepeatedStorageReads::~RepeatedStorageReads() {
+    gStorageReads.reset();
 }
 
 void RefreshVariableCacheEntry(UINT32 index) {

@@ -11,6 +11,16 @@ extern bool gValuesModified;  // A value that the user sees has been written.
 // Reads a variable from its storage: NVRAM, or the driver that owns it. Empty when it cannot be read.
 PoolBuffer ReadVariableByIndex(UINT32 index);
 
+// While one lives, a variable read from storage again, with nothing written through this driver since, gives the bytes
+// of its last read without asking NVRAM or its driver once more. Another driver's own writes meanwhile are not seen.
+class RepeatedStorageReads {
+public:
+    RepeatedStorageReads();
+    ~RepeatedStorageReads();
+    RepeatedStorageReads(const RepeatedStorageReads&) = delete;
+    RepeatedStorageReads& operator=(const RepeatedStorageReads&) = delete;
+};
+
 // Writes a variable to its storage and reloads its cache entry from there.
 EFI_STATUS WriteVariableByIndex(UINT32 index, ByteSpan data);
 

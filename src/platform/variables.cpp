@@ -24,7 +24,18 @@ EFI_STATUS ReadVariableInto(const VariableId& id, MutableByteSpan buffer, UINT32
     return gRT->GetVariable(id.Name, &id.Guid, attributes, &size, buffer.data());
 }
 
+namespace {
+
+UINT64 gVariableWrites = 0;
+
+}  // namespace
+
+UINT64 CountVariableWrites() {
+    return gVariableWrites;
+}
+
 EFI_STATUS WriteVariable(const VariableId& id, UINT32 attributes, ByteSpan data) {
+    ++gVariableWrites;
     return gRT->SetVariable(id.Name, &id.Guid, attributes, data.size(), data.data());
 }
 

@@ -53,5 +53,8 @@ EFI_STATUS WriteVariableAs(const VariableId& id, UINT32 attributes, const T& val
 
 EFI_STATUS DeleteVariable(const VariableId& id);
 
+// Grows with every write and deletion made through this module, whatever its outcome.
+UINT64 CountVariableWrites();
+
 // In the store's own order. Any error ends the list.
 std::vector<VariableName> ListVariables();

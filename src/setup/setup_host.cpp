@@ -36,7 +36,9 @@ void SetupHost::OnMainLoopPass() {
     ApplyPendingHiiNotifications();
     if (std::exchange(forms_changed_, false)) {
         AddEntryValuesOfNewVariables();
-        RebuildTabPage();
+        if (TabPageShowsAnyOf(std::exchange(changed_pages_, {}))) {
+            RebuildTabPage();
+        }
     }
 }
 

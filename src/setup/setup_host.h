@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "engine/forms/form_presenter.h"
 #include "ui/toolkit_host.h"
 
@@ -23,11 +25,21 @@ public:
     void AskResetWithoutSaving() override;
     void LeaveEnginePage() override;
     void OpenTabPage(UINT16 page_id) override;
-    // Only the open page has rows, so every change of the formsets comes down to building those again.
-    void RetireTabPage(const PAGE_INFO&) override { forms_changed_ = true; }
+    // Only the open page has rows, so every change of the formsets comes down to building those again, when it shows
+    // any of the pages that changed.
+    void RetireTabPage(const PAGE_INFO& page) override {
+        forms_changed_ = true;
+        changed_pages_.insert(page.PageId);
+    }
     void BindPageRecords() override { forms_changed_ = true; }
-    void BuildTabPages(UINT16, UINT16) override { forms_changed_ = true; }
+    void BuildTabPages(UINT16 first, UINT16 end) override {
+        forms_changed_ = true;
+        for (UINT16 page = first; page < end; ++page) {
+            changed_pages_.insert(page);
+        }
+    }
 
 private:
     bool forms_changed_ = false;
+    std::set<UINT16> changed_pages_;
 };

@@ -14,6 +14,8 @@ ROWS = (0, 112, 840, 578)
 DIALOG = (0, 229, 1024, 680)
 BUTTONS = (180, 530, 840, 574)
 FIFTH_MENU_ROW = (0, 455, 1024, 495)
+# Longer than a main-loop pass and an animation.
+REST_SECONDS = 0.8
 NO_CHANGES = "You have not made any changes to the BIOS settings."
 
 
@@ -63,6 +65,11 @@ def test_a_change_is_listed_saved_and_remembered(board):
     board.power_on()
     enter_setup(board)
     board.wait_for_text("Version 2.17.1246. Copyright (C) 2019")
+    # Drivers of the stock firmware change their forms while setup loads, and those are parsed again once it runs; none
+    # of them shows on the start page, which is built once.
+    board.wait_for_serial(r"setup: first frame shown\n[\s\S]*\nFormset ")
+    time.sleep(REST_SECONDS)
+    assert board.serial().count("page: opening") == 1
     board.press("f1")
     board.wait_for_text("General Help", DIALOG)
     assert board.screen().pixel(10, 400) == (0x2B, 0x2C, 0x2D)

@@ -5,6 +5,7 @@
 
 #include "boot/services/setup_services.h"
 #include "engine/engine_state.h"
+#include "engine/forms/conditions.h"
 #include "platform/setup_bytes.h"
 #include "platform/status_code.h"
 #include "setup/hot_keys.h"
@@ -51,6 +52,7 @@ public:
     void Leave();
     void OnSubPageHeader();
     void Rebuild();
+    bool ShowsAnyOf(const std::set<UINT16>& changed_pages);
     void ShowHelp(std::optional<TextSource> help);
 
 private:
@@ -83,7 +85,8 @@ private:
     size_t current_tab_ = 0;
     SubPageHistory sub_pages_;
     TabPage page_;
-    TabPage leaving_page_;  // Fades out under the one that slides in.
+    UINT16 page_parent_ = 0;  // of the open page when it was built: it decides the header
+    TabPage leaving_page_;    // Fades out under the one that slides in.
     std::map<UINT16, std::optional<RememberedRow>> remembered_rows_;
     std::optional<TextSource> help_;
 };
@@ -285,6 +288,47 @@ void AdvancedFrame::Rebuild() {
     }
 }
 
+// Whether what the template's rows hold may come from the formsets, or a driver is told when they are built.
+bool ListsFromFormSets(const CONTROL_INFO& control) {
+    const CONDITION_VARIABLE* list = nullptr;
+    if (GetConditionTestValue(control, &list) != kTemplateTestValue) {
+        return false;
+    }
+    if (!list || list->Has(kSpecialNotifyDriver)) {
+        return true;
+    }
+    switch (list->Kind) {
+    case SpecialKind::kBootOptions:
+    case SpecialKind::kDriverOptions:
+    case SpecialKind::kLegacyGroups:
+    case SpecialKind::kLanguages:
+    case SpecialKind::kExitAction:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The rows hold the page's own control records, which keep their places while other formsets are parsed again; a
+// template that lists formsets, the favourites and the survey may show any formset.
+bool AdvancedFrame::ShowsAnyOf(const std::set<UINT16>& changed_pages) {
+    if (!page_) {
+        return false;
+    }
+    const PAGE_INFO* page = FindPageById(History().OpenPage());
+    if (!page || page->PageId != page_.PageId() || page->ParentPageId != page_parent_ ||
+        IsBoardForm(*page, kFavouritesForm) || IsBoardForm(*page, kGpuSurveyForm)) {
+        return true;
+    }
+    const auto changed = [&](UINT16 page_id) { return changed_pages.contains(page_id); };
+    if (std::ranges::any_of(changed_pages, [this](UINT16 page_id) { return History().Contains(page_id); })) {
+        return true;
+    }
+    return std::ranges::any_of(page->Controls, [&](const CONTROL_INFO* control) {
+        return ListsFromFormSets(*control) || changed(control->PageId) || changed(control->DestPageId);
+    });
+}
+
 void AdvancedFrame::ShowOpenPage(bool slide) {
     PageHistory& history = History();
     history.DropRemovedPages();
@@ -298,6 +342,7 @@ void AdvancedFrame::ShowOpenPage(bool slide) {
     const bool has_header = page->ParentPageId != 0 && !IsBoardForm(*page, kFavouritesForm);
     Trace("page: opening");
     TabPage opened(*page, has_header ? std::optional<TextSource>(path) : std::nullopt);
+    page_parent_ = page->ParentPageId;
     Trace("page: rows built");
     ReplacePage(std::move(opened), slide);
     ShowHelp(std::nullopt);
@@ -387,6 +432,10 @@ void GoToQuestion(const CONTROL_INFO& question) {
 
 void RebuildTabPage() {
     Frame().Rebuild();
+}
+
+bool TabPageShowsAnyOf(const std::set<UINT16>& changed_pages) {
+    return Frame().ShowsAnyOf(changed_pages);
 }
 
 void OnSubPageHeader() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 
 #include "engine/database/records.h"
 #include "setup/items/page_table.h"
@@ -26,6 +27,8 @@ void GoToQuestion(const CONTROL_INFO& question);
 
 // Builds the open page's rows anew: for when the favourites, the entries of a template or the formsets have changed.
 void RebuildTabPage();
+// Whether the open tab page would come out otherwise if it were built again after the pages were changed.
+bool TabPageShowsAnyOf(const std::set<UINT16>& changed_pages);
 
 // The header row's button: back as Esc goes, but a top-level page has nothing above it to go back to.
 void OnSubPageHeader();

@@ -3,6 +3,7 @@
 #include "engine/engine_state.h"
 #include "engine/form_browser.h"
 #include "platform/scope.h"
+#include "platform/variables.h"
 #include "tests/host/engine/variables_fixture.h"
 #include "tests/support/uefi/binding.h"
 
@@ -34,11 +35,13 @@ protected:
     UINT32 index = 0;
     std::u16string answer = u"&OFFSET=0&WIDTH=3&VALUE=030201";
     std::u16string last_request;
+    int extracts = 0;
 
 private:
     EFI_STATUS ExtractConfig(const CHAR16* request, const CHAR16**, CHAR16** results) {
         EXPECT_TRUE(gInDriverCallback);
         last_request = request;
+        ++extracts;
         *results = AllocatePoolString(header + answer);
         return EFI_SUCCESS;
     }
@@ -68,6 +71,35 @@ TEST_F(DriverStorageTest, ResponsesAreReadElementByElementAndMalformedOnesRefuse
         answer = response;
         EXPECT_EQ(Read(), expected) << Narrow(response);
     }
+}
+
+TEST_F(DriverStorageTest, RepeatedReadsAskStorageAgainOnlyAfterAWrite) {
+    const UINT32 nvram = 0;
+    SetStored(nvram, {1});
+    {
+        const RepeatedStorageReads reads;
+        EXPECT_EQ(Read(), (Bytes{1, 2, 3}));
+        answer = u"&OFFSET=0&WIDTH=3&VALUE=060504";
+        EXPECT_EQ(Read(), (Bytes{1, 2, 3}));
+        EXPECT_EQ(extracts, 1);
+        EXPECT_EQ(ToBytes(ReadVariableByIndex(nvram).span()), Bytes{1});
+        SetStored(nvram, {2});
+        EXPECT_EQ(ToBytes(ReadVariableByIndex(nvram).span()), Bytes{1}) << "no write through this driver";
+
+        ASSERT_EQ(WriteVariable(IdOf(nvram), kPersistentRuntime, Bytes{3}), EFI_SUCCESS);
+        EXPECT_EQ(ToBytes(ReadVariableByIndex(nvram).span()), Bytes{3});
+        EXPECT_EQ(Read(), (Bytes{4, 5, 6}));
+        EXPECT_EQ(extracts, 2);
+
+        answer = u"&OFFSET=0&WIDTH=3&VALUE=090807";
+        ASSERT_EQ(WriteVariableByIndex(index, Bytes{7, 7, 7}), EFI_SUCCESS) << "routed to the driver, and read back";
+        EXPECT_EQ(extracts, 3);
+        EXPECT_EQ(Read(), (Bytes{7, 8, 9}));
+        EXPECT_EQ(extracts, 3);
+    }
+    Read();
+    Read();
+    EXPECT_EQ(extracts, 5);
 }
 
 TEST_F(DriverStorageTest, NameValueStorageHoldsNumbersAndTexts) {
