@@ -65,12 +65,10 @@ std::optional<UINT32> FindPreferredMode(EFI_GRAPHICS_OUTPUT_PROTOCOL& gop, const
 
 }  // namespace
 
-namespace {
-
-// `mode_may_stay`: setting the mode that is already set only blanks the screen, which the clearing does too, at a tenth
-// of the cost without KVM. Before a boot the mode is set all the same: something behind the graphics output may have
-// changed the video hardware since.
-void SetModeFromEdid(bool mode_may_stay) {
+// Setting the mode that is already set only blanks the screen, which the clearing does too, at a tenth of the cost
+// without KVM (some 15 ms at every power-on and again before the boot). Nothing on this board programs the video
+// hardware behind the graphics output, so a mode that is already right is kept.
+void SetGopModeFromEdid() {
     const EFI_HANDLE device = FindGraphicsDevice();
     auto* gop = device ? HandleProtocol<EFI_GRAPHICS_OUTPUT_PROTOCOL>(device) : nullptr;
     if (!gop) {
@@ -86,19 +84,9 @@ void SetModeFromEdid(bool mode_may_stay) {
         mode = FindMode(*gop, kFallbackResolution);
     }
     if (mode) {
-        if (!mode_may_stay || *mode != gop->Mode->Mode) {
+        if (*mode != gop->Mode->Mode) {
             gop->SetMode(gop, *mode);
         }
         ClearGraphicsScreen();
     }
-}
-
-}  // namespace
-
-void SetGopModeFromEdid() {
-    SetModeFromEdid(false);
-}
-
-void SetLogoModeFromEdid() {
-    SetModeFromEdid(true);
 }

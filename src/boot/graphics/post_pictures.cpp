@@ -85,7 +85,7 @@ void DrawPostLogo() {
     gLastLogoSize = {};
     if (logo) {
         if (scaled) {
-            SetLogoModeFromEdid();
+            SetGopModeFromEdid();
         }
         painter.Draw(logo.span(), scaled ? Placement::kTopCenter : Placement::kCenter, 0, 0);
     }

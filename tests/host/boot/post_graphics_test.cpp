@@ -231,6 +231,21 @@ TEST_F(PostPicturesTest, TheMonitorsModeIsExactElseOfItsShapeElse1024) {
     }
 }
 
+TEST_F(PostPicturesTest, AModeThatIsRightIsKeptAndTheScreenStillCleared) {
+    AttachMonitor(1024, 768);
+    ShowLogo(2);
+    ASSERT_LT(machine.display.CountPixels(0), 1024U * 768);
+    const size_t sets = machine.display.mode_sets;
+    SetGopModeFromEdid();
+    EXPECT_EQ(machine.display.mode_sets, sets);
+    EXPECT_EQ(machine.display.CountPixels(0), 1024U * 768);
+
+    machine.display.SetModes({{800, 600}, {1024, 768}}, 0);
+    SetGopModeFromEdid();
+    EXPECT_EQ(machine.display.mode_sets, sets + 2);
+    EXPECT_EQ(machine.display.width(), 1024U);
+}
+
 TEST_F(PostPicturesTest, APreferredTimingOfNoSizeHasEveryModesShape) {
     AttachMonitor(0, 0);
     ShowLogo(2);

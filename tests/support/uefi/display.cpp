@@ -103,6 +103,7 @@ EFI_STATUS FakeDisplay::SetMode(UINT32 mode) {
     if (mode >= modes_.size()) {
         return EFI_UNSUPPORTED;
     }
+    ++mode_sets;
     mode_.Mode = mode;
     info_ = InfoOf(mode);
     pixels_ = std::vector<UINT32>(size_t{width()} * height());

@@ -39,6 +39,8 @@ public:
 
     // Every area that was drawn to so far.
     std::vector<Area> blits;
+    // How many times a mode was set, the same one included.
+    size_t mode_sets = 0;
 
 private:
     EFI_GRAPHICS_OUTPUT_MODE_INFORMATION InfoOf(UINT32 mode) const;
