@@ -86,8 +86,9 @@ public:
     }
 
     // The package list's own languages that serve those of gLanguages, and English, which serves all others.
-    std::vector<std::string> OfferedLanguages() const {
-        const std::string supported = Languages();
+    std::vector<std::string> OfferedLanguages() const { return OfferedLanguages(Languages()); }
+
+    std::vector<std::string> OfferedLanguages(const std::string& supported) const {
         std::vector<std::string> offered;
         const auto offer = [&](std::string_view wanted) {
             const std::string_view match = MatchLanguage(supported, wanted);
@@ -203,6 +204,30 @@ EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std
     return stored ? id : kNoString;
 }
 
+namespace {
+
+// A text just stored under one id in each of gLanguages is everywhere that SetStringAllLanguages looks, when the
+// package offers no other language; remembering it spares that check's reads at the list's next building.
+void RememberStoredEverywhere(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view text) {
+    const StringPackages packages(handle);
+    if (!packages.IsEngines()) {
+        return;
+    }
+    const std::string supported = packages.Languages();
+    std::vector<std::string_view> stored;
+    for (const LANGUAGE_RECORD& language : gLanguages) {
+        stored.push_back(MatchLanguage(supported, language.AsciiCode));
+    }
+    for (const std::string& offered : packages.OfferedLanguages(supported)) {
+        if (std::ranges::find(stored, offered) == stored.end()) {
+            return;
+        }
+    }
+    gEngineTextsEverywhere[{packages.Handle(), id}] = std::u16string(text);
+}
+
+}  // namespace
+
 EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text) {
     if (gLanguages.empty()) {
         return kNoString;
@@ -212,10 +237,12 @@ EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view t
         return kNoString;
     }
     EFI_STRING_ID id = first;
+    bool one_id = true;
     for (size_t language = 1; language < gLanguages.size(); ++language) {
         if (SetHiiString(handle, id, gLanguages[language].Code, text) != kNoString) {
             continue;
         }
+        one_id = false;
         // A language that numbers its strings apart from the others decides the id, if it takes the text at all.
         const EFI_STRING_ID added = SetHiiString(handle, kNewString, gLanguages[language].Code, text);
         if (added == kNoString) {
@@ -227,6 +254,9 @@ EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view t
                 SetHiiString(handle, id, gLanguages[other].Code, text);
             }
         }
+    }
+    if (one_id) {
+        RememberStoredEverywhere(handle, id, text);
     }
     return id;
 }
