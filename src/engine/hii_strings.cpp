@@ -86,8 +86,9 @@ public:
     }
 
     // The package list's own languages that serve those of gLanguages, and English, which serves all others.
-    std::vector<std::string> OfferedLanguages() const {
-        const std::string supported = Languages();
+    std::vector<std::string> OfferedLanguages() const { return OfferedLanguages(Languages()); }
+
+    std::vector<std::string> OfferedLanguages(const std::string& supported) const {
         std::vector<std::string> offered;
         const auto offer = [&](std::string_view wanted) {
             const std::string_view match = MatchLanguage(supported, wanted);
@@ -203,30 +204,66 @@ EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std
     return stored ? id : kNoString;
 }
 
+namespace {
+
+// A text just stored under one id in each of gLanguages is everywhere that SetStringAllLanguages looks, when the
+// package offers no other language; remembering it spares that check's reads at the list's next building.
+void RememberStoredEverywhere(const StringPackages& packages, const std::string& supported, EFI_STRING_ID id,
+                              std::u16string_view text) {
+    if (!packages.IsEngines()) {
+        return;
+    }
+    std::vector<std::string_view> stored;
+    for (const LANGUAGE_RECORD& language : gLanguages) {
+        stored.push_back(MatchLanguage(supported, Narrow(language.Code)));
+    }
+    for (const std::string& offered : packages.OfferedLanguages(supported)) {
+        if (std::ranges::find(stored, offered) == stored.end()) {
+            return;
+        }
+    }
+    gEngineTextsEverywhere[{packages.Handle(), id}] = std::u16string(text);
+}
+
+}  // namespace
+
 EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text) {
-    if (gLanguages.empty()) {
+    if (gLanguages.empty() || EFI_ERROR(LocateHiiProtocols())) {
         return kNoString;
     }
-    const EFI_STRING_ID first = SetHiiString(handle, kNewString, gLanguages.front().Code, text);
+    // The package's languages stay as they are while the text goes in, so they are asked for once, not at each write.
+    const StringPackages packages(handle);
+    const std::string supported = packages.Languages();
+    const std::u16string terminated(text);
+    const auto set = [&](EFI_STRING_ID id, const LANGUAGE_RECORD& language) {
+        const std::string match(MatchLanguage(supported, Narrow(language.Code)));
+        return match.empty() ? kNoString : packages.Set(id, match, terminated);
+    };
+    const EFI_STRING_ID first = set(kNewString, gLanguages.front());
     if (first == kNoString) {
         return kNoString;
     }
     EFI_STRING_ID id = first;
+    bool one_id = true;
     for (size_t language = 1; language < gLanguages.size(); ++language) {
-        if (SetHiiString(handle, id, gLanguages[language].Code, text) != kNoString) {
+        if (set(id, gLanguages[language]) != kNoString) {
             continue;
         }
+        one_id = false;
         // A language that numbers its strings apart from the others decides the id, if it takes the text at all.
-        const EFI_STRING_ID added = SetHiiString(handle, kNewString, gLanguages[language].Code, text);
+        const EFI_STRING_ID added = set(kNewString, gLanguages[language]);
         if (added == kNoString) {
             return first;
         }
         id = added;
         for (size_t other = 0; other < gLanguages.size(); ++other) {
             if (other != language) {
-                SetHiiString(handle, id, gLanguages[other].Code, text);
+                set(id, gLanguages[other]);
             }
         }
+    }
+    if (one_id) {
+        RememberStoredEverywhere(packages, supported, id, text);
     }
     return id;
 }

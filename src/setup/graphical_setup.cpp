@@ -44,11 +44,15 @@ const StateReset kReset([] {
     gRepaintRequested = false;
 });
 
+// A text formatted before holds no conversions any more, and formats to itself: it is not written again, since a write
+// costs the string service far more than a read.
 template <typename... Arguments>
 bool FormatInPlace(EFI_STRING_ID id, const LANGUAGE_RECORD& language, const Arguments&... arguments) {
     const std::optional<std::u16string> format = GetHiiString(kEngineStrings, id, language.Code);
     if (format) {
-        SetHiiString(kEngineStrings, id, language.Code, Format(*format, arguments...));
+        if (std::u16string text = Format(*format, arguments...); text != *format) {
+            SetHiiString(kEngineStrings, id, language.Code, text);
+        }
     }
     return format.has_value();
 }

@@ -211,3 +211,16 @@ def test_the_stock_firmware_s_pages_open_and_a_change_there_survives_a_reset(boa
     # Away from the box, whose caret would touch the name's last letter.
     board.press("down")
     board.wait_for_text(name, ROWS)
+
+
+def test_the_faq_panel_shows_its_code_each_time_the_pointer_is_over_its_button(board):
+    quiet_zone = (845, 483)
+    board.power_on()
+    enter_setup(board)
+    assert board.screen().pixel(*quiet_zone)[:3] != (255, 255, 255)
+    for _ in range(2):
+        board.move(*board.wait_until(lambda: board.screen().find("Search on FAQ"), "the FAQ button").centre)
+        board.wait_for_text("Search for more answers")
+        board.wait_until(lambda: board.screen().pixel(*quiet_zone)[:3] == (255, 255, 255), "the FAQ code")
+        board.move(500, 300)
+        board.wait_for_text_gone("Search for more answers")

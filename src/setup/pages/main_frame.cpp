@@ -1,6 +1,7 @@
 #include "setup/pages/main_frame.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "setup/image_ids.h"
 #include "setup/items/item_tree.h"
@@ -111,15 +112,24 @@ PAGE_ELEMENT BuildToolButtons(MainPage page) {
 PAGE_ELEMENT BuildFaqPanel() {
     return style::Card(theme::kDialogBand)
         .Hidden()
-        .Add({
-            style::Picture(image::kFaqCode).At(26, 16, 148, 148),
-            style::Paragraph(kStrFaqText).At(16, 172, 172, 60).Font(theme::kFontCaption),
-        });
+        .Add(style::Paragraph(kStrFaqText).At(16, 172, 172, 60).Font(theme::kFontCaption));
+}
+
+// Few users ever open the panel, so its code is decoded when it first shows, not with every page that has the button.
+void AddFaqCode(SETUP_ITEM& panel) {
+    const PAGE_ELEMENT code = style::Picture(image::kFaqCode).At(26, 16, 148, 148);
+    AppendChildItem(panel, code);
+    RefreshItemTree(*code.Item());
 }
 
 // The panel shows while the pointer is over the button, and from a click until the focus moves on.
 PAGE_ELEMENT BuildFaqButton(SETUP_ITEM* panel) {
-    const auto show = [panel](bool shown) { SetItemVisible(*panel, shown); };
+    const auto show = [panel, code_added = std::make_shared<bool>(false)](bool shown) {
+        if (shown && !std::exchange(*code_added, true)) {
+            AddFaqCode(*panel);
+        }
+        SetItemVisible(*panel, shown);
+    };
     return style::ToolButton({image::kFaqIcon, image::kFaqIconActive}, kStrSearchOnFaq, [show] { show(true); })
         .OnHover(show);
 }

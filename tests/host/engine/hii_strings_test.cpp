@@ -117,3 +117,37 @@ TEST_F(HiiStringsTest, MeasuresAndRendersWithTheFont) {
 }
 
 }  // namespace
+
+decltype(EFI_HII_STRING_PROTOCOL::GetString) gOriginalGetString;
+int gStringReads = 0;
+
+EFI_STATUS EFIAPI CountingGetString(const EFI_HII_STRING_PROTOCOL* self, const CHAR8* code, EFI_HII_HANDLE handle,
+                                    EFI_STRING_ID id, CHAR16* text, UINTN* size, EFI_FONT_INFO** font) {
+    ++gStringReads;
+    return gOriginalGetString(self, code, handle, id, text, size, font);
+}
+
+// A name just added in every language is set again as its list is built: that takes one read, not one a language,
+// unless the package offers a language that the table has not (here the one in use), which is then still written.
+TEST_F(HiiStringsTest, ATextAddedEverywhereIsKnownToBeThere) {
+    ASSERT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
+    gOriginalGetString = std::exchange(gHiiString->GetString, CountingGetString);
+    gOriginalSetString = std::exchange(gHiiString->SetString, CountingSetString);
+    const ScopeExit restore([] {
+        gHiiString->GetString = gOriginalGetString;
+        gHiiString->SetString = gOriginalSetString;
+    });
+    const EFI_STRING_ID id = AddStringAllLanguages(kEngineStrings, u"Disk");
+    gStringReads = 0;
+    gStringWrites = 0;
+    EXPECT_EQ(SetStringAllLanguages(kEngineStrings, id, u"Disk"), id);
+    EXPECT_EQ(gStringReads, 1);
+    EXPECT_EQ(gStringWrites, 0);
+
+    machine.nvram.Set(kPlatformLang, ByteWriter().String8("ja-JP").bytes());
+    gCachedLanguage.clear();
+    const EFI_STRING_ID apart = AddStringAllLanguages(kEngineStrings, u"Drive");
+    EXPECT_EQ(SetStringAllLanguages(kEngineStrings, apart, u"Drive"), apart);
+    EXPECT_EQ(machine.hii.Text(gEngineHiiHandle, apart, "ja-JP"), u"Drive");
+    EXPECT_EQ(gStringReads, 1 + 4);
+}
