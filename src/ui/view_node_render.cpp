@@ -58,8 +58,40 @@ void CViewNode::Invalidate() {
     InvalidateArea(WithRotation(GetBounds().Grown(GetActiveDirtyOutset())));
 }
 
+// Without rotations on the way up, InvalidateArea keeps only what the clipping ancestors and the screen let through.
+// Once the subtree's area covers that, nothing else in it can add to what is repainted: the rows of a long list
+// below the screen are not visited at every change of its size.
 void CViewNode::InvalidateSubtree() {
-    InvalidateArea(GetSubtreeArea());
+    std::optional<UI_RECT> limit = CCompositor::GetInstance().GetScreenRect();
+    for (const CViewNode* node = this; node && limit; node = node->parent_) {
+        if (node->rotation_ != 0) {
+            limit = std::nullopt;
+        } else if (node != this && node->clip_children_) {
+            limit = limit->Intersection(node->GetBounds());
+        }
+    }
+    if (!limit) {
+        InvalidateArea(GetSubtreeArea());
+        return;
+    }
+    const auto area_within = [&limit](const auto& self, const CViewNode& node) -> UI_RECT {
+        if (node.rotation_ != 0) {
+            return node.GetSubtreeArea();
+        }
+        UI_RECT area = node.GetBounds().Grown(node.GetActiveDirtyOutset());
+        if (!node.clip_children_) {
+            for (const CViewNode* child : node.Children()) {
+                if (area.Contains(*limit)) {
+                    break;
+                }
+                if (child->visible_) {
+                    area = area.Union(self(self, *child));
+                }
+            }
+        }
+        return area;
+    };
+    InvalidateArea(area_within(area_within, *this));
 }
 
 // Takes an area as the parent sees it to the screen, through the ancestors' rotations and clips.

@@ -136,12 +136,11 @@ CViewNode* FindFocusTarget(const SETUP_ITEM& item) {
     return target && (target == node || target->IsDescendantOf(node)) ? target : nullptr;
 }
 
-}  // namespace
-
-void RefreshItemTree(SETUP_ITEM& tree) {
+void RefreshTree(SETUP_ITEM& tree, bool settle_new_widgets) {
     if (tree.DirtyLevel == ITEM_DIRTY_REBUILD) {
         ReleaseItemTreeWidgets(tree);
     }
+    bool created = false;
     if (tree.Kind == ElementKind::kViewNode) {
         // Its node has nothing to be given: only its children are passed on.
         if (!tree.ViewNode) {
@@ -154,13 +153,27 @@ void RefreshItemTree(SETUP_ITEM& tree) {
             return;
         }
         CreateWidget(tree, parent);
+        created = true;
     }
     if (tree.Widget) {
         ApplyDirtyLevel(tree);
     }
     for (size_t i = 0; i < tree.Children.size(); ++i) {
-        RefreshItemTree(*tree.Children[i]);
+        RefreshTree(*tree.Children[i], settle_new_widgets);
     }
+    if (created && settle_new_widgets) {
+        CEventListenerList::GetInstance().FlushPending();
+    }
+}
+
+}  // namespace
+
+void RefreshItemTree(SETUP_ITEM& tree) {
+    RefreshTree(tree, false);
+}
+
+void BuildItemTree(SETUP_ITEM& tree) {
+    RefreshTree(tree, true);
 }
 
 void MarkChangedItems(SETUP_ITEM& tree) {

@@ -6,6 +6,10 @@
 
 // Creates the missing widgets and applies the dirty levels. A tree whose parent has no widget is left alone.
 void RefreshItemTree(SETUP_ITEM& tree);
+// The same for a tree that is being shown for the first time. Each new widget settles (the deferred listeners run)
+// once its children are made: a row then fits its height while no row follows it yet, where settling the whole tree
+// at once would move every row below each one that fits.
+void BuildItemTree(SETUP_ITEM& tree);
 
 // Marks the items whose bindings now give something else than their widgets show.
 void MarkChangedItems(SETUP_ITEM& tree);

@@ -368,7 +368,7 @@ void AdvancedFrame::ReplacePage(TabPage page, bool slide) {
         DropLeavingPage();
     }
     AppendChildItem(*page_area_, &page_.Root());
-    RefreshItemTree(page_.Root());
+    BuildItemTree(page_.Root());
     if (leaving_page_) {
         auto* leaving = leaving_page_.Root().WidgetAs<CPageContainer>();
         leaving->SetFading(true);

@@ -40,12 +40,44 @@ CDropDown::CDropDown(CViewNode* parent)
     : CStatefulControl(parent),
       value_label_(CreateTextLine(content_node_)),
       arrow_node_(CViewNode::Create(content_node_)),
-      list_(CreateElement<COptionList>(GetNode())),
       text_x_(ScaleX(theme::kFieldPadding)) {
     UseFieldLook();
     arrow_node_->SetSize(ScaleX(kArrowSize), ScaleY(kArrowSize));
+}
+
+// The list is given what it would have been given from the start, in the same order, so that its rows come out as
+// they would have: it is the last child of the node, as it would have been.
+COptionList& CDropDown::GetList() {
+    if (list_) {
+        return *list_;
+    }
+    list_ = CreateElement<COptionList>(GetNode());
     list_->GetNode()->SetVisible(false);
     list_->SetCallback([this](CONTROL_CONTEXT*, CONTROL_EVENT& event) { OnListEvent(event); });
+    list_->ApplyAttributes(list_attributes_at_data_);
+    list_->GetNode()->SetWidth(list_width_at_data_);
+    list_->SetData(data_);
+    list_->ApplyAttributes(list_attributes_);
+    list_->GetNode()->SetWidth(GetNode()->GetWidth());
+    list_->SetValueKind(value_kind_);
+    list_->SetShownValue(shown_value_);
+    list_attributes_ = {};
+    list_attributes_at_data_ = {};
+    return *list_;
+}
+
+// Each of the list's attributes sets one thing, so only the latest of an id counts.
+void CDropDown::KeepListAttribute(const UI_ATTRIBUTE& attribute) {
+    if (list_) {
+        list_->Configure({attribute});
+        return;
+    }
+    const auto kept = std::ranges::find(list_attributes_, attribute.Id, &UI_ATTRIBUTE::Id);
+    if (kept != list_attributes_.end()) {
+        *kept = attribute;
+    } else {
+        list_attributes_.push_back(attribute);
+    }
 }
 
 void CDropDown::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
@@ -72,7 +104,7 @@ void CDropDown::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             break;
         default:
             if (IsListAttribute(attribute.Id)) {
-                list_->Configure({attribute});
+                KeepListAttribute(attribute);
             }
         }
     }
@@ -90,7 +122,9 @@ void CDropDown::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
 
 void CDropDown::OnWidthChanged() {
     CControl::OnWidthChanged();
-    list_->GetNode()->SetWidth(GetNode()->GetWidth());
+    if (list_) {
+        list_->GetNode()->SetWidth(GetNode()->GetWidth());
+    }
     PlaceParts();
 }
 
@@ -111,7 +145,16 @@ void CDropDown::PlaceParts() {
 }
 
 void CDropDown::SetData(UI_DATA data) {
-    list_->SetData(std::move(data));
+    if (!list_ && list_had_value_) {
+        GetList();
+    }
+    CControl::SetData(std::move(data));
+    if (!list_) {
+        list_attributes_at_data_ = list_attributes_;
+        list_width_at_data_ = GetNode()->GetWidth();
+        return;
+    }
+    list_->SetData(data_);
     if (open_) {
         PlaceList();
     }
@@ -119,16 +162,22 @@ void CDropDown::SetData(UI_DATA data) {
 
 void CDropDown::SetValueKind(UI_VALUE_KIND kind) {
     CControl::SetValueKind(kind);
-    list_->SetValueKind(kind);
+    if (list_) {
+        list_->SetValueKind(kind);
+    }
 }
 
 void CDropDown::SetShownValue(UI_VALUE value) {
+    if (!list_ && std::exchange(list_had_value_, true)) {
+        GetList();
+    }
     CControl::SetShownValue(std::move(value));
-    list_->SetShownValue(shown_value_);
+    if (list_) {
+        list_->SetShownValue(shown_value_);
+    }
     const UINT64* chosen = value_kind_ == UI_VALUE_OPTION ? shown_value_.AsInteger() : nullptr;
     const size_t index = chosen ? *chosen : 0;
-    if (const auto* options = std::get_if<UI_DATA_OPTIONS>(&list_->GetData());
-        options && index < options->Rows.size()) {
+    if (const auto* options = std::get_if<UI_DATA_OPTIONS>(&data_); options && index < options->Rows.size()) {
         ShowOption(*options, index);
     }
 }
@@ -174,7 +223,7 @@ void CDropDown::UpdateVisualState() {
 }
 
 void CDropDown::Open() {
-    if (list_->GetOptionCount() == 0) {
+    if (GetList().GetOptionCount() == 0) {
         return;
     }
     open_ = true;
@@ -250,7 +299,7 @@ bool CDropDown::OnKey(SETUP_ACTION action) {
         return true;
     }
     if (open_ || action == SETUP_ACTION_PLUS || action == SETUP_ACTION_MINUS) {
-        return list_->OnKey(action);
+        return GetList().OnKey(action);
     }
     if (action == SETUP_ACTION_SELECT) {
         Open();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/controls/stateful_control.h"
 
@@ -13,7 +14,8 @@ public:
     explicit CDropDown(CViewNode* parent);
 
     bool IsOpen() const { return open_; }
-    COptionList& GetList() const { return *list_; }
+    // Made when it is first needed: most drop-downs of a page are never opened.
+    COptionList& GetList();
     CTextElement& GetTextElement() const { return *value_label_; }
 
     void ApplyAttributes(UI_ATTRIBUTE_LIST attributes) override;
@@ -34,6 +36,7 @@ public:
     void OnRemoved() override;
 
 private:
+    void KeepListAttribute(const UI_ATTRIBUTE& attribute);
     void PlaceParts();
     void ShowOption(const UI_DATA_OPTIONS& options, size_t index);
     void Open();
@@ -43,7 +46,14 @@ private:
 
     CTextElement* const value_label_;
     CViewNode* const arrow_node_;
-    COptionList* const list_;
+    COptionList* list_ = nullptr;
+    // Until the list is made: its attributes, by their latest value, and those and the width in force at the last
+    // SetData, which filled its rows.
+    std::vector<UI_ATTRIBUTE> list_attributes_;
+    std::vector<UI_ATTRIBUTE> list_attributes_at_data_;
+    int list_width_at_data_ = 0;
+    // The list scrolls to each value that it is shown, so once it has had one, it is made to take the next.
+    bool list_had_value_ = false;
     std::u16string shown_text_;
     // From the prefix of the shown text; 0 without one.
     UINT32 prefix_text_color_ = 0;

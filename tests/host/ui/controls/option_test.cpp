@@ -233,6 +233,52 @@ TEST_F(DropDownTest, PrefixesStyleTheBoxUntilTheTextTurnsPlain) {
     EXPECT_TRUE(box->GetNode()->GetDrawBorder());
 }
 
+// The list is made when it is first needed, from what the box was given until then; its rows must come out as those
+// of a list that was there from the start. Attributes given after the data do not reach rows filled before them, the
+// rows keep the width that they were filled at, and a list that was shown a value stays scrolled as it was.
+TEST_F(OptionListTest, ADropDownsListMadeWhenFirstOpenedIsTheOneItWouldHaveHad) {
+    // What the open list shows, relative to its box.
+    using Row = std::tuple<UI_RECT, std::u16string, int, UINT32, bool>;
+    const auto open_list = [](CDropDown& box) {
+        const COptionList& list = box.GetList();
+        const int left = box.GetNode()->GetAbsoluteX();
+        std::vector<Row> rows{{list.GetNode()->GetBounds().Moved(-left, 0), u"", 0, 0, false}};
+        for (size_t index = 0; index < list.GetOptionCount(); ++index) {
+            const CListItem& row = list.GetRow(index);
+            const CTextElement& text = row.GetTextElement();
+            rows.emplace_back(row.GetNode()->GetBounds().Moved(-left, 0), std::u16string(text.GetText()),
+                              text.GetFontSize(), text.GetNode()->GetColor(), row.IsFocused());
+        }
+        return rows;
+    };
+    std::vector<std::vector<Row>> shown;
+    for (const bool made_at_once : {true, false}) {
+        auto* box = Add<CDropDown>(PageRoot(), At(made_at_once ? 0 : 300, 0, 200, 28),
+                                   {kFocusable, {UI_ATTR_ROW_TEXT_COLOR, 0xFF102030}, {UI_ATTR_FONT_SIZE, 18}});
+        if (made_at_once) {
+            box->GetList();
+        }
+        ShowOptions(box, NumberedOptions(30), 25);
+        box->Configure({{UI_ATTR_ROW_TEXT_COLOR, 0xFF405060}});
+        box->GetNode()->SetWidth(240);
+        if (!made_at_once) {
+            EXPECT_EQ(box->GetNode()->GetLastChild(), box->GetNode()->GetFirstChild()) << "a list before it was needed";
+        }
+        box->SetShownValue(UI_VALUE::FromInteger(20));
+        Own(box);
+        Press(kEnter);
+        ASSERT_TRUE(box->IsOpen());
+        EXPECT_EQ(box->GetNode()->GetLastChild(), box->GetList().GetNode());
+        shown.push_back(open_list(*box));
+    }
+    ASSERT_EQ(shown[0].size(), 31u);
+    // Filled at 200 pixels, within the list's padding, in the colour of then.
+    EXPECT_EQ(std::get<UI_RECT>(shown[0][1]).Width(), 196);
+    EXPECT_EQ(std::get<UINT32>(shown[0][1]), 0xFF102030u);
+    EXPECT_TRUE(std::get<bool>(shown[0][21]));
+    EXPECT_EQ(shown[1], shown[0]);
+}
+
 TEST_F(DropDownTest, TheOwnerMayReleaseThePageFromItsCallback) {
     Focus(boxes[0]);
     boxes[0]->SetCallback([this](CONTROL_CONTEXT*, CONTROL_EVENT&) { page->GetNode()->RemoveFromParent(); });
