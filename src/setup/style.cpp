@@ -29,8 +29,14 @@ PAGE_ELEMENT Label(TextSource text, int font, UI_ALIGNMENT vertical = UI_ALIGN_C
     return Inert(ElementKind::kLabel).Text(text).Font(font).With({{UI_ATTR_TEXT_VERTICAL_ALIGN, vertical}});
 }
 
+// In the body text; a button's own label would be larger, and centred.
+PAGE_ELEMENT CaptionedButton(TextSource text, Action action) {
+    return PAGE_ELEMENT(ElementKind::kButton).Text(text).Font(theme::kFontBody).OnActivate(std::move(action));
+}
+
+// Its text starts where the button does.
 PAGE_ELEMENT FlatButton(TextSource text, Action action) {
-    return PAGE_ELEMENT(ElementKind::kButton).Text(text).OnActivate(std::move(action));
+    return CaptionedButton(text, std::move(action)).Align(UI_ALIGN_START);
 }
 
 PAGE_ELEMENT FittedButton(TextSource text, Action action, int height) {
@@ -140,7 +146,7 @@ PAGE_ELEMENT ListSeparator(int x, int y, int width) {
 }
 
 PAGE_ELEMENT Button(TextSource text, Action action) {
-    return FlatButton(text, std::move(action)).Size(kButtonWidth, kButtonHeight).With({{UI_ATTR_DRAW_FILL, true}});
+    return CaptionedButton(text, std::move(action)).Size(kButtonWidth, kButtonHeight).With({{UI_ATTR_DRAW_FILL, true}});
 }
 
 // Amber is the mark of the focus, so the button is filled with it only while it has that.
@@ -286,6 +292,7 @@ PAGE_ELEMENT PasswordField(UINT16 max_length, std::u16string& committed) {
 
 PAGE_ELEMENT List(std::function<std::vector<std::u16string>()> rows) {
     return PAGE_ELEMENT(ElementKind::kOptionList)
+        .Font(theme::kFontBody)
         .With({{UI_ATTR_LIST_AUTO_HEIGHT, false}})
         .Data([rows = std::move(rows)] { return UI_DATA_OPTIONS{rows(), std::nullopt}; });
 }
