@@ -223,8 +223,32 @@ PAGE_ELEMENT EditBox() {
     return Field(ElementKind::kEditBox);
 }
 
+// The box of a field: its text in the body size at the field's padding, and the arrow two insets from its right edge.
 PAGE_ELEMENT DropDown() {
-    return Field(ElementKind::kDropDown);
+    constexpr int kArrowInset = 3;
+    constexpr int kArrowSize = 24;
+    return Field(ElementKind::kDropDown)
+        .Font(theme::kFontBody)
+        .Prepare([](CControl& box) {
+            box.SetInset(0);
+            box.SetCornerRadius(theme::kCornerRadius);
+        })
+        .With({
+            {UI_ATTR_CONTENT_X, kArrowInset},
+            {UI_ATTR_TEXT_X, theme::kFieldPadding - kArrowInset},
+            {UI_ATTR_BUTTON_WIDTH, kArrowSize},
+            {UI_ATTR_BUTTON_HEIGHT, kArrowSize},
+            {UI_ATTR_BORDER_COLOR_NORMAL, theme::kOutline},
+            {UI_ATTR_BORDER_COLOR_FOCUSED, theme::kFocusRing},
+            {UI_ATTR_BORDER_COLOR_DISABLED, theme::kOutlineDisabled},
+            {UI_ATTR_BORDER_COLOR_HOVER, theme::kOutlineHover},
+            {UI_ATTR_BORDER_COLOR_HOVER_FOCUSED, theme::kFocusRing},
+            {UI_ATTR_FILL_COLOR_NORMAL, theme::kField},
+            {UI_ATTR_FILL_COLOR_FOCUSED, theme::kField},
+            {UI_ATTR_FILL_COLOR_DISABLED, theme::kFieldDisabled},
+            {UI_ATTR_FILL_COLOR_HOVER, theme::kFieldHover},
+            {UI_ATTR_FILL_COLOR_HOVER_FOCUSED, theme::kFieldHover},
+        });
 }
 
 PAGE_ELEMENT Switch() {

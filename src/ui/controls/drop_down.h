@@ -4,10 +4,12 @@
 
 #include "ui/controls/stateful_control.h"
 
+class CButton;
 class COptionList;
 
 // A box that shows the chosen option and opens a list of them all. It takes the same data and value as COptionList and
-// reports a choice in the same way, after the list has closed. The state images are those of its arrow.
+// reports a choice in the same way, after the list has closed. The state images are those of its arrow, a button of
+// its own that follows the pointer over it.
 class CDropDown final : public CStatefulControl {
 public:
     explicit CDropDown(CViewNode* parent);
@@ -15,6 +17,7 @@ public:
     bool IsOpen() const { return open_; }
     COptionList& GetList() const { return *list_; }
     CTextElement& GetTextElement() const { return *value_label_; }
+    CButton& GetButton() const { return *button_; }
 
     void ApplyAttributes(UI_ATTRIBUTE_LIST attributes) override;
     void SetData(UI_DATA data) override;
@@ -35,21 +38,24 @@ public:
 
 private:
     void PlaceParts();
+    void ShowStatusMode();
     void ShowOption(const UI_DATA_OPTIONS& options, size_t index);
     void Open();
     void PlaceList();
     void Close();
     void OnListEvent(CONTROL_EVENT& event);
+    void OnButtonEvent(const CONTROL_EVENT& event);
 
     CTextElement* const value_label_;
-    CViewNode* const arrow_node_;
+    CButton* const button_;
     COptionList* const list_;
     std::u16string shown_text_;
     // From the prefix of the shown text; 0 without one.
     UINT32 prefix_text_color_ = 0;
     UINT32 prefix_fill_color_ = 0;
-    int text_x_;
     int text_right_inset_ = 0;
     bool open_upward_ = true;
     bool open_ = false;
+    // The third option carries a status prefix.
+    bool status_mode_ = false;
 };
