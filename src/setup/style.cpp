@@ -238,6 +238,10 @@ PAGE_ELEMENT DropDown() {
             {UI_ATTR_TEXT_X, theme::kFieldPadding - kArrowInset},
             {UI_ATTR_BUTTON_WIDTH, kArrowSize},
             {UI_ATTR_BUTTON_HEIGHT, kArrowSize},
+            // The box takes the look of a state that has a text colour.
+            {UI_ATTR_COLOR_FOCUSED, theme::kText},
+            {UI_ATTR_COLOR_HOVER, theme::kText},
+            {UI_ATTR_COLOR_HOVER_FOCUSED, theme::kText},
             {UI_ATTR_BORDER_COLOR_NORMAL, theme::kOutline},
             {UI_ATTR_BORDER_COLOR_FOCUSED, theme::kFocusRing},
             {UI_ATTR_BORDER_COLOR_DISABLED, theme::kOutlineDisabled},

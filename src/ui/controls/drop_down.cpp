@@ -118,6 +118,9 @@ void CDropDown::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     }
     button_->UpdateVisualState();
     ApplyFont(*value_label_);
+    if (background_colors_[VISUAL_NORMAL] != 0) {
+        value_label_->GetNode()->SetBackgroundColor(background_colors_[VISUAL_NORMAL]);
+    }
     PlaceParts();
     UpdateVisualState();
 }
@@ -207,14 +210,37 @@ void CDropDown::ShowStatusMode() {
     button_->SetState(status_mode_ ? CONTROL_STATE_HIDDEN : GetState());
 }
 
+// A state shows its look only where it has a text colour of its own; otherwise the next one in the order does.
 void CDropDown::UpdateVisualState() {
-    const VISUAL_STATE state = GetVisualState();
-    const bool prefix_applies = state != VISUAL_DISABLED;
-    const UINT32 text_color = text_colors_[state] != 0 ? text_colors_[state] : text_colors_[VISUAL_NORMAL];
-    ApplyColor(value_label_->GetNode(), prefix_applies && prefix_text_color_ != 0 ? prefix_text_color_ : text_color);
-    CControl::UpdateVisualState();
-    if (prefix_applies && prefix_fill_color_ != 0) {
-        SetFillColor(prefix_fill_color_);
+    PER_STATE<UINT32> text = text_colors_;
+    PER_STATE<UINT32> fill = fill_colors_;
+    if (prefix_text_color_ != 0) {
+        text[VISUAL_NORMAL] = text[VISUAL_FOCUSED] = text[VISUAL_HOVER] = prefix_text_color_;
+        if (!status_mode_) {
+            text[VISUAL_HOVER_FOCUSED] = prefix_text_color_;
+        }
+    }
+    if (prefix_fill_color_ != 0) {
+        fill[VISUAL_NORMAL] = fill[VISUAL_FOCUSED] = fill[VISUAL_HOVER_FOCUSED] = prefix_fill_color_;
+    }
+    VISUAL_STATE look = VISUAL_NORMAL;
+    UINT32 color = text[VISUAL_NORMAL];
+    if (state_ == CONTROL_STATE_DISABLED && text[VISUAL_DISABLED] != 0) {
+        look = VISUAL_DISABLED;
+        color = text[VISUAL_DISABLED];
+    } else if (hovered_ && text[VISUAL_HOVER] != 0) {
+        look = focused_ ? VISUAL_HOVER_FOCUSED : VISUAL_HOVER;
+        color = focused_ && text[VISUAL_HOVER_FOCUSED] != 0 ? text[VISUAL_HOVER_FOCUSED] : text[VISUAL_HOVER];
+    } else if (focused_ && text[VISUAL_FOCUSED] != 0) {
+        look = VISUAL_FOCUSED;
+        color = text[VISUAL_FOCUSED];
+    }
+    ApplyColor(value_label_->GetNode(), color);
+    if (border_colors_[look] != 0) {
+        SetBorderColor(border_colors_[look]);
+    }
+    if (fill[look] != 0) {
+        SetFillColor(fill[look]);
     }
 }
 
@@ -277,9 +303,11 @@ void CDropDown::OnButtonEvent(const CONTROL_EVENT& event) {
 }
 
 void CDropDown::OnListEvent(CONTROL_EVENT& event) {
-    Close();
     if (event.Action == CONTROL_ACTION_ACTIVATE) {
+        Close();
         Report(event);
+    } else if (event.Action == CONTROL_ACTION_CLOSE) {
+        Close();
     }
 }
 

@@ -265,6 +265,20 @@ TEST_F(DropDownTest, ItsArrowIsAButtonThatOpensAndClosesTheList) {
     EXPECT_TRUE(arrow->IsVisible());
 }
 
+// Hover and focus show their border only with a text colour of their own, as the page gives it.
+TEST_F(DropDownTest, AStateShowsItsBorderOnlyWithATextColourOfItsOwn) {
+    CDropDown* box = boxes[0];
+    constexpr UINT32 kHoverBorder = 0xFF0000FF;
+    box->Configure({{UI_ATTR_BORDER_COLOR_HOVER, kHoverBorder}});
+    box->GetNode()->OnPointerOver({});
+    EXPECT_EQ(box->GetBorderColor(), 0xFFFFFFFFu);
+    box->GetNode()->OnPointerLeave({});
+    box->Configure({{UI_ATTR_BORDER_COLOR_HOVER, kHoverBorder}, {UI_ATTR_COLOR_HOVER, 0xFF00FF00}});
+    box->GetNode()->OnPointerOver({});
+    EXPECT_EQ(box->GetBorderColor(), kHoverBorder);
+    EXPECT_EQ(box->GetTextElement().GetNode()->GetColor(), 0xFF00FF00u);
+}
+
 // Without a page's look: the toolkit's white-edged box with its shadow, and the value in large dark text in the middle
 // of it. The page's margins place the text and the arrow.
 TEST_F(DropDownTest, HasTheToolkitsLookUntilThePageGivesItsOwn) {
