@@ -29,8 +29,14 @@ PAGE_ELEMENT Label(TextSource text, int font, UI_ALIGNMENT vertical = UI_ALIGN_C
     return Inert(ElementKind::kLabel).Text(text).Font(font).With({{UI_ATTR_TEXT_VERTICAL_ALIGN, vertical}});
 }
 
+// In the body text; a button's own label would be larger, and centred.
+PAGE_ELEMENT CaptionedButton(TextSource text, Action action) {
+    return PAGE_ELEMENT(ElementKind::kButton).Text(text).Font(theme::kFontBody).OnActivate(std::move(action));
+}
+
+// Its text starts where the button does.
 PAGE_ELEMENT FlatButton(TextSource text, Action action) {
-    return PAGE_ELEMENT(ElementKind::kButton).Text(text).OnActivate(std::move(action));
+    return CaptionedButton(text, std::move(action)).Align(UI_ALIGN_START);
 }
 
 PAGE_ELEMENT FittedButton(TextSource text, Action action, int height) {
@@ -140,7 +146,7 @@ PAGE_ELEMENT ListSeparator(int x, int y, int width) {
 }
 
 PAGE_ELEMENT Button(TextSource text, Action action) {
-    return FlatButton(text, std::move(action)).Size(kButtonWidth, kButtonHeight).With({{UI_ATTR_DRAW_FILL, true}});
+    return CaptionedButton(text, std::move(action)).Size(kButtonWidth, kButtonHeight).With({{UI_ATTR_DRAW_FILL, true}});
 }
 
 // Amber is the mark of the focus, so the button is filled with it only while it has that.
@@ -217,8 +223,36 @@ PAGE_ELEMENT EditBox() {
     return Field(ElementKind::kEditBox);
 }
 
+// The box of a field: its text in the body size at the field's padding, and the arrow two insets from its right edge.
 PAGE_ELEMENT DropDown() {
-    return Field(ElementKind::kDropDown);
+    constexpr int kArrowInset = 3;
+    constexpr int kArrowSize = 24;
+    return Field(ElementKind::kDropDown)
+        .Font(theme::kFontBody)
+        .Prepare([](CControl& box) {
+            box.SetInset(0);
+            box.SetCornerRadius(theme::kCornerRadius);
+        })
+        .With({
+            {UI_ATTR_CONTENT_X, kArrowInset},
+            {UI_ATTR_TEXT_X, theme::kFieldPadding - kArrowInset},
+            {UI_ATTR_BUTTON_WIDTH, kArrowSize},
+            {UI_ATTR_BUTTON_HEIGHT, kArrowSize},
+            // The box takes the look of a state that has a text colour.
+            {UI_ATTR_COLOR_FOCUSED, theme::kText},
+            {UI_ATTR_COLOR_HOVER, theme::kText},
+            {UI_ATTR_COLOR_HOVER_FOCUSED, theme::kText},
+            {UI_ATTR_BORDER_COLOR_NORMAL, theme::kOutline},
+            {UI_ATTR_BORDER_COLOR_FOCUSED, theme::kFocusRing},
+            {UI_ATTR_BORDER_COLOR_DISABLED, theme::kOutlineDisabled},
+            {UI_ATTR_BORDER_COLOR_HOVER, theme::kOutlineHover},
+            {UI_ATTR_BORDER_COLOR_HOVER_FOCUSED, theme::kFocusRing},
+            {UI_ATTR_FILL_COLOR_NORMAL, theme::kField},
+            {UI_ATTR_FILL_COLOR_FOCUSED, theme::kField},
+            {UI_ATTR_FILL_COLOR_DISABLED, theme::kFieldDisabled},
+            {UI_ATTR_FILL_COLOR_HOVER, theme::kFieldHover},
+            {UI_ATTR_FILL_COLOR_HOVER_FOCUSED, theme::kFieldHover},
+        });
 }
 
 PAGE_ELEMENT Switch() {
@@ -286,6 +320,7 @@ PAGE_ELEMENT PasswordField(UINT16 max_length, std::u16string& committed) {
 
 PAGE_ELEMENT List(std::function<std::vector<std::u16string>()> rows) {
     return PAGE_ELEMENT(ElementKind::kOptionList)
+        .Font(theme::kFontBody)
         .With({{UI_ATTR_LIST_AUTO_HEIGHT, false}})
         .Data([rows = std::move(rows)] { return UI_DATA_OPTIONS{rows(), std::nullopt}; });
 }

@@ -57,6 +57,13 @@ public:
     virtual void RegisterFocusable();
     bool IsHovered() const { return hovered_; }
     bool IsFocused() const { return focused_; }
+    int GetOrientation() const { return orientation_; }
+    // The axis of a strip; another orientation leaves a container's layout as it is.
+    std::optional<UI_AXIS> GetStripAxis() const {
+        return orientation_ == UI_AXIS_VERTICAL || orientation_ == UI_AXIS_HORIZONTAL
+                   ? std::optional(static_cast<UI_AXIS>(orientation_))
+                   : std::nullopt;
+    }
     // A latched control has its disabled look and stays enabled. UpdateVisualState shows the change.
     void SetLatched(bool latched) { latched_ = latched; }
 
@@ -159,7 +166,8 @@ protected:
     std::optional<UI_ALIGNMENT> text_alignment_;
     int text_size_ = 0;  // 0 keeps the text element's own.
 
-    std::optional<UI_AXIS> orientation_;
+    // As the page gave it; -1 when it gave none. Only 0 and 1 name a strip's axis.
+    int orientation_ = -1;
     int cross_extent_ = 0;
     int layout_margin_x_ = 0;
     int layout_margin_y_ = 0;

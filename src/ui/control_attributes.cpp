@@ -151,7 +151,6 @@ void CControl::ApplyParameterAttribute(const UI_ATTRIBUTE& attribute) {
     } else if (attribute.Id == UI_ATTR_TEXT_ALIGN) {
         text_alignment_ = attribute.Alignment();
     } else if (attribute.Id == UI_ATTR_ORIENTATION) {
-        const bool known = attribute.Int() == UI_AXIS_VERTICAL || attribute.Int() == UI_AXIS_HORIZONTAL;
-        orientation_ = known ? std::optional(static_cast<UI_AXIS>(attribute.Int())) : std::nullopt;
+        orientation_ = attribute.Int();
     }
 }

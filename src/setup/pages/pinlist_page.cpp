@@ -243,6 +243,8 @@ void PinlistPage::ShowHelp(const CONTROL_INFO& question) {
 PAGE_ELEMENT PinlistPage::BuildFavouriteItem(const CONTROL_INFO& question) {
     PAGE_ELEMENT item(ElementKind::kActionItem);
     return item.Size(362, kListRowHeight)
+        .Font(theme::kFontBody)
+        .Align(UI_ALIGN_START)
         .With({
             {UI_ATTR_TEXT_X, theme::kGrid},
             {UI_ATTR_INDICATOR_IMAGE_ID, image::kActionRemove},

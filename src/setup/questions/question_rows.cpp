@@ -192,6 +192,8 @@ void RowBuilder::AddPrompt(Action action) {
 PAGE_ELEMENT RowBuilder::PromptButton(Action action, int text_x) const {
     return PAGE_ELEMENT(ElementKind::kButton)
         .Text(question_->Prompt)
+        .Font(theme::kFontBody)
+        .Align(UI_ALIGN_START)
         .OnActivate(std::move(action))
         .With({{UI_ATTR_HEIGHT, theme::kFieldHeight}, {UI_ATTR_AUTO_SIZE_HEIGHT, true}})
         .With({{UI_ATTR_TEXT_X, text_x}})

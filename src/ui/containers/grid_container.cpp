@@ -13,8 +13,8 @@ CGridContainer::CGridContainer(CViewNode* parent)
 
 void CGridContainer::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     CControl::ApplyAttributes(attributes);
-    if (orientation_) {
-        SetUpStrip(*orientation_);
+    if (const std::optional<UI_AXIS> axis = GetStripAxis()) {
+        SetUpStrip(*axis);
     }
     inner_node_->Relayout();
     FitInnerNode();
@@ -32,21 +32,22 @@ void CGridContainer::SetUpStrip(UI_AXIS axis) {
 }
 
 void CGridContainer::FitInnerNode() {
-    if (orientation_ && inner_node_->GetLength(*orientation_) != layout_->GetExtent()) {
-        inner_node_->SetLength(*orientation_, layout_->GetExtent());
+    if (const std::optional<UI_AXIS> axis = GetStripAxis();
+        axis && inner_node_->GetLength(*axis) != layout_->GetExtent()) {
+        inner_node_->SetLength(*axis, layout_->GetExtent());
     }
 }
 
 void CGridContainer::OnWidthChanged() {
     CControl::OnWidthChanged();
-    if (orientation_ == UI_AXIS_HORIZONTAL) {
+    if (GetStripAxis() == UI_AXIS_HORIZONTAL) {
         scroll_view_->GetNode()->SetWidth(content_node_->GetWidth());
     }
 }
 
 void CGridContainer::OnHeightChanged() {
     CControl::OnHeightChanged();
-    if (orientation_ == UI_AXIS_VERTICAL) {
+    if (GetStripAxis() == UI_AXIS_VERTICAL) {
         scroll_view_->GetNode()->SetHeight(content_node_->GetHeight());
     }
 }
@@ -107,9 +108,8 @@ bool CGridContainer::OnKey(SETUP_ACTION action) {
 }
 
 void CGridContainer::MoveTo(CViewNode* tile, SCROLL_EDGE edge, UI_MESSAGE otherwise) {
-    if (orientation_) {
-        Reveal(tile, *orientation_, edge,
-               orientation_ == UI_AXIS_VERTICAL ? ScaleY(item_spacing_) : ScaleX(item_spacing_));
+    if (const std::optional<UI_AXIS> axis = GetStripAxis()) {
+        Reveal(tile, *axis, edge, axis == UI_AXIS_VERTICAL ? ScaleY(item_spacing_) : ScaleX(item_spacing_));
     }
     if (!MoveFocusTo(tile) && GetNode()->GetFocusedChild()) {
         GetNode()->SendMessageToAncestors(otherwise);

@@ -23,7 +23,7 @@ public:
     void OnHeightChanged() override;
 
 private:
-    UI_AXIS GetAxis() const { return orientation_.value_or(UI_AXIS_HORIZONTAL); }
+    UI_AXIS GetAxis() const { return GetStripAxis().value_or(UI_AXIS_HORIZONTAL); }
     void SetUpStrip(UI_AXIS axis);
     void FitInnerNode();
     void AdoptOrder(std::span<CViewNode* const> tiles);

@@ -22,8 +22,8 @@ CSlidingPanelContainer::CSlidingPanelContainer(CViewNode* parent)
 
 void CSlidingPanelContainer::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     CControl::ApplyAttributes(attributes);
-    if (orientation_) {
-        ApplyLayoutStrip(*panel_node_->GetLayout(), *orientation_);
+    if (const std::optional<UI_AXIS> axis = GetStripAxis()) {
+        ApplyLayoutStrip(*panel_node_->GetLayout(), *axis);
     }
     if (const std::optional<IMAGE_REF> image = GetStateImage(VISUAL_NORMAL)) {
         panel_node_->SetBackgroundImageById(*image);

@@ -22,6 +22,10 @@ public:
     // An image id of 0 names a whole-image file.
     void SetHoverImage(const EFI_GUID& guid, UINT16 id) { SetHoverImageRef(guid, id); }
     void SetFocusedImage(const EFI_GUID& guid, UINT16 id) { SetFocusedImageRef(guid, id); }
+    // The picture of any state, for an owner that passes its own on.
+    void SetStateImage(VISUAL_STATE state, const IMAGE_REF& image) {
+        CControl::SetStateImage(state, image.Package, image.Id);
+    }
 
     void OnClick(const UI_POINTER_EVENT& event) override;
     void OnPointerOver(const UI_POINTER_EVENT& event) override;

@@ -15,8 +15,6 @@ constexpr int kTrailingMargin = 4;  // After the second, when the width follows 
 constexpr int kGrownTextMargin = 4;
 constexpr UINT32 kAlphaMask = 0xFF000000;
 constexpr UINT32 kHighlightAlpha = 0x14000000;
-// The label before any attribute or look has spoken.
-constexpr UINT32 kLabelTextColor = 0xFF404040;
 
 }  // namespace
 
@@ -24,15 +22,15 @@ CCaptionedControl::CCaptionedControl(CViewNode* parent)
     : CStatefulControl(parent),
       icon_node_(CViewNode::Create(content_node_)),
       label_node_(CViewNode::Create(content_node_)),
-      text_(CreateBodyText(label_node_)) {
+      text_(CreatePlainText(label_node_)) {
     UseFlatLook();
     GetNode()->SetFocusable(true);
     icon_node_->SetSize(ScaleX(theme::kIconSize), ScaleX(theme::kIconSize));
     CViewNode* text_node = text_->GetNode();
-    text_node->SetColor(kLabelTextColor);
     text_node->SetAutoSize(true);
     text_node->SetAutoHeight(true);
     text_node->SetVerticalAlignment(UI_ALIGN_CENTER);
+    AlignText(UI_ALIGN_CENTER);
 }
 
 void CCaptionedControl::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
@@ -100,7 +98,9 @@ void CCaptionedControl::AlignText(UI_ALIGNMENT alignment) {
 
 void CCaptionedControl::SetShownValue(UI_VALUE value) {
     CControl::SetShownValue(std::move(value));
-    SetText(ValueToText(shown_value_, value_kind_).value_or(u""));
+    if (const std::optional<std::u16string> text = ValueToText(shown_value_, value_kind_)) {
+        SetText(*text);
+    }
 }
 
 void CCaptionedControl::SetText(std::u16string_view text) {

@@ -7,7 +7,7 @@
 enum ICON_LAYOUT { ICON_NONE = 0, ICON_BEFORE_LABEL = 1, ICON_AFTER_LABEL = 2, ICON_ABOVE_LABEL = 3 };
 
 // What buttons and action items share: a label with an icon, both of which change with the state. The icons are the
-// extra images. By default the control is flat, with its text centred vertically, and washed when hovered or focused.
+// extra images. By default the control is flat, with its text centred, and washed when hovered or focused.
 class CCaptionedControl : public CStatefulControl {
 public:
     void ApplyAttributes(UI_ATTRIBUTE_LIST attributes) override;

@@ -69,6 +69,7 @@ CClock::CClock(CViewNode* parent)
     text_colors_ = {kPlainTextColor};
     for (CTextElement* label : {date_label_, time_label_, weekday_label_}) {
         label->GetNode()->SetColor(kLabelColor);
+        label->SetVerticalAlignment(UI_ALIGN_CENTER);
     }
     date_label_->SetFontSize(ScaleFont(theme::kFontSmall));
     weekday_label_->SetFontSize(ScaleFont(theme::kFontSmall));
@@ -164,14 +165,13 @@ void CClock::OnTimer() {
     }
 }
 
-// The hovered colour wins over the focused one, also while both hold.
+// The hovered colour wins over the focused one, also while both hold. The clock has no look of its own for a state:
+// disabled, it keeps the colour of the pointer and the focus.
 void CClock::UpdateVisualState() {
-    const VISUAL_STATE state = GetVisualState();
-    const UINT32 color = text_colors_[state == VISUAL_HOVER_FOCUSED ? VISUAL_HOVER : state];
+    const VISUAL_STATE state = hovered_ ? VISUAL_HOVER : focused_ ? VISUAL_FOCUSED : VISUAL_NORMAL;
     for (CTextElement* label : {date_label_, time_label_, weekday_label_}) {
-        ApplyColor(label->GetNode(), color);
+        ApplyColor(label->GetNode(), text_colors_[state]);
     }
-    icon_button_->GetNode()->SetAlpha(state == VISUAL_DISABLED ? kDisabledAlpha : kOpaque);
     GetNode()->MarkDirty();
 }
 

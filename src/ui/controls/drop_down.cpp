@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/controls/button.h"
 #include "ui/controls/look.h"
 #include "ui/controls/option_list.h"
 #include "ui/controls/option_text.h"
@@ -14,7 +15,8 @@
 namespace {
 
 constexpr int kArrowSize = 24;
-constexpr int kArrowMargin = 3;
+constexpr int kValueLabelWidth = 300;
+constexpr UINT32 kBorderColor = 0xFFFFFFFF;
 constexpr int kGapBelow = 2;
 constexpr int kGapAbove = 6;
 
@@ -38,11 +40,29 @@ UI_RECT FindViewport(const CViewNode* node) {
 
 CDropDown::CDropDown(CViewNode* parent)
     : CStatefulControl(parent),
-      value_label_(CreateTextLine(content_node_)),
-      arrow_node_(CViewNode::Create(content_node_)),
-      text_x_(ScaleX(theme::kFieldPadding)) {
-    UseFieldLook();
-    arrow_node_->SetSize(ScaleX(kArrowSize), ScaleY(kArrowSize));
+      value_label_(CreatePlainText(content_node_)),
+      button_(CreateElement<CButton>(content_node_)) {
+    value_label_->SetMultiLine(false);
+    value_label_->SetWordWrap(false);
+    value_label_->SetVerticalAlignment(UI_ALIGN_CENTER);
+    value_label_->GetNode()->SetWidth(kValueLabelWidth);
+    SetBorderColor(kBorderColor);
+    content_node_->SetClipChildren(false);
+    CViewNode* node = GetNode();
+    node->SetDrawFill(true);
+    node->SetDrawBorder(true);
+    node->SetDrawShadow(true);
+    // The box is the focus stop and lights up around the arrow; the arrow has no wash of its own.
+    constexpr UI_ATTRIBUTE kArrowLook[] = {{UI_ATTR_FIRE_WHEN_NOT_FOCUSABLE, 1},
+                                           {UI_ATTR_BACKGROUND_FOCUSED, 0},
+                                           {UI_ATTR_BACKGROUND_HOVER, 0},
+                                           {UI_ATTR_BACKGROUND_HOVER_FOCUSED, 0}};
+    button_->ApplyAttributes(kArrowLook);
+    CViewNode* button_node = button_->GetNode();
+    button_node->SetFocusable(false);
+    button_node->SetSize(ScaleX(kArrowSize), ScaleY(kArrowSize));
+    button_->SetCallbackContext(this);
+    button_->SetCallback([this](CONTROL_CONTEXT*, CONTROL_EVENT& event) { OnButtonEvent(event); });
 }
 
 // The list is given what it would have been given from the start, in the same order, so that its rows come out as
@@ -61,6 +81,9 @@ COptionList& CDropDown::GetList() {
     list_->GetNode()->SetWidth(GetNode()->GetWidth());
     list_->SetValueKind(value_kind_);
     list_->SetShownValue(shown_value_);
+    if (list_focusable_) {
+        list_->SetFocusable(true);
+    }
     list_attributes_ = {};
     list_attributes_at_data_ = {};
     return *list_;
@@ -88,7 +111,7 @@ void CDropDown::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             value_label_->SetVerticalAlignment(attribute.Alignment());
             break;
         case UI_ATTR_TEXT_X:
-            text_x_ = attribute.Int();
+            value_label_->GetNode()->SetX(attribute.Int());
             break;
         case UI_ATTR_TEXT_Y:
             text_right_inset_ = attribute.Int();
@@ -97,10 +120,19 @@ void CDropDown::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             open_upward_ = attribute.Flag();
             break;
         case UI_ATTR_BUTTON_WIDTH:
-            arrow_node_->SetWidth(attribute.Int());
+            button_->GetNode()->SetWidth(attribute.Int());
             break;
         case UI_ATTR_BUTTON_HEIGHT:
-            arrow_node_->SetHeight(attribute.Int());
+            button_->GetNode()->SetHeight(attribute.Int());
+            break;
+        case UI_ATTR_FOCUSABLE:
+            if (attribute.Flag()) {
+                button_->GetNode()->SetFocusable(true);
+                list_focusable_ = true;
+                if (list_) {
+                    list_->SetFocusable(true);
+                }
+            }
             break;
         default:
             if (IsListAttribute(attribute.Id)) {
@@ -108,6 +140,7 @@ void CDropDown::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             }
         }
     }
+    // The theme's arrow, where the page gives none.
     if (!GetStateImage(VISUAL_NORMAL)) {
         image_refs_ = {{{image::kArrowDown},
                         {image::kArrowDownActive},
@@ -115,7 +148,17 @@ void CDropDown::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
                         {image::kArrowDown},
                         {image::kArrowDownActive}}};
     }
+    for (const VISUAL_STATE state :
+         {VISUAL_NORMAL, VISUAL_FOCUSED, VISUAL_DISABLED, VISUAL_HOVER, VISUAL_HOVER_FOCUSED}) {
+        if (const std::optional<IMAGE_REF> image = GetStateImage(state)) {
+            button_->SetStateImage(state, *image);
+        }
+    }
+    button_->UpdateVisualState();
     ApplyFont(*value_label_);
+    if (background_colors_[VISUAL_NORMAL] != 0) {
+        value_label_->GetNode()->SetBackgroundColor(background_colors_[VISUAL_NORMAL]);
+    }
     PlaceParts();
     UpdateVisualState();
 }
@@ -133,14 +176,17 @@ void CDropDown::OnHeightChanged() {
     PlaceParts();
 }
 
-// The content node's offset is kept as a margin on both sides.
+// The node's margins keep the arrow off the edge: three of them at its right, six between it and the start of the text.
+// The value's line is as high as the box, where its middle alignment sets it in the middle of the box.
 void CDropDown::PlaceParts() {
-    const int width = GetNode()->GetWidth() - 2 * content_node_->GetX();
-    const int height = GetNode()->GetHeight() - 2 * content_node_->GetY();
-    const int arrow_x = width - arrow_node_->GetWidth() - kArrowMargin;
-    arrow_node_->SetPosition({arrow_x, (height - arrow_node_->GetHeight()) / 2});
-    value_label_->GetNode()->SetX(text_x_);
-    value_label_->GetNode()->SetSize(std::max(arrow_x - text_x_ - text_right_inset_, 0), height);
+    const CViewNode* node = GetNode();
+    CViewNode* button_node = button_->GetNode();
+    const int arrow_width = button_node->GetWidth();
+    button_node->SetPosition({node->GetWidth() - 3 * node->GetMarginX() - arrow_width,
+                              (node->GetHeight() - button_node->GetHeight()) / 2 - node->GetMarginY()});
+    CViewNode* label_node = value_label_->GetNode();
+    label_node->SetSize(std::max(node->GetWidth() - 6 * node->GetMarginX() - arrow_width - text_right_inset_, 0),
+                        content_node_->GetHeight());
     ShowElided(*value_label_, shown_text_);
 }
 
@@ -196,8 +242,8 @@ void CDropDown::ShowOption(const UI_DATA_OPTIONS& options, size_t index) {
     } else {
         shown_text_ = options.OverrideText.value_or(options.Rows[index]);
     }
-    GetNode()->SetDrawBorder(!status);
-    arrow_node_->SetVisible(!status);
+    status_mode_ = status.has_value();
+    ShowStatusMode();
     ShowElided(*value_label_, shown_text_);
     UpdateVisualState();
 }
@@ -207,19 +253,50 @@ void CDropDown::SetState(CONTROL_STATE state) {
     if (!IsOperable()) {
         Close();
     }
+    if (state != CONTROL_STATE_HIDDEN) {
+        ShowStatusMode();
+    }
 }
 
+// A status is a coloured text alone, without the box's edge, its shadow or the arrow.
+void CDropDown::ShowStatusMode() {
+    GetNode()->SetDrawShadow(!status_mode_);
+    GetNode()->SetDrawBorder(!status_mode_);
+    button_->SetState(status_mode_ ? CONTROL_STATE_HIDDEN : GetState());
+}
+
+// A state shows its look only where it has a text colour of its own; otherwise the next one in the order does.
 void CDropDown::UpdateVisualState() {
-    const VISUAL_STATE state = GetVisualState();
-    const bool prefix_applies = state != VISUAL_DISABLED;
-    const UINT32 text_color = text_colors_[state] != 0 ? text_colors_[state] : text_colors_[VISUAL_NORMAL];
-    ApplyColor(value_label_->GetNode(), prefix_applies && prefix_text_color_ != 0 ? prefix_text_color_ : text_color);
-    CControl::UpdateVisualState();
-    if (prefix_applies && prefix_fill_color_ != 0) {
-        SetFillColor(prefix_fill_color_);
+    PER_STATE<UINT32> text = text_colors_;
+    PER_STATE<UINT32> fill = fill_colors_;
+    if (prefix_text_color_ != 0) {
+        text[VISUAL_NORMAL] = text[VISUAL_FOCUSED] = text[VISUAL_HOVER] = prefix_text_color_;
+        if (!status_mode_) {
+            text[VISUAL_HOVER_FOCUSED] = prefix_text_color_;
+        }
     }
-    const std::optional<IMAGE_REF> arrow = GetStateImage(state);
-    ShowImage(arrow_node_, arrow ? arrow : GetStateImage(VISUAL_NORMAL));
+    if (prefix_fill_color_ != 0) {
+        fill[VISUAL_NORMAL] = fill[VISUAL_FOCUSED] = fill[VISUAL_HOVER_FOCUSED] = prefix_fill_color_;
+    }
+    VISUAL_STATE look = VISUAL_NORMAL;
+    UINT32 color = text[VISUAL_NORMAL];
+    if (state_ == CONTROL_STATE_DISABLED && text[VISUAL_DISABLED] != 0) {
+        look = VISUAL_DISABLED;
+        color = text[VISUAL_DISABLED];
+    } else if (hovered_ && text[VISUAL_HOVER] != 0) {
+        look = focused_ ? VISUAL_HOVER_FOCUSED : VISUAL_HOVER;
+        color = focused_ && text[VISUAL_HOVER_FOCUSED] != 0 ? text[VISUAL_HOVER_FOCUSED] : text[VISUAL_HOVER];
+    } else if (focused_ && text[VISUAL_FOCUSED] != 0) {
+        look = VISUAL_FOCUSED;
+        color = text[VISUAL_FOCUSED];
+    }
+    ApplyColor(value_label_->GetNode(), color);
+    if (border_colors_[look] != 0) {
+        SetBorderColor(border_colors_[look]);
+    }
+    if (fill[look] != 0) {
+        SetFillColor(fill[look]);
+    }
 }
 
 void CDropDown::Open() {
@@ -268,10 +345,24 @@ void CDropDown::Close() {
     node->SendMessageToAncestors(UI_MSG_POPUP_CLOSED);
 }
 
+void CDropDown::OnButtonEvent(const CONTROL_EVENT& event) {
+    if (event.Action != CONTROL_ACTION_ACTIVATE) {
+        return;
+    }
+    if (open_) {
+        Close();
+    } else if (IsOperable()) {
+        MoveFocusTo(GetNode());
+        Open();
+    }
+}
+
 void CDropDown::OnListEvent(CONTROL_EVENT& event) {
-    Close();
     if (event.Action == CONTROL_ACTION_ACTIVATE) {
+        Close();
         Report(event);
+    } else if (event.Action == CONTROL_ACTION_CLOSE) {
+        Close();
     }
 }
 

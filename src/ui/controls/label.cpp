@@ -11,7 +11,7 @@ constexpr int kDefaultTextWidth = 300;
 
 }  // namespace
 
-CLabel::CLabel(CViewNode* parent) : CStatefulControl(parent), text_(CreateBodyText(content_node_)) {
+CLabel::CLabel(CViewNode* parent) : CStatefulControl(parent), text_(CreatePlainText(content_node_)) {
     text_->SetVerticalAlignment(UI_ALIGN_START);
     text_->GetNode()->SetAutoHeight(true);
     text_->GetNode()->SetWidth(kDefaultTextWidth);
@@ -64,7 +64,12 @@ void CLabel::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
 
 void CLabel::SetShownValue(UI_VALUE value) {
     CControl::SetShownValue(std::move(value));
-    text_->SetText(ValueToText(shown_value_, value_kind_).value_or(u""));
+    // Without a value, or with one that has no text, the label goes on showing the last.
+    if (!shown_value_.IsEmpty()) {
+        if (const std::optional<std::u16string> text = ValueToText(shown_value_, value_kind_)) {
+            text_->SetText(*text);
+        }
+    }
     FitToText();
 }
 

@@ -30,6 +30,15 @@ CTextElement* CreateBodyText(CViewNode* parent) {
     return text;
 }
 
+CTextElement* CreatePlainText(CViewNode* parent) {
+    constexpr int kPlainTextSize = 20;
+    constexpr UINT32 kPlainTextColor = 0xFF404040;
+    auto* text = CreateElement<CTextElement>(parent);
+    text->SetFontSize(ScaleY(kPlainTextSize));
+    text->GetNode()->SetColor(kPlainTextColor);
+    return text;
+}
+
 CTextElement* CreateTextLine(CViewNode* parent) {
     CTextElement* text = CreateBodyText(parent);
     text->SetMultiLine(false);

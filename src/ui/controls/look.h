@@ -21,6 +21,9 @@ void ApplyBackgroundColor(CViewNode* node, UINT32 color);
 
 // A text element in the theme's body text.
 CTextElement* CreateBodyText(CViewNode* parent);
+// A text element as the toolkit makes it before a page has given a font size or a colour: 20 units of the screen's
+// height, dark grey.
+CTextElement* CreatePlainText(CViewNode* parent);
 // The same, kept to one line.
 CTextElement* CreateTextLine(CViewNode* parent);
 // Shows as much of the text as the element's node holds, and an ellipsis in place of the rest.

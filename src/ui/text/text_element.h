@@ -35,6 +35,8 @@ public:
     const std::optional<EFI_GUID>& GetFont() const { return font_guid_; }
     void SetHorizontalAlignment(UI_ALIGNMENT alignment) { Set(horizontal_alignment_, alignment); }
     void SetVerticalAlignment(UI_ALIGNMENT alignment) { Set(vertical_alignment_, alignment); }
+    UI_ALIGNMENT GetHorizontalAlignment() const { return horizontal_alignment_; }
+    UI_ALIGNMENT GetVerticalAlignment() const { return vertical_alignment_; }
     void SetMultiLine(bool on) { Set(multi_line_, on); }
     // Lines break between words rather than anywhere.
     void SetWordWrap(bool on) { Set(word_wrap_, on); }

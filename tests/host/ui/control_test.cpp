@@ -80,6 +80,19 @@ TEST_F(ControlTest, EveryListReplacesTheCopiesOfTheLastOne) {
     EXPECT_EQ(control->text_alignment_, UI_ALIGN_CENTER);
 }
 
+// The orientation is kept as given; only 0 and 1 set a strip's axis, and a strip of another keeps its layout.
+TEST_F(ControlTest, AnOrientationIsKeptAsGiven) {
+    CopyProbe* control = CreateElement<CopyProbe>(PageRoot());
+    EXPECT_EQ(control->GetOrientation(), -1);
+    EXPECT_EQ(control->GetStripAxis(), std::nullopt);
+    for (const int given : {0, 1, 2, -5}) {
+        control->Configure({{UI_ATTR_ORIENTATION, given}});
+        EXPECT_EQ(control->GetOrientation(), given);
+        EXPECT_EQ(control->GetStripAxis(),
+                  given == 0 || given == 1 ? std::optional(static_cast<UI_AXIS>(given)) : std::nullopt);
+    }
+}
+
 TEST_F(ControlTest, HoverAndKeysBecomeMessagesForTheNearestElement) {
     MessageSink* sink = CreateElement<MessageSink>(PageRoot());
     CControl* control = Add(CViewNode::Create(sink->GetNode()), kPlace);

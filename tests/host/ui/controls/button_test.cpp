@@ -84,7 +84,7 @@ TEST_F(ButtonTest, TheWidthFollowsIconAndLabelWhenTheTextChanges) {
     EXPECT_EQ(button->GetNode()->GetWidth(), 18 + text->GetWidth() + 9);
 }
 
-TEST_F(ButtonTest, ALabelFollowsItsTextAndAnEmptyValueClearsIt) {
+TEST_F(ButtonTest, ALabelFollowsItsTextAndAnEmptyTextClearsIt) {
     auto* label = Own(Add<CLabel>(PageRoot(), {{UI_ATTR_WIDTH, 100},
                                                {UI_ATTR_AUTO_SIZE_HEIGHT, true},
                                                {UI_ATTR_CONTENT_Y, 4},
@@ -95,9 +95,60 @@ TEST_F(ButtonTest, ALabelFollowsItsTextAndAnEmptyValueClearsIt) {
     Click(label->GetNode());
     EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_LABEL_CLICK));
 
+    // No value, or one without a text of its kind, leaves the text; an empty one takes it away.
     label->SetShownValue({});
+    EXPECT_EQ(label->GetNode()->GetHeight(), 48);
+    label->SetValueKind(UI_VALUE_DATE);
+    label->SetShownValue(UI_VALUE::FromInteger(3));
+    EXPECT_EQ(label->GetTextElement().GetText(), u"One\nTwo");
+    ShowText(label, u"");
     EXPECT_EQ(label->GetNode()->GetHeight(), 0);
     EXPECT_EQ(label->GetTextElement().GetText(), u"");
+}
+
+// Before a page speaks, texts are 20 pixels at this screen's height, dark grey; a button's is centred. A row of a list
+// without a font of its own has the same size.
+TEST_F(ButtonTest, TextsHaveTheToolkitsSizeAndColourUntilAPageGivesItsOwn) {
+    auto* label = CreateElement<CLabel>(PageRoot());
+    auto* button = CreateElement<CButton>(PageRoot());
+    auto* item = CreateElement<CActionItem>(PageRoot());
+    for (const CTextElement* text : {&label->GetTextElement(), &button->GetTextElement(), &item->GetTextElement()}) {
+        EXPECT_EQ(text->GetFontSize(), 20);
+        EXPECT_EQ(text->GetNode()->GetColor(), 0xFF404040u);
+    }
+    for (const CCaptionedControl* captioned : std::initializer_list<const CCaptionedControl*>{button, item}) {
+        EXPECT_EQ(captioned->GetTextElement().GetHorizontalAlignment(), UI_ALIGN_CENTER);
+    }
+    EXPECT_EQ(label->GetTextElement().GetVerticalAlignment(), UI_ALIGN_START);
+
+    // A given size is taken as it comes; an alignment moves the text's node as well as its lines.
+    const CButton* given = ShowText(
+        Add<CButton>(PageRoot(), kPlace, {{UI_ATTR_FONT_SIZE, 14}, {UI_ATTR_TEXT_ALIGN, UI_ALIGN_START}}), u"Go");
+    EXPECT_EQ(given->GetTextElement().GetFontSize(), 14);
+    EXPECT_EQ(given->GetTextElement().GetNode()->GetAbsoluteX(), 0);
+    auto* centred = ShowText(Add<CButton>(PageRoot(), kPlace), u"Go");
+    const CViewNode* centred_text = centred->GetTextElement().GetNode();
+    EXPECT_EQ(centred_text->GetAbsoluteX(), (200 - centred_text->GetWidth()) / 2);
+}
+
+// A label that follows its text is as high as the text unless its least height is more: the middle alignment must move
+// the text into the middle of that height, where inside a node of the text's own height it would do nothing.
+TEST_F(ButtonTest, AMiddleAlignedLabelCentresItsTextInItsLeastHeight) {
+    const auto text_y = [](UI_ALIGNMENT alignment) {
+        auto* label = ShowText(Add<CLabel>(PageRoot(), {{UI_ATTR_WIDTH, 100},
+                                                        {UI_ATTR_AUTO_SIZE_HEIGHT, true},
+                                                        {UI_ATTR_MAX_HEIGHT, 40},
+                                                        {UI_ATTR_FONT_SIZE, 14},
+                                                        {UI_ATTR_TEXT_VERTICAL_ALIGN, alignment}}),
+                               u"One");
+        EXPECT_EQ(label->GetNode()->GetHeight(), 40);
+        const CViewNode* text = label->GetTextElement().GetNode();
+        return std::pair(text->GetY(), (40 - text->GetHeight()) / 2);
+    };
+    EXPECT_EQ(text_y(UI_ALIGN_START).first, 0);
+    const auto [centred, middle] = text_y(UI_ALIGN_CENTER);
+    EXPECT_GT(middle, 0);
+    EXPECT_EQ(centred, middle);
 }
 
 TEST_F(ButtonTest, ALabelReturnsToTheBackgroundItHadBeforeTheHover) {

@@ -188,6 +188,23 @@ TEST_F(IndicatorTest, TheClocksHoverColourAlsoHoldsWhileItHasTheFocus) {
     EXPECT_EQ(date->GetColor(), kHover);
 }
 
+// The clock's colours follow the pointer and the focus alone: disabled, it keeps them, and its labels keep their text
+// in the middle of their lines.
+TEST_F(IndicatorTest, ADisabledClockKeepsItsColour) {
+    constexpr UINT32 kNormal = 0xFF00FF00;
+    auto* clock =
+        Add<CClock>(PageRoot(), At(0, 0, 170, 36), {{UI_ATTR_COLOR, kNormal}, {UI_ATTR_COLOR_DISABLED, 0xFFFF0000}});
+    clock->SetState(CONTROL_STATE_DISABLED);
+    Settle();
+    for (const CViewNode* part : clock->GetContentNode()->GetParent()->Children()) {
+        CElement* element = part->GetElement();
+        if (element && !element->AsControl()) {
+            EXPECT_EQ(part->GetColor(), kNormal);
+            EXPECT_EQ(static_cast<CTextElement*>(element)->GetVerticalAlignment(), UI_ALIGN_CENTER);
+        }
+    }
+}
+
 TEST_F(IndicatorTest, TheInputPanelsWindowIsDraggedByItsTitleAndStaysOnTheScreen) {
     UI_POINT panel;
     auto* window = CreateElement<CConsoleWindow>(PageRoot(), [&](UI_POINT position) { panel = position; });

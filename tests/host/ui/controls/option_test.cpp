@@ -221,6 +221,7 @@ TEST_F(DropDownTest, PrefixesStyleTheBoxUntilTheTextTurnsPlain) {
     EXPECT_EQ(text.GetText(), u"Failed");
     EXPECT_EQ(text.GetNode()->GetColor(), 0xFFFF0037);
     EXPECT_FALSE(box->GetNode()->GetDrawBorder());
+    EXPECT_FALSE(box->GetNode()->GetDrawShadow());
 
     ShowOptions(box, {kColored});
     EXPECT_EQ(text.GetText(), u"Hello");
@@ -229,8 +230,74 @@ TEST_F(DropDownTest, PrefixesStyleTheBoxUntilTheTextTurnsPlain) {
     ShowOptions(box, {u"Off", u"On", u"[:N,06,R,,,,]Failed"}, 1);
     EXPECT_EQ(text.GetText(), u"On");
     EXPECT_EQ(text.GetNode()->GetColor(), theme::kText);
-    EXPECT_EQ(box->GetFillColor(), theme::kField);
+    EXPECT_EQ(box->GetFillColor(), 0x33FFFFFFu);
     EXPECT_TRUE(box->GetNode()->GetDrawBorder());
+    EXPECT_TRUE(box->GetNode()->GetDrawShadow());
+
+    // Disabled and enabled again, a status stays without its box.
+    ShowOptions(box, {u"Off", u"On", kFailed});
+    box->SetState(CONTROL_STATE_DISABLED);
+    box->SetState(CONTROL_STATE_NORMAL);
+    EXPECT_FALSE(box->GetNode()->GetDrawShadow());
+    EXPECT_FALSE(box->GetNode()->GetDrawBorder());
+}
+
+// The arrow is a button of its own: it opens and closes the list, takes the box's state, and leaves with a status.
+TEST_F(DropDownTest, ItsArrowIsAButtonThatOpensAndClosesTheList) {
+    CDropDown* box = boxes[0];
+    owner.Adopt(box);
+    const CViewNode* arrow = box->GetButton().GetNode();
+    Click(arrow);
+    EXPECT_TRUE(box->IsOpen());
+    EXPECT_TRUE(box->IsFocused());
+    Click(arrow);
+    EXPECT_FALSE(box->IsOpen());
+    EXPECT_THAT(owner.Actions(), ElementsAre());
+
+    box->SetState(CONTROL_STATE_DISABLED);
+    EXPECT_EQ(box->GetButton().GetState(), CONTROL_STATE_DISABLED);
+    Click(arrow);
+    EXPECT_FALSE(box->IsOpen());
+    box->SetState(CONTROL_STATE_NORMAL);
+    ShowOptions(box, {u"Off", u"On", kFailed});
+    EXPECT_FALSE(arrow->IsVisible());
+    ShowOptions(box, NumberedOptions(4));
+    EXPECT_TRUE(arrow->IsVisible());
+}
+
+// Hover and focus show their border only with a text colour of their own, as the page gives it.
+TEST_F(DropDownTest, AStateShowsItsBorderOnlyWithATextColourOfItsOwn) {
+    CDropDown* box = boxes[0];
+    constexpr UINT32 kHoverBorder = 0xFF0000FF;
+    box->Configure({{UI_ATTR_BORDER_COLOR_HOVER, kHoverBorder}});
+    box->GetNode()->OnPointerOver({});
+    EXPECT_EQ(box->GetBorderColor(), 0xFFFFFFFFu);
+    box->GetNode()->OnPointerLeave({});
+    box->Configure({{UI_ATTR_BORDER_COLOR_HOVER, kHoverBorder}, {UI_ATTR_COLOR_HOVER, 0xFF00FF00}});
+    box->GetNode()->OnPointerOver({});
+    EXPECT_EQ(box->GetBorderColor(), kHoverBorder);
+    EXPECT_EQ(box->GetTextElement().GetNode()->GetColor(), 0xFF00FF00u);
+}
+
+// Without a page's look: the toolkit's white-edged box with its shadow, and the value in large dark text in the middle
+// of it. The page's margins place the text and the arrow.
+TEST_F(DropDownTest, HasTheToolkitsLookUntilThePageGivesItsOwn) {
+    auto* plain = CreateElement<CDropDown>(PageRoot());
+    const CTextElement& text = plain->GetTextElement();
+    EXPECT_EQ(text.GetFontSize(), 20);
+    EXPECT_EQ(text.GetNode()->GetColor(), 0xFF404040u);
+    EXPECT_EQ(text.GetVerticalAlignment(), UI_ALIGN_CENTER);
+    EXPECT_EQ(text.GetNode()->GetWidth(), 300);
+    EXPECT_EQ(plain->GetBorderColor(), 0xFFFFFFFFu);
+    for (const bool drawn :
+         {plain->GetNode()->GetDrawFill(), plain->GetNode()->GetDrawBorder(), plain->GetNode()->GetDrawShadow()}) {
+        EXPECT_TRUE(drawn);
+    }
+    plain->Configure({{UI_ATTR_WIDTH, 200}, {UI_ATTR_HEIGHT, 30}, {UI_ATTR_CONTENT_X, 3}, {UI_ATTR_TEXT_X, 9}});
+    EXPECT_EQ(plain->GetBorderColor(), 0xFFFFFFFFu);
+    EXPECT_EQ(plain->GetFillColor(), 0x33FFFFFFu);
+    EXPECT_EQ(text.GetNode()->GetAbsoluteX(), 3 + 9);
+    EXPECT_EQ(text.GetNode()->GetWidth(), 200 - 6 * 3 - 24);
 }
 
 // The list is made when it is first needed, from what the box was given until then; its rows must come out as those
