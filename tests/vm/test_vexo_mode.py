@@ -61,7 +61,7 @@ def test_leaving_takes_the_language_back_and_leads_to_the_start_page(board):
     board.wait_until(lambda: board.nvram.get("PlatformLang", nvram.GLOBAL) == b"fr-FR\0", "the stored language")
     board.press("esc", "enter")
     board.wait_for_text("Start", START_TITLE)
-    board.wait_for_text("All rights reserved.", START_NOTICE)
+    board.wait_for_text("Copyright (C) 2019 ORVA", START_NOTICE)
     assert board.nvram.get("PlatformLang", nvram.GLOBAL) == b"en-US\0"
 
     # The tiles are pictures without texts: the fourth, Boot, goes first, which puts Enter Setup second.

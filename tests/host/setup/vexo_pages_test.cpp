@@ -306,7 +306,7 @@ TEST_F(PagesTest, TheStartPageKeepsItsTileOrderWhenSetupSaves) {
     machine.nvram.Set(kLayoutOrder, {9, 0});
     EnterStartPage();
     EXPECT_TRUE(Shows("Start"));
-    EXPECT_TRUE(Shows("Copyright (C) 2019 ORVA. All rights reserved."));
+    EXPECT_TRUE(Shows("Copyright (C) 2019 ORVA"));
     EXPECT_LT(Tile(kEnterSetupTile).Node()->GetAbsoluteX(), Tile(kBbsMenuTile).Node()->GetAbsoluteX());
     SavePicture("start_page");
     Drag(Tile(kBootTile), Tile(kEnterSetupTile));
