@@ -10,6 +10,7 @@
 #include "engine/password.h"
 #include "engine/variable_cache.h"
 #include "tests/host/textui/text_forms_fixture.h"
+#include "textui/drawing.h"
 #include "textui/forms/frame_layout.h"
 #include "textui/forms/refresh_handlers.h"
 #include "textui/forms/text_forms_host.h"
@@ -407,6 +408,50 @@ TEST_F(FormControlsTest, TimeFields) {
     EXPECT_TRUE(ShowsValue(u"[00:42:"));
     EXPECT_TRUE(Shows(kValueColumn + 1, kFirstRow, u"00", 0x7F));
     EXPECT_EQ(machine.clock.Now().Minute, 42);
+}
+
+// On one row a date or a time keeps a prompt character for every column before its value: the date cuts a prompt
+// wider than that, the time one with more characters. Wide characters reach on into the value, which covers them, but
+// not past the control.
+TEST_F(FormControlsTest, OnOneRowADateOrTimePromptKeepsACharacterForEachColumnOfItsRoom) {
+    SetClock(2024, 1, 1);
+    const EFI_STRING_ID date_id = AddQuestion(CONTROL_TYPE_DATE, EFI_IFR_DATE_OP, u"Date", {QF_STORAGE_TIME}).PromptId;
+    const EFI_STRING_ID time_id = AddQuestion(CONTROL_TYPE_TIME, EFI_IFR_TIME_OP, u"Time", {QF_STORAGE_TIME}).PromptId;
+    ShowTestPage();
+    const size_t room = gValueColumn - kPromptColumn;
+    const std::u16string date_prompt(room / 2 + 1, u'\u6F22');
+    const std::u16string time_prompt(room + 4, u'\u6F22');
+    ASSERT_EQ(SetStringAllLanguages(gEngineHiiHandle, date_id, date_prompt), date_id);
+    ASSERT_EQ(SetStringAllLanguages(gEngineHiiHandle, time_id, time_prompt), time_id);
+    Press({});
+    for (const std::u16string& prompt : {date_prompt, time_prompt}) {
+        MoveFocusTo(prompt);
+        FORM_CONTROL& control = *gTextApplication->CurrentPage()->Frame().FocusedControl();
+        control.SetDimensions(control.Width, 1);
+        DrawRepeated(control.Column, control.Row, u' ', control.Width, EFI_LIGHTGRAY);
+        control.Draw();
+        FlushScreen();
+        const size_t shown = room / 2 + 1;
+        EXPECT_EQ(machine.console.TextAt(kPromptColumn, control.Row, 2 * shown), prompt.substr(0, shown));
+        const size_t end = control.Column + control.Width;
+        EXPECT_EQ(machine.console.TextAt(end, control.Row, machine.console.size().columns - end).find(u'\u6F22'),
+                  std::u16string::npos);
+    }
+}
+
+// Cut by its characters, a text of wide ones would run on past the control before its dots.
+TEST_F(FormControlsTest, AOneRowStringEndsInDotsInsideTheControl) {
+    const CONTROL_INFO& info = AddQuestion(CONTROL_TYPE_STRING, EFI_IFR_STRING_OP, u"Name", {2, 40, 0});
+    SetControlValue(info, ContentBytes(std::u16string(38, u'\u6F22') + std::u16string(2, 0)));
+    ShowTestPage();
+    FORM_CONTROL& control = *gTextApplication->CurrentPage()->Frame().FocusedControl();
+    control.SetDimensions(control.Width, 1);
+    control.Draw();
+    FlushScreen();
+    const size_t end = control.Column + control.Width;
+    EXPECT_NE(machine.console.TextAt(kValueColumn, control.Row, end - kValueColumn).find(u"..."), std::u16string::npos);
+    EXPECT_EQ(machine.console.TextAt(end, control.Row, machine.console.size().columns - end).find(u'\u6F22'),
+              std::u16string::npos);
 }
 
 TEST_F(FormControlsTest, TheRefreshHandlersHideDatesAndNumbers) {

@@ -46,8 +46,22 @@ std::u16string DATE_TIME_CONTROL::FormatField(size_t field) const {
     return LastCharacters(Format(u"%04d", GetField(field)), digits);
 }
 
+// On one row a long prompt keeps as many characters as its room has columns. Wide characters then reach into the
+// value, which is drawn over them, but never past the control.
+void DATE_TIME_CONTROL::DrawDateTimePrompt() const {
+    if (Height >= 2) {
+        return DrawPrompt(PromptAttribute());
+    }
+    const std::u16string prompt = Prompt();
+    std::u16string_view shown = prompt;
+    if (PromptOverflows(shown, PromptColumns())) {
+        shown = shown.substr(0, PromptColumns());
+    }
+    DrawString(Column, Row, CutToWidth(shown, Width), PromptAttribute());
+}
+
 void DATE_TIME_CONTROL::DrawFields(std::u16string_view lead, CHAR16 separator) const {
-    DrawPrompt(PromptAttribute());
+    DrawDateTimePrompt();
     // While it is edited the control is drawn alone, and a shorter weekday must leave nothing behind.
     DrawRepeated(ValueColumn(), Row, u' ', ValueColumns(), ValueAttribute(false));
 
@@ -170,6 +184,10 @@ void DATE_CONTROL::WriteStepped(bool up) {
         }
     }
     ReadValue();
+}
+
+bool DATE_CONTROL::PromptOverflows(std::u16string_view prompt, UINTN room) const {
+    return GetTextColumns(prompt) > room;
 }
 
 bool DATE_CONTROL::CommitsDigits() const {

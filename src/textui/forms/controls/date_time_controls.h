@@ -31,9 +31,12 @@ protected:
     // Stores time_, of which one field has just been stepped.
     virtual void WriteStepped(bool up) = 0;
     virtual bool CommitsDigits() const { return true; }
+    // Whether a prompt is too long for one row of `room` columns.
+    virtual bool PromptOverflows(std::u16string_view prompt, UINTN room) const = 0;
 
     UINTN PromptColumns() const override { return ColumnsBeforeValue(); }
     void DrawFields(std::u16string_view lead, CHAR16 separator) const;
+    void DrawDateTimePrompt() const;
     void ReadValue();
     bool WriteValue() const;
 
@@ -64,6 +67,7 @@ private:
     void SetField(size_t field, UINT16 value) override;
     void WriteStepped(bool up) override;
     bool CommitsDigits() const override;
+    bool PromptOverflows(std::u16string_view prompt, UINTN room) const override;
     void DrawShown() override;
 };
 
@@ -79,5 +83,6 @@ private:
     UINT16 GetField(size_t field) const override { return time_.*kFields[field]; }
     void SetField(size_t field, UINT16 value) override { time_.*kFields[field] = static_cast<UINT8>(value); }
     void WriteStepped(bool) override { WriteValue(); }
+    bool PromptOverflows(std::u16string_view prompt, UINTN room) const override { return prompt.size() > room; }
     void DrawShown() override;
 };
