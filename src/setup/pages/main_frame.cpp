@@ -55,7 +55,6 @@ enum class NearTheEdge { kStay, kMoveLeft };
 std::function<void(bool)> HeaderHint(TextSource text, NearTheEdge near_the_edge) {
     return [text = std::move(text), near_the_edge](bool entered) {
         constexpr int kWidth = 115;
-        constexpr int kHeight = 25;
         constexpr int kBelowPointer = 32;
         CRootElement& root = CRootElement::GetInstance();
         CTooltip& tooltip = root.GetTooltip();
@@ -68,12 +67,12 @@ std::function<void(bool)> HeaderHint(TextSource text, NearTheEdge near_the_edge)
         const int y = cursor->GetY();
         const bool fits = x + ScaleX(kWidth) < root.GetScreenWidth() && y + ScaleY(57) < root.GetScreenHeight();
         if (fits || near_the_edge == NearTheEdge::kMoveLeft) {
-            tooltip.SetText(text());
-            // Wider or higher only where the text would otherwise be cut.
-            node->SetSize(std::max(node->GetWidth(), ScaleX(kWidth)), std::max(node->GetHeight(), ScaleY(kHeight)));
             node->SetPosition({fits ? x : root.GetScreenWidth() - ScaleX(kWidth + 10), y + ScaleY(kBelowPointer)});
-            node->ConstrainToClipAncestor();
             node->SetVisible(true);
+            // The text sizes the box to itself; a box wider than the room left of the edge is moved in, so that its
+            // words are not cut off there.
+            tooltip.SetText(text());
+            node->ConstrainToClipAncestor();
         }
         node->BringToFront();
         cursor->BringToFront();
