@@ -1,7 +1,7 @@
 """Turns a folder of gettext catalogues into an HII package list and a C++ header of string ids.
 
 In en-US.po an entry's context names its constant, and a comment "#. id: 0x12" fixes its id. Entries without one are
-numbered after the highest fixed id.
+numbered after the highest fixed id, and each language's name, the same text in every package, after those.
 """
 
 import argparse
@@ -11,6 +11,8 @@ from pathlib import Path
 from firmware import catalogue, hii, tool
 
 LANGUAGE_NAME = "LanguageName"
+# The table of the ids that hold each language's name in every package, in the order of the language list.
+LANGUAGE_NAMES = "LanguageNames"
 LAST_ID = 0xFFFE
 
 
@@ -26,7 +28,7 @@ def fixed_id(path, entry):
 def number_entries(path):
     """Maps string ids to (name, English text)."""
     strings = {hii.LANGUAGE_NAME_ID: (LANGUAGE_NAME, catalogue.LANGUAGES[catalogue.ENGLISH])}
-    names = {LANGUAGE_NAME}
+    names = {LANGUAGE_NAME, LANGUAGE_NAMES}
     unnumbered = []
     for entry in catalogue.read(path):
         name = entry.msgctxt or ""
@@ -45,10 +47,29 @@ def number_entries(path):
     return strings | dict(enumerate(unnumbered, max(strings) + 1))
 
 
-def header(strings):
+def name_ids(strings):
+    """The ids after all of `strings` that hold the languages' names, one for each language in the list's order."""
+    first = max(strings) + 1
+    if first + len(catalogue.LANGUAGES) - 1 > LAST_ID:
+        raise tool.InputError(catalogue.LANGUAGE_LIST, None, "the languages' names leave the range of string ids")
+    return list(range(first, first + len(catalogue.LANGUAGES)))
+
+
+def cpp_text(text):
+    return 'u"' + "".join(c if " " <= c <= "~" and c not in '"\\?' else f"\\u{ord(c):04X}" for c in text) + '"'
+
+
+def header(strings, names):
     constants = "".join(f"constexpr uint16_t kStr{name} = 0x{string_id:04X};\n"
                         for string_id, (name, _) in sorted(strings.items()))
-    return f"// Generated from en-US.po by make_strings.py.\n#pragma once\n\n#include <cstdint>\n\n{constants}"
+    ids = ", ".join(f"0x{string_id:04X}" for string_id in names)
+    texts = ", ".join(cpp_text(text) for text in catalogue.LANGUAGES.values())
+    count = len(names)
+    return (f"// Generated from en-US.po and {catalogue.LANGUAGE_LIST.name} by make_strings.py.\n#pragma once\n\n"
+            f"#include <array>\n#include <cstdint>\n\n{constants}\n"
+            f"// Each language's name in every language, in the order of kLanguageTags, and the names themselves.\n"
+            f"inline constexpr std::array<uint16_t, {count}> kStr{LANGUAGE_NAMES} = {{{ids}}};\n"
+            f"inline constexpr std::array<const char16_t*, {count}> k{LANGUAGE_NAMES} = {{{texts}}};\n")
 
 
 def main():
@@ -60,8 +81,10 @@ def main():
     parser.add_argument("--languages", required=True, help="a C++ header of the language list")
     args = parser.parse_args()
     strings = number_entries(args.folder / f"{catalogue.ENGLISH}.po")
-    tool.write_if_changed(args.packages, hii.package_list(args.guid, catalogue.string_packages(strings, args.folder)))
-    tool.write_if_changed(args.header, header(strings))
+    names = name_ids(strings)
+    packages = catalogue.string_packages(strings, args.folder, names)
+    tool.write_if_changed(args.packages, hii.package_list(args.guid, packages))
+    tool.write_if_changed(args.header, header(strings, names))
     tool.write_if_changed(args.languages, catalogue.header())
 
 

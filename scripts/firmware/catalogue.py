@@ -75,12 +75,16 @@ def read_translations(path):
     return translations
 
 
-def string_packages(strings, folder):
+def string_packages(strings, folder, name_ids=()):
     """One package for each language, translated by `folder`/<language>.po and English where that has no entry.
 
     `strings` maps string ids to (context or None, English text). The language's name is added here, and is the text
-    of the string whose context is OWN_NAME.
+    of the string whose context is OWN_NAME. `name_ids`, if given, holds an id for each language in the list's order,
+    under which every package holds that language's name untranslated.
     """
+    if name_ids and len(name_ids) != len(LANGUAGES):
+        raise ValueError(f"{len(name_ids)} ids for the names of {len(LANGUAGES)} languages")
+    names = dict(zip(name_ids, LANGUAGES.values()))
     packages = []
     own_names = [string_id for string_id, (context, _) in strings.items() if context == OWN_NAME]
     for language, name in LANGUAGES.items():
@@ -89,7 +93,8 @@ def string_packages(strings, folder):
         if any(context == OWN_NAME for context, _ in translations):
             raise InputError(path, None, f"{OWN_NAME} comes from {LANGUAGE_LIST.name}; drop its entry")
         texts = {string_id: translations.get(key, key[1]) for string_id, key in strings.items()}
-        packages.append(hii.string_package(language, texts | dict.fromkeys([hii.LANGUAGE_NAME_ID, *own_names], name)))
+        texts |= dict.fromkeys([hii.LANGUAGE_NAME_ID, *own_names], name)
+        packages.append(hii.string_package(language, texts | names))
     return packages
 
 

@@ -31,7 +31,8 @@ def test_strings_keep_fixed_ids_and_fall_back_to_english(tmp_path):
     english = write_catalogue(tmp_path, "en-US", entry("Free", "Yes"), entry("Fixed", "%d MB", string_id="0x10"))
     write_catalogue(tmp_path, "fr-FR", entry("Fixed", "%d MB", "%d Mo"), entry("Free", "Outdated", "Non"))
     strings = make_strings.number_entries(english)
-    assert "kStrFixed = 0x0010;\nconstexpr uint16_t kStrFree = 0x0011;" in make_strings.header(strings)
+    header = make_strings.header(strings, make_strings.name_ids(strings))
+    assert "kStrFixed = 0x0010;\nconstexpr uint16_t kStrFree = 0x0011;" in header
     french = catalogue.string_packages(strings, tmp_path)[1]
     assert french == hii.string_package("fr-FR", {1: "Français", 0x10: "%d Mo", 0x11: "Yes"})
     assert b"\x21" + struct.pack("<H", 0x10 - 2) + b"\x14%\0d\0" in french
@@ -90,6 +91,18 @@ def test_each_language_is_named_by_the_one_list(tmp_path):
     for package, (language, name) in zip(packages, catalogue.LANGUAGES.items(), strict=True):
         assert package == hii.string_package(language, {1: name, 0x20: name})
     assert f'kLanguageCodes[] = "{";".join(catalogue.LANGUAGES)}";' in catalogue.header()
+
+    # Each name also lies, the same in every package, under an id of its own after all the others.
+    strings = make_strings.number_entries(english)
+    names = make_strings.name_ids(strings)
+    assert names == list(range(0x21, 0x21 + len(catalogue.LANGUAGES)))
+    every = dict(zip(names, catalogue.LANGUAGES.values()))
+    packages = catalogue.string_packages(strings, tmp_path, names)
+    for package, (language, name) in zip(packages, catalogue.LANGUAGES.items(), strict=True):
+        assert package == hii.string_package(language, {1: name, 0x20: name} | every)
+    header = make_strings.header(strings, names)
+    assert f"std::array<uint16_t, {len(names)}> kStrLanguageNames = {{0x0021, 0x0022, " in header
+    assert 'kLanguageNames = {u"English", u"Fran\\u00E7ais", ' in header
     write_catalogue(tmp_path, "de-DE", entry(catalogue.OWN_NAME, "English", "Deutsch"))
     with pytest.raises(InputError, match=r"de-DE.po: error: OwnLanguageName comes from languages.txt"):
         catalogue.string_packages(make_strings.number_entries(english), tmp_path)

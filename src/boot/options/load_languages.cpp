@@ -1,11 +1,13 @@
 #include "boot/options/load_languages.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/hii_strings.h"
 #include "engine/languages.h"
+#include "languages.h"
 #include "platform/text.h"
 #include "platform/variables.h"
 #include "string_ids.h"
@@ -20,6 +22,22 @@ std::string ReadLanguageCodes() {
         }
     }
     return std::string(kEnglish);
+}
+
+// The build stores each of its languages' names in every language, so a name read as the build wrote it needs no
+// write: storing it at run time costs a write for each name in each language at setup entry.
+static_assert(kLanguageNames.size() == kLanguageTags.size() && kStrLanguageNames.size() == kLanguageTags.size());
+
+std::optional<EFI_STRING_ID> PrebuiltNameId(std::string_view code, std::u16string_view name) {
+    const auto tag = std::ranges::find(kLanguageTags, code);
+    if (tag == kLanguageTags.end()) {
+        return std::nullopt;
+    }
+    const auto index = static_cast<size_t>(tag - kLanguageTags.begin());
+    if (name != kLanguageNames[index]) {
+        return std::nullopt;
+    }
+    return kStrLanguageNames[index];
 }
 
 }  // namespace
@@ -47,7 +65,8 @@ void NameLanguages() {
     for (LANGUAGE_RECORD& language : gLanguages) {
         if (!std::exchange(language.Named, true)) {
             language.Name = GetHiiString(gEngineHiiHandle, kStrLanguageName, language.Code).value_or(language.Code);
-            language.NameId = AddStringAllLanguages(gEngineHiiHandle, language.Name);
+            const std::optional<EFI_STRING_ID> prebuilt = PrebuiltNameId(language.AsciiCode, language.Name);
+            language.NameId = prebuilt ? *prebuilt : AddStringAllLanguages(gEngineHiiHandle, language.Name);
         }
     }
 }

@@ -11,8 +11,10 @@
 #include "engine/forms/question.h"
 #include "engine/hii_strings.h"
 #include "engine/languages.h"
+#include "languages.h"
 #include "platform/modules/boot_notifications.h"
 #include "platform/print.h"
+#include "string_ids.h"
 #include "tests/host/boot/boot_manager_test.h"
 #include "textui/popups/post_popups.h"
 
@@ -342,6 +344,35 @@ TEST_F(OptionsTest, TheLanguagesAreNamedOnceAndOnlyWhenANameIsWanted) {
     ASSERT_EQ(gLanguages.size(), 1U);
     EXPECT_EQ(gLanguages[0].AsciiCode, "de-DE");
     EXPECT_FALSE(gLanguages[0].Named);
+}
+
+TEST_F(OptionsTest, TheBuildsLanguagesTakeTheirPrebuiltNamesAndOnlyOthersAreStored) {
+    // A language that the package lacks, and one whose name no longer reads as the build wrote it.
+    machine.nvram.Set({u"PlatformLangCodes", kGlobalVariableGuid},
+                      ContentBytes(std::string(kLanguageCodes) + ";it-IT"));
+    ASSERT_NE(SetHiiString(gEngineHiiHandle, kStrLanguageName, u"fr-FR", u"Francais"), kNoString);
+    LoadLanguages();
+    const size_t strings = machine.hii.StringCount();
+    NameLanguages();
+    ASSERT_EQ(gLanguages.size(), kLanguageTags.size() + 1);
+    for (size_t index = 0; index < gLanguages.size(); ++index) {
+        const LANGUAGE_RECORD& language = gLanguages[index];
+        const bool prebuilt = index < kLanguageTags.size() && language.AsciiCode != "fr-FR";
+        if (prebuilt) {
+            EXPECT_EQ(language.Name, kLanguageNames[index]);
+            EXPECT_EQ(language.NameId, kStrLanguageNames[index]);
+        } else {
+            EXPECT_EQ(std::ranges::find(kStrLanguageNames, language.NameId), kStrLanguageNames.end())
+                << language.AsciiCode;
+        }
+        for (const char* tag : kLanguageTags) {
+            EXPECT_EQ(machine.hii.Text(gEngineHiiHandle, language.NameId, tag), language.Name)
+                << language.AsciiCode << " in " << tag;
+        }
+    }
+    EXPECT_EQ(gLanguages[1].Name, u"Francais");
+    // Only the two names that the build could not know were written, each once in every language.
+    EXPECT_EQ(machine.hii.StringCount(), strings + 2 * kLanguageTags.size());
 }
 
 TEST_F(OptionsTest, AHotKeyHoldsOnlyWhileItsOptionIsUnchanged) {
