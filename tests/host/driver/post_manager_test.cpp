@@ -210,12 +210,21 @@ private:
 TEST_F(BgrtTest, TheScaledLogoIsPublishedUntilSomethingCoversIt) {
     Load(2);
     ExpectOneTable(1);
+    // The operating system reads the picture from boot-services data, which it takes back once it has copied it.
+    const void* picture = reinterpret_cast<const void*>(tables.begin()->second.ImageAddress);
+    const auto image_memory = [&] { return machine.memory.AllocationAt(picture); };
+    ASSERT_TRUE(image_memory());
+    EXPECT_EQ(image_memory()->first, EfiBootServicesData);
+    EXPECT_GE(image_memory()->second, size_t{4} << 20);
     for (int i = 0; i < 2; ++i) {
         LocateProtocol<BGRT_INVALIDATE_PROTOCOL>()->InvalidateBgrtOnce();
         ExpectOneTable(0);
+        EXPECT_EQ(reinterpret_cast<const void*>(tables.begin()->second.ImageAddress), picture);
+        EXPECT_TRUE(image_memory()) << "kept while a table points at it";
     }
     RemoveBgrt();
     EXPECT_TRUE(tables.empty());
+    EXPECT_FALSE(image_memory());
 }
 
 TEST_F(BgrtTest, ALogoPublishedAgainReplacesTheTableThatPointsAtTheOldPicture) {

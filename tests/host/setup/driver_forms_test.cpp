@@ -369,6 +369,48 @@ TEST_F(DriverFormsTest, TheOpenPageFollowsItsFormSet) {
     EXPECT_TRUE(Shows("Trusted Computing"));
 }
 
+// The open page is built again for a change of its own forms, not for one of another driver's, whose rows it lacks.
+TEST_F(DriverFormsTest, TheOpenPageIsBuiltAgainOnlyForAChangeOfItsOwnForms) {
+    TestFormSet other(2);
+    const auto other_form = [](EFI_STRING_ID prompt) {
+        return ifr::Form(1, ifr::Op(EFI_IFR_ACTION_OP, prompt, EFI_STRING_ID{0}, EFI_QUESTION_ID{1}, UINT16{0},
+                                    kNoVarOffset, UINT8{0}, EFI_STRING_ID{0}));
+    };
+    other.Publish(other_form(TestFormSet::kFirstText), {u"Elsewhere", u"Elsewhere Too"});
+    const Ifr action = ActionRow();
+    const Ifr count = Wide(u"Count", kCounter, UI_BASE_UNSIGNED);
+    const Ifr renamed = Wide(u"Renamed", kCounter, UI_BASE_UNSIGNED);
+    OpenForm(action + count);
+    ASSERT_EQ(Focused(), "Do It");
+    const ItemRef built(const_cast<SETUP_ITEM*>(&Find("Do It")));
+
+    WhenActivated([&] { other.Update(other_form(TestFormSet::kFirstText + 1)); });
+    EXPECT_EQ(&Find("Do It"), built.get());
+    WhenActivated([&] { other.Withdraw(); });
+    EXPECT_EQ(&Find("Do It"), built.get());
+    EXPECT_EQ(Focused(), "Do It");
+    EXPECT_TRUE(Shows("Count"));
+
+    // With as many rows the form keeps its page, which shows the new ones.
+    WhenActivated([&] { driver.Update(ifr::Form(1, action + renamed)); });
+    EXPECT_TRUE(Shows("Renamed"));
+    EXPECT_FALSE(Shows("Count"));
+    EXPECT_NE(&Find("Do It"), built.get());
+    EXPECT_EQ(Focused(), "Do It");
+
+    // The page that lists the formsets shows one that comes while it is open. Each is titled by its first text.
+    Press(SCAN_ESC);
+    const auto listed = [] { return std::ranges::count(Texts(), std::string("English")); };
+    const auto before = listed();
+    TestFormSet third(3);
+    third.Publish(other_form(TestFormSet::kFirstText), {u"Third"});
+    Settle();
+    EXPECT_EQ(listed(), before + 1);
+    third.Withdraw();
+    Settle();
+    EXPECT_EQ(listed(), before);
+}
+
 // As a driver's text popup does: it draws on the screen and puts the cursor back as it found it.
 TEST_F(DriverFormsTest, WhatADriverDrawsItselfIsPaintedOver) {
     EFI_SIMPLE_TEXT_OUTPUT_PROTOCOL& console = machine.console;

@@ -51,6 +51,14 @@ size_t FakeMemory::live_allocations() const {
                          [](const auto& entry) { return entry.second.type == EfiBootServicesData; });
 }
 
+std::optional<std::pair<EFI_MEMORY_TYPE, size_t>> FakeMemory::AllocationAt(const void* start) const {
+    const auto found = allocations_.find(const_cast<void*>(start));
+    if (found == allocations_.end()) {
+        return std::nullopt;
+    }
+    return std::pair(found->second.type, found->second.size);
+}
+
 EFI_STATUS FakeMemory::Allocate(EFI_MEMORY_TYPE type, size_t size, size_t alignment, void** buffer) {
     if (size > kInstalledMemory - bytes_in_use_ || (refuse && refuse(size)) ||
         posix_memalign(buffer, alignment, size) != 0) {

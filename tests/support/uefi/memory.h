@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "platform/uefi/tables.h"
 
@@ -17,6 +18,8 @@ public:
     // Boot-services allocations that were not freed. Other memory types are meant to outlive the driver.
     size_t live_allocations() const;
     size_t bytes_in_use() const { return bytes_in_use_; }
+    // The type and size of the live allocation that starts there.
+    std::optional<std::pair<EFI_MEMORY_TYPE, size_t>> AllocationAt(const void* start) const;
 
     // Refuses each allocation for which it returns true.
     std::function<bool(size_t size)> refuse;
