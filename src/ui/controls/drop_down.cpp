@@ -222,7 +222,8 @@ void CDropDown::SetShownValue(UI_VALUE value) {
         list_->SetShownValue(shown_value_);
     }
     const UINT64* chosen = value_kind_ == UI_VALUE_OPTION ? shown_value_.AsInteger() : nullptr;
-    const size_t index = chosen ? *chosen : 0;
+    // An option's index is the value's low 16 bits.
+    const size_t index = chosen ? static_cast<UINT16>(*chosen) : 0;
     if (const auto* options = std::get_if<UI_DATA_OPTIONS>(&data_); options && index < options->Rows.size()) {
         ShowOption(*options, index);
     }

@@ -203,6 +203,16 @@ TEST_F(DropDownTest, PlusStepsFromTheShownOptionAfterAnAbandonedList) {
     EXPECT_THAT(Activations(), ElementsAre(1));
 }
 
+// A value above 16 bits names the option of its low 16, as the list's own rows count.
+TEST_F(DropDownTest, ShowsTheOptionOfTheValuesLow16Bits) {
+    for (const auto [value, shown] : {std::pair<UINT64, std::u16string_view>{0x10002, u"Option 2"},
+                                      {0xFFFF0003, u"Option 3"},
+                                      {0x10004, u"Option 3"}}) {
+        boxes[0]->SetShownValue(UI_VALUE::FromInteger(value));
+        EXPECT_EQ(boxes[0]->GetTextElement().GetText(), shown) << value;
+    }
+}
+
 TEST_F(DropDownTest, TheListOpensWhereItFitsAndShowsTheChosenOption) {
     for (CDropDown* box : boxes) {
         Own(ShowOptions(box, NumberedOptions(30), 25));
