@@ -45,6 +45,10 @@ void CLabel::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
         }
     }
     ApplyFont(*text_);
+    // The text is laid on the label's own background, whatever state the label shows.
+    if (background_colors_[VISUAL_NORMAL] != 0) {
+        text_node->SetBackgroundColor(background_colors_[VISUAL_NORMAL]);
+    }
     // A background that the node was given by other means is the one that leaving the hover returns to. Only the
     // normal look shows it: another state's would stick.
     if (background_colors_[VISUAL_NORMAL] == 0 && GetVisualState() == VISUAL_NORMAL) {

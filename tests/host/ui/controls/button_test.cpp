@@ -162,6 +162,25 @@ TEST_F(ButtonTest, ALabelReturnsToTheBackgroundItHadBeforeTheHover) {
     EXPECT_EQ(label->GetNode()->GetBackgroundColor(), kGiven);
 }
 
+TEST_F(ButtonTest, ALabelsTextLiesOnItsNormalBackgroundInEveryState) {
+    constexpr UINT32 kNormal = 0xFF102030;
+    constexpr UINT32 kHover = 0xFF405060;
+    auto* label =
+        Add<CLabel>(PageRoot(), kPlace, {{UI_ATTR_BACKGROUND_COLOR, kNormal}, {UI_ATTR_BACKGROUND_HOVER, kHover}});
+    EXPECT_EQ(label->GetContentNode()->GetBackgroundColor(), kNormal);
+    MoveTo(10, 10);
+    EXPECT_EQ(label->GetNode()->GetBackgroundColor(), kHover);
+    EXPECT_EQ(label->GetContentNode()->GetBackgroundColor(), kNormal);
+    // Without a normal background of its own, the text takes none, and new attributes in the hover do not make the
+    // hover's the one that leaving returns to.
+    auto* plain = Add<CLabel>(PageRoot(), At(0, 100, 200, 30), {{UI_ATTR_BACKGROUND_HOVER, kHover}});
+    MoveTo(10, 110);
+    plain->Configure({{UI_ATTR_TEXT_ALIGN, 1}});
+    EXPECT_EQ(plain->GetContentNode()->GetBackgroundColor(), 0u);
+    MoveTo(300, 300);
+    EXPECT_EQ(plain->GetNode()->GetBackgroundColor(), 0u);
+}
+
 TEST_F(ButtonTest, AnActionItemTellsItsZoneFromItsRow) {
     Own(Add<CActionItem>(PageRoot(), kPlace));
     Press(kEnter);
