@@ -1,6 +1,5 @@
 #include "setup/pages/main_frame.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "setup/image_ids.h"
@@ -31,15 +30,13 @@ void ShowLedHint(const SETUP_ITEM& button, bool entered) {
     constexpr int kOffsetLeft = 300;
     constexpr int kGapBelow = 3;
     constexpr int kWidth = 295;
-    constexpr int kHeight = 200;
     CTooltip& tooltip = CRootElement::GetInstance().GetTooltip();
     if (!entered) {
         return tooltip.Hide();
     }
+    // The box is as high as its lines, in every language.
     tooltip.SetText(TextSource(kStrLedHint)(), ScaleX(kWidth));
     CViewNode* node = tooltip.GetNode();
-    // Higher only where a translation would not fit, lest its last modes be cut off.
-    node->SetHeight(std::max(ScaleY(kHeight), node->GetHeight()));
     const UI_RECT anchor = button.Node()->GetBounds();
     node->SetPosition({anchor.Left - ScaleX(kOffsetLeft), anchor.Bottom + ScaleY(kGapBelow)});
     node->ConstrainToClipAncestor();

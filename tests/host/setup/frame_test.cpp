@@ -203,7 +203,10 @@ TEST_F(FrameTest, HeaderButtonsHaveTooltipsAndShareTheirToolsWithTheKeys) {
     EXPECT_EQ(tooltip.GetNode()->GetBounds().Right, led.Node()->GetBounds().Left - 5);
     EXPECT_EQ(tooltip.GetNode()->GetBounds().Top, led.Node()->GetBounds().Bottom + 3);
     EXPECT_EQ(tooltip.GetNode()->GetWidth(), 295);
-    EXPECT_EQ(tooltip.GetNode()->GetHeight(), 200);
+    // As high as its lines and the padding under them, with no room to spare.
+    const CViewNode* lines = tooltip.GetNode()->GetLastChild();
+    EXPECT_EQ(tooltip.GetNode()->GetHeight(), lines->GetY() + lines->GetHeight() + 3);
+    EXPECT_LT(tooltip.GetNode()->GetHeight(), 200);
     SavePicture("tooltip");
     // A short hint stands 32 under the pointer in a box of its text's size, narrower than the 115 it needs as room.
     const SETUP_ITEM& search = Find("Search(F9)");
