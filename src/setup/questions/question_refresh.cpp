@@ -109,7 +109,9 @@ void AddPeriodicRefresh(PAGE_ELEMENT& row, const QuestionRef& question) {
 
 Action RefreshReadingPeriodically(SETUP_ITEM& reading) {
     return Every(kReadingPeriod, [&reading] {
-        if (!IsPointerBusy() && reading.Node()->IsOnScreen()) {
+        // Readings out of view, and all of them while the pointer is busy, wait only where there is a pointer.
+        const bool pointer = CInputManager::GetInstance().GetPointerDevice() != nullptr;
+        if (!pointer || (!IsPointerBusy() && reading.Node()->IsOnScreen())) {
             RefreshChangedItems(reading);
         }
     });

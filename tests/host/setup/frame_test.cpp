@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "engine/database/setup_database.h"
 #include "engine/engine_state.h"
@@ -18,6 +19,7 @@
 #include "ui/controls/drop_down.h"
 #include "ui/controls/list_item.h"
 #include "ui/controls/option_list.h"
+#include "ui/input/input_manager.h"
 #include "ui/root_element.h"
 #include "ui/scale.h"
 #include "ui/text/tooltip.h"
@@ -335,6 +337,29 @@ TEST_F(FrameTest, TimingQuestionsShowLiveColumns) {
     reading = 18;
     machine.processor.RunFor(4s);
     EXPECT_THAT(Texts(), IsSupersetOf({"0/18", "1/18"}));
+}
+
+TEST_F(FrameTest, ATimingColumnOutOfViewWaitsOnlyWhereThereIsAPointer) {
+    static std::array<int, 2> asked;
+    EnterSetupWith([] {
+        gBoardInfo.QueryDramTimingItem =
+            +[](EFI_STRING_ID prompt) { return prompt == 0x455 ? std::optional<UINT8>(1) : std::nullopt; };
+        gBoardInfo.GetDramTimingText = +[](EFI_STRING_ID, UINT8 column) {
+            ++asked.at(column);
+            return Format(u"%d/16", column);
+        };
+    });
+    Open({"Tuning"});
+    Find("0/16").Node()->SetX(-5000);
+    asked = {};
+    machine.processor.RunFor(4s);
+    EXPECT_EQ(asked[0], 0);
+    EXPECT_GT(asked[1], 0);
+    CInputManager::GetInstance().SetPointerDevice(nullptr);
+    asked = {};
+    machine.processor.RunFor(4s);
+    EXPECT_GT(asked[0], 0);
+    EXPECT_GT(asked[1], 0);
 }
 
 TEST_F(FrameTest, FavouritesWorkInPlaceAndKeepTheirOwnPath) {
