@@ -10,6 +10,7 @@ enum StorageToolImage : uint16_t {
     kSlotWithMisplacedCard = 0x811,
     kSlotEmpty = 0x813,
     kSlotWithCard = 0x814,
+    kSlotFourLanes = 0x815,
     kSlotNarrow = 0x816,
 
     kSlotHint = 4500,  // 18 x 18

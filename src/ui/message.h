@@ -4,7 +4,8 @@
 
 // What controls tell their containers, through CViewNode::SendMessageToAncestors.
 enum UI_MESSAGE : UINT32 {
-    UI_MSG_LAYOUT_CHANGED = 3,  // A child changed its size or its place among its siblings.
+    UI_MSG_LAYOUT_CHANGED = 3,          // A child changed its size or its place among its siblings.
+    UI_MSG_IGNORED_BY_PANELS = 0x9001,  // A panel keeps it from its ancestors.
     UI_MSG_LEFT = 0x9006,
     UI_MSG_RIGHT = 0x9007,
     UI_MSG_UP = 0x9008,

@@ -7,6 +7,8 @@
 #include "string_ids.h"
 #include "tools/gpu/graphics_slots.h"
 #include "tools/image_ids.h"
+#include "ui/root_element.h"
+#include "ui/text/tooltip.h"
 
 namespace {
 
@@ -31,6 +33,9 @@ SlotLook LookOf(GPU_SLOT_STATE state) {
         return {image::kSlotWithMisplacedCard, kMisplacedText};
     case GPU_SLOT_X1:
         return {image::kSlotNarrow, kVacantText};
+    case GPU_SLOT_X4:
+    case GPU_SLOT_X4_EMPTY:
+        return {image::kSlotFourLanes, kVacantText};
     }
 }
 
@@ -45,12 +50,34 @@ const CHAR16* NameOf(GpuVendor vendor) {
     }
 }
 
+// The hint stands under the pointer in a box that its text sizes; on leaving, it goes behind the page.
+std::function<void(bool)> GpuHintTooltip(TextSource hint) {
+    return [hint = std::move(hint)](bool entered) {
+        constexpr int kBelowPointer = 25;
+        CRootElement& root = CRootElement::GetInstance();
+        CTooltip& tooltip = root.GetTooltip();
+        CViewNode* node = tooltip.GetNode();
+        if (!entered) {
+            node->SendToBack();
+            node->MarkDirty();
+            return;
+        }
+        CViewNode* cursor = root.GetCursorNode();
+        node->SetPosition({cursor->GetX(), cursor->GetY() + kBelowPointer});
+        node->SetSize(115, 25);
+        node->SetVisible(true);
+        tooltip.SetText(hint());
+        node->BringToFront();
+        cursor->BringToFront();
+    };
+}
+
 // Without a pointer the hint is read in the help line.
 PAGE_ELEMENT BuildHintButton(size_t card_count) {
     const TextSource hint = card_count == 1 ? kStrGpuHintOneCard : kStrGpuHintTwoCards;
     return style::MenuButton(u"", [] {})
         .At(168, 17, 32, 32)
-        .Tooltip(hint)
+        .OnHover(GpuHintTooltip(hint))
         .OnFocus([hint](bool gained) { ShowRowHelp(gained ? std::optional(hint) : std::nullopt); })
         .Add(style::Picture(image::kSlotHint).At(7, 7, theme::kIconSize, theme::kIconSize));
 }
@@ -70,7 +97,7 @@ PAGE_ELEMENT BuildSlotGroup(const GPU_SLOT_RECORD& slot, size_t card_count) {
     if (slot.Card) {
         add(text(Format(u"Card: %s GPU", NameOf(slot.Card->Vendor))).At(kCardTextX, 11, kCardTextWidth, 22));
         add(text(Format(u"Type: running at x%d Native", slot.Card->LinkWidth)).At(kCardTextX, 33, kCardTextWidth, 22));
-    } else if (slot.State == GPU_SLOT_EMPTY) {
+    } else if (slot.State != GPU_SLOT_X1) {
         add(text(u"NO VGA Card").At(kCardTextX, 0, kCardTextWidth, kGroupHeight));
     }
     add(style::Divider(0, kGroupHeight - 1, kQuestionRowWidth));

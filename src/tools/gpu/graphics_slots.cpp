@@ -169,8 +169,7 @@ void MarkMisplacedCards(GPU_SLOT_TABLE& table) {
     }
 }
 
-GPU_SLOT_TABLE SurveySlots(const Descriptors& descriptors) {
-    GPU_SLOT_TABLE table;
+GPU_SLOT_TABLE SurveySlots(const Descriptors& descriptors, GPU_SLOT_TABLE table) {
     std::vector<GPU_SLOT_RECORD*> occupied;
     std::vector<GraphicsCard> cards;
     for (size_t i = 0; i < kGpuSlotCount; ++i) {
@@ -181,11 +180,16 @@ GPU_SLOT_TABLE SurveySlots(const Descriptors& descriptors) {
             table.Slots[i].State = GPU_SLOT_X1;
             continue;
         }
+        if (table.Slots[i].Lanes == 4) {
+            table.Slots[i].State = GPU_SLOT_X4;
+        }
         if (IsCardInserted(*descriptors[i]) && SlotHasDisplayDevice(*descriptors[i])) {
             occupied.push_back(&table.Slots[i]);
         }
         if (const std::optional<GraphicsCard> card = ScanBridgeForDisplay(descriptors[i]->Bridge)) {
             cards.push_back(*card);
+        } else if (table.Slots[i].State == GPU_SLOT_X4) {
+            table.Slots[i].State = GPU_SLOT_X4_EMPTY;
         }
     }
     // The wide slots share lanes, so a card's bridge does not tell its slot: the cards are dealt out in order.
@@ -200,10 +204,14 @@ GPU_SLOT_TABLE SurveySlots(const Descriptors& descriptors) {
 
 }  // namespace
 
+GPU_SLOT_TABLE SurveyGraphicsSlots(GPU_SLOT_TABLE layout) {
+    const std::optional<PCI_BRIDGE_LOCATION> chipset = GetChipsetBridgeLocation();
+    return chipset ? SurveySlots(GetSlotDescriptors(*chipset), layout) : layout;
+}
+
 const GPU_SLOT_TABLE& DetectGraphicsSlots() {
     if (!gGpuSlotTable) {
-        const std::optional<PCI_BRIDGE_LOCATION> chipset = GetChipsetBridgeLocation();
-        gGpuSlotTable = chipset ? SurveySlots(GetSlotDescriptors(*chipset)) : GPU_SLOT_TABLE{};
+        gGpuSlotTable = SurveyGraphicsSlots({});
     }
     return *gGpuSlotTable;
 }

@@ -11,6 +11,8 @@ enum GPU_SLOT_STATE : UINT8 {
     GPU_SLOT_CARD,
     GPU_SLOT_MISPLACED_CARD,
     GPU_SLOT_X1,  // Too narrow to be surveyed.
+    GPU_SLOT_X4,
+    GPU_SLOT_X4_EMPTY,  // No card behind its bridge.
 };
 
 enum class GpuVendor { kAmd, kNvidia, kOther };
@@ -38,5 +40,7 @@ struct GPU_SLOT_TABLE {
     std::array<GPU_SLOT_RECORD, kGpuSlotCount> Slots{{{1, 1}, {16, 1}, {1, 2}, {16, 2}, {1, 3}, {16, 3}}};
 };
 
+// The survey of a board whose slots have these widths and numbers; detection uses the board's own.
+GPU_SLOT_TABLE SurveyGraphicsSlots(GPU_SLOT_TABLE layout);
 // Looks at the slots on the first call of a boot.
 const GPU_SLOT_TABLE& DetectGraphicsSlots();

@@ -72,6 +72,8 @@ void CPanelContainer::OnMessage(UI_MESSAGE message) {
     case UI_MSG_LAYOUT_CHANGED:
         PassLayoutChangeUp(*GetNode());
         break;
+    case UI_MSG_IGNORED_BY_PANELS:
+        break;
     case UI_MSG_FOCUS_GAINED:
         RecordFocusedChild();
         Report(CONTROL_ACTION_ITEM_FOCUSED);

@@ -24,6 +24,8 @@ void CButton::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             break;
         }
     }
+    // Taken before the pass, whose own look update would otherwise put back the one saved before.
+    saved_label_alpha_ = label_node_->GetAlpha();
     CCaptionedControl::ApplyAttributes(attributes);
 }
 
@@ -75,6 +77,7 @@ void CButton::UpdateVisualState() {
     if (HasHighlightedLook(state)) {
         ShowHighlightedLook(alt_text_color_);
     } else {
+        label_node_->SetAlpha(saved_label_alpha_);
         ShowLook(state);
         ShowIcon(state);
     }

@@ -41,4 +41,6 @@ private:
     bool activate_on_focus_ = false;
     bool fire_when_not_focusable_ = false;
     bool report_hover_ = false;
+    // What the label's alpha returns to in every look but the highlighted one, whoever faded it meanwhile.
+    UINT8 saved_label_alpha_ = label_node_->GetAlpha();
 };

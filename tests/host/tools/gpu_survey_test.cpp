@@ -19,6 +19,25 @@ TEST_F(GpuSurvey, ShowsEverySlotAndTheCardInIt) {
     EXPECT_FALSE(std::ranges::search(texts, slots).empty()) << testing::PrintToString(texts);
 }
 
+TEST_F(GpuSurvey, AFourLaneSlotWithoutACardIsShownAsOne) {
+    EnterSetup();
+    GPU_SLOT_TABLE layout;
+    layout.Slots[5].Lanes = 4;
+    layout.Slots[5].Number = 1;
+    const GPU_SLOT_TABLE table = SurveyGraphicsSlots(layout);
+    EXPECT_EQ(table.Slots[5].State, GPU_SLOT_X4_EMPTY);
+    EXPECT_EQ(table.Slots[1].State, GPU_SLOT_CARD) << "the card stays where it was";
+
+    auto& shown = const_cast<GPU_SLOT_TABLE&>(DetectGraphicsSlots());
+    shown.Slots[3] = {4, 1, GPU_SLOT_X4};
+    shown.Slots[5] = {4, 2, GPU_SLOT_X4_EMPTY};
+    Open({"Tool", "GPU Survey"});
+    const std::vector<std::string> texts = Texts();
+    const std::vector<std::string> slots{"Slot: PCIEX4_1", "NO VGA Card", "Slot: PCIEX1_3", "Slot: PCIEX4_2",
+                                         "NO VGA Card"};
+    EXPECT_FALSE(std::ranges::search(texts, slots).empty()) << testing::PrintToString(texts);
+}
+
 TEST_F(GpuSurvey, AdvisesOnAMisplacedCardByPointerAndByKey) {
     EnterSetup();
     auto& table = const_cast<GPU_SLOT_TABLE&>(DetectGraphicsSlots());
@@ -32,7 +51,20 @@ TEST_F(GpuSurvey, AdvisesOnAMisplacedCardByPointerAndByKey) {
     EXPECT_TRUE(Shows(kHint));
     MoveTo(*FindFocusedItem(*gRun.ShownPage));
     SavePicture("gpu_misplaced");
-    EXPECT_EQ(ToUtf8(CRootElement::GetInstance().GetTooltip().GetText()), kHint);
+    CRootElement& root = CRootElement::GetInstance();
+    CTooltip& tooltip = root.GetTooltip();
+    EXPECT_EQ(ToUtf8(tooltip.GetText()), kHint);
+    // 25 under the pointer, in the box that the text gives it.
+    const CViewNode* cursor = root.GetCursorNode();
+    const UI_RECT hint = tooltip.GetNode()->GetBounds();
+    EXPECT_EQ(std::tuple(hint.Left, hint.Top), std::tuple(cursor->GetX(), cursor->GetY() + 25));
+    tooltip.SetText(u"Install the graphics card in PCIEX16_1 or PCIEX16_2 slot.");
+    EXPECT_EQ(tooltip.GetNode()->GetBounds(), hint);
+    EXPECT_EQ(root.GetScreenNode()->GetFirstChild(), root.GetPageRoot());
+
+    pointer->MoveTo(0, 0);
+    Settle();
+    EXPECT_EQ(root.GetScreenNode()->GetFirstChild(), tooltip.GetNode()) << "behind the page";
 }
 
 }  // namespace

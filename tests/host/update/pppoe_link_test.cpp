@@ -1,5 +1,7 @@
 #include "update/net/pppoe/pppoe_link.h"
 
+#include "update/net/pppoe/lcp.h"
+
 #include "platform/print.h"
 #include "platform/text.h"
 #include "tests/support/firmware_test.h"
@@ -267,3 +269,17 @@ TEST_F(Pppoe, AnswersLinkControlAndDropsWhatIsMalformed) {
 }
 
 }  // namespace
+
+using LinkControl = FirmwareTest;
+
+TEST_F(LinkControl, AnswersAnEchoOnlyWithAMagicNumberOfItsOwn) {
+    for (const UINT32 magic_number : {0u, 0x01020304u}) {
+        std::vector<Bytes> sent;
+        PppSender sender([&sent](ByteSpan packet) { sent.push_back(ToBytes(packet)); });
+        LCPService lcp(sender, magic_number);
+        lcp.Enter(PppState::kOpened);
+        const Bytes request = FromHex("0903 000A 00000000 BEEF");
+        lcp.Receive(LCP_PACKET::Parse(request).value());
+        EXPECT_EQ(sent.size(), magic_number == 0 ? 0u : 1u) << magic_number;
+    }
+}

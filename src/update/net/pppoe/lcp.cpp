@@ -29,7 +29,10 @@ void AppendOtherMagicNumber(ByteWriter& options, UINT32 taken) {
 
 }  // namespace
 
-LCPService::LCPService(PppSender& sender) : ControlProtocol(sender, PPP_LCP_PROTOCOL), magic_number_(GetTimeRandom()) {}
+LCPService::LCPService(PppSender& sender) : LCPService(sender, GetTimeRandom()) {}
+
+LCPService::LCPService(PppSender& sender, UINT32 magic_number)
+    : ControlProtocol(sender, PPP_LCP_PROTOCOL), magic_number_(magic_number) {}
 
 void LCPService::RejectProtocol(ByteSpan packet) const {
     constexpr size_t kIdentifierOffset = 3;
@@ -104,7 +107,8 @@ bool LCPService::OnOtherCode(const LCP_PACKET& packet) {
         GiveUp();
         return true;
     case LCP_ECHO_REQUEST:
-        if (state_ != kStopping && packet.Data.size() >= sizeof(magic_number_)) {
+        // A magic number of 0 says that none was chosen, so a reply could not tell a looped-back link.
+        if (state_ != kStopping && magic_number_ != 0 && packet.Data.size() >= sizeof(magic_number_)) {
             Trace("LCP Send Echo Reply\n");
             Answer(packet, LCP_ECHO_REPLY,
                    ByteWriter().U32(magic_number_).Append(Tail(packet.Data, sizeof(magic_number_))).bytes());

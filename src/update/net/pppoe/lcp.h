@@ -6,6 +6,8 @@
 class LCPService final : public ControlProtocol {
 public:
     explicit LCPService(PppSender& sender);
+    // With a magic number of the caller's instead of a drawn one.
+    LCPService(PppSender& sender, UINT32 magic_number);
 
     // `packet` starts with a protocol number that this link does not speak.
     void RejectProtocol(ByteSpan packet) const;

@@ -151,6 +151,20 @@ TEST_F(ButtonTest, AMiddleAlignedLabelCentresItsTextInItsLeastHeight) {
     EXPECT_EQ(centred, middle);
 }
 
+TEST_F(ButtonTest, EveryLookGivesTheLabelBackTheAlphaOfTheLastAttributes) {
+    auto* button = Add<CButton>(PageRoot(), kPlace, {kFocusable});
+    CViewNode* label = button->GetContentNode();
+    label->SetAlpha(40);
+    Focus(button);
+    EXPECT_EQ(label->GetAlpha(), 255);
+
+    label->SetAlpha(100);
+    button->Configure({{UI_ATTR_REPORT_HOVER, true}});
+    label->SetAlpha(10);
+    MoveTo(10, 10);
+    EXPECT_EQ(label->GetAlpha(), 100);
+}
+
 TEST_F(ButtonTest, ALabelReturnsToTheBackgroundItHadBeforeTheHover) {
     constexpr UINT32 kGiven = 0xFF102030;
     auto* label = Add<CLabel>(PageRoot(), kPlace);

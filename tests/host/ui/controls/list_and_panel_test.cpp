@@ -108,6 +108,13 @@ TEST_F(VerticalListTest, ShowLastLeavesTheFocusWhereItIs) {
     EXPECT_EQ(Focused(), rows.front()->GetNode());
 }
 
+struct MessageSink : CElement {
+    using CElement::CElement;
+    void OnMessage(UI_MESSAGE message) override { messages.push_back(message); }
+
+    std::vector<UI_MESSAGE> messages;
+};
+
 class PanelTest : public ControlScene {
 protected:
     static CButton* AddItem(CPanelContainer* panel, int width, int height) {
@@ -163,6 +170,14 @@ TEST_F(PanelTest, PlacedFromTheRightTheArrowsCycleThroughTheOperableItems) {
     items[2]->SetState(CONTROL_STATE_DISABLED);
     Press(SCAN_RIGHT);
     EXPECT_EQ(Focused(), items[2]->GetNode());
+}
+
+TEST_F(PanelTest, Keeps0x9001FromItsAncestorsAndPassesOtherMessagesUp) {
+    MessageSink* sink = CreateElement<MessageSink>(PageRoot());
+    auto* panel = Add<CPanelContainer>(CViewNode::Create(sink->GetNode()), At(0, 0, 300, 40));
+    panel->OnMessage(UI_MSG_IGNORED_BY_PANELS);
+    panel->OnMessage(UI_MSG_UP);
+    EXPECT_THAT(sink->messages, ElementsAre(UI_MSG_UP));
 }
 
 TEST_F(PanelTest, LightsUpForThePointerAndTheFocusAndTellsItsOwner) {
