@@ -39,7 +39,9 @@ def answer(board, message, button):
 
 
 def read_file(board, name):
-    board.click_text(name, FILE_LIST)
+    # The names stand after the date and time, whose width moves them by fractions of a pixel from minute to minute;
+    # at some of those offsets the screen reader does not match an extension's dot, so the row is found by its stem.
+    board.click_text(name.rpartition(".")[0] or name, FILE_LIST)
     answer(board, "Do you want to read this file?", "Yes")
 
 
