@@ -6,6 +6,7 @@
 #include "setup/items/item_tree.h"
 #include "ui/controls/button.h"
 #include "ui/controls/edit_box.h"
+#include "ui/controls/look.h"
 #include "ui/controls/slider.h"
 #include "ui/image_ids.h"
 #include "ui/scale.h"
@@ -223,9 +224,8 @@ PAGE_ELEMENT EditBox() {
     return Field(ElementKind::kEditBox);
 }
 
-// The box of a field: its text in the body size at the field's padding, and the arrow two insets from its right edge.
+// The box of a field, in the body size.
 PAGE_ELEMENT DropDown() {
-    constexpr int kArrowInset = 3;
     constexpr int kArrowSize = 24;
     return Field(ElementKind::kDropDown)
         .Font(theme::kFontBody)
@@ -233,26 +233,8 @@ PAGE_ELEMENT DropDown() {
             box.SetInset(0);
             box.SetCornerRadius(theme::kCornerRadius);
         })
-        .With({
-            {UI_ATTR_CONTENT_X, kArrowInset},
-            {UI_ATTR_TEXT_X, theme::kFieldPadding - kArrowInset},
-            {UI_ATTR_BUTTON_WIDTH, kArrowSize},
-            {UI_ATTR_BUTTON_HEIGHT, kArrowSize},
-            // The box takes the look of a state that has a text colour.
-            {UI_ATTR_COLOR_FOCUSED, theme::kText},
-            {UI_ATTR_COLOR_HOVER, theme::kText},
-            {UI_ATTR_COLOR_HOVER_FOCUSED, theme::kText},
-            {UI_ATTR_BORDER_COLOR_NORMAL, theme::kOutline},
-            {UI_ATTR_BORDER_COLOR_FOCUSED, theme::kFocusRing},
-            {UI_ATTR_BORDER_COLOR_DISABLED, theme::kOutlineDisabled},
-            {UI_ATTR_BORDER_COLOR_HOVER, theme::kOutlineHover},
-            {UI_ATTR_BORDER_COLOR_HOVER_FOCUSED, theme::kFocusRing},
-            {UI_ATTR_FILL_COLOR_NORMAL, theme::kField},
-            {UI_ATTR_FILL_COLOR_FOCUSED, theme::kField},
-            {UI_ATTR_FILL_COLOR_DISABLED, theme::kFieldDisabled},
-            {UI_ATTR_FILL_COLOR_HOVER, theme::kFieldHover},
-            {UI_ATTR_FILL_COLOR_HOVER_FOCUSED, theme::kFieldHover},
-        });
+        .With(kFieldBoxLook)
+        .With({{UI_ATTR_BUTTON_WIDTH, kArrowSize}, {UI_ATTR_BUTTON_HEIGHT, kArrowSize}});
 }
 
 PAGE_ELEMENT Switch() {

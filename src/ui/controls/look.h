@@ -3,10 +3,33 @@
 #include <optional>
 #include <string_view>
 
+#include "ui/attribute.h"
 #include "ui/image_ref.h"
+#include "ui/theme.h"
 
 class CTextElement;
 class CViewNode;
+
+// The theme's look of a drop-down's field: the arrow three units in, the text at the field's padding, and an outline
+// and a fill for each state. The box takes a state's look only where that state has a text colour, so the states that
+// change it have one.
+inline constexpr UI_ATTRIBUTE kFieldBoxLook[] = {
+    {UI_ATTR_CONTENT_X, 3},
+    {UI_ATTR_TEXT_X, theme::kFieldPadding - 3},
+    {UI_ATTR_COLOR_FOCUSED, theme::kText},
+    {UI_ATTR_COLOR_HOVER, theme::kText},
+    {UI_ATTR_COLOR_HOVER_FOCUSED, theme::kText},
+    {UI_ATTR_BORDER_COLOR_NORMAL, theme::kOutline},
+    {UI_ATTR_BORDER_COLOR_FOCUSED, theme::kFocusRing},
+    {UI_ATTR_BORDER_COLOR_DISABLED, theme::kOutlineDisabled},
+    {UI_ATTR_BORDER_COLOR_HOVER, theme::kOutlineHover},
+    {UI_ATTR_BORDER_COLOR_HOVER_FOCUSED, theme::kFocusRing},
+    {UI_ATTR_FILL_COLOR_NORMAL, theme::kField},
+    {UI_ATTR_FILL_COLOR_FOCUSED, theme::kField},
+    {UI_ATTR_FILL_COLOR_DISABLED, theme::kFieldDisabled},
+    {UI_ATTR_FILL_COLOR_HOVER, theme::kFieldHover},
+    {UI_ATTR_FILL_COLOR_HOVER_FOCUSED, theme::kFieldHover},
+};
 
 inline constexpr UINT8 kOpaque = 255;
 // For a picture that has no disabled version.

@@ -22,6 +22,7 @@
 #include "ui/controls/image_button.h"
 #include "ui/controls/labelled_picture.h"
 #include "ui/controls/list_button.h"
+#include "ui/controls/look.h"
 #include "ui/controls/option_list.h"
 #include "ui/controls/progress_bar.h"
 #include "ui/controls/scale.h"
@@ -36,25 +37,6 @@ namespace {
 constexpr EFI_TIME kSomeTime{.Year = 2024, .Month = 10, .Day = 30, .Hour = 20, .Minute = 48, .Second = 6};
 constexpr UI_ATTRIBUTE kBoxed{UI_ATTR_DRAW_FILL, true};
 constexpr UI_ATTRIBUTE kPadded{UI_ATTR_TEXT_X, theme::kFieldPadding};
-// The look that setup gives its drop-downs.
-constexpr UI_ATTRIBUTE kFieldBox[] = {
-    {UI_ATTR_FONT_SIZE, theme::kFontBody},
-    {UI_ATTR_CONTENT_X, 3},
-    {UI_ATTR_TEXT_X, theme::kFieldPadding - 3},
-    {UI_ATTR_COLOR_FOCUSED, theme::kText},
-    {UI_ATTR_COLOR_HOVER, theme::kText},
-    {UI_ATTR_COLOR_HOVER_FOCUSED, theme::kText},
-    {UI_ATTR_BORDER_COLOR_NORMAL, theme::kOutline},
-    {UI_ATTR_BORDER_COLOR_FOCUSED, theme::kFocusRing},
-    {UI_ATTR_BORDER_COLOR_DISABLED, theme::kOutlineDisabled},
-    {UI_ATTR_BORDER_COLOR_HOVER, theme::kOutlineHover},
-    {UI_ATTR_BORDER_COLOR_HOVER_FOCUSED, theme::kFocusRing},
-    {UI_ATTR_FILL_COLOR_NORMAL, theme::kField},
-    {UI_ATTR_FILL_COLOR_FOCUSED, theme::kField},
-    {UI_ATTR_FILL_COLOR_DISABLED, theme::kFieldDisabled},
-    {UI_ATTR_FILL_COLOR_HOVER, theme::kFieldHover},
-    {UI_ATTR_FILL_COLOR_HOVER_FOCUSED, theme::kFieldHover},
-};
 constexpr UI_ATTRIBUTE kCard{UI_ATTR_BACKGROUND_COLOR, theme::kCard};
 
 class GalleryTest : public ControlScene {
@@ -148,7 +130,9 @@ TEST_F(GalleryTest, HoverFocusAndDisabledAllLookDifferent) {
         {u"Drop-down",
          [&](int x, int y) {
              auto* box = Add<CDropDown>(PageRoot(), field(x, y));
-             box->ApplyAttributes(kFieldBox);
+             // The look that setup gives its drop-downs.
+             box->ApplyAttributes({{{UI_ATTR_FONT_SIZE, theme::kFontBody}}});
+             box->ApplyAttributes(kFieldBoxLook);
              return ShowOptions(box, {u"Keep Current Settings"});
          }},
         {u"Switch", [&](int x, int y) { return make_switch(At(x, y, 96, 28), SWITCH_LABELS_ON_OFF, true); }},
