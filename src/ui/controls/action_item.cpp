@@ -45,8 +45,13 @@ void CActionItem::ApplyLabelAttribute(const UI_ATTRIBUTE& attribute) {
     }
 }
 
+// A row of its own width keeps its text on one line, as high as the row, where the end of a long one is cut.
 void CActionItem::SetText(std::u16string_view text) {
-    CCaptionedControl::SetText(text);
+    if (FitsToLabel()) {
+        CCaptionedControl::SetText(text);
+    } else {
+        text_->SetText(text);
+    }
     indicator_node_->SetPosition({content_node_->GetWidth() - indicator_node_->GetWidth() - kIndicatorMargin,
                                   content_node_->GetHeight() / 2 - indicator_node_->GetHeight() / 2});
 }

@@ -37,6 +37,11 @@ void CCaptionedControl::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     for (const UI_ATTRIBUTE& attribute : attributes) {
         ApplyLabelAttribute(attribute);
     }
+    // A background that the node was given by other means is the one that the normal look returns to. Only the normal
+    // look shows it: another state's would stick.
+    if (background_colors_[VISUAL_NORMAL] == 0 && GetLatchedVisualState() == VISUAL_NORMAL && !highlighted_) {
+        background_colors_[VISUAL_NORMAL] = GetNode()->GetBackgroundColor();
+    }
     // Without a label background of its own, the label keeps the one its text had.
     if (label_background_ == 0) {
         label_background_ = text_->GetNode()->GetBackgroundColor();

@@ -32,6 +32,8 @@ protected:
 
     // The ids of the label that the control's kind understands.
     virtual void ApplyLabelAttribute(const UI_ATTRIBUTE& attribute);
+    // The width follows the label.
+    bool FitsToLabel() const { return fit_to_label_; }
 
     CViewNode* const icon_node_;
     CViewNode* const label_node_;

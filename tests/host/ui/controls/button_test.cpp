@@ -265,15 +265,30 @@ TEST_F(ButtonTest, ALabelGivenAHeightKeepsItAndOneGivenNoneFollowsItsText) {
     EXPECT_EQ(free->GetNode()->GetHeight(), free->GetTextElement().GetNode()->GetHeight());
 }
 
-TEST_F(ButtonTest, ALabelReturnsToTheBackgroundItHadBeforeTheHover) {
+TEST_F(ButtonTest, ALabelOrAButtonReturnsToTheBackgroundItHadBeforeTheHover) {
     constexpr UINT32 kGiven = 0xFF102030;
-    auto* label = Add<CLabel>(PageRoot(), kPlace);
-    label->GetNode()->SetBackgroundColor(kGiven);
-    label->Configure({{UI_ATTR_BACKGROUND_HOVER, 0xFF405060}});
-    MoveTo(10, 10);
-    EXPECT_EQ(label->GetNode()->GetBackgroundColor(), 0xFF405060U);
-    MoveTo(300, 300);
-    EXPECT_EQ(label->GetNode()->GetBackgroundColor(), kGiven);
+    CControl* controls[] = {Add<CLabel>(PageRoot(), kPlace), Add<CButton>(PageRoot(), At(0, 100, 200, 30))};
+    for (CControl* control : controls) {
+        control->GetNode()->SetBackgroundColor(kGiven);
+        control->Configure({{UI_ATTR_BACKGROUND_HOVER, 0xFF405060}});
+        MoveTo(10, control->GetNode()->GetAbsoluteY() + 10);
+        EXPECT_EQ(control->GetNode()->GetBackgroundColor(), 0xFF405060U);
+        MoveTo(300, 300);
+        EXPECT_EQ(control->GetNode()->GetBackgroundColor(), kGiven);
+    }
+}
+
+// A row is as high as it was made: a long text stays on one line, its end cut, where wrapped lines would be cut at the
+// top and the bottom.
+TEST_F(ButtonTest, AnActionItemsLongTextStaysOnOneLine) {
+    auto* item = ShowText(Add<CActionItem>(PageRoot(), kPlace, {{UI_ATTR_FONT_SIZE, 14}}), u"Fast Boot");
+    const CViewNode* text = item->GetTextElement().GetNode();
+    const int one_line = text->GetHeight();
+    constexpr std::u16string_view kLong = u"A translation of a prompt that is far longer than the row";
+    ShowText(item, kLong);
+    EXPECT_GT(item->GetTextElement().MeasureWidth(kLong), 200);
+    EXPECT_EQ(text->GetHeight(), one_line);
+    EXPECT_EQ(item->GetTextElement().GetText(), kLong);
 }
 
 TEST_F(ButtonTest, ALabelsTextLiesOnItsNormalBackgroundInEveryState) {
