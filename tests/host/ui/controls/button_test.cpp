@@ -289,6 +289,11 @@ TEST_F(ButtonTest, AnActionItemsLongTextStaysOnOneLine) {
     EXPECT_GT(item->GetTextElement().MeasureWidth(kLong), 200);
     EXPECT_EQ(text->GetHeight(), one_line);
     EXPECT_EQ(item->GetTextElement().GetText(), kLong);
+
+    // For a row, the height flag is its text's alone: the text still follows its own width.
+    auto* given =
+        ShowText(Add<CActionItem>(PageRoot(), At(0, 100, 200, 30), {{UI_ATTR_AUTO_SIZE_HEIGHT, true}}), u"Go");
+    EXPECT_LT(given->GetTextElement().GetNode()->GetWidth(), 100);
 }
 
 TEST_F(ButtonTest, ALabelsTextLiesOnItsNormalBackgroundInEveryState) {
