@@ -32,7 +32,11 @@ PAGE_ELEMENT Label(TextSource text, int font, UI_ALIGNMENT vertical = UI_ALIGN_C
 
 // In the body text; a button's own label would be larger, and centred.
 PAGE_ELEMENT CaptionedButton(TextSource text, Action action) {
-    return PAGE_ELEMENT(ElementKind::kButton).Text(text).Font(theme::kFontBody).OnActivate(std::move(action));
+    return PAGE_ELEMENT(ElementKind::kButton)
+        .With(kFlatButtonLook)
+        .Text(text)
+        .Font(theme::kFontBody)
+        .OnActivate(std::move(action));
 }
 
 // Its text starts where the button does.
@@ -147,7 +151,10 @@ PAGE_ELEMENT ListSeparator(int x, int y, int width) {
 }
 
 PAGE_ELEMENT Button(TextSource text, Action action) {
-    return CaptionedButton(text, std::move(action)).Size(kButtonWidth, kButtonHeight).With({{UI_ATTR_DRAW_FILL, true}});
+    return CaptionedButton(text, std::move(action))
+        .Size(kButtonWidth, kButtonHeight)
+        .Prepare(ShapeButtonBox)
+        .With(kButtonBoxLook);
 }
 
 // Amber is the mark of the focus, so the button is filled with it only while it has that.
@@ -211,6 +218,7 @@ PAGE_ELEMENT Tile(UINT16 id, Action action) {
 
 PAGE_ELEMENT PictureButton(const StateImages& images, Action action) {
     return PAGE_ELEMENT(ElementKind::kButton)
+        .With(kFlatButtonLook)
         .With({
             {UI_ATTR_IMAGE_ID, images.Normal},
             {UI_ATTR_HOVER_IMAGE_ID, images.Hover},

@@ -36,7 +36,10 @@ T* EntryFor(const UI_ATTRIBUTE& attribute, const StateIds& ids, PER_STATE<T>& en
 
 void CControl::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     text_buffer_.reset();
-    image_files_ = {};
+    // No attribute gives the disabled state's file, so no list takes it away.
+    for (const VISUAL_STATE state : {VISUAL_NORMAL, VISUAL_FOCUSED, VISUAL_HOVER, VISUAL_HOVER_FOCUSED}) {
+        image_files_[state].reset();
+    }
     font_guid_.reset();
     for (const UI_ATTRIBUTE& attribute : attributes) {
         ApplyNodeAttribute(attribute);

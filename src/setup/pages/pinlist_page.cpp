@@ -15,6 +15,7 @@
 #include "string_ids.h"
 #include "ui/containers/vertical_list_container.h"
 #include "ui/controls/action_item.h"
+#include "ui/controls/look.h"
 #include "ui/image_ids.h"
 #include "ui/input/focus_manager.h"
 #include "ui/scale.h"
@@ -49,6 +50,7 @@ Layout LookOf(const ButtonImages& images) {
 PAGE_ELEMENT TreeButton(int x, const ButtonImages& images, Action action) {
     return PAGE_ELEMENT(ElementKind::kButton)
         .At(x, kTreeBarY, kTreeButtonSize, kTreeButtonSize)
+        .With(kFlatButtonLook)
         .With(LookOf(images))
         .OnActivate(std::move(action));
 }
@@ -243,6 +245,7 @@ void PinlistPage::ShowHelp(const CONTROL_INFO& question) {
 PAGE_ELEMENT PinlistPage::BuildFavouriteItem(const CONTROL_INFO& question) {
     PAGE_ELEMENT item(ElementKind::kActionItem);
     return item.Size(362, kListRowHeight)
+        .With(kFlatButtonLook)
         .Font(theme::kFontBody)
         .Align(UI_ALIGN_START)
         .With({

@@ -16,6 +16,7 @@
 #include "setup/questions/value_items.h"
 #include "setup/setup_run.h"
 #include "setup/style.h"
+#include "ui/controls/look.h"
 
 namespace {
 
@@ -191,6 +192,7 @@ void RowBuilder::AddPrompt(Action action) {
 
 PAGE_ELEMENT RowBuilder::PromptButton(Action action, int text_x) const {
     return PAGE_ELEMENT(ElementKind::kButton)
+        .With(kFlatButtonLook)
         .Text(question_->Prompt)
         .Font(theme::kFontBody)
         .Align(UI_ALIGN_START)

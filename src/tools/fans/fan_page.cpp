@@ -18,6 +18,7 @@
 #include "ui/containers/fan_curve_container.h"
 #include "ui/containers/page_container.h"
 #include "ui/controls/image_button.h"
+#include "ui/controls/look.h"
 #include "ui/controls/slider.h"
 #include "ui/image_ids.h"
 
@@ -219,6 +220,7 @@ PAGE_ELEMENT FanPage::BuildEditor(size_t index) {
         editor.Add(Latchable(PAGE_ELEMENT(ElementKind::kButton)
                                  .Size(kPointSize, kPointSize)
                                  .Focusable(false)
+                                 .With(kFlatButtonLook)
                                  .With(style::kNoButtonBackground)
                                  .With({
                                      {UI_ATTR_IMAGE_ID, image::kFanPoint},

@@ -15,9 +15,7 @@ constexpr size_t kHoverIcon = 2;
 }  // namespace
 
 CActionItem::CActionItem(CViewNode* parent)
-    : CCaptionedControl(parent), indicator_node_(CViewNode::Create(content_node_)) {
-    indicator_node_->SetSize(kIndicatorSize, kIndicatorSize);
-}
+    : CCaptionedControl(parent), indicator_node_(CViewNode::Create(content_node_)) {}
 
 void CActionItem::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     for (const UI_ATTRIBUTE& attribute : attributes) {
@@ -25,15 +23,37 @@ void CActionItem::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             indicator_id_ = attribute.ImageId();
         } else if (attribute.Id == UI_ATTR_INDICATOR_HOT_IMAGE_ID) {
             hot_indicator_id_ = attribute.ImageId();
+            indicator_node_->SetSize(kIndicatorSize, kIndicatorSize);
         }
     }
+    // Taken before the pass, whose own look update would otherwise put back the one saved before.
+    saved_label_alpha_ = label_node_->GetAlpha();
     CCaptionedControl::ApplyAttributes(attributes);
 }
 
+// A row's label does not wrap, and its background in the plain looks is the one its text had.
+void CActionItem::ApplyLabelAttribute(const UI_ATTRIBUTE& attribute) {
+    switch (attribute.Id) {
+    case UI_ATTR_AUTO_SIZE_HEIGHT:
+        text_->GetNode()->SetAutoHeight(attribute.Flag());
+        break;
+    case UI_ATTR_WRAP_LABEL:
+    case UI_ATTR_LABEL_BACKGROUND:
+        break;
+    default:
+        CCaptionedControl::ApplyLabelAttribute(attribute);
+    }
+}
+
+// A row of its own width keeps its text on one line, as high as the row, where the end of a long one is cut.
 void CActionItem::SetText(std::u16string_view text) {
-    CCaptionedControl::SetText(text);
-    indicator_node_->SetPosition({content_node_->GetWidth() - kIndicatorSize - kIndicatorMargin,
-                                  content_node_->GetHeight() / 2 - kIndicatorSize / 2});
+    if (FitsToLabel()) {
+        CCaptionedControl::SetText(text);
+    } else {
+        text_->SetText(text);
+    }
+    indicator_node_->SetPosition({content_node_->GetWidth() - indicator_node_->GetWidth() - kIndicatorMargin,
+                                  content_node_->GetHeight() / 2 - indicator_node_->GetHeight() / 2});
 }
 
 void CActionItem::FireAction() {
@@ -52,8 +72,12 @@ void CActionItem::UpdateVisualState() {
         ShowLook(state);
         ShowIcon(hovered ? VISUAL_HOVER : state);
     }
-    label_node_->SetAlpha(highlighted ? kHighlightedLabelAlpha : kOpaque);
+    label_node_->SetAlpha(highlighted ? kHighlightedLabelAlpha : saved_label_alpha_);
 
+    // A disabled row leaves its indicator as it was.
+    if (state == VISUAL_DISABLED) {
+        return;
+    }
     const IMAGE_REF indicator{indicator_hot_ ? hot_indicator_id_ : indicator_id_, extra_images_[kHoverIcon].Package};
     const bool shown = hovered && indicator_id_ != 0 && hot_indicator_id_ != 0;
     ShowImage(indicator_node_, shown ? std::optional(indicator) : std::nullopt);

@@ -23,6 +23,9 @@ public:
     bool OnKey(SETUP_ACTION action) override;
     void OnFocusLost() override;
 
+protected:
+    void ApplyLabelAttribute(const UI_ATTRIBUTE& attribute) override;
+
 private:
     bool InActionZone(const UI_POINTER_EVENT& event) const;
     bool InIndicatorZone(const UI_POINTER_EVENT& event) const;
@@ -31,4 +34,6 @@ private:
     UINT16 indicator_id_ = 0;
     UINT16 hot_indicator_id_ = 0;
     bool indicator_hot_ = false;
+    // What the label's alpha returns to in every look but the highlighted one.
+    UINT8 saved_label_alpha_ = label_node_->GetAlpha();
 };

@@ -1,16 +1,10 @@
 #include "ui/controls/button.h"
 
 #include "ui/text/text_element.h"
-#include "ui/theme.h"
 
 void CButton::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     for (const UI_ATTRIBUTE& attribute : attributes) {
         switch (attribute.Id) {
-        case UI_ATTR_DRAW_FILL:
-            if (attribute.Flag() && !GetNode()->GetDrawFill()) {
-                UseBoxedLook();
-            }
-            break;
         case UI_ATTR_ACTIVATE_ON_FOCUS:
             activate_on_focus_ = attribute.Flag();
             break;
@@ -27,17 +21,6 @@ void CButton::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     // Taken before the pass, whose own look update would otherwise put back the one saved before.
     saved_label_alpha_ = label_node_->GetAlpha();
     CCaptionedControl::ApplyAttributes(attributes);
-}
-
-void CButton::UseBoxedLook() {
-    background_colors_ = {};
-    fill_colors_ = {theme::kButton, theme::kButton, theme::kButtonDisabled, theme::kButtonHover, theme::kButtonHover};
-    border_colors_ = {theme::kOutline, theme::kFocusRing, theme::kOutlineDisabled, theme::kOutlineHover,
-                      theme::kFocusRing};
-    SetInset(0);
-    SetCornerRadius(theme::kCornerRadius);
-    GetNode()->SetDrawBorder(true);
-    AlignText(UI_ALIGN_CENTER);
 }
 
 void CButton::SetTextColor(UINT32 color) {

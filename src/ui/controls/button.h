@@ -3,7 +3,6 @@
 #include "ui/controls/captioned_control.h"
 
 // A push button. It reports CONTROL_ACTION_ACTIVATE, changes of the focus and, when asked, of the hover.
-// With UI_ATTR_DRAW_FILL it is the theme's boxed button with a centred text; attributes override any part of that.
 class CButton final : public CCaptionedControl {
 public:
     explicit CButton(CViewNode* parent) : CCaptionedControl(parent) {}
@@ -35,7 +34,6 @@ public:
     void OnFocusLost() override;
 
 private:
-    void UseBoxedLook();
     void ReportHoverIfAsked(bool entered);
 
     bool activate_on_focus_ = false;

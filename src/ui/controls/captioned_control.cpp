@@ -23,7 +23,6 @@ CCaptionedControl::CCaptionedControl(CViewNode* parent)
       icon_node_(CViewNode::Create(content_node_)),
       label_node_(CViewNode::Create(content_node_)),
       text_(CreatePlainText(label_node_)) {
-    UseFlatLook();
     GetNode()->SetFocusable(true);
     icon_node_->SetSize(ScaleX(theme::kIconSize), ScaleX(theme::kIconSize));
     CViewNode* text_node = text_->GetNode();
@@ -37,6 +36,15 @@ void CCaptionedControl::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     CControl::ApplyAttributes(attributes);
     for (const UI_ATTRIBUTE& attribute : attributes) {
         ApplyLabelAttribute(attribute);
+    }
+    // A background that the node was given by other means is the one that the normal look returns to. Only the normal
+    // look shows it: another state's would stick.
+    if (background_colors_[VISUAL_NORMAL] == 0 && GetLatchedVisualState() == VISUAL_NORMAL && !highlighted_) {
+        background_colors_[VISUAL_NORMAL] = GetNode()->GetBackgroundColor();
+    }
+    // Without a label background of its own, the label keeps the one its text had.
+    if (label_background_ == 0) {
+        label_background_ = text_->GetNode()->GetBackgroundColor();
     }
     ApplyFont(*text_);
     UpdateVisualState();
@@ -150,7 +158,7 @@ void CCaptionedControl::LayOutLabelAlone(std::u16string_view text) {
 void CCaptionedControl::LayOutBesideIcon(std::u16string_view text) {
     CViewNode* node = GetNode();
     const int icon_width = icon_node_->GetWidth();
-    const int room = node->GetWidth() - content_node_->GetX() - icon_width - kSecondOffset;
+    const int room = node->GetWidth() - icon_width - kSecondOffset;
     SetLabelText(text, fit_to_label_ ? label_width_ : room);
     const int label_width = GetLabelExtent();
     if (fit_to_label_) {

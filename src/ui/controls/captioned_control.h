@@ -7,7 +7,7 @@
 enum ICON_LAYOUT { ICON_NONE = 0, ICON_BEFORE_LABEL = 1, ICON_AFTER_LABEL = 2, ICON_ABOVE_LABEL = 3 };
 
 // What buttons and action items share: a label with an icon, both of which change with the state. The icons are the
-// extra images. By default the control is flat, with its text centred, and washed when hovered or focused.
+// extra images. By default the text is centred.
 class CCaptionedControl : public CStatefulControl {
 public:
     void ApplyAttributes(UI_ATTRIBUTE_LIST attributes) override;
@@ -30,12 +30,16 @@ protected:
     void ShowHighlightedLook(UINT32 text_color);
     void ShowIcon(VISUAL_STATE state);
 
+    // The ids of the label that the control's kind understands.
+    virtual void ApplyLabelAttribute(const UI_ATTRIBUTE& attribute);
+    // The width follows the label.
+    bool FitsToLabel() const { return fit_to_label_; }
+
     CViewNode* const icon_node_;
     CViewNode* const label_node_;
     CTextElement* const text_;
 
 private:
-    void ApplyLabelAttribute(const UI_ATTRIBUTE& attribute);
     bool HasIcon() const;
     void SetLabelText(std::u16string_view text, int width);
     void LayOutLabelAlone(std::u16string_view text);

@@ -74,7 +74,6 @@ CClock::CClock(CViewNode* parent)
     date_label_->SetFontSize(ScaleFont(theme::kFontSmall));
     weekday_label_->SetFontSize(ScaleFont(theme::kFontSmall));
     time_label_->SetFont(kDisplayFontGuid);
-    time_label_->SetHorizontalAlignment(UI_ALIGN_CENTER);
     // The clock is the focus stop; the button only passes its press on.
     CViewNode* icon_node = icon_button_->GetNode();
     icon_node->SetFocusable(false);

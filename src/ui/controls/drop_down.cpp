@@ -187,7 +187,7 @@ void CDropDown::PlaceParts() {
     CViewNode* label_node = value_label_->GetNode();
     label_node->SetSize(std::max(node->GetWidth() - 6 * node->GetMarginX() - arrow_width - text_right_inset_, 0),
                         content_node_->GetHeight());
-    ShowElided(*value_label_, shown_text_);
+    value_label_->SetText(shown_text_);
 }
 
 void CDropDown::SetData(UI_DATA data) {
@@ -245,7 +245,8 @@ void CDropDown::ShowOption(const UI_DATA_OPTIONS& options, size_t index) {
     }
     status_mode_ = status.has_value();
     ShowStatusMode();
-    ShowElided(*value_label_, shown_text_);
+    // An option of no text is shown as such: keeping the last text would show an option that is not the chosen one.
+    value_label_->SetText(shown_text_);
     UpdateVisualState();
 }
 

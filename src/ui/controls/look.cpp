@@ -1,8 +1,15 @@
 #include "ui/controls/look.h"
 
+#include "ui/control.h"
+
 #include "ui/scale.h"
 #include "ui/text/text_element.h"
 #include "ui/theme.h"
+
+void ShapeButtonBox(CControl& button) {
+    button.SetInset(0);
+    button.SetCornerRadius(theme::kCornerRadius);
+}
 
 void ShowImage(CViewNode* node, const std::optional<IMAGE_REF>& picture) {
     node->SetDrawBackgroundImage(picture.has_value());

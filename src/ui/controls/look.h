@@ -7,6 +7,7 @@
 #include "ui/image_ref.h"
 #include "ui/theme.h"
 
+class CControl;
 class CTextElement;
 class CViewNode;
 
@@ -31,9 +32,49 @@ inline constexpr UI_ATTRIBUTE kFieldBoxLook[] = {
     {UI_ATTR_FILL_COLOR_HOVER_FOCUSED, theme::kFieldHover},
 };
 
+// The theme's look of a button or a row that has no box: its text, and a wash behind it that the pointer and the focus
+// bring. The highlighted look's text is the accent.
+inline constexpr UI_ATTRIBUTE kFlatButtonLook[] = {
+    {UI_ATTR_COLOR, theme::kText},
+    {UI_ATTR_COLOR_FOCUSED, theme::kAccent},
+    {UI_ATTR_COLOR_DISABLED, theme::kTextDisabled},
+    {UI_ATTR_COLOR_HOVER, theme::kText},
+    {UI_ATTR_COLOR_HOVER_FOCUSED, theme::kAccentBright},
+    {UI_ATTR_BACKGROUND_FOCUSED, theme::kAccentWash},
+    {UI_ATTR_BACKGROUND_DISABLED, theme::kClear},
+    {UI_ATTR_BACKGROUND_HOVER, theme::kHoverWash},
+    {UI_ATTR_BACKGROUND_HOVER_FOCUSED, theme::kAccentWashBright},
+    {UI_ATTR_ALT_TEXT_COLOR, theme::kAccent},
+};
+
+// The theme's boxed push button: a fill and an outline for each state, and no wash of the flat look behind them.
+// `ShapeButtonBox` gives it the theme's rounded corners, which no attribute gives.
+inline constexpr UI_ATTRIBUTE kButtonBoxLook[] = {
+    {UI_ATTR_DRAW_FILL, true},
+    {UI_ATTR_DRAW_BORDER, true},
+    {UI_ATTR_BACKGROUND_COLOR, 0},
+    {UI_ATTR_BACKGROUND_FOCUSED, 0},
+    {UI_ATTR_BACKGROUND_DISABLED, 0},
+    {UI_ATTR_BACKGROUND_HOVER, 0},
+    {UI_ATTR_BACKGROUND_HOVER_FOCUSED, 0},
+    {UI_ATTR_BORDER_COLOR_NORMAL, theme::kOutline},
+    {UI_ATTR_BORDER_COLOR_FOCUSED, theme::kFocusRing},
+    {UI_ATTR_BORDER_COLOR_DISABLED, theme::kOutlineDisabled},
+    {UI_ATTR_BORDER_COLOR_HOVER, theme::kOutlineHover},
+    {UI_ATTR_BORDER_COLOR_HOVER_FOCUSED, theme::kFocusRing},
+    {UI_ATTR_FILL_COLOR_NORMAL, theme::kButton},
+    {UI_ATTR_FILL_COLOR_FOCUSED, theme::kButton},
+    {UI_ATTR_FILL_COLOR_DISABLED, theme::kButtonDisabled},
+    {UI_ATTR_FILL_COLOR_HOVER, theme::kButtonHover},
+    {UI_ATTR_FILL_COLOR_HOVER_FOCUSED, theme::kButtonHover},
+};
+
 inline constexpr UINT8 kOpaque = 255;
 // For a picture that has no disabled version.
 inline constexpr UINT8 kDisabledAlpha = 96;
+
+// The edge of a boxed button: the box fills the node, with the theme's corners.
+void ShapeButtonBox(CControl& button);
 
 // Makes the node draw the picture as its background, or none.
 void ShowImage(CViewNode* node, const std::optional<IMAGE_REF>& picture);

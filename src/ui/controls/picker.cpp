@@ -105,7 +105,9 @@ CPicker::CPicker(CViewNode* parent, UINT32 label_color)
     set_button_ = CreateButton([this] { Set(); });
     cancel_button_ = CreateButton([this] { Cancel(); });
     for (CButton* button : {set_button_, cancel_button_}) {
-        button->Configure({{UI_ATTR_DRAW_FILL, true}, {UI_ATTR_FIT_TO_LABEL, true}});
+        ShapeButtonBox(*button);
+        button->ApplyAttributes(kButtonBoxLook);
+        button->Configure({{UI_ATTR_FIT_TO_LABEL, true}});
     }
     set_button_->Configure({{UI_ATTR_TEXT_X, kSetTextX}});
     cancel_button_->Configure({{UI_ATTR_TEXT_X, kCancelTextX}});
@@ -121,6 +123,7 @@ std::array<CButton*, CPicker::kButtonCount> CPicker::GetAllButtons() const {
 
 CButton* CPicker::CreateButton(std::function<void()> action) {
     auto* button = CreateElement<CButton>(popup_node_);
+    button->ApplyAttributes(kFlatButtonLook);
     button->SetCallbackContext(this);
     button->SetCallback([this, action = std::move(action)](CONTROL_CONTEXT*, CONTROL_EVENT& event) {
         if (event.Action == CONTROL_ACTION_ACTIVATE) {

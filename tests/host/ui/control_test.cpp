@@ -25,6 +25,7 @@ struct CopyProbe : CControl {
     using CControl::CControl;
     using CControl::font_guid_;
     using CControl::image_files_;
+    using CControl::SetStateImage;
     using CControl::text_alignment_;
     using CControl::text_buffer_;
 };
@@ -61,7 +62,8 @@ TEST_F(ControlTest, TheLastImageAttributeIsShownFirst) {
     EXPECT_EQ(control->GetNode()->GetBackgroundImage(), CImageCache::GetInstance().GetImage({image::kFanPointHover}));
 }
 
-// Each list starts from no copies: a later list without them leaves none of the earlier ones behind.
+// Each list starts from no copies: a later list without them leaves none of the earlier ones behind. No attribute gives
+// the disabled image file, so no list takes away the one that the control was given otherwise.
 TEST_F(ControlTest, EveryListReplacesTheCopiesOfTheLastOne) {
     constexpr EFI_GUID kFile{0x1234, 0, 0, {1}};
     CopyProbe* control = CreateElement<CopyProbe>(PageRoot());
@@ -73,7 +75,9 @@ TEST_F(ControlTest, EveryListReplacesTheCopiesOfTheLastOne) {
     EXPECT_EQ(control->text_buffer_, u"second");
     EXPECT_EQ(control->text_alignment_, UI_ALIGN_END);
     EXPECT_EQ(control->image_files_[VISUAL_FOCUSED], kFile);
+    control->SetStateImage(VISUAL_DISABLED, kFile, 0);
     control->Configure({{UI_ATTR_TEXT_ALIGN, UI_ALIGN_CENTER}});
+    EXPECT_EQ(control->image_files_[VISUAL_DISABLED], kFile);
     EXPECT_EQ(control->text_buffer_, std::nullopt);
     EXPECT_EQ(control->font_guid_, std::nullopt);
     EXPECT_EQ(control->image_files_[VISUAL_FOCUSED], std::nullopt);

@@ -82,6 +82,15 @@ TEST_F(ButtonTest, TheWidthFollowsIconAndLabelWhenTheTextChanges) {
     EXPECT_EQ(text->GetHeight(), one_line);
     EXPECT_EQ(text->GetAbsoluteX(), 18 + 5);
     EXPECT_EQ(button->GetNode()->GetWidth(), 18 + text->GetWidth() + 9);
+
+    // A button whose width is its own gives the label what the icon leaves of it, whatever the content's offset.
+    auto* fixed = ShowText(Add<CButton>(PageRoot(), At(0, 50, 200, 30),
+                                        {{UI_ATTR_ICON_LAYOUT, ICON_BEFORE_LABEL},
+                                         {UI_ATTR_ICON_SIZE, 18},
+                                         {UI_ATTR_EXTRA_IMAGE_ID_1, image::kClockSettings},
+                                         {UI_ATTR_CONTENT_X, 4}}),
+                           u"A translation that is far longer than the label's width");
+    EXPECT_EQ(fixed->GetTextElement().GetNode()->GetWidth(), 200 - 18 - 5);
 }
 
 TEST_F(ButtonTest, ALabelFollowsItsTextAndAnEmptyTextClearsIt) {
@@ -152,28 +161,139 @@ TEST_F(ButtonTest, AMiddleAlignedLabelCentresItsTextInItsLeastHeight) {
 }
 
 TEST_F(ButtonTest, EveryLookGivesTheLabelBackTheAlphaOfTheLastAttributes) {
-    auto* button = Add<CButton>(PageRoot(), kPlace, {kFocusable});
-    CViewNode* label = button->GetContentNode();
-    label->SetAlpha(40);
-    Focus(button);
-    EXPECT_EQ(label->GetAlpha(), 255);
+    CCaptionedControl* controls[] = {Add<CButton>(PageRoot(), kPlace, {kFocusable}),
+                                     Add<CActionItem>(PageRoot(), At(0, 100, 200, 30), {kFocusable})};
+    for (CCaptionedControl* control : controls) {
+        CViewNode* label = control->GetContentNode();
+        label->SetAlpha(40);
+        Focus(control);
+        EXPECT_EQ(label->GetAlpha(), 255);
 
-    label->SetAlpha(100);
-    button->Configure({{UI_ATTR_REPORT_HOVER, true}});
-    label->SetAlpha(10);
-    MoveTo(10, 10);
-    EXPECT_EQ(label->GetAlpha(), 100);
+        label->SetAlpha(120);
+        control->Configure({{UI_ATTR_REPORT_HOVER, true}});
+        label->SetAlpha(10);
+        MoveTo(10, control->GetNode()->GetAbsoluteY() + 10);
+        EXPECT_EQ(label->GetAlpha(), 120);
+        MoveTo(300, 300);
+    }
 }
 
-TEST_F(ButtonTest, ALabelReturnsToTheBackgroundItHadBeforeTheHover) {
-    constexpr UINT32 kGiven = 0xFF102030;
-    auto* label = Add<CLabel>(PageRoot(), kPlace);
-    label->GetNode()->SetBackgroundColor(kGiven);
-    label->Configure({{UI_ATTR_BACKGROUND_HOVER, 0xFF405060}});
+// Highlighted, that is focused in its container while the focus is elsewhere, a button leaves its label's alpha as it
+// is, and an action item fades it to 100; both give it back once the focus returns.
+TEST_F(ButtonTest, TheHighlightedLookAloneDoesNotGiveTheLabelItsAlphaBack) {
+    auto* list = Add<CVerticalListContainer>(PageRoot(), At(0, 0, 200, 100), {{UI_ATTR_TRACK_HIGHLIGHT, true}});
+    CCaptionedControl* controls[] = {Add<CButton>(list->GetContentNode(), At(0, 0, 200, 30), {kFocusable}),
+                                     Add<CActionItem>(list->GetContentNode(), At(0, 40, 200, 30), {kFocusable})};
+    auto* elsewhere = Add<CButton>(PageRoot(), At(0, 200, 200, 30), {kFocusable});
+    for (const auto [control, highlighted_alpha] : {std::pair(controls[0], 40), std::pair(controls[1], 100)}) {
+        CViewNode* label = control->GetContentNode();
+        Focus(control);
+        label->SetAlpha(40);
+        Focus(elsewhere);
+        ASSERT_TRUE(control->GetNode()->IsHighlighted());
+        EXPECT_EQ(label->GetAlpha(), highlighted_alpha);
+        Focus(control);
+        EXPECT_EQ(label->GetAlpha(), 255);
+    }
+}
+
+// On one line a caption wider than its button would be cut at both of its ends, its middle alone readable: it wraps
+// inside the button instead.
+TEST_F(ButtonTest, ACaptionWiderThanItsButtonWrapsInsideIt) {
+    auto* button = ShowText(Add<CButton>(PageRoot(), At(0, 0, 130, 44), {{UI_ATTR_FONT_SIZE, 14}}),
+                            u"Save changes and start again");
+    const CViewNode* text = button->GetTextElement().GetNode();
+    EXPECT_GT(button->GetTextElement().MeasureWidth(u"Save changes and start again"), 130);
+    EXPECT_TRUE(button->GetNode()->GetBounds().Contains(text->GetBounds()))
+        << testing::PrintToString(text->GetBounds());
+}
+
+// The washes of setup's flat buttons are the page's look: without it, the pointer and the focus bring no background.
+TEST_F(ButtonTest, WithoutAPagesLookNeitherTheFocusNorThePointerBringsABackground) {
+    CCaptionedControl* controls[] = {Add<CButton>(PageRoot(), kPlace, {kFocusable}),
+                                     Add<CActionItem>(PageRoot(), At(0, 100, 200, 30), {kFocusable})};
+    for (CCaptionedControl* control : controls) {
+        Focus(control);
+        EXPECT_EQ(control->GetNode()->GetBackgroundColor(), 0u);
+        MoveTo(10, control->GetNode()->GetAbsoluteY() + 10);
+        EXPECT_EQ(control->GetNode()->GetBackgroundColor(), 0u);
+        MoveTo(300, 300);
+    }
+}
+
+// Behind a normal picture the normal background is put back too: a hover colour left behind it would keep the button
+// looking hovered after the pointer has gone.
+TEST_F(ButtonTest, LeavingTheHoverTakesItsColourAwayFromBehindANormalPicture) {
+    constexpr UINT32 kHover = 0xFF405060;
+    auto* button =
+        Add<CButton>(PageRoot(), kPlace, {{UI_ATTR_IMAGE_ID, image::kFanPoint}, {UI_ATTR_BACKGROUND_HOVER, kHover}});
     MoveTo(10, 10);
-    EXPECT_EQ(label->GetNode()->GetBackgroundColor(), 0xFF405060U);
+    EXPECT_EQ(button->GetNode()->GetBackgroundColor(), kHover);
     MoveTo(300, 300);
-    EXPECT_EQ(label->GetNode()->GetBackgroundColor(), kGiven);
+    EXPECT_EQ(button->GetNode()->GetBackgroundColor(), 0u);
+    EXPECT_TRUE(Shows(button->GetContentNode(), image::kFanPoint));
+}
+
+// A button first drawn in a state that has no icon of its own shows the normal one, not none.
+TEST_F(ButtonTest, AButtonFirstDrawnWithoutItsStatesIconShowsTheNormalOne) {
+    auto* button = CreateElement<CButton>(PageRoot());
+    button->SetState(CONTROL_STATE_DISABLED);
+    button->Configure({{UI_ATTR_ICON_LAYOUT, ICON_BEFORE_LABEL}, {UI_ATTR_EXTRA_IMAGE_ID_1, image::kClockSettings}});
+    const CViewNode* icon = *button->GetContentNode()->GetParent()->Children().begin();
+    EXPECT_TRUE(Shows(icon, image::kClockSettings));
+}
+
+// The fill flag draws the control's own box, three pixels in, and does nothing more: a page that wants the theme's
+// boxed button gives that look.
+TEST_F(ButtonTest, TheFillFlagDrawsTheControlsOwnBoxAndNothingMore) {
+    auto* button = Add<CButton>(PageRoot(), kPlace, {{UI_ATTR_DRAW_FILL, true}});
+    EXPECT_FALSE(button->GetNode()->GetDrawBorder());
+    EXPECT_EQ(button->GetFillColor(), 0x33FFFFFFu);
+    EXPECT_EQ(Pixel(1, 15), 0xFF000000u);
+    EXPECT_NE(Pixel(100, 15), 0xFF000000u);
+}
+
+// A label given a height keeps it whatever its text, and its text takes it too, so that an alignment works across it.
+// One given neither a height nor a fit to its text still follows the text, or it would be 0 high and show nothing.
+TEST_F(ButtonTest, ALabelGivenAHeightKeepsItAndOneGivenNoneFollowsItsText) {
+    auto* given = ShowText(Add<CLabel>(PageRoot(), At(0, 0, 200, 40), {{UI_ATTR_FONT_SIZE, 14}}), u"One\nTwo\nThree");
+    EXPECT_EQ(given->GetNode()->GetHeight(), 40);
+    EXPECT_EQ(given->GetTextElement().GetNode()->GetHeight(), 40);
+
+    auto* free = ShowText(Add<CLabel>(PageRoot(), {{UI_ATTR_WIDTH, 200}, {UI_ATTR_FONT_SIZE, 14}}), u"One");
+    EXPECT_GT(free->GetNode()->GetHeight(), 0);
+    EXPECT_EQ(free->GetNode()->GetHeight(), free->GetTextElement().GetNode()->GetHeight());
+}
+
+TEST_F(ButtonTest, ALabelOrAButtonReturnsToTheBackgroundItHadBeforeTheHover) {
+    constexpr UINT32 kGiven = 0xFF102030;
+    CControl* controls[] = {Add<CLabel>(PageRoot(), kPlace), Add<CButton>(PageRoot(), At(0, 100, 200, 30))};
+    for (CControl* control : controls) {
+        control->GetNode()->SetBackgroundColor(kGiven);
+        control->Configure({{UI_ATTR_BACKGROUND_HOVER, 0xFF405060}});
+        MoveTo(10, control->GetNode()->GetAbsoluteY() + 10);
+        EXPECT_EQ(control->GetNode()->GetBackgroundColor(), 0xFF405060U);
+        MoveTo(300, 300);
+        EXPECT_EQ(control->GetNode()->GetBackgroundColor(), kGiven);
+    }
+}
+
+// A row is as high as it was made: a long text stays on one line, its end cut, where wrapped lines would be cut at the
+// top and the bottom.
+TEST_F(ButtonTest, AnActionItemsLongTextStaysOnOneLine) {
+    auto* item = ShowText(Add<CActionItem>(PageRoot(), kPlace, {{UI_ATTR_FONT_SIZE, 14}}), u"Fast Boot");
+    const CViewNode* text = item->GetTextElement().GetNode();
+    const int one_line = text->GetHeight();
+    constexpr std::u16string_view kLong = u"A translation of a prompt that is far longer than the row";
+    ShowText(item, kLong);
+    EXPECT_GT(item->GetTextElement().MeasureWidth(kLong), 200);
+    EXPECT_EQ(text->GetHeight(), one_line);
+    EXPECT_EQ(item->GetTextElement().GetText(), kLong);
+
+    // For a row, the height flag is its text's alone: the text still follows its own width.
+    auto* given =
+        ShowText(Add<CActionItem>(PageRoot(), At(0, 100, 200, 30), {{UI_ATTR_AUTO_SIZE_HEIGHT, true}}), u"Go");
+    EXPECT_LT(given->GetTextElement().GetNode()->GetWidth(), 100);
 }
 
 TEST_F(ButtonTest, ALabelsTextLiesOnItsNormalBackgroundInEveryState) {
@@ -207,6 +327,23 @@ TEST_F(ButtonTest, AnActionItemTellsItsZoneFromItsRow) {
     Click(177, 10, POINTER_CODE_THIRD);
     Press(SCAN_F4);
     EXPECT_THAT(Activations(), ElementsAre(0, 0, 3, 3));
+}
+
+TEST_F(ButtonTest, AnActionItemsIndicatorComesWithThePointerAndADisabledRowLeavesItAsItWas) {
+    auto* item = Add<CActionItem>(PageRoot(), kPlace,
+                                  {{UI_ATTR_INDICATOR_IMAGE_ID, image::kActionRemove},
+                                   {UI_ATTR_INDICATOR_HOT_IMAGE_ID, image::kActionRemoveHot}});
+    const CViewNode* indicator = nullptr;
+    for (const CViewNode* part : item->GetContentNode()->GetParent()->Children()) {
+        indicator = part;
+    }
+    EXPECT_FALSE(indicator->GetDrawBackgroundImage());
+    MoveTo(50, 10);
+    EXPECT_TRUE(Shows(indicator, image::kActionRemove));
+    MoveTo(190, 16);
+    EXPECT_TRUE(Shows(indicator, image::kActionRemoveHot));
+    item->SetState(CONTROL_STATE_DISABLED);
+    EXPECT_TRUE(Shows(indicator, image::kActionRemoveHot));
 }
 
 TEST_F(ButtonTest, ASwitchOnlyAsksForTheOtherPosition) {

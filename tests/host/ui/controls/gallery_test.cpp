@@ -35,7 +35,6 @@
 namespace {
 
 constexpr EFI_TIME kSomeTime{.Year = 2024, .Month = 10, .Day = 30, .Hour = 20, .Minute = 48, .Second = 6};
-constexpr UI_ATTRIBUTE kBoxed{UI_ATTR_DRAW_FILL, true};
 constexpr UI_ATTRIBUTE kPadded{UI_ATTR_TEXT_X, theme::kFieldPadding};
 constexpr UI_ATTRIBUTE kCard{UI_ATTR_BACKGROUND_COLOR, theme::kCard};
 
@@ -79,9 +78,23 @@ protected:
         return pixels;
     }
 
+    // In the theme's look of a button without a box, as setup gives it.
+    template <typename T>
+    static T* Flat(T* button) {
+        button->ApplyAttributes(kFlatButtonLook);
+        return button;
+    }
+
+    // As setup's boxed buttons have it.
+    static CButton* Boxed(CButton* button) {
+        ShapeButtonBox(*Flat(button));
+        button->ApplyAttributes(kButtonBoxLook);
+        return button;
+    }
+
     static void AddTiles(CControl* container, const UI_RECT& size, std::initializer_list<const CHAR16*> names) {
         for (const CHAR16* name : names) {
-            ShowText(Add<CButton>(container->GetContentNode(), size, {kBoxed}), name);
+            ShowText(Boxed(Add<CButton>(container->GetContentNode(), size)), name);
         }
     }
 
@@ -96,25 +109,27 @@ TEST_F(GalleryTest, HoverFocusAndDisabledAllLookDifferent) {
     };
     const std::pair<const CHAR16*, std::function<CControl*(int, int)>> kinds[] = {
         {u"Boxed button",
-         [&](int x, int y) { return ShowText(Add<CButton>(PageRoot(), At(x, y, 130, 35), {kBoxed}), u"Cancel"); }},
+         [&](int x, int y) { return ShowText(Boxed(Add<CButton>(PageRoot(), At(x, y, 130, 35))), u"Cancel"); }},
         {u"Flat button",
-         [&](int x, int y) { return ShowText(Add<CButton>(PageRoot(), field(x, y), {kPadded}), u"Last Modified"); }},
+         [&](int x, int y) {
+             return ShowText(Flat(Add<CButton>(PageRoot(), field(x, y), {kPadded})), u"Last Modified");
+         }},
         {u"Icon button",
          [&](int x, int y) {
-             return ShowText(Add<CButton>(PageRoot(), field(x, y),
-                                          {{UI_ATTR_ICON_LAYOUT, ICON_BEFORE_LABEL},
-                                           {UI_ATTR_EXTRA_IMAGE_ID_1, image::kClockSettings},
-                                           {UI_ATTR_FIT_TO_LABEL, true}}),
+             return ShowText(Flat(Add<CButton>(PageRoot(), field(x, y),
+                                               {{UI_ATTR_ICON_LAYOUT, ICON_BEFORE_LABEL},
+                                                {UI_ATTR_EXTRA_IMAGE_ID_1, image::kClockSettings},
+                                                {UI_ATTR_FIT_TO_LABEL, true}})),
                              u"Settings");
          }},
         {u"List button",
          [&](int x, int y) { return ShowText(Add<CListButton>(PageRoot(), field(x, y)), u"SATA port 1"); }},
         {u"Action item",
          [&](int x, int y) {
-             return ShowText(Add<CActionItem>(PageRoot(), field(x, y),
-                                              {kPadded,
-                                               {UI_ATTR_INDICATOR_IMAGE_ID, image::kActionRemove},
-                                               {UI_ATTR_INDICATOR_HOT_IMAGE_ID, image::kActionRemoveHot}}),
+             return ShowText(Flat(Add<CActionItem>(PageRoot(), field(x, y),
+                                                   {kPadded,
+                                                    {UI_ATTR_INDICATOR_IMAGE_ID, image::kActionRemove},
+                                                    {UI_ATTR_INDICATOR_HOT_IMAGE_ID, image::kActionRemoveHot}})),
                              u"Fast Boot");
          }},
         {u"Edit box",
@@ -280,7 +295,7 @@ TEST_F(GalleryTest, Indicators) {
                                {UI_ATTR_LABEL_WIDTH, 100},
                                {UI_ATTR_EXTRA_IMAGE_ID_1, image::kPump}}),
              u"Water pump");
-    ShowText(Exhibit<CButton>(u"Long caption", At(780, 140, 130, 44), {kBoxed}), u"Save changes and start again");
+    ShowText(Boxed(Exhibit<CButton>(u"Long caption", At(780, 140, 130, 44))), u"Save changes and start again");
 
     auto* history =
         Exhibit<CChart>(u"History", At(590, 300, 236, 100), {kCard, {UI_ATTR_CHART_MODE, CHART_MODE{false, 100}}});

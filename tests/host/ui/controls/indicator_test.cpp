@@ -189,7 +189,7 @@ TEST_F(IndicatorTest, TheClocksHoverColourAlsoHoldsWhileItHasTheFocus) {
 }
 
 // The clock's colours follow the pointer and the focus alone: disabled, it keeps them, and its labels keep their text
-// in the middle of their lines.
+// in the middle of their lines and at the start of them, the time too.
 TEST_F(IndicatorTest, ADisabledClockKeepsItsColour) {
     constexpr UINT32 kNormal = 0xFF00FF00;
     auto* clock =
@@ -201,6 +201,7 @@ TEST_F(IndicatorTest, ADisabledClockKeepsItsColour) {
         if (element && !element->AsControl()) {
             EXPECT_EQ(part->GetColor(), kNormal);
             EXPECT_EQ(static_cast<CTextElement*>(element)->GetVerticalAlignment(), UI_ALIGN_CENTER);
+            EXPECT_EQ(static_cast<CTextElement*>(element)->GetHorizontalAlignment(), UI_ALIGN_START);
         }
     }
 }

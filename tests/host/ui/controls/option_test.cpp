@@ -213,6 +213,34 @@ TEST_F(DropDownTest, ShowsTheOptionOfTheValuesLow16Bits) {
     }
 }
 
+// A long option is shown whole, cut where its line ends, before the arrow; an option without a text shows none, where
+// keeping the last text would show an option that is not the chosen one.
+TEST_F(DropDownTest, ALongOptionIsCutWhereItsLineEndsAndAnEmptyOneShowsNothing) {
+    CDropDown* box = boxes[0];
+    const auto beside_the_line = [&] {
+        const UI_RECT line = box->GetTextElement().GetNode()->GetBounds();
+        const UI_RECT whole = box->GetNode()->GetBounds();
+        Settle();
+        std::vector<UINT32> pixels;
+        for (int y = whole.Top; y < whole.Bottom; ++y) {
+            for (int x = line.Right; x < whole.Right; ++x) {
+                pixels.push_back(machine.display.Pixel(x, y));
+            }
+        }
+        return pixels;
+    };
+    ShowOptions(box, {u"A"});
+    const std::vector<UINT32> short_one = beside_the_line();
+    constexpr std::u16string_view kLong = u"An option whose text runs far past the end of its box";
+    ShowOptions(box, {std::u16string(kLong)});
+    EXPECT_EQ(box->GetTextElement().GetText(), kLong);
+    EXPECT_GT(box->GetTextElement().MeasureWidth(kLong), box->GetTextElement().GetNode()->GetWidth());
+    EXPECT_EQ(beside_the_line(), short_one);
+
+    ShowOptions(box, {u"One", u""}, 1);
+    EXPECT_EQ(box->GetTextElement().GetText(), u"");
+}
+
 TEST_F(DropDownTest, TheListOpensWhereItFitsAndShowsTheChosenOption) {
     for (CDropDown* box : boxes) {
         Own(ShowOptions(box, NumberedOptions(30), 25));
