@@ -331,7 +331,6 @@ PAGE_ELEMENT BuildOcContainer() {
                                      BuildCoolerPane(),
                                      BuildEstimatePane(),
                                  });
-    AddTabBar(container, Tab::kOc);
     return container;
 }
 

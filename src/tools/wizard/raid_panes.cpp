@@ -128,9 +128,10 @@ PAGE_ELEMENT RaidNextButton(UINT32 key) {
     return RaidButton(NextButton({}), key);
 }
 
-// Cancel comes last for the focus.
-PAGE_ELEMENT CancelButton() {
-    return InSlot(style::Button(kStrCancel, GoBack), 0);
+// Cancel and the tab bar come last for the focus.
+void AddCancelButton(PAGE_ELEMENT& pane) {
+    pane.Add(InSlot(style::Button(kStrCancel, GoBack), 0));
+    AddRaidTabBar(pane);
 }
 
 template <typename T>
@@ -233,7 +234,8 @@ PAGE_ELEMENT BuildEnablePane() {
         InSlot(style::PrimaryButton(kStrYes, WizardEnableRaid), 1),
     });
     AddModeWarning(pane);
-    return pane.Add(CancelButton());
+    AddCancelButton(pane);
+    return pane;
 }
 
 PAGE_ELEMENT BuildPortsPane() {
@@ -248,7 +250,9 @@ PAGE_ELEMENT BuildPortsPane() {
                kTileHeight);
     KeyChoices(pane, {kPcieModeKey, kSataModeKey});
     AddModeWarning(pane);
-    return pane.Add({RaidNextButton(kPortsNextKey), CancelButton()});
+    pane.Add(RaidNextButton(kPortsNextKey));
+    AddCancelButton(pane);
+    return pane;
 }
 
 PAGE_ELEMENT BuildDisksPane() {
@@ -256,19 +260,20 @@ PAGE_ELEMENT BuildDisksPane() {
         const UINT16 no_disks = gRaidFacts.Volumes.empty() ? kStrRaidWelcomeNoDisks : kStrRaidWelcomeOnlyVolumes;
         return GetEngineString(gRaidFacts.Disks.empty() ? no_disks : UINT16{kStrRaidWelcome});
     };
-    return Pane(kDisksPaneKey, kSteps, kDisksStep, kStrRaidDisksStep)
-        .Add({
-            style::Paragraph(message).Key(kDisksMessageKey).At(kLeft, kTop, kWidth, kBottom - kTop),
-            BuildDiskList({}, kLeft, kListTop, kWidth).Key(kDiskListKey),
-            RaidButton(InSlot(style::Button(kStrRaidVolumeInfo, {}), 0).With({{UI_ATTR_X, kLeft}}).Width(240),
-                       kVolumeInfoKey)
-                .VisibleIf([] { return !gRaidFacts.Volumes.empty(); }),
-            RaidBackButton(kDisksBackKey),
-            RaidNextButton(kDisksNextKey).EnabledIf([] {
-                return gRaidFacts.Disks.size() >= LeastDisksOf(RaidLevel::kRaid0);
-            }),
-            CancelButton(),
-        });
+    PAGE_ELEMENT pane = Pane(kDisksPaneKey, kSteps, kDisksStep, kStrRaidDisksStep);
+    pane.Add({
+        style::Paragraph(message).Key(kDisksMessageKey).At(kLeft, kTop, kWidth, kBottom - kTop),
+        BuildDiskList({}, kLeft, kListTop, kWidth).Key(kDiskListKey),
+        RaidButton(InSlot(style::Button(kStrRaidVolumeInfo, {}), 0).With({{UI_ATTR_X, kLeft}}).Width(240),
+                   kVolumeInfoKey)
+            .VisibleIf([] { return !gRaidFacts.Volumes.empty(); }),
+        RaidBackButton(kDisksBackKey),
+        RaidNextButton(kDisksNextKey).EnabledIf([] {
+            return gRaidFacts.Disks.size() >= LeastDisksOf(RaidLevel::kRaid0);
+        }),
+    });
+    AddCancelButton(pane);
+    return pane;
 }
 
 PAGE_ELEMENT BuildFunctionPane() {
@@ -281,7 +286,9 @@ PAGE_ELEMENT BuildFunctionPane() {
             RaidChoice(kStrRaidSuperSpeed, image::kRaidSpeed, function, StorageFunction::kSuperSpeed, kSuperSpeedKey),
         });
     KeyChoices(pane, {kEasyBackupKey, kSuperSpeedKey});
-    return pane.Add({RaidBackButton(kFunctionBackKey), RaidNextButton(kFunctionNextKey), CancelButton()});
+    pane.Add({RaidBackButton(kFunctionBackKey), RaidNextButton(kFunctionNextKey)});
+    AddCancelButton(pane);
+    return pane;
 }
 
 ChoiceTile LevelChoice(const LevelOffer& offer) {
@@ -297,7 +304,9 @@ PAGE_ELEMENT BuildLevelPane(const LevelPane& level) {
     large.IsEnabled = [least = LeastDisksOf(level.Large.Level)] { return gRaidFacts.EligibleDisks >= least; };
     AddChoices(pane, kStrRaidSelectLevel, {LevelChoice(level.Small), large});
     KeyChoices(pane, {level.Small.Key, level.Large.Key});
-    return pane.Add({RaidBackButton(level.BackKey), RaidNextButton(level.NextKey), CancelButton()});
+    pane.Add({RaidBackButton(level.BackKey), RaidNextButton(level.NextKey)});
+    AddCancelButton(pane);
+    return pane;
 }
 
 // Lists the disks anew: a disk may have been added to a volume since.
@@ -323,7 +332,6 @@ PAGE_ELEMENT BuildRaidContainer() {
                                      BuildLevelPane(kLevelPanes[0]),
                                      BuildLevelPane(kLevelPanes[1]),
                                  });
-    AddTabBar(container, Tab::kRaid);
     return container;
 }
 

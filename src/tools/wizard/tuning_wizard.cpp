@@ -8,6 +8,7 @@
 #include "tools/wizard/raid_panes.h"
 #include "tools/wizard/wizard_frame.h"
 #include "tools/wizard/wizard_page.h"
+#include "ui/input/focus_manager.h"
 
 namespace wizard {
 namespace {
@@ -21,7 +22,7 @@ struct TuningWizardPage {
 };
 
 ItemRef BuildTuningWizardPage() {
-    return Box(kStrWizardTitle, image::kWizardTitleIcon).Add({BuildRaidContainer(), BuildOcContainer()});
+    return Box(kStrWizardTitle, image::kWizardTitleIcon).Add({BuildRaidContainer(), BuildOcContainer(), TabBar()});
 }
 
 const ItemRef& TuningWizardRoot() {
@@ -32,12 +33,39 @@ const ItemRef& TuningWizardRoot() {
     return root;
 }
 
+void CollectFocusableNodes(const SETUP_ITEM& tree, std::vector<CViewNode*>& nodes) {
+    if (tree.Widget && tree.Node()->IsFocusable()) {
+        nodes.push_back(tree.Node());
+    }
+    for (const ItemRef& child : tree.Children) {
+        CollectFocusableNodes(*child, nodes);
+    }
+}
+
+// A control keeps its own state when its pane is hidden: without this, the focus chain would lead into a hidden pane.
+void ShowTree(SETUP_ITEM& tree, bool visible) {
+    SetItemVisible(tree, visible);
+    if (visible) {
+        return RegisterItemTree(tree);
+    }
+    std::vector<CViewNode*> nodes;
+    CollectFocusableNodes(tree, nodes);
+    for (CViewNode* node : nodes) {
+        CFocusManager::GetInstance().SetNodeEnabled(node, false);
+    }
+}
+
 // Hides the other tab's container and brings this one to the front.
-void ShowContainer(UINT32 shown, UINT32 hidden) {
+void ShowContainer(Tab tab, UINT32 shown, UINT32 hidden) {
     ShowWizardItem(hidden, false);
     ShowWizardItem(shown, true);
     if (SETUP_ITEM* container = FindWizardItem(shown)) {
         container->Node()->BringToFront();
+    }
+    ShowWizardItem(kTabBarKey, tab == Tab::kOc);
+    // The containers fill the screen and take the pointer wherever none of their controls is.
+    if (SETUP_ITEM* bar = FindWizardItem(kTabBarKey)) {
+        bar->Node()->BringToFront();
     }
 }
 
@@ -49,21 +77,18 @@ SETUP_ITEM* FindWizardItem(UINT32 key) {
 
 void ShowWizardItem(UINT32 key, bool visible) {
     if (SETUP_ITEM* item = FindWizardItem(key)) {
-        SetItemVisible(*item, visible);
-        RegisterItemTree(*item);
+        ShowTree(*item, visible);
     }
 }
 
 void ShowWizardPane(UINT32 key) {
-    if (SETUP_ITEM* pane = FindWizardItem(key)) {
-        ShowWizardItem(key, true);
-        pane->Node()->BringToFront();
-        // The panes fill the screen and take the pointer wherever none of their own controls is.
-        if (SETUP_ITEM* bar = pane->Parent ? FindItemByKey(*pane->Parent, kTabBarKey) : nullptr) {
-            bar->Node()->BringToFront();
-        }
-        FocusItem(*pane);
+    SETUP_ITEM* pane = FindWizardItem(key);
+    if (!pane) {
+        return;
     }
+    ShowWizardItem(key, true);
+    pane->Node()->BringToFront();
+    FocusItem(*pane);
 }
 
 void ShowWizardPage(const SETUP_ITEM* focus) {
@@ -72,11 +97,11 @@ void ShowWizardPage(const SETUP_ITEM* focus) {
 
 void SelectWizardTab(UINT32 key) {
     if (key == kRaidTabKey) {
-        ShowContainer(kRaidContainerKey, kOcContainerKey);
+        ShowContainer(Tab::kRaid, kRaidContainerKey, kOcContainerKey);
         ShowRaidPane(FirstRaidPane());
         return;
     }
-    ShowContainer(kOcContainerKey, kRaidContainerKey);
+    ShowContainer(Tab::kOc, kOcContainerKey, kRaidContainerKey);
     HideOcSteps();
     ShowWizardPane(kFirstOcPaneKey);
     StartOcAnalysis();

@@ -52,32 +52,43 @@ void AddSteps(PAGE_ELEMENT& pane, std::span<const UINT16> steps, size_t current)
 }
 
 // The RAID tab has no button: only the restart that it asks for leads there.
-void AddTabBar(PAGE_ELEMENT& container, Tab tab) {
-    constexpr int kTabWidth = 72;
-    constexpr int kTabHeight = 36;
-    constexpr int kMarkHeight = 3;
-    constexpr int kTabTop = kBoxTop + 24;
-    constexpr int kBarLeft = kLeft + kWidth - 2 * kTabWidth;
-    const bool on_oc = tab == Tab::kOc;
-    PAGE_ELEMENT bar = style::Group()
-                           .Key(kTabBarKey)
-                           .At(kBarLeft, kTabTop, 2 * kTabWidth, kTabHeight + kMarkHeight)
-                           .With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_TRANSPARENT}});
-    bar.Add({
-        style::MenuButton(kStrWizardOcTab, [] { SelectWizardTab(kOcTabKey); })
-            .Key(kOcTabKey)
-            .At(on_oc ? kTabWidth : 0, 0, kTabWidth, kTabHeight)
-            .With({{UI_ATTR_TEXT_X, 0}})
-            .Align(UI_ALIGN_CENTER)
-            .Font(theme::kFontHeading)
-            .Bold()
-            .Color(on_oc ? theme::kText : theme::kTextSecondary),
-        style::Block(theme::kAccent).At(kTabWidth, kTabHeight, kTabWidth, kMarkHeight),
+namespace {
+
+constexpr int kTabWidth = 72;
+constexpr int kTabHeight = 36;
+constexpr int kMarkHeight = 3;
+constexpr int kTabTop = kBoxTop + 24;
+constexpr int kLastTabLeft = kLeft + kWidth - kTabWidth;
+
+PAGE_ELEMENT OcTabButton(bool on_oc) {
+    return style::MenuButton(kStrWizardOcTab, [] { SelectWizardTab(kOcTabKey); })
+        .Key(kOcTabKey)
+        .With({{UI_ATTR_TEXT_X, 0}})
+        .Align(UI_ALIGN_CENTER)
+        .Font(theme::kFontHeading)
+        .Bold()
+        .Color(on_oc ? theme::kText : theme::kTextSecondary);
+}
+
+}  // namespace
+
+PAGE_ELEMENT TabBar() {
+    return style::Group()
+        .Key(kTabBarKey)
+        .At(kLastTabLeft, kTabTop, kTabWidth, kTabHeight + kMarkHeight)
+        .With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_TRANSPARENT}})
+        .Add({
+            OcTabButton(true).At(0, 0, kTabWidth, kTabHeight),
+            style::Block(theme::kAccent).At(0, kTabHeight, kTabWidth, kMarkHeight),
+        });
+}
+
+void AddRaidTabBar(PAGE_ELEMENT& pane) {
+    pane.Add({
+        OcTabButton(false).At(kLastTabLeft - kTabWidth, kTabTop, kTabWidth, kTabHeight),
+        style::Block(theme::kAccent).At(kLastTabLeft, kTabTop + kTabHeight, kTabWidth, kMarkHeight),
+        style::Heading(kStrRaid).At(kLastTabLeft, kTabTop, kTabWidth, kTabHeight).Align(UI_ALIGN_CENTER),
     });
-    if (!on_oc) {
-        bar.Add(style::Heading(kStrRaid).At(kTabWidth, 0, kTabWidth, kTabHeight).Align(UI_ALIGN_CENTER));
-    }
-    container.Add(bar);
 }
 
 PAGE_ELEMENT Box(TextSource title, UINT16 icon) {

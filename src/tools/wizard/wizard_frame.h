@@ -27,8 +27,10 @@ PAGE_ELEMENT Box(TextSource title, UINT16 icon);
 // The tab's `steps`, of which `step` is the current one.
 void AddSteps(PAGE_ELEMENT& pane, std::span<const UINT16> steps, size_t current);
 
-// The tab bar of that tab's container, which comes last for the focus and stays in front of its panes.
-void AddTabBar(PAGE_ELEMENT& container, Tab tab);
+// The overclocking tab's bar. The RAID tab has no button: only the restart that it asks for leads there.
+PAGE_ELEMENT TabBar();
+// The RAID tab's bar, which ends each of its panes, so that Tab goes on from Cancel to the overclocking tab.
+void AddRaidTabBar(PAGE_ELEMENT& pane);
 
 // Full-screen, so that its parts stand where the dialog's grid puts them, and the arrows and Tab reach from the parts
 // of one to the dialog's.

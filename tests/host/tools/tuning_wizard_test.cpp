@@ -229,6 +229,12 @@ TEST_F(RaidWizardTest, TheRaidPanesAreShownAndHiddenInTheWizardsOnePage) {
     EXPECT_THAT(shown_panes(), ElementsAre(0xD895));
     EXPECT_FALSE(operable("Easy Backup (RAID10)")) << "three disks";
     EXPECT_EQ(gRun.ShownPage, page);
+    std::vector<std::string> focus;
+    for (int i = 0; i < 5; ++i) {
+        Press(Key(CHAR_TAB));
+        focus.push_back(Focused());
+    }
+    EXPECT_THAT(focus, ElementsAre("Back", "Next", "Cancel", "OC", "")) << "the tab bar comes last";
 
     Click("OC");
     EXPECT_EQ(gRun.ShownPage, page);
