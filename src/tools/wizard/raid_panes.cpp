@@ -140,14 +140,12 @@ ChoiceTile RaidChoice(UINT16 name, UINT16 picture, const T& answer, T value, UIN
             [key] { WizardRaidButton(key); }};
 }
 
-void AddModeWarning(PAGE_ELEMENT& pane) {
+void AddModeWarning(PAGE_ELEMENT& pane, UINT16 warning) {
     constexpr int kNoteTop = kBottom - 96;
     pane.Add({
         style::Picture(image::kWizardWarning).At(kLeft, kNoteTop + 4, 32, 32),
         style::Text(kStrRaidNote).At(kLeft + 48, kNoteTop, kWidth - 48, 24).Bold(),
-        style::Paragraph(kStrRaidModeWarning)
-            .At(kLeft + 48, kNoteTop + 26, kWidth - 48, 68)
-            .Color(theme::kTextSecondary),
+        style::Paragraph(warning).At(kLeft + 48, kNoteTop + 26, kWidth - 48, 68).Color(theme::kTextSecondary),
     });
 }
 
@@ -233,7 +231,7 @@ PAGE_ELEMENT BuildEnablePane() {
         style::Heading(kStrRaidEnableQuestion).At(kLeft, kTop + 120, kWidth, 32).Align(UI_ALIGN_CENTER),
         InSlot(style::PrimaryButton(kStrYes, WizardEnableRaid), 1),
     });
-    AddModeWarning(pane);
+    AddModeWarning(pane, kStrRaidModeWarning);
     AddCancelButton(pane);
     return pane;
 }
@@ -241,7 +239,7 @@ PAGE_ELEMENT BuildEnablePane() {
 PAGE_ELEMENT BuildPortsPane() {
     constexpr int kTileHeight = 152;
     const DiskBus& bus = gRaidAnswers.Bus;
-    PAGE_ELEMENT pane = Pane(kPortsPaneKey, kSteps, kPortStep, kStrRaidPortStep);
+    PAGE_ELEMENT pane = Pane(kPortsPaneKey, kSteps, kPortStep, kStrRaidPortHeading);
     AddChoices(pane, kStrRaidSelectPort,
                {
                    RaidChoice(kStrRaidPcieMode, image::kRaidPcie, bus, DiskBus::kPcie, kPcieModeKey),
@@ -249,7 +247,7 @@ PAGE_ELEMENT BuildPortsPane() {
                },
                kTileHeight);
     KeyChoices(pane, {kPcieModeKey, kSataModeKey});
-    AddModeWarning(pane);
+    AddModeWarning(pane, kStrRaidPortNote);
     pane.Add(RaidNextButton(kPortsNextKey));
     AddCancelButton(pane);
     return pane;
@@ -260,7 +258,7 @@ PAGE_ELEMENT BuildDisksPane() {
         const UINT16 no_disks = gRaidFacts.Volumes.empty() ? kStrRaidWelcomeNoDisks : kStrRaidWelcomeOnlyVolumes;
         return GetEngineString(gRaidFacts.Disks.empty() ? no_disks : UINT16{kStrRaidWelcome});
     };
-    PAGE_ELEMENT pane = Pane(kDisksPaneKey, kSteps, kDisksStep, kStrRaidDisksStep);
+    PAGE_ELEMENT pane = Pane(kDisksPaneKey, kSteps, kDisksStep, kStrRaidDisksHeading);
     pane.Add({
         style::Paragraph(message).Key(kDisksMessageKey).At(kLeft, kTop, kWidth, kBottom - kTop),
         BuildDiskList({}, kLeft, kListTop, kWidth).Key(kDiskListKey),
@@ -299,7 +297,7 @@ ChoiceTile LevelChoice(const LevelOffer& offer) {
 }
 
 PAGE_ELEMENT BuildLevelPane(const LevelPane& level) {
-    PAGE_ELEMENT pane = Pane(level.Key, kSteps, kLevelStep, kStrRaidFunction);
+    PAGE_ELEMENT pane = Pane(level.Key, kSteps, kLevelStep, kStrRaidLevelHeading);
     ChoiceTile large = LevelChoice(level.Large);
     large.IsEnabled = [least = LeastDisksOf(level.Large.Level)] { return gRaidFacts.EligibleDisks >= least; };
     AddChoices(pane, kStrRaidSelectLevel, {LevelChoice(level.Small), large});

@@ -216,8 +216,11 @@ TEST_F(RaidWizardTest, TheRaidPanesAreShownAndHiddenInTheWizardsOnePage) {
     EXPECT_FALSE(shown(kOcContainer));
     EXPECT_THAT(shown_panes(), ElementsAre(0xD871));
 
+    // The disks pane's heading is a string of its own, which other modules may change.
+    SetPackageString(gEngineHiiHandle, kStrRaidDisksHeading, u"Disks");
     ClickThrough({"SATA mode", "Next"});
     EXPECT_THAT(shown_panes(), ElementsAre(0xD85D));
+    EXPECT_TRUE(Shows("Disks"));
     EXPECT_EQ(DiskRows(), 3);
     ClickThrough({"Back", "PCIE mode", "Next"});
     EXPECT_EQ(DiskRows(), 1) << "the list is made anew";
