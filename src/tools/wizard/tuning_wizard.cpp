@@ -8,7 +8,6 @@
 #include "tools/wizard/raid_panes.h"
 #include "tools/wizard/wizard_frame.h"
 #include "tools/wizard/wizard_page.h"
-#include "ui/input/focus_manager.h"
 
 namespace wizard {
 namespace {
@@ -33,28 +32,6 @@ const ItemRef& TuningWizardRoot() {
     return root;
 }
 
-void CollectFocusableNodes(const SETUP_ITEM& tree, std::vector<CViewNode*>& nodes) {
-    if (tree.Widget && tree.Node()->IsFocusable()) {
-        nodes.push_back(tree.Node());
-    }
-    for (const ItemRef& child : tree.Children) {
-        CollectFocusableNodes(*child, nodes);
-    }
-}
-
-// A control keeps its own state when its pane is hidden: without this, the focus chain would lead into a hidden pane.
-void ShowTree(SETUP_ITEM& tree, bool visible) {
-    SetItemVisible(tree, visible);
-    if (visible) {
-        return RegisterItemTree(tree);
-    }
-    std::vector<CViewNode*> nodes;
-    CollectFocusableNodes(tree, nodes);
-    for (CViewNode* node : nodes) {
-        CFocusManager::GetInstance().SetNodeEnabled(node, false);
-    }
-}
-
 // Hides the other tab's container and brings this one to the front.
 void ShowContainer(Tab tab, UINT32 shown, UINT32 hidden) {
     ShowWizardItem(hidden, false);
@@ -77,7 +54,8 @@ SETUP_ITEM* FindWizardItem(UINT32 key) {
 
 void ShowWizardItem(UINT32 key, bool visible) {
     if (SETUP_ITEM* item = FindWizardItem(key)) {
-        ShowTree(*item, visible);
+        SetItemVisible(*item, visible);
+        RegisterItemTree(*item);
     }
 }
 

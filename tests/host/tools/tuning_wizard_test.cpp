@@ -85,6 +85,22 @@ TEST_F(WizardTest, TheKeysAloneWalkThePanes) {
     EXPECT_THAT(focus, ElementsAre("Next", "", "", "", "Next"));
 }
 
+// The other panes stay on the page, hidden; End and Home must not reach into them.
+TEST_F(WizardTest, HomeAndEndStayOnTheShownPane) {
+    ASSERT_NO_FATAL_FAILURE(EnterSetup());
+    Press(SCAN_F11);
+    machine.processor.RunFor(2s);
+    for (const Key key : {Key(SCAN_END), Key(SCAN_HOME)}) {
+        Press(key);
+        const SETUP_ITEM* focused = FindFocusedItem(*gRun.ShownPage);
+        ASSERT_TRUE(focused);
+        for (const SETUP_ITEM* item = focused; item; item = item->Parent) {
+            EXPECT_TRUE(!item->Node() || item->Node()->IsVisible()) << std::hex << item->Key;
+        }
+    }
+    EXPECT_EQ(Focused(), "Next");
+}
+
 TEST_F(WizardTest, WithoutTheBoardsModuleThereIsNoEstimateAndNoReset) {
     ASSERT_NO_FATAL_FAILURE(EnterSetup());
     UninstallProtocol(TUNING_ESTIMATE_PROTOCOL::kGuid, LocateProtocol<TUNING_ESTIMATE_PROTOCOL>(),
