@@ -17,7 +17,7 @@ PAGE_ELEMENT BuildChoiceTile(const ChoiceTile& tile, int width, int height) {
         style::Button(u"", tile.Choose)
             .At(0, 0, width, height)
             .With({{UI_ATTR_FILL_COLOR_NORMAL, theme::kCard}, {UI_ATTR_FILL_COLOR_FOCUSED, theme::kButton}})
-            .EnabledIf([enabled = tile.Enabled] { return enabled; }),
+            .EnabledIf(tile.IsEnabled ? tile.IsEnabled : [] { return true; }),
         style::Picture(tile.Picture)
             .At((width - tile.PictureSize) / 2, picture_top, tile.PictureSize, tile.PictureSize),
         style::Text(tile.Name)
@@ -27,8 +27,10 @@ PAGE_ELEMENT BuildChoiceTile(const ChoiceTile& tile, int width, int height) {
         style::Picture(image::kRadioSelected).At(mark_left, kMargin, kMarkSize, kMarkSize).VisibleIf(tile.IsChosen),
         style::Block(theme::kAccent).At(2, height - kBarHeight - 1, width - 4, kBarHeight).VisibleIf(tile.IsChosen),
     });
-    if (!tile.Enabled) {
-        group.Add(style::Block(kDisabledVeil).At(2, 2, width - 4, height - 4));
+    if (tile.IsEnabled) {
+        group.Add(style::Block(kDisabledVeil).At(2, 2, width - 4, height - 4).VisibleIf([enabled = tile.IsEnabled] {
+            return !enabled();
+        }));
     }
     return group;
 }

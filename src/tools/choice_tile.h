@@ -9,7 +9,8 @@ struct ChoiceTile {
     int PictureSize;
     std::function<bool()> IsChosen;
     Action Choose;
-    bool Enabled = true;
+    // Without it the tile can always be chosen.
+    std::function<bool()> IsEnabled;
 };
 
 PAGE_ELEMENT BuildChoiceTile(const ChoiceTile& tile, int width, int height);

@@ -1,7 +1,6 @@
 #include "tools/gpu/gpu_survey_page.h"
 
 #include "platform/print.h"
-#include "setup/pages/advanced_frame.h"
 #include "setup/questions/question_rows.h"
 #include "setup/style.h"
 #include "string_ids.h"
@@ -72,13 +71,11 @@ std::function<void(bool)> GpuHintTooltip(TextSource hint) {
     };
 }
 
-// Without a pointer the hint is read in the help line.
 PAGE_ELEMENT BuildHintButton(size_t card_count) {
     const TextSource hint = card_count == 1 ? kStrGpuHintOneCard : kStrGpuHintTwoCards;
     return style::MenuButton(u"", [] {})
         .At(168, 17, 32, 32)
         .OnHover(GpuHintTooltip(hint))
-        .OnFocus([hint](bool gained) { ShowRowHelp(gained ? std::optional(hint) : std::nullopt); })
         .Add(style::Picture(image::kSlotHint).At(7, 7, theme::kIconSize, theme::kIconSize));
 }
 

@@ -16,18 +16,16 @@
 #include "tools/wizard/image_ids.h"
 #include "tools/wizard/tuning.h"
 #include "tools/wizard/wizard_frame.h"
-#include "ui/containers/page_container.h"
+#include "tools/wizard/wizard_page.h"
 #include "ui/controls/busy_spinner.h"
 #include "ui/image_ids.h"
 
-using namespace wizard;
-
+namespace wizard {
 namespace {
 
 // The items' layout keys. One handler serves all buttons of the panes and tells them apart by these.
 enum WIZARD_KEY : UINT32 {
-    kOcContainerKey = 0xD809,
-    kSystemPaneKey = 0xD80A,
+    kSystemPaneKey = kFirstOcPaneKey,
     kCpuLabelKey = 0xD811,
     kDramLabelKey = 0xD812,
     kSpinnerKey = 0xD813,
@@ -91,25 +89,6 @@ const StateReset kReset([] {
     gWizardEstimated = false;
 });
 
-// Built at the first opening of a run, and then only shown and hidden.
-struct TuningWizardPage {
-    ItemRef Root;
-};
-
-const ItemRef& TuningWizardRoot();
-
-SETUP_ITEM* FindWizardItem(UINT32 key) {
-    return FindItemByKey(*TuningWizardRoot(), key);
-}
-
-// The focus chain keeps its order and follows what is shown.
-void ShowWizardItem(UINT32 key, bool visible) {
-    if (SETUP_ITEM* item = FindWizardItem(key)) {
-        SetItemVisible(*item, visible);
-        RegisterItemTree(*item);
-    }
-}
-
 TUNING_ANSWERS WizardAnswers() {
     return {static_cast<TUNING_SCENARIO>(gWizardScenario), static_cast<TUNING_COOLER>(gWizardCooler)};
 }
@@ -117,6 +96,8 @@ TUNING_ANSWERS WizardAnswers() {
 std::u16string ReadBoardInfo(BOARD_INFO_ID id) {
     return gBoardInfo.GetBoardInfoText(id).value_or(GetEngineString(kStrNotAvailable));
 }
+
+}  // namespace
 
 // The labels show these strings, which are written once a boot.
 void FillWizardSystemInfo() {
@@ -129,6 +110,8 @@ void FillWizardSystemInfo() {
                     ReadBoardInfo(BOARD_INFO_BASE_CLOCK), ReadBoardInfo(BOARD_INFO_CPU_TEMPERATURE));
     SetStringPrintf(gEngineHiiHandle, kStrWizardDramFacts, u"DRAM\n    Freq: %s\n", ReadBoardInfo(BOARD_INFO_MEMORY));
 }
+
+namespace {
 
 void OcAnalysisFrame(UINT64 steps) {
     SETUP_ITEM* spinner = FindWizardItem(kSpinnerKey);
@@ -143,7 +126,8 @@ void OcAnalysisFrame(UINT64 steps) {
     ShowWizardItem(kDramLabelKey, true);
 }
 
-// Once a boot: the system's texts make way for a while to a turning ring.
+}  // namespace
+
 void StartOcAnalysis() {
     SETUP_ITEM* spinner = FindWizardItem(kSpinnerKey);
     if (gOcAnalysisDone || !spinner || !spinner->Widget) {
@@ -166,13 +150,7 @@ void HideOcSteps() {
     }
 }
 
-void ShowOcPane(UINT32 key) {
-    if (SETUP_ITEM* pane = FindWizardItem(key)) {
-        ShowWizardItem(key, true);
-        pane->Node()->BringToFront();
-        FocusItem(*pane);
-    }
-}
+namespace {
 
 // The results of the answers, which the board works out from the cached settings as they would be.
 void EstimateOcGain() {
@@ -192,7 +170,7 @@ void WizardOcStep(UINT32 key) {
     if (step == std::end(kOcSteps)) {
         return;
     }
-    ShowOcPane(step->To);
+    ShowWizardPane(step->To);
     ShowWizardItem(step->From, false);
     if (key == kCoolerNextKey) {
         EstimateOcGain();
@@ -256,14 +234,6 @@ ChoiceTile OcChoice(UINT16 name, UINT16 picture, UINT8& answer, UINT32 key, UINT
     return {name, picture, kPictureSize, [&answer, value] { return answer == value; }, [key] { WizardOcButton(key); }};
 }
 
-// The tiles' buttons carry the keys of the answers.
-void KeyChoices(PAGE_ELEMENT& pane, std::initializer_list<UINT32> keys) {
-    auto tile = pane.Item()->Children.end() - static_cast<ptrdiff_t>(keys.size());
-    for (const UINT32 key : keys) {
-        ButtonOfTile(**tile++).Key = key;
-    }
-}
-
 // The processor's card is on the left, the memory's on the right.
 PAGE_ELEMENT PartCard(UINT16 picture) {
     return style::Card(theme::kCard)
@@ -284,19 +254,8 @@ PAGE_ELEMENT GainCard(UINT16 picture, UINT16 name, UINT16 gain) {
     });
 }
 
-// Full-screen, so that its parts stand where the dialog's grid puts them, and the arrows and Tab reach from the parts
-// of one to the dialog's.
-PAGE_ELEMENT Layer() {
-    return style::Group().FullScreen().With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_TRANSPARENT}});
-}
-
 PAGE_ELEMENT OcPane(UINT32 key, OcStep step, UINT16 heading) {
-    PAGE_ELEMENT pane = Layer().Key(key).Hidden();
-    AddSteps(pane, kSteps, step);
-    return pane.Add({
-        style::Divider(kLeft, kTop - 60, kWidth),
-        style::Title(heading).At(kLeft, kTop - 44, kWidth, 36),
-    });
+    return Pane(key, kSteps, step, heading);
 }
 
 PAGE_ELEMENT BuildSystemPane() {
@@ -360,36 +319,19 @@ PAGE_ELEMENT BuildEstimatePane() {
         });
 }
 
-ItemRef BuildTuningWizardPage() {
-    PAGE_ELEMENT root = Box(kStrWizardTitle, image::kWizardTitleIcon);
-    root.Add(Layer()
-                 .Key(kOcContainerKey)
-                 .Add({
-                     BuildSystemPane(),
-                     BuildScenarioPane(),
-                     BuildCoolerPane(),
-                     BuildEstimatePane(),
-                 }));
-    AddTabBar(root, Tab::kOc);
-    return root;
-}
-
-const ItemRef& TuningWizardRoot() {
-    ItemRef& root = gRun.State<TuningWizardPage>().Root;
-    if (!root) {
-        root = BuildTuningWizardPage();
-    }
-    return root;
-}
-
 }  // namespace
 
-void ShowOcTab() {
-    FillWizardSystemInfo();
-    const ItemRef& root = TuningWizardRoot();
-    MarkChangedItems(*root);
-    ShowPage(root);
-    HideOcSteps();
-    ShowOcPane(kSystemPaneKey);
-    StartOcAnalysis();
+PAGE_ELEMENT BuildOcContainer() {
+    PAGE_ELEMENT container = Layer()
+                                 .Key(kOcContainerKey)
+                                 .Hidden()
+                                 .Add({
+                                     BuildSystemPane(),
+                                     BuildScenarioPane(),
+                                     BuildCoolerPane(),
+                                     BuildEstimatePane(),
+                                 });
+    return container;
 }
+
+}  // namespace wizard

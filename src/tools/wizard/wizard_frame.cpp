@@ -4,12 +4,12 @@
 #include "setup/page_display.h"
 #include "string_ids.h"
 #include "tools/wizard/image_ids.h"
-#include "tools/wizard/oc_panes.h"
+#include "tools/wizard/wizard_page.h"
+#include "ui/containers/page_container.h"
 
 namespace wizard {
 namespace {
 
-constexpr UINT32 kOcTabKey = 0xD806;
 constexpr int kBoxLeft = 64;
 constexpr int kBoxTop = 80;
 constexpr int kBoxWidth = 896;
@@ -52,25 +52,43 @@ void AddSteps(PAGE_ELEMENT& pane, std::span<const UINT16> steps, size_t current)
 }
 
 // The RAID tab has no button: only the restart that it asks for leads there.
-void AddTabBar(PAGE_ELEMENT& pane, Tab tab) {
-    constexpr int kTabWidth = 72;
-    constexpr int kTabTop = kBoxTop + 24;
-    constexpr int kLastTabLeft = kLeft + kWidth - kTabWidth;
-    const bool on_oc = tab == Tab::kOc;
+namespace {
+
+constexpr int kTabWidth = 72;
+constexpr int kTabHeight = 36;
+constexpr int kMarkHeight = 3;
+constexpr int kTabTop = kBoxTop + 24;
+constexpr int kLastTabLeft = kLeft + kWidth - kTabWidth;
+
+PAGE_ELEMENT OcTabButton(bool on_oc) {
+    return style::MenuButton(kStrWizardOcTab, [] { SelectWizardTab(kOcTabKey); })
+        .Key(kOcTabKey)
+        .With({{UI_ATTR_TEXT_X, 0}})
+        .Align(UI_ALIGN_CENTER)
+        .Font(theme::kFontHeading)
+        .Bold()
+        .Color(on_oc ? theme::kText : theme::kTextSecondary);
+}
+
+}  // namespace
+
+PAGE_ELEMENT TabBar() {
+    return style::Group()
+        .Key(kTabBarKey)
+        .At(kLastTabLeft, kTabTop, kTabWidth, kTabHeight + kMarkHeight)
+        .With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_TRANSPARENT}})
+        .Add({
+            OcTabButton(true).At(0, 0, kTabWidth, kTabHeight),
+            style::Block(theme::kAccent).At(0, kTabHeight, kTabWidth, kMarkHeight),
+        });
+}
+
+void AddRaidTabBar(PAGE_ELEMENT& pane) {
     pane.Add({
-        style::MenuButton(kStrWizardOcTab, ShowOcTab)
-            .Key(kOcTabKey)
-            .At(on_oc ? kLastTabLeft : kLastTabLeft - kTabWidth, kTabTop, kTabWidth, 36)
-            .With({{UI_ATTR_TEXT_X, 0}})
-            .Align(UI_ALIGN_CENTER)
-            .Font(theme::kFontHeading)
-            .Bold()
-            .Color(on_oc ? theme::kText : theme::kTextSecondary),
-        style::Block(theme::kAccent).At(kLastTabLeft, kTabTop + 36, kTabWidth, 3),
+        OcTabButton(false).At(kLastTabLeft - kTabWidth, kTabTop, kTabWidth, kTabHeight),
+        style::Block(theme::kAccent).At(kLastTabLeft, kTabTop + kTabHeight, kTabWidth, kMarkHeight),
+        style::Heading(kStrRaid).At(kLastTabLeft, kTabTop, kTabWidth, kTabHeight).Align(UI_ALIGN_CENTER),
     });
-    if (!on_oc) {
-        pane.Add(style::Heading(kStrRaid).At(kLastTabLeft, kTabTop, kTabWidth, 36).Align(UI_ALIGN_CENTER));
-    }
 }
 
 PAGE_ELEMENT Box(TextSource title, UINT16 icon) {
@@ -88,8 +106,12 @@ PAGE_ELEMENT Box(TextSource title, UINT16 icon) {
         });
 }
 
-PAGE_ELEMENT Pane(std::span<const UINT16> steps, size_t step, UINT16 heading) {
-    PAGE_ELEMENT pane = Box(kStrWizardTitle, image::kWizardTitleIcon);
+PAGE_ELEMENT Layer() {
+    return style::Group().FullScreen().With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_TRANSPARENT}});
+}
+
+PAGE_ELEMENT Pane(UINT32 key, std::span<const UINT16> steps, size_t step, UINT16 heading) {
+    PAGE_ELEMENT pane = Layer().Key(key).Hidden();
     AddSteps(pane, steps, step);
     return pane.Add({
         style::Divider(kLeft, kTop - 60, kWidth),
@@ -111,6 +133,13 @@ void AddChoices(PAGE_ELEMENT& pane, UINT16 question, std::initializer_list<Choic
     }
 }
 
+void KeyChoices(PAGE_ELEMENT& pane, std::initializer_list<UINT32> keys) {
+    auto tile = pane.Item()->Children.end() - static_cast<ptrdiff_t>(keys.size());
+    for (const UINT32 key : keys) {
+        ButtonOfTile(**tile++).Key = key;
+    }
+}
+
 PAGE_ELEMENT InSlot(PAGE_ELEMENT button, int slot) {
     return button.At(kLeft + kWidth - kButtonWidth - slot * (kButtonWidth + theme::kGrid), kBottom + 18)
         .Width(kButtonWidth);
@@ -122,12 +151,6 @@ PAGE_ELEMENT BackButton(Action action) {
 
 PAGE_ELEMENT NextButton(Action action) {
     return InSlot(style::PrimaryButton(kStrWizardNext, std::move(action)), 1);
-}
-
-void ShowPane(PAGE_ELEMENT pane, Tab tab) {
-    pane.Add(InSlot(style::Button(kStrCancel, GoBack), 0));
-    AddTabBar(pane, tab);
-    ShowPage(pane);
 }
 
 }  // namespace wizard

@@ -27,14 +27,23 @@ PAGE_ELEMENT Box(TextSource title, UINT16 icon);
 // The tab's `steps`, of which `step` is the current one.
 void AddSteps(PAGE_ELEMENT& pane, std::span<const UINT16> steps, size_t current);
 
-// The tab bar, which comes last for the focus.
-void AddTabBar(PAGE_ELEMENT& pane, Tab tab);
+// The overclocking tab's bar. The RAID tab has no button: only the restart that it asks for leads there.
+PAGE_ELEMENT TabBar();
+// The RAID tab's bar, which ends each of its panes, so that Tab goes on from Cancel to the overclocking tab.
+void AddRaidTabBar(PAGE_ELEMENT& pane);
 
-// A box that also shows the tab's `steps`, of which `step` is the current one, and a heading.
-PAGE_ELEMENT Pane(std::span<const UINT16> steps, size_t step, UINT16 heading);
+// Full-screen, so that its parts stand where the dialog's grid puts them, and the arrows and Tab reach from the parts
+// of one to the dialog's.
+PAGE_ELEMENT Layer();
+
+// A hidden pane that shows the tab's `steps`, of which `step` is the current one, and a heading.
+PAGE_ELEMENT Pane(UINT32 key, std::span<const UINT16> steps, size_t step, UINT16 heading);
 
 // The question of a pane and, beneath it, a row of answers.
 void AddChoices(PAGE_ELEMENT& pane, UINT16 question, std::initializer_list<ChoiceTile> tiles, int height = 200);
+
+// The tiles last added carry the keys of their answers, in this order.
+void KeyChoices(PAGE_ELEMENT& pane, std::initializer_list<UINT32> keys);
 
 // An answer that puts `value` into `variable`, which must outlive it.
 template <typename T>
@@ -47,8 +56,5 @@ ChoiceTile Choice(UINT16 name, UINT16 picture, T& variable, T value) {
 PAGE_ELEMENT InSlot(PAGE_ELEMENT button, int slot);
 PAGE_ELEMENT BackButton(Action action);
 PAGE_ELEMENT NextButton(Action action);
-
-// Adds Cancel and the tab bar, which come last for the focus, and shows the pane.
-void ShowPane(PAGE_ELEMENT pane, Tab tab);
 
 }  // namespace wizard

@@ -1,3 +1,5 @@
+#include "platform/hardware.h"
+#include "platform/modules/board_gpio.h"
 #include "tests/support/setup_test.h"
 #include "tools/gpu/graphics_slots.h"
 #include "ui/root_element.h"
@@ -38,7 +40,28 @@ TEST_F(GpuSurvey, AFourLaneSlotWithoutACardIsShownAsOne) {
     EXPECT_FALSE(std::ranges::search(texts, slots).empty()) << testing::PrintToString(texts);
 }
 
-TEST_F(GpuSurvey, AdvisesOnAMisplacedCardByPointerAndByKey) {
+TEST_F(GpuSurvey, AFourLaneSlotWhoseCardGivesNoSignalStaysAFourLaneSlot) {
+    EnterSetup();
+    // The first wide slot, as a four-lane one, says that it is empty, though its bridge has the card behind it.
+    constexpr UINT8 kFirstWideSlotPin = 0x4C;
+    WriteMmio<UINT32>(FchGpioRegister(kFirstWideSlotPin), kFchGpioLevel);
+    GPU_SLOT_TABLE layout;
+    layout.Slots[1].Lanes = 4;
+    const GPU_SLOT_TABLE table = SurveyGraphicsSlots(layout);
+    EXPECT_EQ(table.CardCount, 0);
+    EXPECT_EQ(table.Slots[1].State, GPU_SLOT_X4);
+    EXPECT_FALSE(table.Slots[1].Card) << "no slot shows a card, so the card found has none to go to";
+    EXPECT_EQ(table.Slots[5].State, GPU_SLOT_EMPTY);
+
+    const_cast<GPU_SLOT_TABLE&>(DetectGraphicsSlots()) = table;
+    Open({"Tool", "GPU Survey"});
+    SavePicture("gpu_four_lanes");
+    const std::vector<std::string> texts = Texts();
+    const std::vector<std::string> slots{"Slot: PCIEX1_1", "Slot: PCIEX4_1", "NO VGA Card", "Slot: PCIEX1_2"};
+    EXPECT_FALSE(std::ranges::search(texts, slots).empty()) << testing::PrintToString(texts);
+}
+
+TEST_F(GpuSurvey, AdvisesOnAMisplacedCardUnderThePointer) {
     EnterSetup();
     auto& table = const_cast<GPU_SLOT_TABLE&>(DetectGraphicsSlots());
     table.Slots[5].Card = std::exchange(table.Slots[1].Card, std::nullopt);
@@ -47,8 +70,14 @@ TEST_F(GpuSurvey, AdvisesOnAMisplacedCardByPointerAndByKey) {
     Open({"Tool", "GPU Survey"});
 
     constexpr char kHint[] = "Install the graphics card in PCIEX16_1 or PCIEX16_2 slot.";
+    constexpr char kAdvice[] =
+        "Put one graphics card into PCIEX16_1, and two into PCIEX16_1 and PCIEX16_2.\r\n"
+        "Processors with integrated graphics drive PCIEX16_1 only, with eight lanes.";
     Press(SCAN_END);
-    EXPECT_TRUE(Shows(kHint));
+    // The keys reach the button, but only the pointer brings up its hint: the help line keeps the page's advice.
+    ASSERT_TRUE(FindFocusedItem(*gRun.ShownPage));
+    EXPECT_FALSE(Shows(kHint));
+    EXPECT_TRUE(Shows(kAdvice));
     MoveTo(*FindFocusedItem(*gRun.ShownPage));
     SavePicture("gpu_misplaced");
     CRootElement& root = CRootElement::GetInstance();

@@ -11,6 +11,7 @@
 #include "setup/string_printf.h"
 #include "string_ids.h"
 #include "tests/support/setup_test.h"
+#include "tools/choice_tile.h"
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -82,6 +83,22 @@ TEST_F(WizardTest, TheKeysAloneWalkThePanes) {
         focus.push_back(Focused());
     }
     EXPECT_THAT(focus, ElementsAre("Next", "", "", "", "Next"));
+}
+
+// The other panes stay on the page, hidden; End and Home must not reach into them.
+TEST_F(WizardTest, HomeAndEndStayOnTheShownPane) {
+    ASSERT_NO_FATAL_FAILURE(EnterSetup());
+    Press(SCAN_F11);
+    machine.processor.RunFor(2s);
+    for (const Key key : {Key(SCAN_END), Key(SCAN_HOME)}) {
+        Press(key);
+        const SETUP_ITEM* focused = FindFocusedItem(*gRun.ShownPage);
+        ASSERT_TRUE(focused);
+        for (const SETUP_ITEM* item = focused; item; item = item->Parent) {
+            EXPECT_TRUE(!item->Node() || item->Node()->IsVisible()) << std::hex << item->Key;
+        }
+    }
+    EXPECT_EQ(Focused(), "Next");
 }
 
 TEST_F(WizardTest, WithoutTheBoardsModuleThereIsNoEstimateAndNoReset) {
@@ -188,6 +205,61 @@ TEST_F(RaidWizardTest, ThreeSataDisksMakeARaid5AfterTwoConfirmations) {
     EXPECT_TRUE(Shows("Volume: Volume1\nRAID Level: RAID 5\nSize: 500 GB"));
     ClickThrough({"Yes", "Ok"});
     ExpectReset();
+}
+
+// Both tabs are containers of the wizard's one page, and their panes are found there by their keys.
+TEST_F(RaidWizardTest, TheRaidPanesAreShownAndHiddenInTheWizardsOnePage) {
+    constexpr UINT32 kRaidContainer = 0xD808;
+    constexpr UINT32 kOcContainer = 0xD809;
+    constexpr UINT32 kRaidPanes[] = {0xD84F, 0xD871, 0xD85D, 0xD882, 0xD895, 0xD8A9};
+    ASSERT_NO_FATAL_FAILURE(OpenRaidTab());
+    const ItemRef page = gRun.ShownPage;
+    const auto shown = [&page](UINT32 key) {
+        const SETUP_ITEM* item = FindItemByKey(*page, key);
+        return item && item->Node() && item->Node()->IsVisible();
+    };
+    const auto shown_panes = [&] {
+        std::vector<UINT32> keys;
+        std::ranges::copy_if(kRaidPanes, std::back_inserter(keys), shown);
+        return keys;
+    };
+    const SETUP_ITEM* raid = FindItemByKey(*page, kRaidContainer);
+    ASSERT_TRUE(raid);
+    for (const UINT32 pane : kRaidPanes) {
+        EXPECT_TRUE(FindItemByKey(*raid, pane)) << std::hex << pane;
+    }
+    EXPECT_TRUE(shown(kRaidContainer));
+    EXPECT_FALSE(shown(kOcContainer));
+    EXPECT_THAT(shown_panes(), ElementsAre(0xD871));
+
+    // The disks pane's heading is a string of its own, which other modules may change.
+    SetPackageString(gEngineHiiHandle, kStrRaidDisksHeading, u"Disks");
+    ClickThrough({"SATA mode", "Next"});
+    EXPECT_THAT(shown_panes(), ElementsAre(0xD85D));
+    EXPECT_TRUE(Shows("Disks"));
+    EXPECT_EQ(DiskRows(), 3);
+    ClickThrough({"Back", "PCIE mode", "Next"});
+    EXPECT_EQ(DiskRows(), 1) << "the list is made anew";
+    ClickThrough({"Back", "SATA mode", "Next", "Next", "Super Speed", "Next"});
+    EXPECT_THAT(shown_panes(), ElementsAre(0xD8A9));
+    const auto operable = [](std::string_view tile) { return ButtonOfTile(*Find(tile).Parent).Widget->IsOperable(); };
+    EXPECT_TRUE(operable("Super Speed (RAID 5)"));
+    ClickThrough({"Back", "Easy Backup", "Next"});
+    EXPECT_THAT(shown_panes(), ElementsAre(0xD895));
+    EXPECT_FALSE(operable("Easy Backup (RAID10)")) << "three disks";
+    EXPECT_EQ(gRun.ShownPage, page);
+    std::vector<std::string> focus;
+    for (int i = 0; i < 5; ++i) {
+        Press(Key(CHAR_TAB));
+        focus.push_back(Focused());
+    }
+    EXPECT_THAT(focus, ElementsAre("Back", "Next", "Cancel", "OC", "")) << "the tab bar comes last";
+
+    Click("OC");
+    EXPECT_EQ(gRun.ShownPage, page);
+    EXPECT_TRUE(shown(kOcContainer));
+    EXPECT_FALSE(shown(kRaidContainer));
+    EXPECT_TRUE(Shows("Current System Configuration"));
 }
 
 TEST_F(RaidWizardTest, NoDiskIsSelectedThatWasNotConfirmed) {
