@@ -4,6 +4,9 @@
 #include <SkPaint.h>
 #include <SkPath.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "ui/render/pool_bitmap.h"
 #include "ui/render/skia_geometry.h"
 
@@ -35,6 +38,8 @@ void COffscreenCanvas::Begin(UINT32 background_color, const SkBitmap* background
     background_image_ = background_image;
     scale_ = scale;
     opaque_ = opaque;
+    kept_contents_ = keep_contents;
+    drawn_ = false;
     if (background_color_ || background_image_ || keep_contents || opaque) {
         content_area_ = {0, 0, width_, height_};
     } else {
@@ -49,7 +54,7 @@ void COffscreenCanvas::Begin(UINT32 background_color, const SkBitmap* background
 }
 
 void COffscreenCanvas::End() {
-    if (!skia_) {
+    if (!skia_ && !drawn_) {
         surface_.reset();
     } else if (surface_ && (opaque_ || SkColorGetA(background_color_) == SK_AlphaOPAQUE)) {
         surface_->setAlphaType(kOpaque_SkAlphaType);
@@ -67,6 +72,38 @@ std::span<UINT32> COffscreenCanvas::GetPixels() {
     }
     content_area_ = {0, 0, width_, height_};
     return PixelsOf(*surface_);
+}
+
+std::optional<COffscreenCanvas::FRESH_START> COffscreenCanvas::GetFreshStart() const {
+    if (drawn_ || kept_contents_ || background_image_) {
+        return std::nullopt;
+    }
+    return FRESH_START{background_color_, scale_, opaque_};
+}
+
+// Every pixel is given, so the surface is left as it was, not cleared first as a drawing's would be.
+bool COffscreenCanvas::CopyPixelsFrom(std::span<const UINT32> pixels) {
+    if (pixels.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_)) {
+        return false;
+    }
+    if (!surface_) {
+        surface_ = std::make_unique<SkBitmap>();
+        if (!AllocateBitmap(*surface_, width_, height_)) {
+            surface_.reset();
+            return false;
+        }
+    } else if (!skia_) {
+        surface_->setAlphaType(kPremul_SkAlphaType);
+    }
+    std::ranges::copy(pixels, PixelsOf(*surface_).begin());
+    surface_->notifyPixelsChanged();
+    content_area_ = {0, 0, width_, height_};
+    drawn_ = true;
+    return true;
+}
+
+std::span<const UINT32> COffscreenCanvas::GetDrawnPixels() const {
+    return drawn_ && surface_ ? PixelsOf(*surface_) : std::span<const UINT32>{};
 }
 
 void COffscreenCanvas::Materialize(bool keep_contents) {
@@ -96,7 +133,14 @@ void COffscreenCanvas::Materialize(bool keep_contents) {
 SkCanvas& COffscreenCanvas::Skia(const UI_RECT& area) {
     const UI_RECT whole{0, 0, width_, height_};
     content_area_ = scale_ == 1 ? content_area_.Union(area.Intersection(whole)) : whole;
-    if (!skia_) {
+    // Without a canvas yet, what was drawn since Begin can only be pixels copied in: they are the whole picture so far,
+    // background included.
+    const bool copied = !skia_ && drawn_;
+    drawn_ = true;
+    if (copied) {
+        skia_ = std::make_unique<SkCanvas>(*surface_);
+        skia_->scale(scale_, scale_);
+    } else if (!skia_) {
         Materialize(false);
     }
     return *skia_;
