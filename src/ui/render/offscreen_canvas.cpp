@@ -5,12 +5,86 @@
 #include <SkPath.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
 #include <utility>
 
+#include "platform/pool.h"
+#include "platform/state_reset.h"
 #include "ui/render/pool_bitmap.h"
 #include "ui/render/skia_geometry.h"
 
 namespace {
+
+// Pages make and drop canvases by the hundred, mostly in a few sizes, and the pool's cost grows with the size of a
+// block: a dropped canvas's pixels wait here, within a budget, for the next canvas of the same size.
+class SparePixels {
+public:
+    void* Take(size_t bytes) {
+        accepting_ = true;
+        const auto kept = std::span(spares_).first(count_);
+        const auto spare = std::ranges::find(kept, bytes, &SPARE::Bytes);
+        if (spare == kept.end()) {
+            return AllocateZeroPool(bytes);
+        }
+        void* pixels = spare->Pixels;
+        held_ -= bytes;
+        *spare = spares_[--count_];
+        return std::memset(pixels, 0, bytes);
+    }
+
+    void Give(void* pixels, size_t bytes) {
+        if (!accepting_ || bytes > kLargestSpare || held_ + bytes > kMostHeld || count_ == spares_.size()) {
+            FreePoolAndClear(&pixels);
+            return;
+        }
+        held_ += bytes;
+        spares_[count_++] = {pixels, bytes};
+    }
+
+    // What is dropped from now on goes back to the pool, until the next canvas is made.
+    void Release() {
+        for (SPARE& spare : std::span(spares_).first(count_)) {
+            FreePoolAndClear(&spare.Pixels);
+        }
+        count_ = 0;
+        held_ = 0;
+        accepting_ = false;
+    }
+
+private:
+    static constexpr size_t kMostHeld = 2 << 20;
+    static constexpr size_t kLargestSpare = 256 << 10;
+
+    struct SPARE {
+        void* Pixels;
+        size_t Bytes;
+    };
+
+    // Fixed, so that keeping a spare never takes memory of its own.
+    std::array<SPARE, 64> spares_{};
+    size_t count_ = 0;
+    size_t held_ = 0;
+    bool accepting_ = false;
+};
+
+SparePixels gSparePixels;
+
+const StateReset kReset([] { gSparePixels.Release(); });
+
+bool AllocateCanvasPixels(SkBitmap& bitmap, int width, int height) {
+    bitmap.reset();
+    const size_t row_bytes = static_cast<size_t>(width) * sizeof(UINT32);
+    const size_t bytes = row_bytes * static_cast<size_t>(height);
+    void* pixels = width > 0 && height > 0 ? gSparePixels.Take(bytes) : nullptr;
+    if (!pixels) {
+        return false;
+    }
+    const auto release = [](void* address, void* size) { gSparePixels.Give(address, reinterpret_cast<size_t>(size)); };
+    return bitmap.installPixels(SkImageInfo::MakeN32Premul(width, height), pixels, row_bytes, nullptr, release,
+                                reinterpret_cast<void*>(bytes));
+}
 
 void PaintStretched(SkCanvas& canvas, const SkBitmap& image, const UI_RECT& to) {
     SkPaint paint;
@@ -65,7 +139,7 @@ void COffscreenCanvas::End() {
 std::span<UINT32> COffscreenCanvas::GetPixels() {
     if (!surface_) {
         surface_ = std::make_unique<SkBitmap>();
-        if (!AllocateBitmap(*surface_, width_, height_)) {
+        if (!AllocateCanvasPixels(*surface_, width_, height_)) {
             surface_.reset();
             return {};
         }
@@ -88,7 +162,7 @@ bool COffscreenCanvas::CopyPixelsFrom(std::span<const UINT32> pixels) {
     }
     if (!surface_) {
         surface_ = std::make_unique<SkBitmap>();
-        if (!AllocateBitmap(*surface_, width_, height_)) {
+        if (!AllocateCanvasPixels(*surface_, width_, height_)) {
             surface_.reset();
             return false;
         }
@@ -109,7 +183,7 @@ std::span<const UINT32> COffscreenCanvas::GetDrawnPixels() const {
 void COffscreenCanvas::Materialize(bool keep_contents) {
     if (!surface_) {
         surface_ = std::make_unique<SkBitmap>();
-        if (!AllocateBitmap(*surface_, width_, height_)) {
+        if (!AllocateCanvasPixels(*surface_, width_, height_)) {
             surface_.reset();
             skia_ = std::make_unique<SkCanvas>();
             return;
