@@ -4,12 +4,89 @@
 #include <SkCanvas.h>
 #include <SkPaint.h>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/state_reset.h"
 #include "ui/render/skia_geometry.h"
 
 namespace {
 
 // The shadow's blur ends this far short of the node's edge.
 constexpr int kShadowClearance = 2;
+
+// Everything that a box's pixels depend on.
+struct BOX_LOOK {
+    COffscreenCanvas::FRESH_START Start;
+    int Width;
+    int Height;
+    UINT32 FillColor;
+    UINT32 BorderColor;
+    UINT32 ShadowColor;
+    int CornerRadius;
+    int Inset;
+    bool DrawShadow;
+    bool DrawFill;
+    bool DrawBorder;
+    bool operator==(const BOX_LOOK&) const = default;
+};
+
+// The anti-aliased outlines of a box, and its shadow, cost far more to draw than to copy, and the same few looks come
+// back whenever the focus or the pointer moves, or a page of alike rows is shown. A look is kept from the second time
+// it is drawn, so that boxes drawn once cost no memory.
+class BoxPictures {
+public:
+    bool CopyTo(const BOX_LOOK& look, COffscreenCanvas& canvas) {
+        const auto kept = std::ranges::find(pictures_, look, &PICTURE::Look);
+        if (kept == pictures_.end() || !canvas.CopyPixelsFrom(kept->Pixels)) {
+            return false;
+        }
+        kept->LastUse = ++uses_;
+        return true;
+    }
+
+    void Note(const BOX_LOOK& look, std::span<const UINT32> pixels) {
+        if (pixels.empty() || pixels.size() > kMostPixels ||
+            std::ranges::find(pictures_, look, &PICTURE::Look) != pictures_.end()) {
+            return;
+        }
+        const auto seen = std::ranges::find(seen_, look);
+        if (seen == seen_.end()) {
+            seen_[next_seen_] = look;
+            next_seen_ = (next_seen_ + 1) % seen_.size();
+            return;
+        }
+        *seen = {};
+        if (pictures_.size() < kMostPictures) {
+            pictures_.push_back({look, {}, 0});
+        }
+        PICTURE& place = *std::ranges::min_element(pictures_, {}, &PICTURE::LastUse);
+        place.Look = look;
+        place.Pixels.assign(pixels.begin(), pixels.end());
+        place.LastUse = ++uses_;
+    }
+
+private:
+    static constexpr size_t kMostPictures = 8;
+    static constexpr size_t kMostPixels = 16384;
+
+    struct PICTURE {
+        BOX_LOOK Look;
+        std::vector<UINT32> Pixels;
+        UINT64 LastUse;
+    };
+
+    std::vector<PICTURE> pictures_;
+    std::array<std::optional<BOX_LOOK>, 16> seen_;
+    size_t next_seen_ = 0;
+    UINT64 uses_ = 0;
+};
+
+BoxPictures gBoxPictures;
+
+const StateReset kReset([] { Reconstruct(gBoxPictures); });
 
 // An auto-sized widget must not follow the content node back: with a margin between them the two would never settle.
 void SizeContent(CViewNode& content, UI_AXIS axis, int padding) {
@@ -47,6 +124,30 @@ void CWidget::SetPadding(int x, int y) {
 }
 
 void CWidget::Draw(COffscreenCanvas& canvas) {
+    const std::optional<COffscreenCanvas::FRESH_START> start = canvas.GetFreshStart();
+    if (!start) {
+        DrawBox(canvas);
+        return;
+    }
+    const CViewNode& node = *GetNode();
+    const BOX_LOOK look{.Start = *start,
+                        .Width = canvas.Width(),
+                        .Height = canvas.Height(),
+                        .FillColor = fill_color_,
+                        .BorderColor = border_color_,
+                        .ShadowColor = shadow_color_,
+                        .CornerRadius = corner_radius_,
+                        .Inset = inset_,
+                        .DrawShadow = node.GetDrawShadow(),
+                        .DrawFill = node.GetDrawFill(),
+                        .DrawBorder = node.GetDrawBorder()};
+    if (!gBoxPictures.CopyTo(look, canvas)) {
+        DrawBox(canvas);
+        gBoxPictures.Note(look, canvas.GetDrawnPixels());
+    }
+}
+
+void CWidget::DrawBox(COffscreenCanvas& canvas) {
     const SkRect box = ToSkRect(UI_RECT{0, 0, canvas.Width(), canvas.Height()}.Grown(-inset_));
     const auto radius = static_cast<float>(std::max(corner_radius_, 0));
     const auto draw_box = [&](const SkRect& shape, UINT32 color, SkPaint paint) {

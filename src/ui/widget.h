@@ -44,6 +44,7 @@ protected:
     int padding_y_ = 30;
 
 private:
+    void DrawBox(COffscreenCanvas& canvas);
     template <typename T>
     void SetLook(T& property, T value) {
         if (property != value) {

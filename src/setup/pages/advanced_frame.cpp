@@ -24,6 +24,7 @@
 #include "setup/style.h"
 #include "string_ids.h"
 #include "ui/containers/page_container.h"
+#include "ui/event_listener.h"
 #include "ui/input/input_manager.h"
 #include "ui/render/compositor.h"
 
@@ -64,6 +65,7 @@ private:
     PAGE_ELEMENT BuildTabBar();
     PAGE_ELEMENT BuildTabButton(const PAGE_INFO& page);
     std::u16string GetHelpText() const;
+    void ShowCurrentHelp();
 
     PageHistory& History() { return tabs_[current_tab_].History; }
     std::optional<size_t> FindTab(UINT16 page_id) const;
@@ -170,8 +172,20 @@ std::u16string AdvancedFrame::GetHelpText() const {
     return page && IsBoardForm(*page, kGpuSurveyForm) ? TextSource(kStrGpuSlotAdvice)() : u"";
 }
 
+// A move from row to row takes the help away and gives it back in one pass. The loss shows only once the pass is over,
+// so that help that stays the same is not drawn twice over.
 void AdvancedFrame::ShowHelp(std::optional<TextSource> help) {
     help_ = std::move(help);
+    if (CViewNode* line = help_line_ ? help_line_->Node() : nullptr; !help_ && line) {
+        MakeRef<CEventListener>(line, UI_EVENT_CHANGED, [] {
+            Frame().ShowCurrentHelp();
+        })->MarkPending(UI_EVENT_CHANGED);
+        return;
+    }
+    ShowCurrentHelp();
+}
+
+void AdvancedFrame::ShowCurrentHelp() {
     if (help_icon_) {
         // On a page where nothing takes the focus there is no help, and an icon alone would promise some.
         SetItemVisible(*help_icon_, !GetHelpText().empty());

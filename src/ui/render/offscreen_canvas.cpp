@@ -4,10 +4,87 @@
 #include <SkPaint.h>
 #include <SkPath.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
+#include <utility>
+
+#include "platform/pool.h"
+#include "platform/state_reset.h"
 #include "ui/render/pool_bitmap.h"
 #include "ui/render/skia_geometry.h"
 
 namespace {
+
+// Pages make and drop canvases by the hundred, mostly in a few sizes, and the pool's cost grows with the size of a
+// block: a dropped canvas's pixels wait here, within a budget, for the next canvas of the same size.
+class SparePixels {
+public:
+    void* Take(size_t bytes) {
+        accepting_ = true;
+        const auto kept = std::span(spares_).first(count_);
+        const auto spare = std::ranges::find(kept, bytes, &SPARE::Bytes);
+        if (spare == kept.end()) {
+            return AllocateZeroPool(bytes);
+        }
+        void* pixels = spare->Pixels;
+        held_ -= bytes;
+        *spare = spares_[--count_];
+        return std::memset(pixels, 0, bytes);
+    }
+
+    void Give(void* pixels, size_t bytes) {
+        if (!accepting_ || bytes > kLargestSpare || held_ + bytes > kMostHeld || count_ == spares_.size()) {
+            FreePoolAndClear(&pixels);
+            return;
+        }
+        held_ += bytes;
+        spares_[count_++] = {pixels, bytes};
+    }
+
+    // What is dropped from now on goes back to the pool, until the next canvas is made.
+    void Release() {
+        for (SPARE& spare : std::span(spares_).first(count_)) {
+            FreePoolAndClear(&spare.Pixels);
+        }
+        count_ = 0;
+        held_ = 0;
+        accepting_ = false;
+    }
+
+private:
+    static constexpr size_t kMostHeld = 2 << 20;
+    static constexpr size_t kLargestSpare = 256 << 10;
+
+    struct SPARE {
+        void* Pixels;
+        size_t Bytes;
+    };
+
+    // Fixed, so that keeping a spare never takes memory of its own.
+    std::array<SPARE, 64> spares_{};
+    size_t count_ = 0;
+    size_t held_ = 0;
+    bool accepting_ = false;
+};
+
+SparePixels gSparePixels;
+
+const StateReset kReset([] { gSparePixels.Release(); });
+
+bool AllocateCanvasPixels(SkBitmap& bitmap, int width, int height) {
+    bitmap.reset();
+    const size_t row_bytes = static_cast<size_t>(width) * sizeof(UINT32);
+    const size_t bytes = row_bytes * static_cast<size_t>(height);
+    void* pixels = width > 0 && height > 0 ? gSparePixels.Take(bytes) : nullptr;
+    if (!pixels) {
+        return false;
+    }
+    const auto release = [](void* address, void* size) { gSparePixels.Give(address, reinterpret_cast<size_t>(size)); };
+    return bitmap.installPixels(SkImageInfo::MakeN32Premul(width, height), pixels, row_bytes, nullptr, release,
+                                reinterpret_cast<void*>(bytes));
+}
 
 void PaintStretched(SkCanvas& canvas, const SkBitmap& image, const UI_RECT& to) {
     SkPaint paint;
@@ -35,6 +112,8 @@ void COffscreenCanvas::Begin(UINT32 background_color, const SkBitmap* background
     background_image_ = background_image;
     scale_ = scale;
     opaque_ = opaque;
+    kept_contents_ = keep_contents;
+    drawn_ = false;
     if (background_color_ || background_image_ || keep_contents || opaque) {
         content_area_ = {0, 0, width_, height_};
     } else {
@@ -49,7 +128,7 @@ void COffscreenCanvas::Begin(UINT32 background_color, const SkBitmap* background
 }
 
 void COffscreenCanvas::End() {
-    if (!skia_) {
+    if (!skia_ && !drawn_) {
         surface_.reset();
     } else if (surface_ && (opaque_ || SkColorGetA(background_color_) == SK_AlphaOPAQUE)) {
         surface_->setAlphaType(kOpaque_SkAlphaType);
@@ -60,7 +139,7 @@ void COffscreenCanvas::End() {
 std::span<UINT32> COffscreenCanvas::GetPixels() {
     if (!surface_) {
         surface_ = std::make_unique<SkBitmap>();
-        if (!AllocateBitmap(*surface_, width_, height_)) {
+        if (!AllocateCanvasPixels(*surface_, width_, height_)) {
             surface_.reset();
             return {};
         }
@@ -69,10 +148,42 @@ std::span<UINT32> COffscreenCanvas::GetPixels() {
     return PixelsOf(*surface_);
 }
 
+std::optional<COffscreenCanvas::FRESH_START> COffscreenCanvas::GetFreshStart() const {
+    if (drawn_ || kept_contents_ || background_image_) {
+        return std::nullopt;
+    }
+    return FRESH_START{background_color_, scale_, opaque_};
+}
+
+// Every pixel is given, so the surface is left as it was, not cleared first as a drawing's would be.
+bool COffscreenCanvas::CopyPixelsFrom(std::span<const UINT32> pixels) {
+    if (pixels.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_)) {
+        return false;
+    }
+    if (!surface_) {
+        surface_ = std::make_unique<SkBitmap>();
+        if (!AllocateCanvasPixels(*surface_, width_, height_)) {
+            surface_.reset();
+            return false;
+        }
+    } else if (!skia_) {
+        surface_->setAlphaType(kPremul_SkAlphaType);
+    }
+    std::ranges::copy(pixels, PixelsOf(*surface_).begin());
+    surface_->notifyPixelsChanged();
+    content_area_ = {0, 0, width_, height_};
+    drawn_ = true;
+    return true;
+}
+
+std::span<const UINT32> COffscreenCanvas::GetDrawnPixels() const {
+    return drawn_ && surface_ ? PixelsOf(*surface_) : std::span<const UINT32>{};
+}
+
 void COffscreenCanvas::Materialize(bool keep_contents) {
     if (!surface_) {
         surface_ = std::make_unique<SkBitmap>();
-        if (!AllocateBitmap(*surface_, width_, height_)) {
+        if (!AllocateCanvasPixels(*surface_, width_, height_)) {
             surface_.reset();
             skia_ = std::make_unique<SkCanvas>();
             return;
@@ -96,7 +207,14 @@ void COffscreenCanvas::Materialize(bool keep_contents) {
 SkCanvas& COffscreenCanvas::Skia(const UI_RECT& area) {
     const UI_RECT whole{0, 0, width_, height_};
     content_area_ = scale_ == 1 ? content_area_.Union(area.Intersection(whole)) : whole;
-    if (!skia_) {
+    // Without a canvas yet, what was drawn since Begin can only be pixels copied in: they are the whole picture so far,
+    // background included.
+    const bool copied = !skia_ && drawn_;
+    drawn_ = true;
+    if (copied) {
+        skia_ = std::make_unique<SkCanvas>(*surface_);
+        skia_->scale(scale_, scale_);
+    } else if (!skia_) {
         Materialize(false);
     }
     return *skia_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "platform/uefi/types.h"
@@ -49,6 +50,20 @@ public:
     // The whole picture's pixels, for writing directly; empty when memory is short.
     std::span<UINT32> GetPixels();
 
+    // What a picture started from, as long as nothing has been drawn since Begin: the same drawing over the same start
+    // gives the same pixels. There is none over kept contents or a background picture.
+    struct FRESH_START {
+        UINT32 BackgroundColor;
+        float Scale;
+        bool Opaque;
+        bool operator==(const FRESH_START&) const = default;
+    };
+    std::optional<FRESH_START> GetFreshStart() const;
+    // Draws `pixels`, the whole of a picture of this size, as they are; false when they do not fit or memory is short.
+    bool CopyPixelsFrom(std::span<const UINT32> pixels);
+    // The pixels drawn since Begin; empty when nothing has been.
+    std::span<const UINT32> GetDrawnPixels() const;
+
 private:
     void Materialize(bool keep_contents);
 
@@ -58,6 +73,8 @@ private:
     const SkBitmap* background_image_ = nullptr;
     float scale_ = 1;
     bool opaque_ = false;
+    bool kept_contents_ = false;
+    bool drawn_ = false;
     UI_RECT content_area_;
     std::unique_ptr<SkBitmap> surface_;
     std::unique_ptr<SkCanvas> skia_;  // Only between the first drawing and End.
