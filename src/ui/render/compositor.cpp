@@ -2,7 +2,6 @@
 
 #include <SkCanvas.h>
 
-#include "platform/pages.h"
 #include "platform/state_reset.h"
 #include "platform/status_code.h"
 #include "ui/render/pool_bitmap.h"
@@ -10,26 +9,9 @@
 #include "ui/render/tree_painter.h"
 #include "ui/view_node.h"
 
-// The screen's bitmap takes megabytes, which the firmware hands out several times faster as pages than from its pool.
 struct CCompositor::Frame {
-    static std::unique_ptr<Frame> Allocate(int width, int height) {
-        if (width <= 0 || height <= 0) {
-            return nullptr;
-        }
-        const size_t row_bytes = static_cast<size_t>(width) * sizeof(UINT32);
-        PageBuffer pixels = PageBuffer::Allocate(row_bytes * static_cast<size_t>(height));
-        SkBitmap bitmap;
-        if (!pixels || !bitmap.installPixels(SkImageInfo::MakeN32Premul(width, height), pixels.data(), row_bytes)) {
-            return nullptr;
-        }
-        return std::make_unique<Frame>(std::move(pixels), bitmap);
-    }
+    explicit Frame(const SkBitmap& bitmap) : Bitmap(bitmap), Canvas(bitmap) { Bitmap.lockPixels(); }
 
-    Frame(PageBuffer pixels, const SkBitmap& bitmap) : Pixels(std::move(pixels)), Bitmap(bitmap), Canvas(Bitmap) {
-        Bitmap.lockPixels();
-    }
-
-    PageBuffer Pixels;  // First, so that it outlives the bitmap and the canvas that draw into it.
     SkBitmap Bitmap;
     SkCanvas Canvas;
 };
@@ -59,10 +41,11 @@ bool CCompositor::SetRoot(CViewNode* root) {
     if (!root) {
         return true;
     }
-    frame_ = Frame::Allocate(root->GetWidth(), root->GetHeight());
-    if (!frame_) {
+    SkBitmap bitmap;
+    if (!AllocateBitmap(bitmap, root->GetWidth(), root->GetHeight())) {
         return false;
     }
+    frame_ = std::make_unique<Frame>(bitmap);
     root_ = root;
     screen_rect_ = root->GetBounds();
     RequestRender();
