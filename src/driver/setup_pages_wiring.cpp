@@ -9,7 +9,7 @@
 void WireSetupPages() {
     gSetupPlugins.ShowStartPage = ShowStartPage;
     gSetupPlugins.SaveStartPageLayout = SaveStartPageLayout;
-    gSetupPlugins.BuildVexoModePage = BuildVexoModePage;
+    gSetupPlugins.PrepareVexoMode = PrepareVexoMode;
     gSetupPlugins.SwitchToVexoMode = SwitchToVexoMode;
     gSetupPlugins.SwitchToAdvancedMode = SwitchToAdvancedMode;
     gSetupPlugins.SaveVexoBootOrder = SaveVexoBootOrder;

@@ -4,9 +4,9 @@
 
 #include "platform/bytes.h"
 
-// Zero-filled boot-services pages, or empty. For the POST pictures and the published logo's 4 MiB: at those sizes a
-// firmware's pool can take several times as long as pages to hand out and take back (on the emulated board, three
-// times as long: tens of milliseconds at every boot).
+// Zero-filled boot-services pages, or empty. For the POST pictures, the published logo's 4 MiB and setup's larger
+// bitmaps: at those sizes a firmware's pool can take several times as long as pages to hand out and take back (on the
+// emulated board, three times as long: tens of milliseconds at every boot).
 class PageBuffer {
 public:
     PageBuffer() = default;

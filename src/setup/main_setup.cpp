@@ -56,7 +56,7 @@ EFI_STATUS LoadMainSetup() {
     Trace("setup: engine loaded");
 
     gSetupPlugins.PrepareBoardTools();
-    gSetupPlugins.BuildVexoModePage();
+    gSetupPlugins.PrepareVexoMode();
     InitAdvancedFrame();
     gSetupPlugins.LoadPinlist();
     Trace("setup: pages built");

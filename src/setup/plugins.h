@@ -16,8 +16,8 @@ struct SETUP_PLUGINS {
     Plug<void()> ShowStartPage;
     Plug<EFI_STATUS()> SaveStartPageLayout;
 
-    // VEXO Mode; its builder sets gRun.VexoModePage.
-    Plug<void()> BuildVexoModePage;
+    // VEXO Mode. Its page, gRun.VexoModePage, is built when it is first shown.
+    Plug<void()> PrepareVexoMode;
     Plug<void()> SwitchToVexoMode;
     Plug<void()> SwitchToAdvancedMode;
     // Puts a dragged boot order into the cache.

@@ -1,6 +1,24 @@
 #include "ui/render/pool_bitmap.h"
 
+#include "platform/pages.h"
 #include "platform/pool.h"
+#include "platform/uefi/tables.h"
+
+namespace {
+
+// From a few pages up, the firmware's pool costs several times what its pages do, and more the larger the block: the
+// screen's bitmap, most canvases and the larger pictures take pages of their own.
+constexpr size_t kPagesFrom = 4 * EFI_PAGE_SIZE;
+
+void ReleasePool(void* address, void*) {
+    FreePoolAndClear(&address);
+}
+
+void ReleasePages(void*, void* pages) {
+    delete static_cast<PageBuffer*>(pages);
+}
+
+}  // namespace
 
 bool AllocateBitmap(SkBitmap& bitmap, int width, int height) {
     bitmap.reset();
@@ -8,10 +26,18 @@ bool AllocateBitmap(SkBitmap& bitmap, int width, int height) {
         return false;
     }
     const size_t row_bytes = static_cast<size_t>(width) * sizeof(UINT32);
-    PoolBuffer pixels = PoolBuffer::Allocate(row_bytes * static_cast<size_t>(height));
-    const auto release = [](void* address, void*) { FreePoolAndClear(&address); };
-    return pixels && bitmap.installPixels(SkImageInfo::MakeN32Premul(width, height), pixels.Release(), row_bytes,
-                                          nullptr, release, nullptr);
+    const size_t size = row_bytes * static_cast<size_t>(height);
+    const SkImageInfo info = SkImageInfo::MakeN32Premul(width, height);
+    if (size >= kPagesFrom) {
+        PageBuffer pixels = PageBuffer::Allocate(size);
+        if (!pixels) {
+            return false;
+        }
+        UINT8* data = pixels.data();
+        return bitmap.installPixels(info, data, row_bytes, nullptr, ReleasePages, new PageBuffer(std::move(pixels)));
+    }
+    PoolBuffer pixels = PoolBuffer::Allocate(size);
+    return pixels && bitmap.installPixels(info, pixels.Release(), row_bytes, nullptr, ReleasePool, nullptr);
 }
 
 void MakeOpaque(SkBitmap& bitmap) {

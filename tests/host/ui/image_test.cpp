@@ -13,6 +13,7 @@
 #include "ui/image_cache.h"
 #include "ui/image_decoder.h"
 #include "ui/image_ids.h"
+#include "ui/render/pool_bitmap.h"
 
 namespace {
 
@@ -138,6 +139,29 @@ TEST_F(ImageTest, RawPixelsAreShownOpaqueAndCanBeReplaced) {
         node->SetBackgroundImageFromMemory(BytesOf(std::array<UINT32, 2>{0, rgb}), kFile);
         EXPECT_EQ(Pixel(1, 0), 0xFF000000 | rgb);
     }
+}
+
+// Small ones from the pool, large ones from pages.
+TEST_F(ImageTest, BitmapsStartTransparentAndGiveTheirMemoryBack) {
+    const size_t before = machine.memory.bytes_in_use();
+    for (const auto& [width, height] : {std::pair{3, 5}, std::pair{64, 64}, std::pair{1024, 768}}) {
+        SkBitmap bitmap;
+        ASSERT_TRUE(AllocateBitmap(bitmap, width, height));
+        EXPECT_EQ(bitmap.width(), width);
+        EXPECT_EQ(bitmap.height(), height);
+        EXPECT_TRUE(std::ranges::all_of(PixelsOf(bitmap), [](UINT32 pixel) { return pixel == 0; }));
+        EXPECT_GE(machine.memory.bytes_in_use() - before, bitmap.getSize());
+    }
+    EXPECT_EQ(machine.memory.bytes_in_use(), before);
+
+    SkBitmap none;
+    EXPECT_FALSE(AllocateBitmap(none, 0, 5));
+    for (const int side : {2, 512}) {
+        machine.memory.FailAfter(0);
+        EXPECT_FALSE(AllocateBitmap(none, side, side));
+        EXPECT_TRUE(none.isNull());
+    }
+    EXPECT_EQ(machine.memory.bytes_in_use(), before);
 }
 
 TEST_F(ImageTest, ReadsAndSeeksStayInsideTheFile) {

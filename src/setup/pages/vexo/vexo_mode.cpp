@@ -45,11 +45,11 @@ PAGE_ELEMENT BuildBootMenuButton() {
         });
 }
 
-}  // namespace
-
-void BuildVexoModePage() {
-    // The first call notes the tuning switches, so that later changes to them are seen.
-    gBoardInfo.SyncOcModeWithOcSettings();
+// Built the first time that it is shown: most entries into setup never show it.
+ItemRef& VexoModePage() {
+    if (gRun.VexoModePage) {
+        return gRun.VexoModePage;
+    }
     const PAGE_ELEMENT tuning = BuildOcModeCard().At(kRightColumnX, kCardsTop);
     gRun.VexoModePage =
         style::Page()
@@ -72,10 +72,18 @@ void BuildVexoModePage() {
                                       SwitchToAdvancedMode),
                 }),
             });
+    return gRun.VexoModePage;
+}
+
+}  // namespace
+
+void PrepareVexoMode() {
+    // The first call notes the tuning switches, so that later changes to them are seen.
+    gBoardInfo.SyncOcModeWithOcSettings();
 }
 
 void SwitchToVexoMode() {
-    ShowAsCurrentPage(gRun.VexoModePage);
+    ShowAsCurrentPage(VexoModePage());
     ReloadVexoMode();
     RefreshVexoMonitor();
     RefreshVexoFanTiles(true);

@@ -1,8 +1,8 @@
 // VEXO Mode: the whole machine on one screen, as the alternative to the Advanced frame.
 #pragma once
 
-// Builds gRun.VexoModePage.
-void BuildVexoModePage();
+// At every entry into setup. The page, gRun.VexoModePage, is built when it is first shown.
+void PrepareVexoMode();
 
 void SwitchToVexoMode();
 // Takes the page's choices along.
