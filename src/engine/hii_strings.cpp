@@ -1,5 +1,6 @@
 #include "engine/hii_strings.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -78,11 +79,18 @@ public:
     }
 
     std::string Languages() const {
+        std::string languages;
+        Languages(languages);
+        return languages;
+    }
+
+    EFI_STATUS Languages(std::string& languages) const {
         PoolBuffer buffer = PoolBuffer::Allocate(kUsualTextSize);
-        QueryIntoBuffer(buffer, [&](UINTN* size, void* data) {
+        const EFI_STATUS status = QueryIntoBuffer(buffer, [&](UINTN* size, void* data) {
             return gHiiString->GetLanguages(gHiiString, handle_, static_cast<CHAR8*>(data), size);
         });
-        return LoadString8(buffer.span());
+        languages = LoadString8(buffer.span());
+        return status;
     }
 
     // The package list's own languages that serve those of gLanguages, and English, which serves all others.
@@ -202,6 +210,35 @@ EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std
         gEngineTextsEverywhere[{packages.Handle(), id}] = terminated;
     }
     return stored ? id : kNoString;
+}
+
+EFI_STATUS SetStringInPackageLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view text) {
+    if (EFI_ERROR(LocateHiiProtocols())) {
+        return EFI_NOT_FOUND;
+    }
+    const StringPackages packages(handle);
+    std::string languages;
+    if (const EFI_STATUS status = packages.Languages(languages); EFI_ERROR(status)) {
+        return status;
+    }
+    const std::u16string terminated(text);
+    for (size_t start = 0; start < languages.size();) {
+        const size_t end = std::min(languages.find(';', start), languages.size());
+        const std::string language = languages.substr(start, end - start);
+        start = end + 1;
+        if (language.empty()) {
+            continue;
+        }
+        if (packages.IsEngines()) {
+            gEngineTextsEverywhere.erase({packages.Handle(), id});
+        }
+        const EFI_STATUS status =
+            gHiiString->SetString(gHiiString, packages.Handle(), id, language.c_str(), terminated.c_str(), nullptr);
+        if (EFI_ERROR(status)) {
+            return status;
+        }
+    }
+    return EFI_SUCCESS;
 }
 
 namespace {

@@ -48,6 +48,8 @@ EFI_STRING_ID SetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16stri
 // The same for every language of gLanguages. kNoString only when no language took the text.
 EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view text);
 EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text);
+// In every language that the package itself lists, whether gLanguages holds it or not. The first refusal ends it.
+EFI_STATUS SetStringInPackageLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view text);
 
 // Offers each language of gLanguages no text at all, which the string service refuses: nothing changes.
 void SetNullStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id);

@@ -4,5 +4,5 @@
 
 EFI_STATUS SetPackageString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view text) {
     constexpr size_t kLongestText = 1023;
-    return SetStringAllLanguages(handle, id, text.substr(0, kLongestText)) == kNoString ? EFI_NOT_FOUND : EFI_SUCCESS;
+    return SetStringInPackageLanguages(handle, id, text.substr(0, kLongestText));
 }

@@ -1,6 +1,10 @@
 #include "tools/gpu/gpu_survey_page.h"
 
+#include <map>
+
+#include "engine/hii_strings.h"
 #include "platform/print.h"
+#include "platform/state_reset.h"
 #include "setup/questions/question_rows.h"
 #include "setup/style.h"
 #include "string_ids.h"
@@ -79,9 +83,30 @@ PAGE_ELEMENT BuildHintButton(size_t card_count) {
         .Add(style::Picture(image::kSlotHint).At(7, 7, theme::kIconSize, theme::kIconSize));
 }
 
-PAGE_ELEMENT BuildSlotGroup(const GPU_SLOT_RECORD& slot, size_t card_count) {
+// The slots' texts, added to every language of the driver's strings under new ids once a boot, as the slots are
+// surveyed once a boot: other modules read them by those ids, and the page, built again at each showing, would
+// otherwise add them again each time.
+std::map<std::pair<size_t, std::u16string>, EFI_STRING_ID> gSlotStrings;
+
+const StateReset kReset([] { gSlotStrings.clear(); });
+
+EFI_STRING_ID SlotString(size_t slot, const std::u16string& text) {
+    const auto known = gSlotStrings.find({slot, text});
+    if (known != gSlotStrings.end()) {
+        return known->second;
+    }
+    const EFI_STRING_ID id = AddStringAllLanguages(gEngineHiiHandle, text);
+    if (id != kNoString) {
+        gSlotStrings[{slot, text}] = id;
+    }
+    return id;
+}
+
+PAGE_ELEMENT BuildSlotGroup(size_t index, const GPU_SLOT_RECORD& slot, size_t card_count) {
     const SlotLook look = LookOf(slot.State);
-    const auto text = [&look](TextSource source) { return style::Text(source).Color(look.Text); };
+    const auto text = [&look, index](const std::u16string& line) {
+        return style::Text(SlotString(index, line)).Color(look.Text);
+    };
     PAGE_ELEMENT group(ElementKind::kPanel);
     const auto add = [&group](PAGE_ELEMENT element) { group.Add(element.Pinned()); };
 
@@ -105,7 +130,7 @@ PAGE_ELEMENT BuildSlotGroup(const GPU_SLOT_RECORD& slot, size_t card_count) {
 
 void BuildGpuSurveyPage(SETUP_ITEM& list) {
     const GPU_SLOT_TABLE& table = DetectGraphicsSlots();
-    for (const GPU_SLOT_RECORD& slot : table.Slots) {
-        AppendChildItem(list, BuildSlotGroup(slot, table.CardCount));
+    for (size_t index = 0; index < table.Slots.size(); ++index) {
+        AppendChildItem(list, BuildSlotGroup(index, table.Slots[index], table.CardCount));
     }
 }

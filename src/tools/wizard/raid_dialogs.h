@@ -2,10 +2,16 @@
 #pragma once
 
 #include "setup/items/page_table.h"
+#include "string_ids.h"
 #include "tools/wizard/raid_config.h"
 
-// The disks in two columns, for that place.
-PAGE_ELEMENT BuildDiskList(const std::vector<RaidDisk>& disks, int x, int y, int width);
+// The strings of the disk rows, one for each port, which the lists write as they show them.
+inline constexpr UINT16 kPortDiskStrings = kStrRaidPortDisk0;
+inline constexpr UINT16 kVolumeDiskStrings = kStrRaidVolumeDisk0;
+
+// The disks in two columns, for that place. Each row shows the string `first_string` + its port.
+PAGE_ELEMENT BuildDiskList(const std::vector<RaidDisk>& disks, int x, int y, int width,
+                           UINT16 first_string = kPortDiskStrings);
 
 // Warns twice that the data on these disks will be lost. True when the user said Yes both times.
 bool ConfirmRaidDisks(const std::vector<RaidDisk>& disks);

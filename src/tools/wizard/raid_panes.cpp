@@ -9,6 +9,7 @@
 #include "setup/page_display.h"
 #include "setup/pages/confirm_actions.h"
 #include "setup/pages/confirm_dialog.h"
+#include "setup/string_printf.h"
 #include "string_ids.h"
 #include "tools/wizard/image_ids.h"
 #include "tools/wizard/raid_dialogs.h"
@@ -254,13 +255,9 @@ PAGE_ELEMENT BuildPortsPane() {
 }
 
 PAGE_ELEMENT BuildDisksPane() {
-    const TextSource message = [] {
-        const UINT16 no_disks = gRaidFacts.Volumes.empty() ? kStrRaidWelcomeNoDisks : kStrRaidWelcomeOnlyVolumes;
-        return GetEngineString(gRaidFacts.Disks.empty() ? no_disks : UINT16{kStrRaidWelcome});
-    };
     PAGE_ELEMENT pane = Pane(kDisksPaneKey, kSteps, kDisksStep, kStrRaidDisksHeading);
     pane.Add({
-        style::Paragraph(message).Key(kDisksMessageKey).At(kLeft, kTop, kWidth, kBottom - kTop),
+        style::Paragraph(kStrRaidDisksMessage).Key(kDisksMessageKey).At(kLeft, kTop, kWidth, kBottom - kTop),
         BuildDiskList({}, kLeft, kListTop, kWidth).Key(kDiskListKey),
         RaidButton(InSlot(style::Button(kStrRaidVolumeInfo, {}), 0).With({{UI_ATTR_X, kLeft}}).Width(240),
                    kVolumeInfoKey)
@@ -314,6 +311,9 @@ void BuildRaidDiskList(SETUP_ITEM& pane) {
     }
     gRaidFacts.Disks = ListFreeDisks(gRaidAnswers.Bus);
     AppendChildItem(pane, BuildDiskList(gRaidFacts.Disks, kLeft, kListTop, kWidth).Key(kDiskListKey));
+    const UINT16 no_disks = gRaidFacts.Volumes.empty() ? kStrRaidWelcomeNoDisks : kStrRaidWelcomeOnlyVolumes;
+    SetStringPrintf(gEngineHiiHandle, kStrRaidDisksMessage, u"%s",
+                    GetEngineString(gRaidFacts.Disks.empty() ? no_disks : UINT16{kStrRaidWelcome}));
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
+#include "engine/hii_strings.h"
+#include "languages.h"
 #include "platform/hardware.h"
 #include "platform/modules/board_gpio.h"
+#include "platform/text.h"
+#include "platform/variables.h"
+#include "setup/string_printf.h"
+#include "string_ids.h"
 #include "tests/support/setup_test.h"
 #include "tools/gpu/graphics_slots.h"
 #include "ui/root_element.h"
@@ -19,6 +25,47 @@ TEST_F(GpuSurvey, ShowsEverySlotAndTheCardInIt) {
         "Slot: PCIEX1_2",  "Slot: PCIEX16_2", "NO VGA Card",   "Slot: PCIEX1_3",
         "Slot: PCIEX16_3", "NO VGA Card"};
     EXPECT_FALSE(std::ranges::search(texts, slots).empty()) << testing::PrintToString(texts);
+}
+
+// Other modules find the slots' texts among the driver's strings, in every language.
+TEST_F(GpuSurvey, TheSlotTextsAreStringsOfEveryLanguageAddedOnceABoot) {
+    // The ids after the package's own, which hold what was added since.
+    const auto ids_of = [](std::u16string_view text) {
+        std::vector<EFI_STRING_ID> ids;
+        for (EFI_STRING_ID id = kStrLanguageNames.back() + 1, missing = 0; missing < 16; ++id) {
+            const std::optional<std::u16string> stored = GetHiiString(gEngineHiiHandle, id, u"en-US");
+            missing = stored ? 0 : missing + 1;
+            if (stored == text) {
+                ids.push_back(id);
+            }
+        }
+        return ids;
+    };
+    // As a language's own, with no English in its place.
+    const auto stored_in = [](EFI_STRING_ID id, const char* language) -> std::optional<std::u16string> {
+        CHAR16 text[64];
+        UINTN size = sizeof(text);
+        if (EFI_ERROR(gHiiString->GetString(gHiiString, language, gEngineHiiHandle, id, text, &size, nullptr))) {
+            return std::nullopt;
+        }
+        return text;
+    };
+    machine.nvram.Set({u"PlatformLangCodes", kGlobalVariableGuid}, ContentBytes(std::string(kLanguageCodes)));
+    EnterSetup();
+    Open({"Tool", "GPU Survey"});
+    EXPECT_EQ(ids_of(u"NO VGA Card").size(), 2) << "one for each slot";
+    const std::vector<EFI_STRING_ID> slot = ids_of(u"Slot: PCIEX16_1");
+    ASSERT_EQ(slot.size(), 1);
+    for (const char* language : kLanguageTags) {
+        EXPECT_EQ(stored_in(slot[0], language), u"Slot: PCIEX16_1") << language;
+    }
+    EXPECT_EQ(ids_of(u"Type: running at x16 Native").size(), 1);
+
+    SetPackageString(gEngineHiiHandle, slot[0], u"Slot: first wide one");
+    Press(SCAN_ESC);
+    Open({"Tool", "GPU Survey"});
+    EXPECT_TRUE(Shows("Slot: first wide one")) << "the page shows the string";
+    EXPECT_EQ(ids_of(u"NO VGA Card").size(), 2) << "showing the page again adds nothing";
 }
 
 TEST_F(GpuSurvey, AFourLaneSlotWithoutACardIsShownAsOne) {

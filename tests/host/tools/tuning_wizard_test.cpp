@@ -1,12 +1,16 @@
+#include <set>
+
 #include "board/modules/raid/raid_volumes.h"
 #include "boot/post/restart_markers.h"
 #include "boot/services/setup_services.h"
 #include "engine/engine_state.h"
 #include "engine/hii_strings.h"
+#include "languages.h"
 #include "platform/device_path.h"
 #include "platform/modules/tuning_estimate.h"
 #include "platform/services.h"
 #include "platform/setup_bytes.h"
+#include "platform/text.h"
 #include "setup/plugins.h"
 #include "setup/string_printf.h"
 #include "string_ids.h"
@@ -161,6 +165,14 @@ protected:
     static std::span<UINT8> Config() {
         return FindCachedVariable(raid_form::kConfigVariable.Name, raid_form::kPackageList);
     }
+    // The string's texts in the languages of the package.
+    static std::set<std::string> Everywhere(EFI_STRING_ID id) {
+        std::set<std::string> texts;
+        for (const char* language : kLanguageTags) {
+            texts.insert(Narrow(GetHiiString(gEngineHiiHandle, id, Widen(language)).value_or(u"(none)")));
+        }
+        return texts;
+    }
     static auto DiskRows() {
         return std::ranges::count_if(Texts(), [](auto& text) { return text.find(" GB, ") != std::string::npos; });
     }
@@ -194,7 +206,10 @@ TEST_F(RaidWizardTest, ThreeSataDisksMakeARaid5AfterTwoConfirmations) {
     SavePicture("raid_speed");
     Click("Next");
     SavePicture("raid_confirm");
+    EXPECT_THAT(Everywhere(kStrRaidConfirmMessage), ElementsAre(Narrow(GetEngineString(kStrRaidFirstWarning))));
     Click("Yes");
+    EXPECT_THAT(Everywhere(kStrRaidConfirmMessage), ElementsAre(Narrow(GetEngineString(kStrRaidSecondWarning))));
+    EXPECT_TRUE(Shows(Narrow(GetEngineString(kStrRaidSecondWarning))));
     gSpy.Questions.clear();
     Click("Yes");
     SavePicture("raid_result");
@@ -203,6 +218,7 @@ TEST_F(RaidWizardTest, ThreeSataDisksMakeARaid5AfterTwoConfirmations) {
     EXPECT_EQ(Config()[35], 4);
     EXPECT_THAT(Bytes(&Config()[45], &Config()[51]), ElementsAre(2, 0, 2, 2, 0, 0));
     EXPECT_TRUE(Shows("Volume: Volume1\nRAID Level: RAID 5\nSize: 500 GB"));
+    EXPECT_THAT(Everywhere(kStrRaidVolumeFacts), ElementsAre("Volume: Volume1\nRAID Level: RAID 5\nSize: 500 GB"));
     ClickThrough({"Yes", "Ok"});
     ExpectReset();
 }
@@ -298,6 +314,35 @@ TEST_F(RaidWizardTest, AnExistingVolumeIsShownAndCanBeDeletedInTheDriversForm) {
     Open({"Volume2, RAID 1, 500 GB", "Delete Volume", "Delete the Volume"});
     EXPECT_EQ(RaidVolumes::Read().Mask(), 0);
     EXPECT_TRUE(Shows("Norvik HD20, 2000 GB, SATA"));
+}
+
+// Other modules read the wizard's texts by their ids, in whatever language they ask for.
+TEST_F(RaidWizardTest, TheShownTextsAreTheDriversStringsInEveryLanguage) {
+    RaidVolumes volumes;
+    volumes.Records[1] = {raid_form::kCodeRaid1, 0b0101};
+    volumes.Records[3] = {kCodeRaid0, 0b0010};
+    volumes.Write();
+    ASSERT_NO_FATAL_FAILURE(OpenRaidTab());
+    EXPECT_THAT(Everywhere(kStrRaidVolumeName0 + 3), ElementsAre("Volume4"));
+    EXPECT_THAT(Everywhere(kStrRaidVolumeDisk0 + 5), ElementsAre("Disk6"));
+
+    ClickThrough({"SATA mode", "Next"});
+    EXPECT_THAT(Everywhere(kStrRaidDisksMessage), ElementsAre(Narrow(GetEngineString(kStrRaidWelcome))));
+    EXPECT_THAT(Everywhere(kStrRaidPortDisk0 + 3), ElementsAre("Tessera SSD 250 TS250918\n250 GB, SATA"));
+    SetPackageString(gEngineHiiHandle, kStrRaidPortDisk0 + 3, u"Another disk");
+    ClickThrough({"Back", "SATA mode", "Next"});
+    EXPECT_TRUE(Shows("Tessera SSD 250 TS250918\n250 GB, SATA")) << "listing writes the row's string again";
+
+    Click("RAID Volume info");
+    EXPECT_THAT(Everywhere(kStrRaidVolumeName0 + 1), ElementsAre("Volume2"));
+    EXPECT_THAT(Everywhere(kStrRaidVolumeFacts), ElementsAre(HasSubstr("Volume: Volume2\nRAID Level: RAID 1")));
+    EXPECT_THAT(Everywhere(kStrRaidVolumeDisk0 + 2), ElementsAre("Norvik HD20 NK6617Q2\n2000 GB, SATA"));
+    // A volume's button is known by its string: 481 + 3 + 31 is 3 modulo 256.
+    Click("Volume4");
+    EXPECT_THAT(Everywhere(kStrRaidVolumeFacts), ElementsAre(HasSubstr("Volume: Volume4\nRAID Level: RAID 0")));
+    EXPECT_TRUE(Shows(Narrow(GetEngineString(kStrRaidVolumeFacts))));
+    EXPECT_TRUE(Shows("Halden NV 1000 HNV83052\n1000 GB, PCIe"));
+    EXPECT_FALSE(Shows("Norvik HD20 NK6617Q2\n2000 GB, SATA")) << "only the shown volume's disks";
 }
 
 }  // namespace
