@@ -43,9 +43,10 @@ void WriteDefault(VariableImage& image, const CONTROL_INFO& control, ByteSpan va
 bool ApplyNvarDefaults(const VariableId& store_id, VariableImage& image) {
     constexpr size_t kPasswordsSize = offsetof(QORVYN_SETUP, QuietBoot);
     const Bytes store = ReadVariable(store_id).value_or(Bytes{});
+    const NvarIndex defaults(store);
     for (UINT32 index = 0; index < image.Count(); ++index) {
         const VARIABLE_INFO& variable = gVariableList[index];
-        const ByteSpan data = NvarGetVariable(store, variable.Name, variable.Guid).value_or(ByteSpan{});
+        const ByteSpan data = defaults.Find(variable.Name, variable.Guid).value_or(ByteSpan{});
         // Defaults never change a password.
         const bool has_passwords = index == VARIABLE_INDEX_QORVYN_SETUP && image[index].size() > kPasswordsSize;
         const size_t kept = has_passwords ? kPasswordsSize : 0;

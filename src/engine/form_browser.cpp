@@ -110,7 +110,33 @@ UINT32 FindBufferVariable(const EFI_GUID& guid, std::u16string_view name) {
     return found;
 }
 
-EFI_STATUS RetrieveBrowserData(const VARIABLE_INFO& variable, ByteSpan value, UINTN& size, CHAR16* results) {
+// A driver asks for the size of its data and then for the data, at each of its questions, and the routing's answer
+// depends on nothing but the bytes: its echo of the header, which could differ, is cut off. So the last is kept.
+struct RetrievedData {
+    UINT32 Index = kNoVariable;
+    EFI_HII_HANDLE HiiHandle = nullptr;
+    Bytes Value;
+    std::u16string Answer;
+};
+RetrievedData gRetrieved;
+
+const StateReset kResetRetrieved([] { gRetrieved = {}; });
+
+EFI_STATUS ReturnAnswer(std::u16string_view answer, UINTN& size, CHAR16* results) {
+    const size_t units = answer.size() + 1;
+    if (std::exchange(size, units * sizeof(CHAR16)) < units * sizeof(CHAR16)) {
+        return EFI_BUFFER_TOO_SMALL;
+    }
+    CopyToField({results, units}, answer);
+    return EFI_SUCCESS;
+}
+
+EFI_STATUS RetrieveBrowserData(UINT32 index, const VARIABLE_INFO& variable, ByteSpan value, UINTN& size,
+                               CHAR16* results) {
+    if (gRetrieved.Index == index && gRetrieved.HiiHandle == variable.HiiHandle &&
+        std::ranges::equal(gRetrieved.Value, value)) {
+        return ReturnAnswer(gRetrieved.Answer, size, results);
+    }
     std::u16string header;
     if (const EFI_STATUS status = BuildConfigHeader(variable, header); EFI_ERROR(status)) {
         return status;
@@ -127,13 +153,9 @@ EFI_STATUS RetrieveBrowserData(const VARIABLE_INFO& variable, ByteSpan value, UI
     const PoolPtr<CHAR16> config(text);
     std::u16string_view answer = ViewOf(text);
     answer.remove_prefix(std::min(header.size(), answer.size()));
-
-    const size_t units = answer.size() + 1;
-    if (std::exchange(size, units * sizeof(CHAR16)) < units * sizeof(CHAR16)) {
-        return EFI_BUFFER_TOO_SMALL;
-    }
-    CopyToField({results, units}, answer);
-    return EFI_SUCCESS;
+    gRetrieved = {
+        .Index = index, .HiiHandle = variable.HiiHandle, .Value = ToBytes(value), .Answer = std::u16string(answer)};
+    return ReturnAnswer(answer, size, results);
 }
 
 EFI_STATUS SetBrowserData(UINT32 index, MutableByteSpan value, std::u16string_view config) {
@@ -175,7 +197,7 @@ EFI_STATUS EFIAPI BrowserCallback(const EFI_FORM_BROWSER2_PROTOCOL*, UINTN* size
     if (!IsNvramVariable(index, *variable)) {
         value.resize(std::max<size_t>(value.size(), variable->Size));
     }
-    return retrieve ? RetrieveBrowserData(*variable, value, *size, results)
+    return retrieve ? RetrieveBrowserData(index, *variable, value, *size, results)
                     : SetBrowserData(index, value, ViewOf(results));
 }
 

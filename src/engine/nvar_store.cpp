@@ -145,13 +145,23 @@ ByteSpan GetNewestData(ByteSpan store, size_t offset, const Record& head) {
 
 }  // namespace
 
-std::optional<ByteSpan> NvarGetVariable(ByteSpan store, std::u16string_view name, const EFI_GUID& guid) {
+NvarIndex::NvarIndex(ByteSpan store) {
     for (size_t offset = 0; const std::optional<NVAR_RECORD> header = LoadHeader(store, offset);
          offset += header->Size) {
-        const std::optional<Record> record = LoadRecord(store, offset);
-        if (record && record->HeadsVariable && record->Guid == guid && record->Name == name) {
-            return GetNewestData(store, offset, *record);
+        std::optional<Record> record = LoadRecord(store, offset);
+        if (record && record->HeadsVariable) {
+            const ByteSpan data = GetNewestData(store, offset, *record);
+            variables_.push_back({record->Guid, std::move(record->Name), data});
         }
     }
-    return std::nullopt;
+}
+
+std::optional<ByteSpan> NvarIndex::Find(std::u16string_view name, const EFI_GUID& guid) const {
+    const auto found = std::ranges::find_if(
+        variables_, [&](const Variable& variable) { return variable.Guid == guid && variable.Name == name; });
+    return found != variables_.end() ? std::optional(found->Data) : std::nullopt;
+}
+
+std::optional<ByteSpan> NvarGetVariable(ByteSpan store, std::u16string_view name, const EFI_GUID& guid) {
+    return NvarIndex(store).Find(name, guid);
 }

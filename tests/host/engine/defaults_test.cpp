@@ -65,6 +65,8 @@ TEST(NvarStoreTest, FindsTheNewestSoundCopyAndNothingOfADamagedRecord) {
         {"full copy shorter than the name", StoreOf({Head("A", {1}, true), Nvar(kInUse | kAscii, {0, 'A'})}), Bytes{1}},
         {"damaged third copy", StoreOf({Head("A", {1}, true), Copy({2}, true), Damaged(Copy({3}), 10, 9)}), Bytes{2}},
         {"inline GUID and UTF-16 name", StoreOf({Head("AB", {1}), inline_utf16}), Bytes{4}},
+        {"after another variable's chain", StoreOf({Head("B", {1}, true), Copy({2}), Head("A", {3})}), Bytes{3}},
+        {"the first of two heads", StoreOf({Head("A", {1}), Head("A", {2})}), Bytes{1}},
         {"behind a damaged record", StoreOf({Damaged(Head("B", {1}), 0, 'X'), Head("A", {5})}), Bytes{5}},
         {"bad checksum", StoreOf({Damaged(Head("A", {1}), 13, 2)})},
         {"extended header larger than the record", StoreOf({Damaged(Head("A", {1}), -2, 200)})},

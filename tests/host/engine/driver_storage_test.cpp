@@ -52,6 +52,7 @@ private:
 TEST_F(DriverStorageTest, ABufferTravelsAsOneLittleEndianNumber) {
     EXPECT_EQ(Read(), (Bytes{1, 2, 3}));
     EXPECT_EQ(last_request, header + u"&OFFSET=0&WIDTH=3");
+    EXPECT_TRUE(machine.config_routing.requests.empty()) << "the driver is asked directly";
     EXPECT_EQ(WriteVariableThroughHiiConfig(variable(), Bytes{0x34, 0x12}), EFI_SUCCESS);
     EXPECT_EQ(machine.config_routing.routed, std::vector{header + u"&OFFSET=0&WIDTH=2&VALUE=1234"});
     EXPECT_FALSE(gInDriverCallback);
@@ -139,14 +140,22 @@ TEST_F(DriverStorageTest, BrowserCallbackChangesExactlyTheBytesNamedAndOnlyInsid
 TEST_F(DriverStorageTest, BrowserCallbackTellsTheSizeAndThenTheValue) {
     ASSERT_EQ(BuildVariableCache(), EFI_SUCCESS);
     const ScopedValue in_broadcast(gInFormBroadcast, true);
+    const auto retrieve = [] {
+        UINTN size = 0;
+        EXPECT_EQ(gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, nullptr, true, &kVendor, u"Nv"),
+                  EFI_BUFFER_TOO_SMALL);
+        std::vector<CHAR16> results(size / sizeof(CHAR16));
+        EXPECT_EQ(gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, results.data(), true, &kVendor, u"Nv"),
+                  EFI_SUCCESS);
+        return Narrow(results.data());
+    };
+    EXPECT_EQ(retrieve(), "OFFSET=0&WIDTH=3&VALUE=030201");
+    EXPECT_EQ(retrieve(), "OFFSET=0&WIDTH=3&VALUE=030201");
+    // The answer kept for a repeated question follows a change to the bytes.
+    ASSERT_EQ(SetBrowserData(u"OFFSET=1&WIDTH=1&VALUE=09"), EFI_SUCCESS);
+    EXPECT_EQ(retrieve(), "OFFSET=0&WIDTH=3&VALUE=030901");
     UINTN size = 0;
-    ASSERT_EQ(gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, nullptr, true, &kVendor, u"Nv"),
-              EFI_BUFFER_TOO_SMALL);
-    std::vector<CHAR16> results(size / sizeof(CHAR16));
-    ASSERT_EQ(gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, results.data(), true, &kVendor, u"Nv"), EFI_SUCCESS);
-    EXPECT_EQ(Narrow(results.data()), "OFFSET=0&WIDTH=3&VALUE=030201");
-    EXPECT_EQ(gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, results.data(), true, nullptr, nullptr),
-              EFI_NOT_FOUND);
+    EXPECT_EQ(gFormBrowser2.BrowserCallback(&gFormBrowser2, &size, nullptr, true, nullptr, nullptr), EFI_NOT_FOUND);
 }
 
 }  // namespace
