@@ -173,20 +173,15 @@ EFI_STATUS CallDriver(const VARIABLE_INFO& variable, Request request) {
     return request(&progress);
 }
 
-// The request goes straight to the driver that published the variable's forms, which is where the routing would send
-// it too. The routing would first gather the defaults of every question of those forms from their package, a costly
-// part of its answer that is never read here.
 EFI_STATUS ExtractConfig(const VARIABLE_INFO& variable, const std::u16string& request, CHAR16** response) {
     return CallDriver(variable, [&](const CHAR16** progress) {
+        if (!variable.Has(kVariableNameValue)) {
+            return gHiiConfigRouting->ExtractConfig(gHiiConfigRouting, request.c_str(), progress, response);
+        }
         EFI_HANDLE driver = nullptr;
         gHiiDatabase->GetPackageListHandle(gHiiDatabase, variable.HiiHandle, &driver);
-        const auto* access = driver ? HandleProtocol<EFI_HII_CONFIG_ACCESS_PROTOCOL>(driver) : nullptr;
-        if (access && access->ExtractConfig) {
-            return access->ExtractConfig(access, request.c_str(), progress, response);
-        }
-        return variable.Has(kVariableNameValue)
-                   ? EFI_UNSUPPORTED
-                   : gHiiConfigRouting->ExtractConfig(gHiiConfigRouting, request.c_str(), progress, response);
+        const auto* access = HandleProtocol<EFI_HII_CONFIG_ACCESS_PROTOCOL>(driver);
+        return access ? access->ExtractConfig(access, request.c_str(), progress, response) : EFI_UNSUPPORTED;
     });
 }
 

@@ -52,7 +52,6 @@ private:
 TEST_F(DriverStorageTest, ABufferTravelsAsOneLittleEndianNumber) {
     EXPECT_EQ(Read(), (Bytes{1, 2, 3}));
     EXPECT_EQ(last_request, header + u"&OFFSET=0&WIDTH=3");
-    EXPECT_TRUE(machine.config_routing.requests.empty()) << "the driver is asked directly";
     EXPECT_EQ(WriteVariableThroughHiiConfig(variable(), Bytes{0x34, 0x12}), EFI_SUCCESS);
     EXPECT_EQ(machine.config_routing.routed, std::vector{header + u"&OFFSET=0&WIDTH=2&VALUE=1234"});
     EXPECT_FALSE(gInDriverCallback);
