@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/theme.h"
+
 namespace {
 
 bool TakesFocus(ElementKind kind) {
@@ -9,6 +11,20 @@ bool TakesFocus(ElementKind kind) {
     constexpr ElementKind kFocusable[] = {kButton,     kSlider, kOptionList,  kEditBox,    kDropDown,
                                           kListButton, kClock,  kImageButton, kActionItem, kTreeNode};
     return std::ranges::find(kFocusable, kind) != std::end(kFocusable);
+}
+
+// Setup's texts are light on its dark pages, and grey where they cannot be used. The controls themselves start dark
+// grey, so every element whose control draws a text of its own is given the page's colours first; its own come after
+// them.
+Layout PageTextColors(ElementKind kind) {
+    using enum ElementKind;
+    constexpr ElementKind kWithText[] = {kLabel,      kButton,      kSlider,          kEditBox,
+                                         kDropDown,   kPicture,     kDatePicker,      kTimePicker,
+                                         kActionItem, kImageButton, kCrossFadePicture};
+    if (std::ranges::find(kWithText, kind) == std::end(kWithText)) {
+        return {};
+    }
+    return {{UI_ATTR_COLOR, theme::kText}, {UI_ATTR_COLOR_DISABLED, theme::kTextDisabled}};
 }
 
 void Detach(SETUP_ITEM& item) {
@@ -20,7 +36,7 @@ void Detach(SETUP_ITEM& item) {
 
 }  // namespace
 
-SETUP_ITEM::SETUP_ITEM(ElementKind kind) : Kind(kind), Focusable(TakesFocus(kind)) {}
+SETUP_ITEM::SETUP_ITEM(ElementKind kind) : Kind(kind), Attributes(PageTextColors(kind)), Focusable(TakesFocus(kind)) {}
 
 SETUP_ITEM::~SETUP_ITEM() {
     Detach(*this);

@@ -7,7 +7,6 @@
 #include "ui/controls/button.h"
 #include "ui/controls/look.h"
 #include "ui/scale.h"
-#include "ui/text/font_table.h"
 #include "ui/text/text_element.h"
 #include "ui/theme.h"
 
@@ -30,17 +29,28 @@ constexpr int kTimeWidth = 82;
 constexpr int kTimeHeight = 36;
 constexpr int kDateDrop = 4;
 constexpr int kTimeLift = 2;
-constexpr int kTimeMargin = 3;
+constexpr int kSmallFontSize = 12;
+constexpr int kTimeFontSize = 32;
+// The time's size is chosen for its widest digits, so that it does not change from minute to minute.
+constexpr std::u16string_view kWidestTime = u"00:00";
 // The seconds are not shown, but the minute should turn over on time.
 constexpr UINT32 kRefreshTicks = 1;
 
-// The y is scaled although it derives from a scaled height, which on a large screen would push a label out of the
-// clock.
+// The y is scaled although it derives from a scaled height. On a screen higher than the design grid that would put the
+// lower part of the weekday below the clock, where it is cut off, so a label goes no lower than the clock's bottom.
 void Place(CTextElement& label, int x, int center_y, int width, int height) {
     CViewNode* node = label.GetNode();
     node->SetSize(ScaleX(width), ScaleY(height));
     const int lowest = node->GetParent()->GetHeight() - node->GetHeight();
     node->SetPosition({ScaleX(x), std::min(ScaleY(center_y - node->GetHeight() / 2), lowest)});
+}
+
+// A label's size follows the screen. Only a text that would be cut at its label's end is made smaller, until
+// it fits.
+void FitFontSize(CTextElement& label, int size, std::u16string_view widest) {
+    do {
+        label.SetFontSize(size);
+    } while (label.MeasureWidth(widest) > label.GetNode()->GetWidth() && --size > 0);
 }
 
 // In the language of the pages; without the string package, in English.
@@ -71,9 +81,10 @@ CClock::CClock(CViewNode* parent)
         label->GetNode()->SetColor(kLabelColor);
         label->SetVerticalAlignment(UI_ALIGN_CENTER);
     }
-    date_label_->SetFontSize(ScaleFont(theme::kFontSmall));
-    weekday_label_->SetFontSize(ScaleFont(theme::kFontSmall));
-    time_label_->SetFont(kDisplayFontGuid);
+    // By the smaller of the two factors: by the height alone, the date would be cut on a 5:4 screen.
+    date_label_->SetFontSize(ScaleFont(kSmallFontSize));
+    weekday_label_->SetFontSize(ScaleFont(kSmallFontSize));
+    time_label_->SetFontSize(ScaleFont(kTimeFontSize));
     // The clock is the focus stop; the button only passes its press on.
     CViewNode* icon_node = icon_button_->GetNode();
     icon_node->SetFocusable(false);
@@ -138,12 +149,7 @@ void CClock::PlaceLabels() {
     Place(*date_label_, 0, height / 4 + kDateDrop, kSmallWidth, kSmallHeight);
     Place(*weekday_label_, 0, height / 4 + height / 2, kSmallWidth, kSmallHeight);
     Place(*time_label_, kSmallWidth, height / 2 - kTimeLift, kTimeWidth, kTimeHeight);
-
-    // As large as the font's widest digits allow.
-    int size = ScaleFont(theme::kFontDisplay);
-    do {
-        time_label_->SetFontSize(size);
-    } while (time_label_->MeasureWidth(u"00:00") > ScaleX(kTimeWidth - 2 * kTimeMargin) && --size > 0);
+    FitFontSize(*time_label_, ScaleFont(kTimeFontSize), kWidestTime);
 }
 
 void CClock::OnTimer() {
@@ -156,10 +162,7 @@ void CClock::OnTimer() {
     ShowIfChanged(*time_label_, ValueToText(value, UI_VALUE_TIME_HM).value_or(u""));
     if (const std::u16string weekday = WeekdayName(now); weekday != weekday_label_->GetText()) {
         // Some languages name a day at more length than the date takes.
-        int size = ScaleFont(theme::kFontSmall);
-        do {
-            weekday_label_->SetFontSize(size);
-        } while (weekday_label_->MeasureWidth(weekday) > weekday_label_->GetNode()->GetWidth() && --size > 0);
+        FitFontSize(*weekday_label_, ScaleFont(kSmallFontSize), weekday);
         weekday_label_->SetText(weekday);
     }
 }

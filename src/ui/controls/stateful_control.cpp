@@ -2,10 +2,7 @@
 
 #include "ui/theme.h"
 
-CStatefulControl::CStatefulControl(CViewNode* parent) : CControl(parent) {
-    text_colors_[VISUAL_NORMAL] = theme::kText;
-    text_colors_[VISUAL_DISABLED] = theme::kTextDisabled;
-}
+CStatefulControl::CStatefulControl(CViewNode* parent) : CControl(parent) {}
 
 void CStatefulControl::SetState(CONTROL_STATE state) {
     CControl::SetState(state);

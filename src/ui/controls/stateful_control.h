@@ -2,7 +2,8 @@
 
 #include "ui/control.h"
 
-// A control whose look follows the pointer, the focus and its state. Its text colours start as the theme's.
+// A control whose look follows the pointer, the focus and its state. Its text colours start as every control's: dark
+// grey at rest and none of their own in the other states, until a page gives its own.
 class CStatefulControl : public CControl {
 public:
     void SetState(CONTROL_STATE state) override;

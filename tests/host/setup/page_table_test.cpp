@@ -6,8 +6,11 @@
 #include "setup/plugins.h"
 #include "setup/style.h"
 #include "tests/support/setup_test.h"
+#include "ui/controls/button.h"
+#include "ui/controls/label.h"
 #include "ui/root_element.h"
 #include "ui/scale.h"
+#include "ui/text/text_element.h"
 
 namespace {
 
@@ -59,6 +62,34 @@ TEST_F(PageTableTest, ABareNodeIsAsLargeAsTheScreenAndHoldsItsChildren) {
     EXPECT_FALSE(widget);
     RefreshItemTree(*bare);
     EXPECT_EQ(label->Node()->GetParent(), bare->Node());
+}
+
+// The controls start dark grey; setup's pages are dark, so their texts are light unless an element says otherwise, and
+// grey while they cannot be used.
+TEST_F(PageTableTest, TextsTakeThePagesColoursUnlessTheyGiveTheirOwn) {
+    EnterSetup();
+    SETUP_ITEM* plain = nullptr;
+    SETUP_ITEM* coloured = nullptr;
+    SETUP_ITEM* button = nullptr;
+    SETUP_ITEM* disabled = nullptr;
+    ShowPage(style::Page().Add({
+        style::Text(u"Plain").At(10, 100, 200, 30).As(plain),
+        style::Text(u"Coloured").At(10, 140, 200, 30).Color(theme::kAccent).As(coloured),
+        // The first button takes the focus, and with it the accent.
+        style::Button(u"First", [] {}).At(10, 180),
+        style::Button(u"Go", [] {}).At(200, 180).As(button),
+        style::Button(u"Stop", [] {}).At(10, 230).EnabledIf([] { return false; }).As(disabled),
+    }));
+    const auto color = [](const SETUP_ITEM* item) {
+        if (item->Kind == ElementKind::kLabel) {
+            return item->WidgetAs<CLabel>()->GetTextElement().GetNode()->GetColor();
+        }
+        return item->WidgetAs<CButton>()->GetTextElement().GetNode()->GetColor();
+    };
+    EXPECT_EQ(color(plain), theme::kText);
+    EXPECT_EQ(color(coloured), theme::kAccent);
+    EXPECT_EQ(color(button), theme::kText);
+    EXPECT_EQ(color(disabled), theme::kTextDisabled);
 }
 
 TEST_F(PageTableTest, AToolPageEditsItsVariablesAndGoesWhenItIsLeft) {

@@ -54,6 +54,7 @@ void AddRow(CControl& list, int number) {
     row->Configure({{UI_ATTR_WIDTH, kListWidth - 2 * theme::kGrid},
                     {UI_ATTR_HEIGHT, theme::kRowHeight},
                     {UI_ATTR_FONT_SIZE, theme::kFontBody},
+                    {UI_ATTR_COLOR, theme::kText},
                     {UI_ATTR_BACKGROUND_FOCUSED, theme::kAccentWash},
                     {UI_ATTR_BACKGROUND_HOVER, theme::kHoverWash}});
     row->SetValueKind(UI_VALUE_STRING);

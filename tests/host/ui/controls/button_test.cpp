@@ -130,6 +130,18 @@ TEST_F(ButtonTest, TextsHaveTheToolkitsSizeAndColourUntilAPageGivesItsOwn) {
     }
     EXPECT_EQ(label->GetTextElement().GetVerticalAlignment(), UI_ALIGN_START);
 
+    // An attribute pass that gives no colour keeps the dark grey, and a state without a colour of its own keeps it.
+    for (CCaptionedControl* captioned : std::initializer_list<CCaptionedControl*>{button, item}) {
+        captioned->Configure({kFocusable});
+    }
+    label->Configure({{UI_ATTR_FONT_SIZE, 14}});
+    Focus(button);
+    item->SetState(CONTROL_STATE_DISABLED);
+    label->SetState(CONTROL_STATE_DISABLED);
+    for (const CTextElement* text : {&label->GetTextElement(), &button->GetTextElement(), &item->GetTextElement()}) {
+        EXPECT_EQ(text->GetNode()->GetColor(), 0xFF404040u);
+    }
+
     // A given size is taken as it comes; an alignment moves the text's node as well as its lines.
     const CButton* given = ShowText(
         Add<CButton>(PageRoot(), kPlace, {{UI_ATTR_FONT_SIZE, 14}, {UI_ATTR_TEXT_ALIGN, UI_ALIGN_START}}), u"Go");

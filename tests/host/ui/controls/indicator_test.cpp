@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/scope.h"
 #include "tests/host/ui/controls/control_scene.h"
 #include "ui/controls/busy_spinner.h"
 #include "ui/controls/clock.h"
@@ -12,6 +13,7 @@
 #include "ui/controls/separator.h"
 #include "ui/controls/separator_line.h"
 #include "ui/image_ids.h"
+#include "ui/scale.h"
 
 namespace {
 
@@ -203,6 +205,67 @@ TEST_F(IndicatorTest, ADisabledClockKeepsItsColour) {
             EXPECT_EQ(static_cast<CTextElement*>(element)->GetVerticalAlignment(), UI_ALIGN_CENTER);
             EXPECT_EQ(static_cast<CTextElement*>(element)->GetHorizontalAlignment(), UI_ALIGN_START);
         }
+    }
+}
+
+// The labels' sizes follow the screen, by the smaller factor, and their places are scaled from the clock's scaled
+// height, in the clock's own font. Only a time that its label would cut is made smaller, and only a weekday that would
+// fall below the clock is raised to its bottom.
+TEST_F(IndicatorTest, TheClocksLabelsFollowTheScreensHeight) {
+    struct SCREEN {
+        float X;
+        float Y;
+    };
+    // The longest of the names, and the widest digits, by which the time is sized.
+    const EFI_TIME wednesday{.Year = 2022, .Month = 12, .Day = 28};
+    machine.clock.SetTime(&wednesday);
+    // Whether the label's size is its own, or else the largest at which its text is not cut.
+    const auto fits = [](CTextElement& label, int size) {
+        const int fitted = label.GetFontSize();
+        const std::u16string text = label.GetText();
+        const int room = label.GetNode()->GetWidth();
+        if (label.MeasureWidth(text) > room || fitted > size) {
+            return false;
+        }
+        if (fitted == size) {
+            return true;
+        }
+        label.SetFontSize(fitted + 1);
+        const bool cut = label.MeasureWidth(text) > room;
+        label.SetFontSize(fitted);
+        return cut;
+    };
+    for (const SCREEN screen :
+         {SCREEN{1, 1}, SCREEN{0.625F, 0.625F}, SCREEN{1.25F, 1024.0F / 768}, SCREEN{1.875F, 1.40625F}}) {
+        SCOPED_TRACE(screen.Y);
+        const ScopedValue x(gScaleX, screen.X);
+        const ScopedValue y(gScaleY, screen.Y);
+        const int height = ScaleY(36);
+        auto* clock = Add<CClock>(PageRoot(), At(0, 0, ScaleX(170), height));
+        std::vector<CTextElement*> labels;
+        for (const CViewNode* part : clock->GetContentNode()->GetParent()->Children()) {
+            CElement* element = part->GetElement();
+            if (element && !element->AsControl()) {
+                labels.push_back(static_cast<CTextElement*>(element));
+            }
+        }
+        ASSERT_EQ(labels.size(), 3U);
+        const CTextElement& date = *labels[0];
+        CTextElement& time = *labels[1];
+        CTextElement& weekday = *labels[2];
+        EXPECT_EQ(weekday.GetText(), u"Wednesday");
+        EXPECT_EQ(date.GetFontSize(), ScaleFont(12));
+        EXPECT_FALSE(date.IsCutOff());
+        EXPECT_TRUE(fits(weekday, ScaleFont(12)));
+        EXPECT_FALSE(time.GetFont());
+        EXPECT_EQ(time.GetNode()->GetWidth(), ScaleX(82));
+        EXPECT_TRUE(fits(time, ScaleFont(32)));
+
+        const int small = ScaleY(15);
+        EXPECT_EQ(date.GetNode()->GetY(), ScaleY(height / 4 - small / 2 + 4));
+        EXPECT_EQ(time.GetNode()->GetY(), ScaleY(height / 2 - ScaleY(36) / 2 - 2));
+        EXPECT_EQ(time.GetNode()->GetX(), ScaleX(70));
+        EXPECT_EQ(weekday.GetNode()->GetY(), std::min(ScaleY(height / 4 + height / 2 - small / 2), height - small));
     }
 }
 

@@ -267,7 +267,7 @@ TEST_F(DropDownTest, PrefixesStyleTheBoxUntilTheTextTurnsPlain) {
 
     ShowOptions(box, {u"Off", u"On", u"[:N,06,R,,,,]Failed"}, 1);
     EXPECT_EQ(text.GetText(), u"On");
-    EXPECT_EQ(text.GetNode()->GetColor(), theme::kText);
+    EXPECT_EQ(text.GetNode()->GetColor(), 0xFF404040u);
     EXPECT_EQ(box->GetFillColor(), 0x33FFFFFFu);
     EXPECT_TRUE(box->GetNode()->GetDrawBorder());
     EXPECT_TRUE(box->GetNode()->GetDrawShadow());
