@@ -2,6 +2,9 @@
 
 In en-US.po an entry's context names its constant, and a comment "#. id: 0x12" fixes its id. Entries without one are
 numbered after the highest fixed id, and each language's name, the same text in every package, after those.
+
+A --number is a constant of the header; a --formatted string is stored already formatted with such numbers, since
+formatting it in the firmware would rewrite it in every language at every boot.
 """
 
 import argparse
@@ -59,9 +62,34 @@ def cpp_text(text):
     return 'u"' + "".join(c if " " <= c <= "~" and c not in '"\\?' else f"\\u{ord(c):04X}" for c in text) + '"'
 
 
-def header(strings, names):
+def parse_numbers(settings):
+    """NAME=VALUE settings as a name-to-number map."""
+    numbers = {}
+    for setting in settings:
+        name, _, value = setting.partition("=")
+        if (not re.fullmatch(r"[A-Z][A-Za-z0-9]*", name) or not re.fullmatch(r"0x[0-9A-Fa-f]+|\d+", value) or
+                int(value, 0) > 0xFFFF):
+            raise tool.InputError("--number", None, f'"{setting}" is not NAME=NUMBER of 16 bits')
+        numbers[name] = int(value, 0)
+    return numbers
+
+
+def formatting(strings, settings, numbers):
+    """STRING=NAME,NAME... settings as a map of string ids to the numbers that format them."""
+    ids = {name: string_id for string_id, (name, _) in strings.items()}
+    formats = {}
+    for setting in settings:
+        string, _, names = setting.partition("=")
+        if string not in ids or not all(name in numbers for name in names.split(",")):
+            raise tool.InputError("--formatted", None, f'"{setting}" names no string, or a number that is not given')
+        formats[ids[string]] = [numbers[name] for name in names.split(",")]
+    return formats
+
+
+def header(strings, names, numbers=None):
     constants = "".join(f"constexpr uint16_t kStr{name} = 0x{string_id:04X};\n"
                         for string_id, (name, _) in sorted(strings.items()))
+    constants += "".join(f"constexpr uint16_t k{name} = 0x{value:X};\n" for name, value in (numbers or {}).items())
     ids = ", ".join(f"0x{string_id:04X}" for string_id in names)
     texts = ", ".join(cpp_text(text) for text in catalogue.LANGUAGES.values())
     count = len(names)
@@ -79,12 +107,15 @@ def main():
     parser.add_argument("--packages", required=True)
     parser.add_argument("--header", required=True)
     parser.add_argument("--languages", required=True, help="a C++ header of the language list")
+    parser.add_argument("--number", action="append", default=[], metavar="NAME=VALUE")
+    parser.add_argument("--formatted", action="append", default=[], metavar="STRING=NAME[,NAME...]")
     args = parser.parse_args()
     strings = number_entries(args.folder / f"{catalogue.ENGLISH}.po")
     names = name_ids(strings)
-    packages = catalogue.string_packages(strings, args.folder, names)
+    numbers = parse_numbers(args.number)
+    packages = catalogue.string_packages(strings, args.folder, names, formatting(strings, args.formatted, numbers))
     tool.write_if_changed(args.packages, hii.package_list(args.guid, packages))
-    tool.write_if_changed(args.header, header(strings, names))
+    tool.write_if_changed(args.header, header(strings, names, numbers))
     tool.write_if_changed(args.languages, catalogue.header())
 
 

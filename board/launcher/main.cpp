@@ -11,6 +11,7 @@
 #include "platform/image_main.h"
 #include "platform/load_option.h"
 #include "platform/modules/post_manager.h"
+#include "platform/open_protocols.h"
 #include "platform/services.h"
 #include "platform/status_code.h"
 #include "platform/uefi/acpi_sdt.h"
@@ -24,15 +25,28 @@ extern "C" const UINT8 kBuiltInVolume[], kBuiltInVolumeEnd[];
 
 namespace {
 
+// A device that a driver has opened is connected already: offering it to the drivers again starts nothing new.
+bool IsManagedByDriver(EFI_HANDLE handle) {
+    for (const EFI_GUID& protocol : ListProtocols(handle)) {
+        for (const EFI_OPEN_PROTOCOL_INFORMATION_ENTRY& opener : ListProtocolOpeners(handle, protocol)) {
+            if ((opener.Attributes & EFI_OPEN_PROTOCOL_BY_DRIVER) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The stock firmware has connected most devices before it starts this image (here all but the disks behind the SATA
 // controller), and asking every driver about every handle again, as a recursive connection of all handles does, cost a
-// quarter of a second without KVM. So each device is offered drivers once more, and then each handle that connecting
-// made, until none appears. The serial ports are this image's alone: their terminal could only fail.
+// quarter of a second without KVM; each handle that is asked about costs about a millisecond. So each device that no
+// driver has opened is offered the drivers once more, and then each handle that connecting made, until none appears.
+// The serial ports are this image's alone: their terminal could only fail.
 void ConnectAllControllers() {
     std::vector<EFI_HANDLE> known = LocateAllHandles();
     std::vector<EFI_HANDLE> next;
     for (EFI_HANDLE handle : LocateHandles(EFI_DEVICE_PATH_PROTOCOL::kGuid)) {
-        if (!IsClaimedSerialPort(handle)) {
+        if (!IsClaimedSerialPort(handle) && !IsManagedByDriver(handle)) {
             next.push_back(handle);
         }
     }

@@ -75,12 +75,21 @@ def read_translations(path):
     return translations
 
 
-def string_packages(strings, folder, name_ids=()):
+def format_numbers(text, numbers):
+    """The text with its conversions filled in by `numbers`, as the firmware's own formatting would fill them."""
+    kinds = _conversions(text)
+    if len(kinds) != len(numbers) or any(kind not in "duxX" for kind in kinds):
+        raise ValueError(f'"{text}" does not take {len(numbers)} numbers')
+    return text % tuple(numbers)
+
+
+def string_packages(strings, folder, name_ids=(), numbers=None):
     """One package for each language, translated by `folder`/<language>.po and English where that has no entry.
 
     `strings` maps string ids to (context or None, English text). The language's name is added here, and is the text
     of the string whose context is OWN_NAME. `name_ids`, if given, holds an id for each language in the list's order,
-    under which every package holds that language's name untranslated.
+    under which every package holds that language's name untranslated. `numbers` maps string ids to the numbers that
+    their text is formatted with in every language.
     """
     if name_ids and len(name_ids) != len(LANGUAGES):
         raise ValueError(f"{len(name_ids)} ids for the names of {len(LANGUAGES)} languages")
@@ -93,6 +102,11 @@ def string_packages(strings, folder, name_ids=()):
         if any(context == OWN_NAME for context, _ in translations):
             raise InputError(path, None, f"{OWN_NAME} comes from {LANGUAGE_LIST.name}; drop its entry")
         texts = {string_id: translations.get(key, key[1]) for string_id, key in strings.items()}
+        for string_id, values in (numbers or {}).items():
+            try:
+                texts[string_id] = format_numbers(texts[string_id], values)
+            except ValueError as error:
+                raise InputError(path, None, f"{strings[string_id][0]}: {error}") from None
         texts |= dict.fromkeys([hii.LANGUAGE_NAME_ID, *own_names], name)
         packages.append(hii.string_package(language, texts | names))
     return packages

@@ -20,18 +20,13 @@
 #include "setup/pages/progress_box.h"
 #include "setup/plugins.h"
 #include "setup/setup_host.h"
+#include "string_ids.h"
 #include "ui/input/input_manager.h"
 #include "ui/root_element.h"
 #include "ui/scale.h"
 #include "ui/text/font_table.h"
 
 namespace {
-
-// Binary-coded decimal: the strings print them in hexadecimal.
-constexpr UINT16 kVersionMajor = 0x2;
-constexpr UINT16 kVersionMinor = 0x17;
-constexpr UINT16 kVersionBuild = 0x1246;
-constexpr UINT16 kBuildYear = 0x2019;
 
 constexpr EFI_GUID kSetupEntrySignal = Guid("71202EEE-5F53-40D9-AB3D-9E0C26D96657");
 constexpr UINT32 kProgressCodeSetupEntered = 0x03050007;
@@ -219,6 +214,7 @@ EFI_STATUS RunGraphicalSetup() {
 
 }  // namespace
 
+// The build stores both strings formatted, so a boot only reads them back; a package of templates is still formatted.
 void FormatVersionStrings() {
     for (const LANGUAGE_RECORD& language : gLanguages) {
         if (!FormatInPlace(kStrVersionLine, language, kVersionMajor, kVersionMinor, kVersionBuild, kBuildYear) ||

@@ -38,6 +38,29 @@ def test_strings_keep_fixed_ids_and_fall_back_to_english(tmp_path):
     assert b"\x21" + struct.pack("<H", 0x10 - 2) + b"\x14%\0d\0" in french
 
 
+def test_a_formatted_string_is_stored_filled_in_in_every_language(tmp_path):
+    english = write_catalogue(tmp_path, "en-US", entry("Line", "Version %x.%02x (C) %04x"), entry("Size", "%s MB"))
+    write_catalogue(tmp_path, "fr-FR", entry("Line", "Version %x.%02x (C) %04x", "Révision %x.%02x (C) %04x"))
+    strings = make_strings.number_entries(english)
+    numbers = make_strings.parse_numbers(["Major=0x2", "Minor=0x7", "Year=0x2019"])
+    formats = make_strings.formatting(strings, ["Line=Major,Minor,Year"], numbers)
+    english_package, french_package = catalogue.string_packages(strings, tmp_path, numbers=formats)[:2]
+    assert english_package == hii.string_package("en-US", {1: "English", 2: "Version 2.07 (C) 2019", 3: "%s MB"})
+    assert french_package == hii.string_package("fr-FR", {1: "Français", 2: "Révision 2.07 (C) 2019", 3: "%s MB"})
+    assert "constexpr uint16_t kMinor = 0x7;\n" in make_strings.header(strings, [], numbers)
+
+    for setting, message in [("Size=Major", "Size: .* does not take 1 numbers"),
+                             ("Line=Major,Minor", "Line: .* does not take 2 numbers")]:
+        with pytest.raises(InputError, match=message):
+            catalogue.string_packages(strings, tmp_path, numbers=make_strings.formatting(strings, [setting], numbers))
+    for settings, message in [(["Line=Major,Day"], "names no string"), (["Other=Major"], "names no string")]:
+        with pytest.raises(InputError, match=message):
+            make_strings.formatting(strings, settings, numbers)
+    for setting in ["Major=two", "Major=0x10000", "major=1"]:
+        with pytest.raises(InputError, match="is not NAME=NUMBER"):
+            make_strings.parse_numbers([setting])
+
+
 @pytest.mark.parametrize("english, french, message", [
     ([entry("A", "a"), entry("A", "b")], [], r"en-US.po:8: error: the name A is already taken"),
     ([entry("A", "a", string_id=5), entry("B", "b", string_id="0x5")], [], r"en-US.po:9: error: id 0x5 already"),

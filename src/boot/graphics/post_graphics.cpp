@@ -1,6 +1,7 @@
 #include "boot/graphics/post_graphics.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "boot/graphics/bmp_header.h"
 #include "boot/graphics/graphics_modes.h"
@@ -94,6 +95,18 @@ Sample SampleAt(UINTN index, UINTN source_length, UINTN target_length) {
     return {first, std::min(first + 1, source_length - 1), static_cast<INT32>(position & (kFractionOne - 1))};
 }
 
+INT32 Interpolate(INT32 first, INT32 second, INT32 weight) {
+    return first * kFractionOne + weight * (second - first);
+}
+
+// One channel of the four pixels around a sample, in 8.8 fixed point across and then down.
+UINT8 Blend(INT32 top_left, INT32 top_right, INT32 bottom_left, INT32 bottom_right, const Sample& across,
+            const Sample& down) {
+    const INT32 top = Interpolate(top_left, top_right, across.Weight);
+    const INT32 bottom = Interpolate(bottom_left, bottom_right, across.Weight);
+    return static_cast<UINT8>((top * kFractionOne + (bottom - top) * down.Weight) >> (2 * kFractionBits));
+}
+
 }  // namespace
 
 PixelSize GetScreenResolution() {
@@ -178,23 +191,26 @@ INTN CenterOnLogoLine(UINTN height, PixelSize screen) {
 void ScaleBitmapBilinear(const BltImage& source, BltImage& target) {
     const PixelSize from = source.Size();
     const PixelSize to = target.Size();
+    // The logo is scaled at every boot. The columns' samples are the same on every row, and each channel is blended by
+    // plain arithmetic, so a pixel costs no division and no call.
+    std::vector<Sample> columns(to.Width);
+    for (UINTN x = 0; x < to.Width; ++x) {
+        columns[x] = SampleAt(x, from.Width, to.Width);
+    }
     for (UINTN y = 0; y < to.Height; ++y) {
         const Sample down = SampleAt(y, from.Height, to.Height);
         const std::span upper = source.Pixels().subspan(down.First * from.Width, from.Width);
         const std::span lower = source.Pixels().subspan(down.Second * from.Width, from.Width);
         const std::span row = target.Pixels().subspan(y * to.Width, to.Width);
         for (UINTN x = 0; x < to.Width; ++x) {
-            const Sample across = SampleAt(x, from.Width, to.Width);
-            const auto blend = [&](UINT8 Pixel::* channel) {
-                const auto along = [&](std::span<const Pixel> line) {
-                    const INT32 first = line[across.First].*channel;
-                    return first * kFractionOne + across.Weight * (line[across.Second].*channel - first);
-                };
-                const INT32 top = along(upper);
-                return static_cast<UINT8>((top * kFractionOne + (along(lower) - top) * down.Weight) >>
-                                          (2 * kFractionBits));
-            };
-            row[x] = {blend(&Pixel::Blue), blend(&Pixel::Green), blend(&Pixel::Red), 0};
+            const Sample& across = columns[x];
+            const Pixel& top_left = upper[across.First];
+            const Pixel& top_right = upper[across.Second];
+            const Pixel& bottom_left = lower[across.First];
+            const Pixel& bottom_right = lower[across.Second];
+            row[x] = {Blend(top_left.Blue, top_right.Blue, bottom_left.Blue, bottom_right.Blue, across, down),
+                      Blend(top_left.Green, top_right.Green, bottom_left.Green, bottom_right.Green, across, down),
+                      Blend(top_left.Red, top_right.Red, bottom_left.Red, bottom_right.Red, across, down), 0};
         }
     }
 }

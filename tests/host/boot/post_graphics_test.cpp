@@ -121,6 +121,28 @@ TEST_F(PostGraphicsTest, ScalingBlendsAndNeverReachesZero) {
     EXPECT_EQ(Draw(SolidBmp(3000, 1, 1), {.FitLogoBox = true}), (PixelRect{0, 0, 409, 1}));
 }
 
+TEST_F(PostGraphicsTest, ScalingBothWaysGivesTheSamePixelsAsEver) {
+    BltImage source;
+    ASSERT_TRUE(source.Allocate({3, 3}));
+    for (UINT32 i = 0; i < 9; ++i) {
+        source.Pixels()[i] = {static_cast<UINT8>(10 * i + 5), static_cast<UINT8>(255 - 20 * i),
+                              static_cast<UINT8>(37 * i), 0};
+    }
+    const auto scaled = [&](PixelSize size) {
+        BltImage target;
+        EXPECT_TRUE(target.Allocate(size));
+        ScaleBitmapBilinear(source, target);
+        return LoadArray<UINT32>(ContentBytes(target.Pixels()));
+    };
+    EXPECT_THAT(scaled({2, 2}), ElementsAre(0x00FF05, 0x37E114, 0xA6A532, 0x5E8741));
+    EXPECT_EQ(
+        scaled({7, 5}),
+        (std::vector<UINT32>{0x00FF05, 0x0FF609, 0x1FED0D, 0x2FE511, 0x3FDC16, 0x4AD719, 0x4AD719, 0x42DB16, 0x52D21B,
+                             0x61CA1F, 0x71C123, 0x81B927, 0x8CB32A, 0x8CB32A, 0x84B728, 0x7FAE2D, 0x79A631, 0x819D35,
+                             0x919539, 0x9C8F3C, 0x9C8F3C, 0xC7933A, 0x808A3F, 0x398243, 0x2B7947, 0x3B714B, 0x466B4E,
+                             0x466B4E, 0xDE8741, 0x807E45, 0x237549, 0x0D6D4D, 0x1D6452, 0x285F55, 0x285F55}));
+}
+
 TEST_F(PostGraphicsTest, ACaptureReadsBackAsTheSamePicture) {
     const Bytes picture = Bmp(5, 2, 4, {0x01, 0x23, 0x40, 0, 0x43, 0x21, 0, 0}, {0x10, 0x2000, 0x300000, 0x414243, 5});
     const PageBuffer capture = CaptureLogoAsBmp(Draw(picture, {.X = 7, .Y = 9}));
