@@ -1,6 +1,6 @@
 #include "ui/render/pool_bitmap.h"
 
-#include "platform/pool.h"
+#include <cstdlib>
 
 bool AllocateBitmap(SkBitmap& bitmap, int width, int height) {
     bitmap.reset();
@@ -8,10 +8,12 @@ bool AllocateBitmap(SkBitmap& bitmap, int width, int height) {
         return false;
     }
     const size_t row_bytes = static_cast<size_t>(width) * sizeof(UINT32);
-    PoolBuffer pixels = PoolBuffer::Allocate(row_bytes * static_cast<size_t>(height));
-    const auto release = [](void* address, void*) { FreePoolAndClear(&address); };
-    return pixels && bitmap.installPixels(SkImageInfo::MakeN32Premul(width, height), pixels.Release(), row_bytes,
-                                          nullptr, release, nullptr);
+    // The C heap hands out large blocks as pages: for a frame or a row's canvas, the pool costs several times as much
+    // to take and to give back, at every page that opens.
+    void* pixels = std::calloc(static_cast<size_t>(height), row_bytes);
+    const auto release = [](void* address, void*) { std::free(address); };
+    return pixels && bitmap.installPixels(SkImageInfo::MakeN32Premul(width, height), pixels, row_bytes, nullptr,
+                                          release, nullptr);
 }
 
 void MakeOpaque(SkBitmap& bitmap) {
