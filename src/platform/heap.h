@@ -5,9 +5,10 @@
 // The blocks behind malloc, free and realloc: aligned to max_align_t, each with its size in front. Blocks of
 // `kPagedBlockSize` bytes and more take whole boot-services pages instead of the pool: on the emulated board the
 // pool's cost grows with the bytes (about 6 ns a byte to take and 10 to give back), where pages take a few
-// microseconds and 3 ns a byte to give back: 4 MiB cost 70 ms in pool and 15 in pages, zero fill included. From 32 KiB
-// on, the last page's unused room is at most an eighth of a block.
-inline constexpr size_t kPagedBlockSize = size_t{32} << 10;
+// microseconds and 3 ns a byte to give back: 4 MiB cost 70 ms in pool and 15 in pages, zero fill included. Smaller
+// blocks stay in the pool although pages cost less for each one alone: with a page's rows' canvases of some 50 KiB in
+// pages, opening the page took a quarter longer.
+inline constexpr size_t kPagedBlockSize = size_t{256} << 10;
 
 // Null when the firmware has no memory left.
 void* AllocateHeapBlock(size_t size);

@@ -8,8 +8,8 @@ bool AllocateBitmap(SkBitmap& bitmap, int width, int height) {
         return false;
     }
     const size_t row_bytes = static_cast<size_t>(width) * sizeof(UINT32);
-    // The C heap hands out large blocks as pages: for a frame or a row's canvas, the pool costs several times as much
-    // to take and to give back, at every page that opens.
+    // The C heap hands out large blocks as pages: for the frame and the large pictures and canvases, the pool costs
+    // several times as much to take and to give back.
     void* pixels = std::calloc(static_cast<size_t>(height), row_bytes);
     const auto release = [](void* address, void*) { std::free(address); };
     return pixels && bitmap.installPixels(SkImageInfo::MakeN32Premul(width, height), pixels, row_bytes, nullptr,
