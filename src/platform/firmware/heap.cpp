@@ -1,23 +1,12 @@
-// The C and C++ allocators, over the UEFI pool.
+// The C and C++ allocators, over the firmware's pool and pages.
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "platform/services.h"
+#include "platform/heap.h"
 
 namespace {
-
-// Precedes each block. The pool aligns to 8 bytes only and does not tell a block's size.
-struct BlockHeader {
-    void* allocation;
-    size_t size;
-};
-
-BlockHeader& HeaderOf(void* block) {
-    return static_cast<BlockHeader*>(block)[-1];
-}
 
 void* AllocateOrAbort(size_t size) {
     void* block = malloc(size);
@@ -30,22 +19,11 @@ void* AllocateOrAbort(size_t size) {
 }  // namespace
 
 extern "C" void* malloc(size_t size) {
-    constexpr size_t kAlignment = alignof(std::max_align_t);
-    size_t total = 0;
-    void* allocation = nullptr;
-    if (__builtin_add_overflow(size, sizeof(BlockHeader) + kAlignment, &total) ||
-        EFI_ERROR(gBS->AllocatePool(EfiBootServicesData, total, &allocation))) {
-        return nullptr;
-    }
-    void* block = __builtin_align_up(static_cast<char*>(allocation) + sizeof(BlockHeader), kAlignment);
-    HeaderOf(block) = {allocation, size};
-    return block;
+    return AllocateHeapBlock(size);
 }
 
 extern "C" void free(void* block) {
-    if (block) {
-        gBS->FreePool(HeaderOf(block).allocation);
-    }
+    FreeHeapBlock(block);
 }
 
 extern "C" void* calloc(size_t count, size_t element_size) {
@@ -55,12 +33,7 @@ extern "C" void* calloc(size_t count, size_t element_size) {
 }
 
 extern "C" void* realloc(void* block, size_t size) {
-    void* resized = malloc(size);
-    if (block && resized) {
-        memcpy(resized, block, std::min(size, HeaderOf(block).size));
-        free(block);
-    }
-    return resized;
+    return ResizeHeapBlock(block, size);
 }
 
 const std::nothrow_t std::nothrow{};

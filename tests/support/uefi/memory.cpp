@@ -59,42 +59,54 @@ std::optional<std::pair<EFI_MEMORY_TYPE, size_t>> FakeMemory::AllocationAt(const
     return std::pair(found->second.type, found->second.size);
 }
 
-EFI_STATUS FakeMemory::Allocate(EFI_MEMORY_TYPE type, size_t size, size_t alignment, void** buffer) {
+EFI_STATUS FakeMemory::Allocate(EFI_MEMORY_TYPE type, size_t size, bool paged, void** buffer) {
     if (size > kInstalledMemory - bytes_in_use_ || (refuse && refuse(size)) ||
-        posix_memalign(buffer, alignment, size) != 0) {
+        posix_memalign(buffer, paged ? EFI_PAGE_SIZE : sizeof(UINT64), size) != 0) {
         return EFI_OUT_OF_RESOURCES;
     }
     std::memset(*buffer, kUninitializedFill, size);
-    allocations_[*buffer] = {size, type};
+    allocations_[*buffer] = {size, type, paged};
     bytes_in_use_ += size;
     return EFI_SUCCESS;
 }
 
-EFI_STATUS FakeMemory::AllocatePool(EFI_MEMORY_TYPE type, UINTN size, void** buffer) {
-    return Allocate(type, size, sizeof(UINT64), buffer);
-}
-
-EFI_STATUS FakeMemory::FreePool(void* buffer) {
+// Pool and pages are apart in a firmware: giving either back as the other, or pages by another count, corrupts it.
+void FakeMemory::Release(void* buffer, bool paged, size_t size) {
     const auto found = allocations_.find(buffer);
-    if (found == allocations_.end()) {
-        Violation("freed memory that is not a live pool allocation");
+    if (found == allocations_.end() || found->second.paged != paged) {
+        Violation(paged ? "freed pages that are not a live page allocation"
+                        : "freed memory that is not a live pool allocation");
+    }
+    if (paged && found->second.size != size) {
+        Violation("freed pages by another count than they were allocated");
     }
     bytes_in_use_ -= found->second.size;
     allocations_.erase(found);
     std::free(buffer);
+}
+
+EFI_STATUS FakeMemory::AllocatePool(EFI_MEMORY_TYPE type, UINTN size, void** buffer) {
+    return Allocate(type, size, false, buffer);
+}
+
+EFI_STATUS FakeMemory::FreePool(void* buffer) {
+    Release(buffer, false, 0);
     return EFI_SUCCESS;
 }
 
 EFI_STATUS FakeMemory::AllocatePages(EFI_ALLOCATE_TYPE, EFI_MEMORY_TYPE type, UINTN pages,
                                      EFI_PHYSICAL_ADDRESS* memory) {
     void* buffer = nullptr;
-    const EFI_STATUS status = Allocate(type, pages * EFI_PAGE_SIZE, EFI_PAGE_SIZE, &buffer);
+    const EFI_STATUS status = pages > kInstalledMemory / EFI_PAGE_SIZE
+                                  ? EFI_OUT_OF_RESOURCES
+                                  : Allocate(type, pages * EFI_PAGE_SIZE, true, &buffer);
     *memory = reinterpret_cast<EFI_PHYSICAL_ADDRESS>(buffer);
     return status;
 }
 
-EFI_STATUS FakeMemory::FreePages(EFI_PHYSICAL_ADDRESS memory, UINTN) {
-    return FreePool(reinterpret_cast<void*>(memory));
+EFI_STATUS FakeMemory::FreePages(EFI_PHYSICAL_ADDRESS memory, UINTN pages) {
+    Release(reinterpret_cast<void*>(memory), true, pages * EFI_PAGE_SIZE);
+    return EFI_SUCCESS;
 }
 
 void FakeMemory::CopyMem(void* destination, const void* source, UINTN length) {

@@ -28,9 +28,11 @@ private:
     struct Allocation {
         size_t size;
         EFI_MEMORY_TYPE type;
+        bool paged;
     };
 
-    EFI_STATUS Allocate(EFI_MEMORY_TYPE type, size_t size, size_t alignment, void** buffer);
+    EFI_STATUS Allocate(EFI_MEMORY_TYPE type, size_t size, bool paged, void** buffer);
+    void Release(void* buffer, bool paged, size_t size);
     EFI_STATUS AllocatePool(EFI_MEMORY_TYPE type, UINTN size, void** buffer);
     EFI_STATUS FreePool(void* buffer);
     EFI_STATUS AllocatePages(EFI_ALLOCATE_TYPE, EFI_MEMORY_TYPE type, UINTN pages, EFI_PHYSICAL_ADDRESS* memory);

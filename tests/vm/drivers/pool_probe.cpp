@@ -1,4 +1,5 @@
-// For the benchmark: reports once a second how much pool is in use that was allocated after this driver started.
+// For the benchmark: reports once a second how much memory is in use that was allocated after this driver started: pool
+// of any type and boot-services data pages, which large buffers take instead of pool.
 
 #include <algorithm>
 #include <utility>
@@ -20,6 +21,8 @@ Allocation* gTable;
 
 decltype(EFI_BOOT_SERVICES::AllocatePool) gAllocatePool;
 decltype(EFI_BOOT_SERVICES::FreePool) gFreePool;
+decltype(EFI_BOOT_SERVICES::AllocatePages) gAllocatePages;
+decltype(EFI_BOOT_SERVICES::FreePages) gFreePages;
 
 UINTN gInUse;
 UINTN gPeak;
@@ -33,22 +36,43 @@ Allocation& EntryOf(void* address) {
     return gTable[index];
 }
 
+void Count(void* address, UINTN size) {
+    const ScopedTpl exclusive(TPL_HIGH_LEVEL);
+    EntryOf(address) = {address, size};
+    gPeak = std::max(gPeak, gInUse += size);
+}
+
+void Uncount(void* address) {
+    const ScopedTpl exclusive(TPL_HIGH_LEVEL);
+    gInUse -= std::exchange(EntryOf(address).Size, 0);
+}
+
 EFI_STATUS EFIAPI AllocatePool(EFI_MEMORY_TYPE type, UINTN size, void** buffer) {
     const EFI_STATUS status = gAllocatePool(type, size, buffer);
     if (!EFI_ERROR(status)) {
-        const ScopedTpl exclusive(TPL_HIGH_LEVEL);
-        EntryOf(*buffer) = {*buffer, size};
-        gPeak = std::max(gPeak, gInUse += size);
+        Count(*buffer, size);
     }
     return status;
 }
 
 EFI_STATUS EFIAPI FreePool(void* buffer) {
-    {
-        const ScopedTpl exclusive(TPL_HIGH_LEVEL);
-        gInUse -= std::exchange(EntryOf(buffer).Size, 0);
-    }
+    Uncount(buffer);
     return gFreePool(buffer);
+}
+
+// Other types of pages are the firmware's own, such as the code of the images it loads.
+EFI_STATUS EFIAPI AllocatePages(EFI_ALLOCATE_TYPE how, EFI_MEMORY_TYPE type, UINTN pages,
+                                EFI_PHYSICAL_ADDRESS* memory) {
+    const EFI_STATUS status = gAllocatePages(how, type, pages, memory);
+    if (!EFI_ERROR(status) && type == EfiBootServicesData) {
+        Count(reinterpret_cast<void*>(*memory), pages * EFI_PAGE_SIZE);
+    }
+    return status;
+}
+
+EFI_STATUS EFIAPI FreePages(EFI_PHYSICAL_ADDRESS memory, UINTN pages) {
+    Uncount(reinterpret_cast<void*>(memory));
+    return gFreePages(memory, pages);
 }
 
 }  // namespace
@@ -57,6 +81,8 @@ EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
     gTable = new Allocation[kTableSize]{};
     gAllocatePool = std::exchange(gBS->AllocatePool, AllocatePool);
     gFreePool = std::exchange(gBS->FreePool, FreePool);
+    gAllocatePages = std::exchange(gBS->AllocatePages, AllocatePages);
+    gFreePages = std::exchange(gBS->FreePages, FreePages);
     gTimer = Event::Periodic(std::chrono::seconds(1), [] { Trace("probe: pool %d peak %d", gInUse, gPeak); });
     return EFI_SUCCESS;
 }
