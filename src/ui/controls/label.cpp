@@ -71,6 +71,10 @@ void CLabel::SetShownValue(UI_VALUE value) {
     // Without a value, or with one that has no text, the label goes on showing the last.
     if (!shown_value_.IsEmpty()) {
         if (const std::optional<std::u16string> text = ValueToText(shown_value_, value_kind_)) {
+            // A label of a fixed height goes back to the one its attributes gave it.
+            if (!text->empty() && least_height_ != 0 && !text_->GetNode()->GetAutoHeight()) {
+                GetNode()->SetHeight(least_height_);
+            }
             text_->SetText(*text);
         }
     }
@@ -85,7 +89,9 @@ void CLabel::FitToText() {
         node->SetWidth(empty ? 0 : text_node->GetWidth() + 2 * padding_x_);
     }
     if (text_node->GetAutoHeight()) {
-        node->SetHeight(empty ? 0 : std::max(text_node->GetHeight() + 2 * padding_y_, least_height_));
+        // The least height holds the padding too; only a taller text adds it.
+        const int text_height = text_node->GetHeight();
+        node->SetHeight(empty ? 0 : text_height > least_height_ ? text_height + 2 * padding_y_ : least_height_);
         text_node->SetY(centered_ && !empty ? (content_node_->GetHeight() - text_node->GetHeight()) / 2 : 0);
     }
 }

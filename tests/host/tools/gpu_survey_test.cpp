@@ -3,6 +3,7 @@
 #include "platform/hardware.h"
 #include "platform/modules/board_gpio.h"
 #include "platform/text.h"
+#include "platform/uefi/pci_io.h"
 #include "platform/variables.h"
 #include "setup/string_printf.h"
 #include "string_ids.h"
@@ -106,6 +107,26 @@ TEST_F(GpuSurvey, AFourLaneSlotWhoseCardGivesNoSignalStaysAFourLaneSlot) {
     const std::vector<std::string> texts = Texts();
     const std::vector<std::string> slots{"Slot: PCIEX1_1", "Slot: PCIEX4_1", "NO VGA Card", "Slot: PCIEX1_2"};
     EXPECT_FALSE(std::ranges::search(texts, slots).empty()) << testing::PrintToString(texts);
+}
+
+// A capability list that points back into itself would keep detection reading it forever: the walk gives up, the card
+// is still found, and its link stays untold.
+TEST_F(GpuSurvey, ABridgeWhoseCapabilitiesLoopStillHasItsCardFound) {
+    EnterSetup();
+    constexpr UINT8 kNotPciExpress = 0x05;
+    for (UINT8 device = 0; device < 32; ++device) {
+        for (UINT8 function = 0; function < 8; ++function) {
+            const PciAddress address{0, device, function};
+            if (const auto first = ReadPciConfig<UINT8>(address, kPciCapabilitiesOffset); first != 0 && first != 0xFF) {
+                WritePciConfig<UINT8>(address, first, kNotPciExpress);
+                WritePciConfig<UINT8>(address, first + kPciCapabilityNextOffset, first);
+            }
+        }
+    }
+    const GPU_SLOT_TABLE table = SurveyGraphicsSlots(GPU_SLOT_TABLE{});
+    ASSERT_TRUE(table.Slots[1].Card);
+    EXPECT_EQ(table.Slots[1].State, GPU_SLOT_CARD);
+    EXPECT_EQ(table.Slots[1].Card->LinkWidth, 0);
 }
 
 TEST_F(GpuSurvey, AdvisesOnAMisplacedCardUnderThePointer) {

@@ -288,6 +288,17 @@ TEST_F(RaidWizardTest, NoDiskIsSelectedThatWasNotConfirmed) {
     EXPECT_THAT(gSpy.Questions, Not(Contains(0x8124)));
 }
 
+// Both warnings open on Cancel: a held Enter, which pressed Next, must not go on to answer them and erase the disks.
+TEST_F(RaidWizardTest, AHeldEnterAnswersNeitherWarning) {
+    ASSERT_NO_FATAL_FAILURE(OpenRaidTab());
+    ClickThrough({"SATA mode", "Next", "Next", "Super Speed", "Next", "Next"});
+    ASSERT_TRUE(Shows("Yes"));
+    Press(kEnter, 3);
+    EXPECT_THAT(gSpy.Questions, Not(Contains(raid_form::kCreateVolume)));
+    EXPECT_THAT(Bytes(&Config()[45], &Config()[51]), testing::Each(0));
+    EXPECT_EQ(Focused(), "Next");
+}
+
 TEST_F(RaidWizardTest, ACreationThatMakesNoVolumeIsAnError) {
     ASSERT_NO_FATAL_FAILURE(OpenRaidTab());
     gSpy.Intercept = [](EFI_QUESTION_ID question) { return question == raid_form::kCreateVolume; };

@@ -277,6 +277,18 @@ TEST_F(ButtonTest, ALabelGivenAHeightKeepsItAndOneGivenNoneFollowsItsText) {
     EXPECT_EQ(free->GetNode()->GetHeight(), free->GetTextElement().GetNode()->GetHeight());
 }
 
+// The height its attributes gave is the one that each new text comes back to, whatever the label was given since.
+TEST_F(ButtonTest, ALabelOfAFixedHeightTakesItBackWithItsNextText) {
+    auto* label = ShowText(Add<CLabel>(PageRoot(), At(0, 0, 200, 40), {{UI_ATTR_FONT_SIZE, 14}}), u"One");
+    label->GetNode()->SetHeight(60);
+    ShowText(label, u"Two");
+    EXPECT_EQ(label->GetNode()->GetHeight(), 40);
+    EXPECT_EQ(label->GetTextElement().GetNode()->GetHeight(), 40);
+    label->GetNode()->SetHeight(60);
+    ShowText(label, u"");
+    EXPECT_EQ(label->GetNode()->GetHeight(), 60) << "an empty text leaves the height";
+}
+
 TEST_F(ButtonTest, ALabelOrAButtonReturnsToTheBackgroundItHadBeforeTheHover) {
     constexpr UINT32 kGiven = 0xFF102030;
     CControl* controls[] = {Add<CLabel>(PageRoot(), kPlace), Add<CButton>(PageRoot(), At(0, 100, 200, 30))};
