@@ -58,6 +58,7 @@ void CViewNode::Link(RefPtr<CViewNode> child, CViewNode* before) {
     CViewNode*& back_link = before ? before->previous_sibling_ : last_child_;
     RefPtr<CViewNode>& forward_link = back_link ? back_link->next_sibling_ : first_child_;
     child->parent_ = this;
+    child->MarkAlignmentStale();
     child->previous_sibling_ = std::exchange(back_link, child.get());
     child->next_sibling_ = std::move(forward_link);
     forward_link = std::move(child);
@@ -204,6 +205,7 @@ void CViewNode::MoveTo(UI_POINT position) {
     InvalidateSubtree();
     x_ = position.X;
     y_ = position.Y;
+    MarkAlignmentStale();
     UpdateAbsolutePosition();
     InvalidateSubtree();
 }
@@ -252,6 +254,10 @@ void CViewNode::Resize(UI_AXIS axis, int length) {
     if (resized) {
         InvalidateSubtree();
         (vertical ? height_ : width_) = length;
+        MarkAlignmentStale();
+        for (CViewNode* child : Children()) {
+            child->MarkAlignmentStale();
+        }
         canvas_.reset();
         snapshot_.reset();
         InvalidateSubtree();
@@ -319,17 +325,63 @@ void CViewNode::SetVerticalAlignment(UI_ALIGNMENT alignment) {
     ApplyAlignment();
 }
 
+void CViewNode::SetMarginX(int margin) {
+    if (margin != margin_x_) {
+        margin_x_ = margin;
+        MarkAlignmentStale();
+    }
+}
+
+void CViewNode::SetMarginY(int margin) {
+    if (margin != margin_y_) {
+        margin_y_ = margin;
+        MarkAlignmentStale();
+    }
+}
+
+// Every resize aligns the subtree below it; only the nodes that moved, changed size or margins or parents since they
+// were last aligned can stand elsewhere than their alignment puts them, so only those are aligned again.
 void CViewNode::ApplyAlignment() {
-    if (parent_) {
-        if (const auto x = AlignedStart(horizontal_alignment_, parent_->width_, width_, margin_x_)) {
-            SetX(*x);
-        }
-        if (const auto y = AlignedStart(vertical_alignment_, parent_->height_, height_, margin_y_)) {
-            SetY(*y);
-        }
+    AlignToParent();
+    AlignStaleBelow();
+}
+
+void CViewNode::AlignToParent() {
+    if (!parent_) {
+        return;
+    }
+    if (const auto x = AlignedStart(horizontal_alignment_, parent_->width_, width_, margin_x_)) {
+        SetX(*x);
+    }
+    if (const auto y = AlignedStart(vertical_alignment_, parent_->height_, height_, margin_y_)) {
+        SetY(*y);
+    }
+    // The listeners of a move may have moved it again, or resized it or its parent.
+    const auto x = AlignedStart(horizontal_alignment_, parent_->width_, width_, margin_x_);
+    const auto y = AlignedStart(vertical_alignment_, parent_->height_, height_, margin_y_);
+    alignment_stale_ = false;
+    if ((x && *x != x_) || (y && *y != y_)) {
+        MarkAlignmentStale();
+    }
+}
+
+void CViewNode::AlignStaleBelow() {
+    // Cleared first: a listener that the walk runs may mark a node that the walk has passed.
+    if (!std::exchange(stale_below_, false)) {
+        return;
     }
     for (CViewNode* child : Children()) {
-        child->ApplyAlignment();
+        if (child->alignment_stale_) {
+            child->AlignToParent();
+        }
+        child->AlignStaleBelow();
+    }
+}
+
+void CViewNode::MarkAlignmentStale() {
+    alignment_stale_ = true;
+    for (CViewNode* ancestor = parent_; ancestor && !ancestor->stale_below_; ancestor = ancestor->parent_) {
+        ancestor->stale_below_ = true;
     }
 }
 

@@ -96,8 +96,8 @@ public:
     void SetVerticalAlignment(UI_ALIGNMENT alignment);
     int GetMarginX() const { return margin_x_; }
     int GetMarginY() const { return margin_y_; }
-    void SetMarginX(int margin) { margin_x_ = margin; }
-    void SetMarginY(int margin) { margin_y_ = margin; }
+    void SetMarginX(int margin);
+    void SetMarginY(int margin);
 
     // x and y are relative to the origin node, which is the parent unless the parent hands its children another one.
     CViewNode* GetOriginNode() const { return origin_node_; }
@@ -301,6 +301,9 @@ private:
     void UpdateAbsolutePosition();
     int GetActiveDirtyOutset() const { return use_dirty_outset_ ? dirty_outset_ : 0; }
     void ApplyAlignment();
+    void AlignToParent();
+    void AlignStaleBelow();
+    void MarkAlignmentStale();
     void RunLayout();
     void RelayoutAndFit();
     void NotifyParentOfGeometry();
@@ -396,6 +399,10 @@ private:
     bool user_flag_ = false;
     bool user_flag2_ = false;
     bool opaque_ = false;
+    // A node that is not stale stands where its alignment puts it, so a walk after a resize passes it by; an ancestor
+    // of a stale node has `stale_below_`.
+    bool alignment_stale_ = true;
+    bool stale_below_ = false;
 };
 
 // For `for (CViewNode* child : node->Children())`. The loop must not remove or restack the children.

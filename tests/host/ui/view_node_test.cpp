@@ -32,6 +32,29 @@ TEST_F(ViewNodeTest, ChildrenFollowTheirParentAndItsAlignment) {
     EXPECT_EQ(child->GetX(), 159);
 }
 
+// A resize far above still puts back every aligned node that was moved away or whose margin changed since.
+TEST_F(ViewNodeTest, AResizeAlignsTheNodesBelowItThatStandAway) {
+    CViewNode* outer = Box(PageRoot(), 0, 0, 300, 300);
+    CViewNode* parent = Box(outer, 0, 0, 100, 100);
+    CViewNode* child = Box(parent, 0, 0, 20, 10);
+    CViewNode* sibling = Box(parent, 7, 9, 20, 10);
+    child->SetHorizontalAlignment(UI_ALIGN_END);
+    child->SetVerticalAlignment(UI_ALIGN_CENTER);
+    EXPECT_EQ(child->GetPosition(), (UI_POINT{80, 45}));
+
+    child->SetPosition({3, 4});
+    outer->SetWidth(310);
+    EXPECT_EQ(child->GetPosition(), (UI_POINT{80, 45}));
+    child->SetMarginX(5);
+    outer->SetHeight(320);
+    EXPECT_EQ(child->GetX(), 75);
+    child->SetWidth(30);
+    EXPECT_EQ(child->GetX(), 65);
+    parent->SetSize(50, 40);
+    EXPECT_EQ(child->GetPosition(), (UI_POINT{15, 15}));
+    EXPECT_EQ(sibling->GetPosition(), (UI_POINT{7, 9})) << "a node without alignment stays where it was put";
+}
+
 TEST_F(ViewNodeTest, AutoWidthCountsVisibleChildren) {
     CViewNode* parent = Box(PageRoot(), 0, 0, 0, 7);
     parent->SetAutoWidth(true);
