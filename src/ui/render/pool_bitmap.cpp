@@ -6,9 +6,10 @@
 
 namespace {
 
-// From a few pages up, the firmware's pool costs several times what its pages do, and more the larger the block: the
-// screen's bitmap, most canvases and the larger pictures take pages of their own.
-constexpr size_t kPagesFrom = 4 * EFI_PAGE_SIZE;
+// For large blocks the firmware's pool costs several times what its pages do: the screen's bitmap and the largest
+// canvases and pictures take pages of their own. Rows' canvases stay in the pool: with tens of them in pages, every
+// later allocation of setup's entry grew slower.
+constexpr size_t kPagesFrom = 64 * EFI_PAGE_SIZE;
 
 void ReleasePool(void* address, void*) {
     FreePoolAndClear(&address);
