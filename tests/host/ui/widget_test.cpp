@@ -48,13 +48,8 @@ protected:
     std::vector<UINT32> Picture(const MarkedBox& box) {
         Settle();
         const UI_RECT bounds = box.GetNode()->GetBounds();
-        std::vector<UINT32> pixels;
-        for (int y = bounds.Top; y < bounds.Bottom; ++y) {
-            for (int x = bounds.Left; x < bounds.Right; ++x) {
-                pixels.push_back(machine.display.Pixel(x, y));
-            }
-        }
-        return pixels;
+        return machine.display.PixelsOf(
+            {size_t(bounds.Left), size_t(bounds.Top), size_t(bounds.Width()), size_t(bounds.Height())});
     }
 };
 

@@ -49,6 +49,17 @@ void FakeDisplay::SetModes(std::vector<Resolution> modes, UINT32 current) {
     SetMode(current);
 }
 
+std::vector<UINT32> FakeDisplay::PixelsOf(const Area& area) const {
+    std::vector<UINT32> pixels;
+    pixels.reserve(area.width * area.height);
+    for (size_t y = area.y; y < area.y + area.height; ++y) {
+        for (size_t x = area.x; x < area.x + area.width; ++x) {
+            pixels.push_back(Pixel(x, y));
+        }
+    }
+    return pixels;
+}
+
 size_t FakeDisplay::CountPixels(UINT32 rgb, const Area& area) const {
     size_t count = 0;
     for (size_t y = area.y; y < area.y + area.height; ++y) {

@@ -33,6 +33,8 @@ public:
     UINT32 Pixel(size_t x, size_t y) const { return pixels_.at(y * width() + x) & 0xFFFFFF; }
     size_t CountPixels(UINT32 rgb) const { return CountPixels(rgb, {0, 0, width(), height()}); }
     size_t CountPixels(UINT32 rgb, const Area& area) const;
+    // Row by row.
+    std::vector<UINT32> PixelsOf(const Area& area) const;
     const std::vector<UINT32>& pixels() const { return pixels_; }
 
     void SavePng(const std::string& path) const;

@@ -69,13 +69,8 @@ protected:
 
     std::vector<UINT32> PixelsOf(const UI_RECT& area) {
         Settle();
-        std::vector<UINT32> pixels;
-        for (int y = area.Top; y < area.Bottom; ++y) {
-            for (int x = area.Left; x < area.Right; ++x) {
-                pixels.push_back(machine.display.Pixel(x, y));
-            }
-        }
-        return pixels;
+        return machine.display.PixelsOf(
+            {size_t(area.Left), size_t(area.Top), size_t(area.Width()), size_t(area.Height())});
     }
 
     // In the theme's look of a button without a box, as setup gives it.

@@ -221,13 +221,8 @@ TEST_F(DropDownTest, ALongOptionIsCutWhereItsLineEndsAndAnEmptyOneShowsNothing) 
         const UI_RECT line = box->GetTextElement().GetNode()->GetBounds();
         const UI_RECT whole = box->GetNode()->GetBounds();
         Settle();
-        std::vector<UINT32> pixels;
-        for (int y = whole.Top; y < whole.Bottom; ++y) {
-            for (int x = line.Right; x < whole.Right; ++x) {
-                pixels.push_back(machine.display.Pixel(x, y));
-            }
-        }
-        return pixels;
+        return machine.display.PixelsOf(
+            {size_t(line.Right), size_t(whole.Top), size_t(whole.Right - line.Right), size_t(whole.Height())});
     };
     ShowOptions(box, {u"A"});
     const std::vector<UINT32> short_one = beside_the_line();
