@@ -40,8 +40,12 @@ def answer(board, message, button):
 
 def read_file(board, name):
     # The names stand after the date and time, whose width moves them by fractions of a pixel from minute to minute;
-    # at some of those offsets the screen reader does not match an extension's dot, so the row is found by its stem.
-    board.click_text(name.rpartition(".")[0] or name, FILE_LIST)
+    # at some of those offsets the screen reader does not match an extension's dot, and at others the dot stands in
+    # the blank margin that a stem alone needs after its last letter. The row is found by either.
+    stem = name.rpartition(".")[0] or name
+    box = board.wait_until(lambda: (screen := board.screen()).find(name, FILE_LIST) or screen.find(stem, FILE_LIST),
+                           f'"{name}" in the file list')
+    board.click(*box.centre)
     answer(board, "Do you want to read this file?", "Yes")
 
 

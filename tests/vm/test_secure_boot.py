@@ -7,12 +7,11 @@ import pytest
 import make_capsule
 from emulator import FIRMWARE_DIR, nvram, signing
 from emulator.machine import Machine, built_test_image
-from test_firmware_update import open_first_drive
+from test_firmware_update import open_first_drive, read_file
 from test_setup import ROWS, click_row, enter_setup, open_driver_page, open_page
 
 SECURE_BOOT_VIOLATION = "Secure Boot Violation"
 NOT_UEFI = "Selected file is not a UEFI BIOS!"
-FILE_LIST = (320, 230, 1024, 470)
 
 
 @pytest.fixture
@@ -48,15 +47,6 @@ def test_a_loader_without_a_trusted_signature_is_refused_by_the_firmwares_verifi
 
 def capsule_with(driver):
     return make_capsule.capsule((FIRMWARE_DIR / "generated/update/board.fv").read_bytes(), driver)
-
-
-
-
-def read_file(board, name):
-    board.click_text(name, FILE_LIST)
-    board.wait_for_text("Do you want to read this file?")
-    board.click_text("Yes")
-    board.wait_for_text_gone("Do you want to read this file?")
 
 
 def test_only_a_capsule_whose_flash_driver_has_a_trusted_signature_is_written(board, tmp_path):
