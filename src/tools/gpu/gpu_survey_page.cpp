@@ -112,6 +112,8 @@ PAGE_ELEMENT BuildSlotGroup(size_t index, const GPU_SLOT_RECORD& slot, size_t ca
 
     group.Size(kQuestionRowWidth, kGroupHeight);
     add(text(Format(u"Slot: PCIEX%d_%d", slot.Lanes, slot.Number)).Bold().At(16, 0, 148, kGroupHeight));
+    // An empty label of the slot's colour follows the name; its string is added in every language like the others.
+    add(text(u"").At(16, 0, 148, kGroupHeight));
     if (slot.State == GPU_SLOT_MISPLACED_CARD) {
         add(BuildHintButton(card_count));
     }

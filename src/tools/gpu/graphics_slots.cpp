@@ -170,26 +170,37 @@ void MarkMisplacedCards(GPU_SLOT_TABLE& table) {
 }
 
 GPU_SLOT_TABLE SurveySlots(const Descriptors& descriptors, GPU_SLOT_TABLE table) {
+    constexpr UINT8 kNarrowestSurveyed = 4;
     std::vector<GPU_SLOT_RECORD*> occupied;
+    for (size_t i = 0; i < kGpuSlotCount; ++i) {
+        if (!descriptors[i]) {
+            continue;
+        }
+        GPU_SLOT_RECORD& slot = table.Slots[i];
+        // A narrow slot's pin is read too, though only a wider slot counts a card.
+        if (IsCardInserted(*descriptors[i]) && slot.Lanes >= kNarrowestSurveyed &&
+            SlotHasDisplayDevice(*descriptors[i])) {
+            occupied.push_back(&slot);
+        }
+        if (slot.Lanes == 1) {
+            slot.State = GPU_SLOT_X1;
+        } else if (slot.Lanes == 4) {
+            slot.State = GPU_SLOT_X4;
+        }
+    }
     std::vector<GraphicsCard> cards;
     for (size_t i = 0; i < kGpuSlotCount; ++i) {
         if (!descriptors[i]) {
             continue;
         }
-        if (table.Slots[i].Lanes == 1) {
-            table.Slots[i].State = GPU_SLOT_X1;
-            continue;
-        }
-        if (table.Slots[i].Lanes == 4) {
-            table.Slots[i].State = GPU_SLOT_X4;
-        }
-        if (IsCardInserted(*descriptors[i]) && SlotHasDisplayDevice(*descriptors[i])) {
-            occupied.push_back(&table.Slots[i]);
-        }
+        GPU_SLOT_RECORD& slot = table.Slots[i];
+        // A card behind a narrow slot's bridge is found and left there: it goes to no slot.
         if (const std::optional<GraphicsCard> card = ScanBridgeForDisplay(descriptors[i]->Bridge)) {
-            cards.push_back(*card);
-        } else if (table.Slots[i].State == GPU_SLOT_X4) {
-            table.Slots[i].State = GPU_SLOT_X4_EMPTY;
+            if (slot.State != GPU_SLOT_X1) {
+                cards.push_back(*card);
+            }
+        } else if (slot.State == GPU_SLOT_X4) {
+            slot.State = GPU_SLOT_X4_EMPTY;
         }
     }
     // The wide slots share lanes, so a card's bridge does not tell its slot: the cards are dealt out in order.

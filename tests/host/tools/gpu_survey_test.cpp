@@ -1,7 +1,10 @@
+#include <set>
+
 #include "engine/hii_strings.h"
 #include "languages.h"
 #include "platform/hardware.h"
 #include "platform/modules/board_gpio.h"
+#include "platform/services.h"
 #include "platform/text.h"
 #include "platform/uefi/pci_io.h"
 #include "platform/variables.h"
@@ -61,12 +64,27 @@ TEST_F(GpuSurvey, TheSlotTextsAreStringsOfEveryLanguageAddedOnceABoot) {
         EXPECT_EQ(stored_in(slot[0], language), u"Slot: PCIEX16_1") << language;
     }
     EXPECT_EQ(ids_of(u"Type: running at x16 Native").size(), 1);
+    EXPECT_EQ(ids_of(u"").size(), 6) << "each group's empty label";
 
     SetPackageString(gEngineHiiHandle, slot[0], u"Slot: first wide one");
     Press(SCAN_ESC);
     Open({"Tool", "GPU Survey"});
     EXPECT_TRUE(Shows("Slot: first wide one")) << "the page shows the string";
     EXPECT_EQ(ids_of(u"NO VGA Card").size(), 2) << "showing the page again adds nothing";
+}
+
+// After its slot's name, each group holds a label with no text.
+TEST_F(GpuSurvey, EveryGroupHasAnEmptyLabelAfterTheSlotsName) {
+    EnterSetup();
+    Open({"Tool", "GPU Survey"});
+    for (const char* name : {"Slot: PCIEX1_1", "Slot: PCIEX16_1", "Slot: PCIEX16_3"}) {
+        const SETUP_ITEM& slot = Find(name);
+        ASSERT_GE(slot.Parent->Children.size(), 2) << name;
+        const SETUP_ITEM& empty = *slot.Parent->Children[1];
+        EXPECT_EQ(empty.Kind, ElementKind::kLabel) << name;
+        ASSERT_TRUE(empty.Value.AsText()) << name;
+        EXPECT_EQ(*empty.Value.AsText(), u"") << name;
+    }
 }
 
 TEST_F(GpuSurvey, AFourLaneSlotWithoutACardIsShownAsOne) {
@@ -162,6 +180,91 @@ TEST_F(GpuSurvey, AdvisesOnAMisplacedCardUnderThePointer) {
     pointer->MoveTo(0, 0);
     Settle();
     EXPECT_EQ(root.GetScreenNode()->GetFirstChild(), tooltip.GetNode()) << "behind the page";
+}
+
+// What the survey reads of the board's hardware, in front of the board's own model.
+struct HardwareReads {
+    const HARDWARE_ACCESS_PROTOCOL* Spy = nullptr;
+    const HARDWARE_ACCESS_PROTOCOL* Board = nullptr;
+    std::vector<UINT16> Ports;
+    std::set<UINT64> Memory;
+};
+HardwareReads gReads;
+
+const HARDWARE_ACCESS_PROTOCOL& BoardHardware() {
+    if (!gReads.Board) {
+        for (EFI_HANDLE handle : LocateHandles(HARDWARE_ACCESS_PROTOCOL::kGuid)) {
+            if (const auto* model = HandleProtocol<HARDWARE_ACCESS_PROTOCOL>(handle); model != gReads.Spy) {
+                gReads.Board = model;
+            }
+        }
+    }
+    return gReads.Board ? *gReads.Board : NativeHardware();
+}
+
+UINT32 EFIAPI SpyReadPort(UINT16 port, UINTN width) {
+    gReads.Ports.push_back(port);
+    return BoardHardware().ReadPort(port, width);
+}
+void EFIAPI SpyWritePort(UINT16 port, UINTN width, UINT32 value) {
+    BoardHardware().WritePort(port, width, value);
+}
+UINT32 EFIAPI SpyReadMemory(UINT64 address, UINTN width) {
+    gReads.Memory.insert(address);
+    return BoardHardware().ReadMemory(address, width);
+}
+void EFIAPI SpyWriteMemory(UINT64 address, UINTN width, UINT32 value) {
+    BoardHardware().WriteMemory(address, width, value);
+}
+UINT64 EFIAPI SpyReadMsr(UINT32 index) {
+    return BoardHardware().ReadMsr(index);
+}
+void EFIAPI SpyWriteMsr(UINT32 index, UINT64 value) {
+    BoardHardware().WriteMsr(index, value);
+}
+void EFIAPI SpyCpuid(UINT32 leaf, CpuidResult* result) {
+    BoardHardware().Cpuid(leaf, result);
+}
+EFI_STATUS EFIAPI SpyReadPcd(UINTN token, UINTN width, UINT64* value) {
+    return BoardHardware().ReadPcd(token, width, value);
+}
+
+class GpuSlotReads : public DriverTest {
+protected:
+    GpuSlotReads() {
+        gReads = {&spy_};
+        // Installed before the board's model, so that the driver finds it first.
+        InstallProtocol(&spy_);
+    }
+
+private:
+    const HARDWARE_ACCESS_PROTOCOL spy_{SpyReadPort, SpyWritePort, SpyReadMemory, SpyWriteMemory,
+                                        SpyReadMsr,  SpyWriteMsr,  SpyCpuid,      SpyReadPcd};
+};
+
+// The narrow slots' presence pins and bridges are read as the wider ones' are, though a narrow slot never takes a
+// card, not even one behind its own bridge.
+TEST_F(GpuSlotReads, TheNarrowSlotsAreReadAndScannedButGivenNoCard) {
+    LoadSetup();
+    constexpr PciAddress kNarrowBridges[] = {{4, 1, 0}, {4, 6, 0}, {4, 7, 0}};
+    constexpr UINT8 kCardsBus = 9;
+    WritePciConfig<UINT16>(kNarrowBridges[0], kPciSecondaryBusOffset, kCardsBus << 8 | kCardsBus);
+    gReads.Ports.clear();
+    gReads.Memory.clear();
+
+    const GPU_SLOT_TABLE table = SurveyGraphicsSlots({});
+    // The three narrow slots and the second wide one have their pins on one port of the super I/O chip.
+    EXPECT_EQ(std::ranges::count(gReads.Ports, kSuperIoGpioPort + 4), 4);
+    for (const PciAddress bridge : kNarrowBridges) {
+        EXPECT_TRUE(gReads.Memory.contains(bridge.Register(kPciSecondaryBusOffset))) << int{bridge.Device};
+    }
+    for (const size_t narrow : {0, 2, 4}) {
+        EXPECT_EQ(table.Slots[narrow].State, GPU_SLOT_X1) << narrow;
+        EXPECT_FALSE(table.Slots[narrow].Card) << narrow;
+    }
+    EXPECT_EQ(table.CardCount, 1);
+    ASSERT_TRUE(table.Slots[1].Card);
+    EXPECT_EQ(table.Slots[1].State, GPU_SLOT_CARD);
 }
 
 }  // namespace
