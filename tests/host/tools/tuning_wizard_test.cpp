@@ -316,7 +316,10 @@ TEST_F(RaidWizardTest, AnExistingVolumeIsShownAndCanBeDeletedInTheDriversForm) {
     ASSERT_NO_FATAL_FAILURE(OpenRaidTab());
     ClickThrough({"Next", "RAID Volume info"});
     SavePicture("raid_volumes");
+    // The page opens on the first volume there is. Volume 0's form, opened though it has no volume, would show one
+    // of no disks and 0 GB, "Normal", under a name that no button of the list has.
     EXPECT_TRUE(Shows("Volume: Volume2\nRAID Level: RAID 1\nSize: 500 GB\nStatus: Normal"));
+    EXPECT_THAT(Texts(), Not(Contains(HasSubstr("Volume1"))));
     EXPECT_EQ(DiskRows(), 2);
     ClickThrough({"Ok", "Cancel"});
 
