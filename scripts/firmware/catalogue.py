@@ -75,12 +75,33 @@ def read_translations(path):
     return translations
 
 
+_NUMBER = re.compile(r"%(?:%|([-+0]*)([0-9]*)(?:\.([0-9]*))?l*([duxX]))")
+_MOST_WIDTH = 1024
+
+
+def _filled(match, number):
+    flags, width, precision, kind = match.groups()
+    if kind is None:
+        return "%"
+    width = min(int(width or 0), _MOST_WIDTH)
+    # Hexadecimal digits are capitals in either case, and %X pads with zeros as if it had the 0 flag.
+    digits = f"{number:X}" if kind in "xX" else str(number)
+    sign = "+" if "+" in flags and kind == "d" else ""
+    least = min(int(precision or 0), _MOST_WIDTH)
+    if ("0" in flags or kind == "X") and "-" not in flags and width:
+        least = max(least, width - len(sign))
+    text = sign + digits.rjust(least, "0")
+    return text.ljust(width) if "-" in flags else text.rjust(width)
+
+
 def format_numbers(text, numbers):
     """The text with its conversions filled in by `numbers`, as the firmware's own formatting would fill them."""
     kinds = _conversions(text)
-    if len(kinds) != len(numbers) or any(kind not in "duxX" for kind in kinds):
+    conversions = [match for match in _NUMBER.finditer(text) if match[4]]
+    if len(kinds) != len(numbers) or len(conversions) != len(kinds) or "%" in _NUMBER.sub("", text):
         raise ValueError(f'"{text}" does not take {len(numbers)} numbers')
-    return text % tuple(numbers)
+    values = iter(numbers)
+    return _NUMBER.sub(lambda match: _filled(match, next(values) if match[4] else None), text)
 
 
 def string_packages(strings, folder, name_ids=(), numbers=None):

@@ -61,6 +61,19 @@ def test_a_formatted_string_is_stored_filled_in_in_every_language(tmp_path):
             make_strings.parse_numbers([setting])
 
 
+# The same texts as the firmware's own formatting test: hexadecimal digits are capitals, and %X pads with zeros.
+@pytest.mark.parametrize("text, numbers, filled", [
+    ("%x.%02x.%04x %4X", [2, 0x17, 0xAB, 0xC], "2.17.00AB 000C"),
+    ("[%5d][%-5d][%05d][%+d]", [42, 42, 42, 42], "[   42][42   ][00042][+42]"),
+    ("%-4X|%.3u|%lx|100%%", [0xB, 7, 0xBEEF], "B   |007|BEEF|100%"),
+])
+def test_numbers_are_filled_in_as_the_firmware_fills_them(text, numbers, filled):
+    assert catalogue.format_numbers(text, numbers) == filled
+    # A conversion that is not written out here would take a number in the firmware.
+    with pytest.raises(ValueError, match="does not take"):
+        catalogue.format_numbers(text + " % d", numbers)
+
+
 @pytest.mark.parametrize("english, french, message", [
     ([entry("A", "a"), entry("A", "b")], [], r"en-US.po:8: error: the name A is already taken"),
     ([entry("A", "a", string_id=5), entry("B", "b", string_id="0x5")], [], r"en-US.po:9: error: id 0x5 already"),

@@ -12,6 +12,7 @@ TEST(Format, PrintsEachConversion) {
         {Format(u"%d %d %u", -5, UINT64_MAX, INT8{-1}), u"-5 18446744073709551615 255"},
         {Format(u"%ld", INT64_MIN), u"-9223372036854775808"},
         {Format(u"%x.%02x.%04x %4X", 2, 0x17, 0xAB, 0xC), u"2.17.00AB 000C"},
+        {Format(u"%-4X|%.3u|%lx", 0xB, 7, 0xBEEF), u"B   |007|BEEF"},
         {Format(u"[%5d][%-5d][%05d][%+d]", 42, 42, -42, 42), u"[   42][42   ][-0042][+42]"},
         {Format(u"%s|%a|%.2s|%*s|%c|100%%", u"wide", "narrow", u"cut", 3, u"x", u'é'), u"wide|narrow|cu|  x|é|100%"},
         {Format(u"%r, %r, %r", EFI_SUCCESS, EFI_NOT_FOUND, kErrorBit | 99), u"Success, Not Found, 8000000000000063"},

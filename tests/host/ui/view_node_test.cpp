@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <map>
+#include <vector>
+
 #include "tests/support/scene.h"
 
 namespace {
@@ -53,6 +56,92 @@ TEST_F(ViewNodeTest, AResizeAlignsTheNodesBelowItThatStandAway) {
     parent->SetSize(50, 40);
     EXPECT_EQ(child->GetPosition(), (UI_POINT{15, 15}));
     EXPECT_EQ(sibling->GetPosition(), (UI_POINT{7, 9})) << "a node without alignment stays where it was put";
+}
+
+// Whatever happened in the tree before, a resize leaves every aligned node below it where its alignment puts it.
+TEST_F(ViewNodeTest, AnyMixOfChangesLeavesTheNodesBelowAResizeAligned) {
+    UINT32 seed = 12345;
+    const auto next = [&seed](int bound) {
+        seed = seed * 1103515245 + 12345;
+        return static_cast<int>((seed >> 16) % static_cast<UINT32>(bound));
+    };
+    std::vector<CViewNode*> nodes{Box(PageRoot(), 0, 0, 400, 400)};
+    for (int i = 1; i < 40; ++i) {
+        nodes.push_back(Box(nodes[next(i)], next(50), next(50), 10 + next(200), 10 + next(200)));
+    }
+    // The test notes the alignments that it gives, which the nodes do not tell.
+    std::map<const CViewNode*, std::pair<UI_ALIGNMENT, UI_ALIGNMENT>> alignments;
+    const auto expected = [](UI_ALIGNMENT alignment, int room, int length, int margin, int at) {
+        switch (alignment) {
+        case UI_ALIGN_START:
+            return margin;
+        case UI_ALIGN_CENTER:
+            return (room - length) / 2;
+        case UI_ALIGN_END:
+            return room - margin - length;
+        default:
+            return at;
+        }
+    };
+    const auto misaligned_below = [&](CViewNode* top) {
+        std::vector<int> misaligned;
+        for (size_t i = 1; i < nodes.size(); ++i) {
+            const CViewNode& node = *nodes[i];
+            if (&node != top && !node.IsDescendantOf(top)) {
+                continue;
+            }
+            const CViewNode& parent = *node.GetParent();
+            const auto [horizontal, vertical] =
+                alignments.contains(&node) ? alignments[&node] : std::pair(UI_ALIGN_NONE, UI_ALIGN_NONE);
+            if (node.GetX() !=
+                    expected(horizontal, parent.GetWidth(), node.GetWidth(), node.GetMarginX(), node.GetX()) ||
+                node.GetY() !=
+                    expected(vertical, parent.GetHeight(), node.GetHeight(), node.GetMarginY(), node.GetY())) {
+                misaligned.push_back(static_cast<int>(i));
+            }
+        }
+        return misaligned;
+    };
+    constexpr UI_ALIGNMENT kAlignments[] = {UI_ALIGN_START, UI_ALIGN_CENTER, UI_ALIGN_END, UI_ALIGN_NONE};
+    for (int step = 0; step < 3000; ++step) {
+        CViewNode* node = nodes[1 + next(static_cast<int>(nodes.size()) - 1)];
+        switch (next(8)) {
+        case 0:
+            node->SetPosition({next(100), next(100)});
+            break;
+        case 1:
+            node->SetMarginX(next(20));
+            break;
+        case 2:
+            node->SetMarginY(next(20));
+            break;
+        case 3:
+            alignments.try_emplace(node, UI_ALIGN_NONE, UI_ALIGN_NONE).first->second.first = kAlignments[next(4)];
+            node->SetHorizontalAlignment(alignments[node].first);
+            ASSERT_THAT(misaligned_below(node), ElementsAre()) << "step " << step;
+            break;
+        case 4:
+            alignments.try_emplace(node, UI_ALIGN_NONE, UI_ALIGN_NONE).first->second.second = kAlignments[next(4)];
+            node->SetVerticalAlignment(alignments[node].second);
+            ASSERT_THAT(misaligned_below(node), ElementsAre()) << "step " << step;
+            break;
+        case 5:
+            node->BringToFront();
+            break;
+        case 6:
+            nodes.push_back(Box(node, next(50), next(50), 10 + next(100), 10 + next(100)));
+            break;
+        default:
+            (next(2) != 0 ? node : nodes[next(static_cast<int>(nodes.size()))])
+                ->SetSize(10 + next(300), 10 + next(300));
+            break;
+        }
+        if (step % 7 == 0) {
+            CViewNode* top = nodes[next(static_cast<int>(nodes.size()))];
+            top->SetWidth(top->GetWidth() + (next(2) != 0 ? 1 : -1));
+            ASSERT_THAT(misaligned_below(top), ElementsAre()) << "step " << step;
+        }
+    }
 }
 
 TEST_F(ViewNodeTest, AutoWidthCountsVisibleChildren) {
