@@ -2,6 +2,7 @@
 
 import contextlib
 import json
+import os
 import re
 import subprocess
 import tempfile
@@ -27,6 +28,9 @@ DESIGN_RESOLUTION = (1024, 768)
 BOOT_FLOW_LINE = "board: running the boot flow"
 # Generous, because a loaded host slows the board down. A wait that succeeds does not take this long.
 TIMEOUT = 60
+# A wait counts the emulator's own processor time as well: on a host with more work than cores the emulator gets a
+# share of one, and the board's minute takes several. It never waits longer than this many times its timeout.
+_STARVED_FACTOR = 3
 
 _TABLET_RANGE = 0x7FFF
 # The pointer is polled, so a button has to stay in each state for a while to be seen.
@@ -127,7 +131,7 @@ class Machine:
             "-device", f"virtio-blk-pci,drive=flash,addr={FLASH_PCI_SLOT}",
             "-device", f"VGA,xres={width},yres={height}",
             "-device", "qemu-xhci", *(["-device", "usb-tablet"] if self.has_pointer else []),
-            "-serial", "file:serial.log", "-qmp", "unix:qmp.sock,server=on,wait=off",
+            "-serial", "file:serial.log", "-qmp", "unix:qmp.sock,server=on,wait=off", "-pidfile", "qemu.pid",
             *(["-kernel", str(FIRMWARE_DIR / "board.efi")] if self.has_launcher else []), *self.qemu_arguments,
         ]
 
@@ -138,6 +142,7 @@ class Machine:
 
     def _start(self, lifetime):
         (self.folder / "serial.log").write_bytes(b"")
+        (self.folder / "qemu.pid").unlink(missing_ok=True)
         self._serial_seen = 0
         with (self.folder / "qemu.log").open("w") as log:
             self._process = subprocess.Popen(
@@ -291,17 +296,29 @@ class Machine:
 
     def wait_until(self, condition, what, timeout=TIMEOUT, interval=0.1):
         """Returns the first true result of `condition()`."""
-        deadline = time.monotonic() + timeout
+        started, ran_before = time.monotonic(), self._emulator_seconds()
         while not (result := condition()):
             if self._process and self._process.poll() is not None:
                 raise RuntimeError(f"the emulator ended while waiting for {what}:\n"
                                    + (self.folder / "qemu.log").read_text())
             if crash := re.search(r"^(abort: |!!!! X64 Exception).*", self.serial(), re.MULTILINE):
                 raise RuntimeError(f"the firmware crashed while waiting for {what}: {crash[0]}")
-            if time.monotonic() > deadline:
+            waited = time.monotonic() - started
+            ran = self._emulator_seconds()
+            starved = ran is not None and ran_before is not None and ran - ran_before < timeout
+            if waited > timeout and not (starved and waited < _STARVED_FACTOR * timeout):
                 raise TimeoutError(f"gave up waiting for {what}")
             time.sleep(interval)
         return result
+
+    def _emulator_seconds(self):
+        """The processor time that the running emulator has had, or None while there is none."""
+        with contextlib.suppress(OSError, ValueError):
+            pid = int((self.folder / "qemu.pid").read_text())
+            fields = Path(f"/proc/{pid}/stat").read_text().rpartition(")")[2].split()
+            # utime and stime, the 14th and 15th fields, counted after the command's name.
+            return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+        return None
 
     def wait_for_serial(self, pattern, **wait_options):
         """Returns the match of a regular expression in what was written after the previous call's match."""

@@ -70,14 +70,20 @@ def test_an_update_from_usb_runs_after_the_reset_with_the_settings_kept(board):
     last_width = []
 
     def note_bar_until_reset():
-        screen = board.screen()
-        width = sum(screen.pixel(x, 650) == screen.pixel(104, 650) for x in range(100, 870))
-        # Looking for text is slow: only while the bar stands still, so that no step of it is missed.
-        if not success_shown and last_width == [width] and screen.find(SUCCESS):
-            success_shown.append(True)
-        elif not success_shown:
-            bar_widths.add(width)
-        last_width[:] = [width]
+        # The board stands still while its screen is read: on a busy host reading it takes longer than a step of the
+        # bar, and the message's time before the reset runs out before the message is found.
+        board.pause()
+        try:
+            screen = board.screen()
+            width = sum(screen.pixel(x, 650) == screen.pixel(104, 650) for x in range(100, 870))
+            # Looking for text is slow: only while the bar stands still.
+            if not success_shown and last_width == [width] and screen.find(SUCCESS):
+                success_shown.append(True)
+            elif not success_shown:
+                bar_widths.add(width)
+            last_width[:] = [width]
+        finally:
+            board.resume()
         return board.resets()
 
     board.wait_until(note_bar_until_reset, "the reset, which needs no key")
