@@ -289,6 +289,26 @@ TEST_F(ButtonTest, ALabelOfAFixedHeightTakesItBackWithItsNextText) {
     EXPECT_EQ(label->GetNode()->GetHeight(), 60) << "an empty text leaves the height";
 }
 
+// The least height holds the padding already: only a text taller than it has the padding added.
+TEST_F(ButtonTest, ALabelPadsOnlyATextTallerThanItsLeastHeight) {
+    class CPaddedLabel final : public CLabel {
+    public:
+        explicit CPaddedLabel(CViewNode* parent) : CLabel(parent) { SetPadding(0, 10); }
+    };
+    const auto label = [](UI_ATTRIBUTE least, std::u16string_view text) {
+        return ShowText(
+            Add<CPaddedLabel>(PageRoot(),
+                              {{UI_ATTR_WIDTH, 200}, {UI_ATTR_AUTO_SIZE_HEIGHT, true}, {UI_ATTR_FONT_SIZE, 14}, least}),
+            text);
+    };
+    const int line = label({UI_ATTR_MAX_HEIGHT, 0}, u"One")->GetTextElement().GetNode()->GetHeight();
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(label({UI_ATTR_MAX_HEIGHT, 0}, u"One")->GetNode()->GetHeight(), line + 20);
+    EXPECT_EQ(label({UI_ATTR_MAX_HEIGHT, line + 5}, u"One")->GetNode()->GetHeight(), line + 5);
+    CLabel* taller = label({UI_ATTR_MAX_HEIGHT, line + 5}, u"One\nTwo\nThree");
+    EXPECT_EQ(taller->GetNode()->GetHeight(), taller->GetTextElement().GetNode()->GetHeight() + 20);
+}
+
 TEST_F(ButtonTest, ALabelOrAButtonReturnsToTheBackgroundItHadBeforeTheHover) {
     constexpr UINT32 kGiven = 0xFF102030;
     CControl* controls[] = {Add<CLabel>(PageRoot(), kPlace), Add<CButton>(PageRoot(), At(0, 100, 200, 30))};
