@@ -111,9 +111,12 @@ TEST_F(IndicatorTest, APictureSlidesOrWipesInAndARestartCompletesTheLastRun) {
 }
 
 TEST_F(IndicatorTest, SeparatorsAreTwoPixelsThickAndLinesCanFade) {
+    // In the normal text colour, which every control starts with; one given as none is white.
     Add<CSeparator>(PageRoot(), At(0, 0, 300, 10));
-    EXPECT_EQ(CountPixels(0xFFFFFFFF, At(0, 5, 300, 2)), 600);
-    EXPECT_EQ(CountPixels(0xFFFFFFFF, At(0, 0, 400, 20)), 600);
+    EXPECT_EQ(CountPixels(0xFF404040, At(0, 5, 300, 2)), 600);
+    EXPECT_EQ(CountPixels(0xFF404040, At(0, 0, 400, 20)), 600);
+    Add<CSeparator>(PageRoot(), At(0, 100, 300, 10), {{UI_ATTR_COLOR, 0}});
+    EXPECT_EQ(CountPixels(0xFFFFFFFF, At(0, 105, 300, 2)), 600);
 
     CViewNode* line = CreateElement<CSeparatorLine>(PageRoot(), LINE_FADE_RIGHT)->GetNode();
     line->SetY(50);
