@@ -70,6 +70,18 @@ TEST_F(ButtonTest, AListButtonsTextStaysWithinItWhenCentred) {
     EXPECT_TRUE(button->GetNode()->GetBounds().Contains(button->GetTextElement().GetNode()->GetBounds()));
 }
 
+// A list button starts with a label's colours: dark grey text in every state and no background, until a page or its
+// list gives its own.
+TEST_F(ButtonTest, AListButtonHasALabelsColoursUntilItIsGivenItsOwn) {
+    auto* button = Own(ShowText(Add<CListButton>(PageRoot(), At(100, 0, 90, 30)), u"Go"));
+    const CViewNode* text = button->GetTextElement().GetNode();
+    EXPECT_EQ(text->GetColor(), 0xFF404040u);
+    Focus(button);
+    MoveTo(110, 10);
+    EXPECT_EQ(text->GetColor(), 0xFF404040u);
+    EXPECT_EQ(button->GetNode()->GetBackgroundColor(), 0u);
+}
+
 TEST_F(ButtonTest, TheWidthFollowsIconAndLabelWhenTheTextChanges) {
     auto* button = Add<CButton>(PageRoot(), kPlace,
                                 {{UI_ATTR_ICON_LAYOUT, ICON_BEFORE_LABEL},
