@@ -22,7 +22,6 @@ constexpr WEEKDAY_NAME kWeekdays[] = {
     {kStrThursday, u"Thursday"}, {kStrFriday, u"Friday"}, {kStrSaturday, u"Saturday"}};
 
 constexpr UINT32 kLabelColor = 0xFFFFFFFF;
-constexpr UINT32 kPlainTextColor = 0xFF404040;
 constexpr int kSmallWidth = 70;
 constexpr int kSmallHeight = 15;
 constexpr int kTimeWidth = 82;
@@ -74,17 +73,15 @@ CClock::CClock(CViewNode* parent)
       time_label_(CreateTextLine(content_node_)),
       weekday_label_(CreateTextLine(content_node_)),
       icon_button_(CreateElement<CButton>(content_node_)) {
-    // The toolkit's plain colour, not the stateful controls' theme: the page that places a clock gives it the colours
-    // of its band.
-    text_colors_ = {kPlainTextColor};
     for (CTextElement* label : {date_label_, time_label_, weekday_label_}) {
         label->GetNode()->SetColor(kLabelColor);
         label->SetVerticalAlignment(UI_ALIGN_CENTER);
     }
-    // By the smaller of the two factors: by the height alone, the date would be cut on a 5:4 screen.
+    // The date by the smaller of the two factors: by the height alone, it would be cut on a 5:4 screen. The time and
+    // the weekday follow the height, and are made smaller where that would cut them.
     date_label_->SetFontSize(ScaleFont(kSmallFontSize));
-    weekday_label_->SetFontSize(ScaleFont(kSmallFontSize));
-    time_label_->SetFontSize(ScaleFont(kTimeFontSize));
+    weekday_label_->SetFontSize(ScaleY(kSmallFontSize));
+    time_label_->SetFontSize(ScaleY(kTimeFontSize));
     // The clock is the focus stop; the button only passes its press on.
     CViewNode* icon_node = icon_button_->GetNode();
     icon_node->SetFocusable(false);
@@ -149,7 +146,7 @@ void CClock::PlaceLabels() {
     Place(*date_label_, 0, height / 4 + kDateDrop, kSmallWidth, kSmallHeight);
     Place(*weekday_label_, 0, height / 4 + height / 2, kSmallWidth, kSmallHeight);
     Place(*time_label_, kSmallWidth, height / 2 - kTimeLift, kTimeWidth, kTimeHeight);
-    FitFontSize(*time_label_, ScaleFont(kTimeFontSize), kWidestTime);
+    FitFontSize(*time_label_, ScaleY(kTimeFontSize), kWidestTime);
 }
 
 void CClock::OnTimer() {
@@ -162,7 +159,7 @@ void CClock::OnTimer() {
     ShowIfChanged(*time_label_, ValueToText(value, UI_VALUE_TIME_HM).value_or(u""));
     if (const std::u16string weekday = WeekdayName(now); weekday != weekday_label_->GetText()) {
         // Some languages name a day at more length than the date takes.
-        FitFontSize(*weekday_label_, ScaleFont(kSmallFontSize), weekday);
+        FitFontSize(*weekday_label_, ScaleY(kSmallFontSize), weekday);
         weekday_label_->SetText(weekday);
     }
 }

@@ -6,8 +6,8 @@ class CButton;
 #include "ui/timer.h"
 
 // The time, the date and the weekday from the real-time clock, with a small icon button; 170 x 36. Enter, a click
-// and the icon report CONTROL_ACTION_ACTIVATE. The text is white until the owner gives colours by state; the icon
-// shows only what the owner gives.
+// and the icon report CONTROL_ACTION_ACTIVATE. The labels start white and take the control's text colours at its first
+// look, dark grey where the owner gives none; the icon shows only what the owner gives.
 class CClock final : public CStatefulControl {
 public:
     explicit CClock(CViewNode* parent);

@@ -5,11 +5,13 @@
 namespace {
 
 constexpr int kRightInset = 10;
+constexpr UINT32 kFirstTextColor = 0xFFFFFFFF;
 
 }  // namespace
 
+// The text is white until the first look gives it the row's colours: a list's own, or the label's dark grey.
 CListItem::CListItem(CViewNode* parent, int width) : CLabel(parent) {
-    UseFlatLook();
+    text_->GetNode()->SetColor(kFirstTextColor);
     text_->SetWidthReduction(kRightInset);
     GetNode()->SetWidth(width);
     GetNode()->SetFocusable(true);

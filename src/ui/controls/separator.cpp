@@ -1,23 +1,23 @@
 #include "ui/controls/separator.h"
 
 #include "ui/controls/separator_line.h"
-#include "ui/theme.h"
 
 namespace {
 
 constexpr int kThickness = 2;
+// The rule's colour where the normal text colour was given as none.
+constexpr UINT32 kUncolouredLine = 0xFFFFFFFF;
 
 }  // namespace
 
 CSeparator::CSeparator(CViewNode* parent)
     : CControl(parent), line_node_(CreateElement<CSeparatorLine>(content_node_)->GetNode()) {
-    text_colors_[VISUAL_NORMAL] = 0;
     line_node_->SetHeight(kThickness);
 }
 
 void CSeparator::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
     CControl::ApplyAttributes(attributes);
-    line_node_->SetColor(text_colors_[VISUAL_NORMAL] != 0 ? text_colors_[VISUAL_NORMAL] : theme::kText);
+    line_node_->SetColor(text_colors_[VISUAL_NORMAL] != 0 ? text_colors_[VISUAL_NORMAL] : kUncolouredLine);
 }
 
 void CSeparator::OnWidthChanged() {

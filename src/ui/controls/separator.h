@@ -2,7 +2,8 @@
 
 #include "ui/control.h"
 
-// A horizontal rule in the middle of its height, in the normal text colour.
+// A horizontal rule in the middle of its height, in the normal text colour: dark grey, as every control's text starts,
+// until a page gives its own.
 class CSeparator final : public CControl {
 public:
     explicit CSeparator(CViewNode* parent);

@@ -65,12 +65,6 @@ void CStatefulControl::UseFieldLook() {
     GetNode()->SetDrawBorder(true);
 }
 
-void CStatefulControl::UseFlatLook() {
-    text_colors_ = {theme::kText, theme::kAccent, theme::kTextDisabled, theme::kText, theme::kAccentBright};
-    background_colors_ = {0, theme::kAccentWash, theme::kClear, theme::kHoverWash, theme::kAccentWashBright};
-    alt_text_color_ = theme::kAccent;
-}
-
 void CStatefulControl::ApplyStateBackground(VISUAL_STATE state) {
     if (background_colors_[state] != 0 || state == VISUAL_NORMAL) {
         GetNode()->SetBackgroundColor(background_colors_[state]);

@@ -27,8 +27,6 @@ protected:
 
     // The box of an edit box or a drop-down, which fills the node.
     void UseFieldLook();
-    // The colours of a row or a button that has no box.
-    void UseFlatLook();
     // The state's background; the normal one applies even when it is 0, which takes the others away again.
     void ApplyStateBackground(VISUAL_STATE state);
 };

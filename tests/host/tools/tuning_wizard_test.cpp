@@ -340,8 +340,13 @@ TEST_F(RaidWizardTest, TheShownTextsAreTheDriversStringsInEveryLanguage) {
     EXPECT_THAT(Everywhere(kStrRaidVolumeName0 + 3), ElementsAre("Volume4"));
     EXPECT_THAT(Everywhere(kStrRaidVolumeDisk0 + 5), ElementsAre("Disk6"));
 
-    ClickThrough({"SATA mode", "Next"});
+    // Every disk on the first ports is in a volume; the message that says so goes when a disk is free again.
+    Click("Next");
+    EXPECT_THAT(Everywhere(kStrRaidDisksMessage), ElementsAre(Narrow(GetEngineString(kStrRaidWelcomeOnlyVolumes))));
+    EXPECT_TRUE(Shows(Narrow(GetEngineString(kStrRaidWelcomeOnlyVolumes))));
+    ClickThrough({"Back", "SATA mode", "Next"});
     EXPECT_THAT(Everywhere(kStrRaidDisksMessage), ElementsAre(Narrow(GetEngineString(kStrRaidWelcome))));
+    EXPECT_TRUE(Shows(Narrow(GetEngineString(kStrRaidWelcome))));
     EXPECT_THAT(Everywhere(kStrRaidPortDisk0 + 3), ElementsAre("Tessera SSD 250 TS250918\n250 GB, SATA"));
     SetPackageString(gEngineHiiHandle, kStrRaidPortDisk0 + 3, u"Another disk");
     ClickThrough({"Back", "SATA mode", "Next"});

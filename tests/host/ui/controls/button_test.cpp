@@ -70,6 +70,18 @@ TEST_F(ButtonTest, AListButtonsTextStaysWithinItWhenCentred) {
     EXPECT_TRUE(button->GetNode()->GetBounds().Contains(button->GetTextElement().GetNode()->GetBounds()));
 }
 
+// A list button starts with a label's colours: dark grey text in every state and no background, until a page or its
+// list gives its own.
+TEST_F(ButtonTest, AListButtonHasALabelsColoursUntilItIsGivenItsOwn) {
+    auto* button = Own(ShowText(Add<CListButton>(PageRoot(), At(100, 0, 90, 30)), u"Go"));
+    const CViewNode* text = button->GetTextElement().GetNode();
+    EXPECT_EQ(text->GetColor(), 0xFF404040u);
+    Focus(button);
+    MoveTo(110, 10);
+    EXPECT_EQ(text->GetColor(), 0xFF404040u);
+    EXPECT_EQ(button->GetNode()->GetBackgroundColor(), 0u);
+}
+
 TEST_F(ButtonTest, TheWidthFollowsIconAndLabelWhenTheTextChanges) {
     auto* button = Add<CButton>(PageRoot(), kPlace,
                                 {{UI_ATTR_ICON_LAYOUT, ICON_BEFORE_LABEL},
@@ -287,6 +299,26 @@ TEST_F(ButtonTest, ALabelOfAFixedHeightTakesItBackWithItsNextText) {
     label->GetNode()->SetHeight(60);
     ShowText(label, u"");
     EXPECT_EQ(label->GetNode()->GetHeight(), 60) << "an empty text leaves the height";
+}
+
+// The least height holds the padding already: only a text taller than it has the padding added.
+TEST_F(ButtonTest, ALabelPadsOnlyATextTallerThanItsLeastHeight) {
+    class CPaddedLabel final : public CLabel {
+    public:
+        explicit CPaddedLabel(CViewNode* parent) : CLabel(parent) { SetPadding(0, 10); }
+    };
+    const auto label = [](UI_ATTRIBUTE least, std::u16string_view text) {
+        return ShowText(
+            Add<CPaddedLabel>(PageRoot(),
+                              {{UI_ATTR_WIDTH, 200}, {UI_ATTR_AUTO_SIZE_HEIGHT, true}, {UI_ATTR_FONT_SIZE, 14}, least}),
+            text);
+    };
+    const int line = label({UI_ATTR_MAX_HEIGHT, 0}, u"One")->GetTextElement().GetNode()->GetHeight();
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(label({UI_ATTR_MAX_HEIGHT, 0}, u"One")->GetNode()->GetHeight(), line + 20);
+    EXPECT_EQ(label({UI_ATTR_MAX_HEIGHT, line + 5}, u"One")->GetNode()->GetHeight(), line + 5);
+    CLabel* taller = label({UI_ATTR_MAX_HEIGHT, line + 5}, u"One\nTwo\nThree");
+    EXPECT_EQ(taller->GetNode()->GetHeight(), taller->GetTextElement().GetNode()->GetHeight() + 20);
 }
 
 TEST_F(ButtonTest, ALabelOrAButtonReturnsToTheBackgroundItHadBeforeTheHover) {

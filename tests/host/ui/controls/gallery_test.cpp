@@ -118,7 +118,7 @@ TEST_F(GalleryTest, HoverFocusAndDisabledAllLookDifferent) {
                              u"Settings");
          }},
         {u"List button",
-         [&](int x, int y) { return ShowText(Add<CListButton>(PageRoot(), field(x, y)), u"SATA port 1"); }},
+         [&](int x, int y) { return ShowText(Flat(Add<CListButton>(PageRoot(), field(x, y))), u"SATA port 1"); }},
         {u"Action item",
          [&](int x, int y) {
              return ShowText(Flat(Add<CActionItem>(PageRoot(), field(x, y),

@@ -111,9 +111,12 @@ TEST_F(IndicatorTest, APictureSlidesOrWipesInAndARestartCompletesTheLastRun) {
 }
 
 TEST_F(IndicatorTest, SeparatorsAreTwoPixelsThickAndLinesCanFade) {
+    // In the normal text colour, which every control starts with; one given as none is white.
     Add<CSeparator>(PageRoot(), At(0, 0, 300, 10));
-    EXPECT_EQ(CountPixels(0xFFFFFFFF, At(0, 5, 300, 2)), 600);
-    EXPECT_EQ(CountPixels(0xFFFFFFFF, At(0, 0, 400, 20)), 600);
+    EXPECT_EQ(CountPixels(0xFF404040, At(0, 5, 300, 2)), 600);
+    EXPECT_EQ(CountPixels(0xFF404040, At(0, 0, 400, 20)), 600);
+    Add<CSeparator>(PageRoot(), At(0, 100, 300, 10), {{UI_ATTR_COLOR, 0}});
+    EXPECT_EQ(CountPixels(0xFFFFFFFF, At(0, 105, 300, 2)), 600);
 
     CViewNode* line = CreateElement<CSeparatorLine>(PageRoot(), LINE_FADE_RIGHT)->GetNode();
     line->SetY(50);
@@ -208,9 +211,9 @@ TEST_F(IndicatorTest, ADisabledClockKeepsItsColour) {
     }
 }
 
-// The labels' sizes follow the screen, by the smaller factor, and their places are scaled from the clock's scaled
-// height, in the clock's own font. Only a time that its label would cut is made smaller, and only a weekday that would
-// fall below the clock is raised to its bottom.
+// The labels' sizes follow the screen's height, the date's by the smaller factor, and their places are scaled from the
+// clock's scaled height, in the clock's own font. Only a time or a weekday that its label would cut is made smaller,
+// and only a weekday that would fall below the clock is raised to its bottom.
 TEST_F(IndicatorTest, TheClocksLabelsFollowTheScreensHeight) {
     struct SCREEN {
         float X;
@@ -235,13 +238,8 @@ TEST_F(IndicatorTest, TheClocksLabelsFollowTheScreensHeight) {
         label.SetFontSize(fitted);
         return cut;
     };
-    for (const SCREEN screen :
-         {SCREEN{1, 1}, SCREEN{0.625F, 0.625F}, SCREEN{1.25F, 1024.0F / 768}, SCREEN{1.875F, 1.40625F}}) {
-        SCOPED_TRACE(screen.Y);
-        const ScopedValue x(gScaleX, screen.X);
-        const ScopedValue y(gScaleY, screen.Y);
-        const int height = ScaleY(36);
-        auto* clock = Add<CClock>(PageRoot(), At(0, 0, ScaleX(170), height));
+    // The date, the time and the weekday.
+    const auto labels_of = [](CClock* clock) {
         std::vector<CTextElement*> labels;
         for (const CViewNode* part : clock->GetContentNode()->GetParent()->Children()) {
             CElement* element = part->GetElement();
@@ -249,6 +247,15 @@ TEST_F(IndicatorTest, TheClocksLabelsFollowTheScreensHeight) {
                 labels.push_back(static_cast<CTextElement*>(element));
             }
         }
+        return labels;
+    };
+    for (const SCREEN screen :
+         {SCREEN{1, 1}, SCREEN{0.625F, 0.625F}, SCREEN{1.25F, 1024.0F / 768}, SCREEN{1.875F, 1.40625F}}) {
+        SCOPED_TRACE(screen.Y);
+        const ScopedValue x(gScaleX, screen.X);
+        const ScopedValue y(gScaleY, screen.Y);
+        const int height = ScaleY(36);
+        const std::vector<CTextElement*> labels = labels_of(Add<CClock>(PageRoot(), At(0, 0, ScaleX(170), height)));
         ASSERT_EQ(labels.size(), 3U);
         const CTextElement& date = *labels[0];
         CTextElement& time = *labels[1];
@@ -256,10 +263,10 @@ TEST_F(IndicatorTest, TheClocksLabelsFollowTheScreensHeight) {
         EXPECT_EQ(weekday.GetText(), u"Wednesday");
         EXPECT_EQ(date.GetFontSize(), ScaleFont(12));
         EXPECT_FALSE(date.IsCutOff());
-        EXPECT_TRUE(fits(weekday, ScaleFont(12)));
+        EXPECT_TRUE(fits(weekday, ScaleY(12)));
         EXPECT_FALSE(time.GetFont());
         EXPECT_EQ(time.GetNode()->GetWidth(), ScaleX(82));
-        EXPECT_TRUE(fits(time, ScaleFont(32)));
+        EXPECT_TRUE(fits(time, ScaleY(32)));
 
         const int small = ScaleY(15);
         EXPECT_EQ(date.GetNode()->GetY(), ScaleY(height / 4 - small / 2 + 4));
@@ -267,6 +274,17 @@ TEST_F(IndicatorTest, TheClocksLabelsFollowTheScreensHeight) {
         EXPECT_EQ(time.GetNode()->GetX(), ScaleX(70));
         EXPECT_EQ(weekday.GetNode()->GetY(), std::min(ScaleY(height / 4 + height / 2 - small / 2), height - small));
     }
+
+    // On a screen higher than it is wide, a name that its label does not cut keeps the size of the screen's height.
+    const EFI_TIME monday{.Year = 2022, .Month = 12, .Day = 26};
+    machine.clock.SetTime(&monday);
+    const ScopedValue x(gScaleX, 1.25F);
+    const ScopedValue y(gScaleY, 1024.0F / 768);
+    const std::vector<CTextElement*> labels = labels_of(Add<CClock>(PageRoot(), At(0, 200, ScaleX(170), ScaleY(36))));
+    ASSERT_EQ(labels.size(), 3U);
+    EXPECT_EQ(labels[2]->GetText(), u"Monday");
+    EXPECT_EQ(labels[2]->GetFontSize(), ScaleY(12));
+    EXPECT_FALSE(labels[2]->IsCutOff());
 }
 
 TEST_F(IndicatorTest, TheInputPanelsWindowIsDraggedByItsTitleAndStaysOnTheScreen) {
