@@ -212,6 +212,12 @@ EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std
     return stored ? id : kNoString;
 }
 
+void NoteEngineTextEverywhere(EFI_STRING_ID id, std::u16string_view text) {
+    if (gEngineHiiHandle && id != kNoString) {
+        gEngineTextsEverywhere[{gEngineHiiHandle, id}] = std::u16string(text);
+    }
+}
+
 EFI_STATUS SetStringInPackageLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view text) {
     if (EFI_ERROR(LocateHiiProtocols())) {
         return EFI_NOT_FOUND;

@@ -48,6 +48,9 @@ EFI_STRING_ID SetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16stri
 // The same for every language of gLanguages. kNoString only when no language took the text.
 EFI_STRING_ID SetStringAllLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view text);
 EFI_STRING_ID AddStringAllLanguages(EFI_HII_HANDLE handle, std::u16string_view text);
+// For a text that the build stored in every language of the engine's own package: storing it again then reads one
+// language back instead of each.
+void NoteEngineTextEverywhere(EFI_STRING_ID id, std::u16string_view text);
 // In every language that the package itself lists, whether gLanguages holds it or not. The first refusal ends it.
 EFI_STATUS SetStringInPackageLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view text);
 

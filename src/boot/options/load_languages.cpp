@@ -66,6 +66,9 @@ void NameLanguages() {
         if (!std::exchange(language.Named, true)) {
             language.Name = GetHiiString(gEngineHiiHandle, kStrLanguageName, language.Code).value_or(language.Code);
             const std::optional<EFI_STRING_ID> prebuilt = PrebuiltNameId(language.AsciiCode, language.Name);
+            if (prebuilt) {
+                NoteEngineTextEverywhere(*prebuilt, language.Name);
+            }
             language.NameId = prebuilt ? *prebuilt : AddStringAllLanguages(gEngineHiiHandle, language.Name);
         }
     }
