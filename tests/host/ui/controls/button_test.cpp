@@ -289,6 +289,15 @@ TEST_F(ButtonTest, ALabelOfAFixedHeightTakesItBackWithItsNextText) {
     EXPECT_EQ(label->GetNode()->GetHeight(), 60) << "an empty text leaves the height";
 }
 
+// A label hands its text the whole width it has inside; an owner that sets the text in from the left narrows it.
+TEST_F(ButtonTest, ALabelsTextTakesTheWholeContentWidthWhereverItStands) {
+    auto* label = Own(Add<CLabel>(PageRoot(), At(0, 0, 200, 40)));
+    CViewNode* text = label->GetTextElement().GetNode();
+    text->SetX(10);
+    label->GetNode()->SetWidth(300);
+    EXPECT_EQ(text->GetWidth(), 300);
+}
+
 TEST_F(ButtonTest, ALabelOrAButtonReturnsToTheBackgroundItHadBeforeTheHover) {
     constexpr UINT32 kGiven = 0xFF102030;
     CControl* controls[] = {Add<CLabel>(PageRoot(), kPlace), Add<CButton>(PageRoot(), At(0, 100, 200, 30))};
