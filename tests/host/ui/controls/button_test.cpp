@@ -82,6 +82,19 @@ TEST_F(ButtonTest, TheWidthFollowsIconAndLabelWhenTheTextChanges) {
     EXPECT_EQ(text->GetHeight(), one_line);
     EXPECT_EQ(text->GetAbsoluteX(), 18 + 5);
     EXPECT_EQ(button->GetNode()->GetWidth(), 18 + text->GetWidth() + 9);
+    // The content's inset adds nothing to it; room that the caption keeps free at its end counts as the caption's.
+    auto* inset = Add<CButton>(PageRoot(), At(0, 100, 200, 30),
+                               {{UI_ATTR_ICON_LAYOUT, ICON_BEFORE_LABEL},
+                                {UI_ATTR_ICON_SIZE, 18},
+                                {UI_ATTR_EXTRA_IMAGE_ID_1, image::kClockSettings},
+                                {UI_ATTR_FIT_TO_LABEL, true},
+                                {UI_ATTR_CONTENT_X, 4},
+                                {UI_ATTR_TEXT_X, 2}});
+    inset->GetTextElement().SetWidthReduction(8);
+    ShowText(inset, u"Go");
+    const CViewNode* inset_text = inset->GetTextElement().GetNode();
+    EXPECT_EQ(inset_text->GetWidth(), inset->GetTextElement().MeasureWidth(u"Go") + 8);
+    EXPECT_EQ(inset->GetNode()->GetWidth(), 18 + 2 + inset_text->GetWidth() + 9);
 
     // A button whose width is its own gives the label what the icon leaves of it, whatever the content's offset.
     auto* fixed = ShowText(Add<CButton>(PageRoot(), At(0, 50, 200, 30),
