@@ -60,8 +60,12 @@ void CCaptionedControl::ApplyLabelAttribute(const UI_ATTRIBUTE& attribute) {
         text_node->SetVerticalAlignment(attribute.Alignment());
         break;
     case UI_ATTR_AUTO_SIZE_HEIGHT:
+        text_node->SetAutoSize(false);
+        label_node_->SetAutoHeight(true);
+        break;
     case UI_ATTR_WRAP_LABEL:
         text_node->SetAutoSize(false);
+        text_node->SetAutoHeight(true);
         break;
     case UI_ATTR_AUTO_SIZE:
         text_node->SetAutoSize(attribute.Flag());

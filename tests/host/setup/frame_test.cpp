@@ -247,6 +247,17 @@ TEST_F(FrameTest, AToolButtonsBoxReachesPastItsIconAndItsCaption) {
     }
 }
 
+// A link's prompt stands in the middle of its row's height, as the texts of the other rows do.
+TEST_F(FrameTest, ALinksPromptStandsInTheMiddleOfItsRow) {
+    EnterSetup();
+    Open({"Advanced"});
+    const SETUP_ITEM& link = Find("Trusted Computing");
+    const UI_RECT box = link.Node()->GetBounds();
+    const UI_RECT text = static_cast<const CButton&>(*link.Widget).GetTextElement().GetNode()->GetBounds();
+    EXPECT_EQ(box.Height(), theme::kFieldHeight);
+    EXPECT_EQ(text.Top - box.Top, (box.Height() - text.Height()) / 2);
+}
+
 // The bottom bar's buttons are 150 wide where their captions are shorter, and a caption longer than that widens its
 // own; after each new caption as after the first.
 TEST_F(FrameTest, TheBottomBarsButtonsAreAtLeastAsWideAsTheBarAsks) {

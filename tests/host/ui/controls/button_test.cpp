@@ -106,6 +106,19 @@ TEST_F(ButtonTest, TheWidthFollowsIconAndLabelWhenTheTextChanges) {
     EXPECT_EQ(fixed->GetTextElement().GetNode()->GetWidth(), 200 - 18 - 5);
 }
 
+// Both let the caption wrap; 330 also fits the label to the text's height, where 406 leaves it the button's.
+TEST_F(ButtonTest, AWrappingCaptionsLabelFitsItsTextOnlyWhenAskedTo) {
+    for (const UI_ATTR_ID id : {UI_ATTR_AUTO_SIZE_HEIGHT, UI_ATTR_WRAP_LABEL}) {
+        auto* button = Own(ShowText(Add<CButton>(PageRoot(), At(0, 0, 120, 60), {{id, true}, {UI_ATTR_FONT_SIZE, 14}}),
+                                    u"A caption of a few words"));
+        const CViewNode* label = button->GetContentNode();
+        const CViewNode* text = button->GetTextElement().GetNode();
+        EXPECT_FALSE(text->GetAutoSize());
+        EXPECT_GT(text->GetHeight(), 2 * 14) << "wrapped";
+        EXPECT_EQ(label->GetHeight(), id == UI_ATTR_AUTO_SIZE_HEIGHT ? text->GetHeight() : 60) << id;
+    }
+}
+
 TEST_F(ButtonTest, ALabelFollowsItsTextAndAnEmptyTextClearsIt) {
     auto* label = Own(Add<CLabel>(PageRoot(), {{UI_ATTR_WIDTH, 100},
                                                {UI_ATTR_AUTO_SIZE_HEIGHT, true},
