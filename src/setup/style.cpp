@@ -10,6 +10,7 @@
 #include "ui/controls/slider.h"
 #include "ui/image_ids.h"
 #include "ui/scale.h"
+#include "ui/text/text_element.h"
 
 namespace style {
 namespace {
@@ -20,6 +21,7 @@ constexpr int kTabPadding = 16;
 constexpr int kUnderlineHeight = 3;
 // Wider than any button that follows its text.
 constexpr int kLongestLabel = 760;
+constexpr int kIconButtonInset = 4;
 
 // Decoration lets the pointer through to what it lies on.
 PAGE_ELEMENT Inert(ElementKind kind) {
@@ -169,11 +171,11 @@ PAGE_ELEMENT PrimaryButton(TextSource text, Action action) {
         });
 }
 
-PAGE_ELEMENT ToolButton(Icon icon, TextSource text, Action action) {
+PAGE_ELEMENT IconButton(Icon icon, TextSource text, Action action) {
     return FittedButton(text, std::move(action), theme::kFieldHeight)
         .Font(theme::kFontSmall)
         .With({
-            {UI_ATTR_CONTENT_X, 4},
+            {UI_ATTR_CONTENT_X, kIconButtonInset},
             {UI_ATTR_ICON_LAYOUT, ICON_BEFORE_LABEL},
             {UI_ATTR_TEXT_X, 2},
             {UI_ATTR_EXTRA_IMAGE_ID_1, icon.Normal},
@@ -181,6 +183,14 @@ PAGE_ELEMENT ToolButton(Icon icon, TextSource text, Action action) {
             {UI_ATTR_EXTRA_IMAGE_ID_3, icon.Active},
             {UI_ATTR_EXTRA_IMAGE_ID_4, icon.Active},
         });
+}
+
+// A fitted width ends where the caption does. The caption keeps room free at its end, as wide as the inset on both
+// sides, so that the box reaches past the text.
+PAGE_ELEMENT ToolButton(Icon icon, TextSource text, Action action) {
+    return IconButton(icon, text, std::move(action)).Prepare([](CControl& button) {
+        static_cast<CButton&>(button).GetTextElement().SetWidthReduction(2 * ScaleX(kIconButtonInset));
+    });
 }
 
 // A latched button has its disabled look, which here is that of the selected tab.

@@ -72,6 +72,8 @@ PAGE_ELEMENT Button(TextSource text, Action action);
 PAGE_ELEMENT PrimaryButton(TextSource text, Action action);
 // Without a box until it is focused or hovered. It is as wide as its text, so it belongs in a Row.
 PAGE_ELEMENT ToolButton(Icon icon, TextSource text, Action action);
+// The same look, without the room at the end of the caption, for a button that is given its width.
+PAGE_ELEMENT IconButton(Icon icon, TextSource text, Action action);
 // An entry of a tab bar, in a Row; SelectTab underlines it.
 PAGE_ELEMENT TabButton(TextSource text, Action action);
 void SelectTab(SETUP_ITEM& tab, bool selected);

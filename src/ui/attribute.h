@@ -95,8 +95,7 @@ enum UI_ATTR_ID : UINT32 {
     UI_ATTR_LABEL_Y = 404,
 
     // Button and action item.
-    UI_ATTR_FIT_TO_LABEL = 349,      // The width follows the text.
-    UI_ATTR_FITTED_MIN_WIDTH = 412,  // With that: the width the button keeps where its text is shorter.
+    UI_ATTR_FIT_TO_LABEL = 349,  // The width follows the text.
     UI_ATTR_ICON_SIZE = 350,
     UI_ATTR_LABEL_WIDTH = 351,
     UI_ATTR_ICON_LAYOUT = 352,  // ICON_LAYOUT

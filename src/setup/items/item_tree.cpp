@@ -21,7 +21,6 @@ UI_ATTRIBUTE ScaleAttribute(const UI_ATTRIBUTE& attribute) {
     case UI_ATTR_TEXT_Y:
     case UI_ATTR_ICON_SIZE:
     case UI_ATTR_LABEL_WIDTH:
-    case UI_ATTR_FITTED_MIN_WIDTH:
     case UI_ATTR_CURVE_OFFSET_X:
     case UI_ATTR_CURVE_OFFSET_Y:
     case UI_ATTR_MAX_HEIGHT:

@@ -112,7 +112,7 @@ PAGE_ELEMENT BuildFrameButtons() {
 // The keyboard belongs to the pages of questions, so its button stands in their frame, under the help icon, where
 // the tabs and the help of every language leave room.
 PAGE_ELEMENT BuildInputPanelButton() {
-    return style::ToolButton({image::kInputPanelIcon, image::kInputPanelIconActive}, u"",
+    return style::IconButton({image::kInputPanelIcon, image::kInputPanelIconActive}, u"",
                              gSetupPlugins.ToggleInputPanel)
         .With({{UI_ATTR_FIT_TO_LABEL, false}, {UI_ATTR_LABEL_WIDTH, kInputPanelButtonWidth}, {UI_ATTR_CONTENT_X, 8}})
         .Tooltip(kStrInputPanelButton)

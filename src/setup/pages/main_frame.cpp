@@ -1,5 +1,6 @@
 #include "setup/pages/main_frame.h"
 
+#include <functional>
 #include <memory>
 
 #include "setup/image_ids.h"
@@ -9,6 +10,7 @@
 #include "string_ids.h"
 #include "ui/containers/pack_layout.h"
 #include "ui/containers/page_container.h"
+#include "ui/event_listener.h"
 #include "ui/root_element.h"
 #include "ui/scale.h"
 #include "ui/text/tooltip.h"
@@ -130,6 +132,18 @@ PAGE_ELEMENT BuildFaqButton(SETUP_ITEM* panel) {
         .OnHover(show);
 }
 
+// A button that fits its caption is widened again whenever it fits a caption narrower than `width`.
+std::function<void(CControl&)> KeepAtLeast(int width) {
+    return [least = ScaleX(width)](CControl& button) {
+        CViewNode* node = button.GetNode();
+        node->AddListener(UI_EVENT_WIDTH, [node, least] {
+            if (node->GetWidth() < least) {
+                node->SetWidth(least);
+            }
+        });
+    };
+}
+
 }  // namespace
 
 PAGE_ELEMENT BuildHeaderBar(MainPage page, int height) {
@@ -157,9 +171,8 @@ PAGE_ELEMENT BuildBottomBar(std::initializer_list<PAGE_ELEMENT> buttons, std::op
                            .Add(BuildFaqButton(faq.Item()));
     if (size) {
         for (const ItemRef& button : row.Item()->Children) {
-            SetItemAttributes(*button, {{UI_ATTR_FITTED_MIN_WIDTH, size->Width},
-                                        {UI_ATTR_HEIGHT, size->Height},
-                                        {UI_ATTR_FONT_SIZE, size->Font}});
+            SetItemAttributes(*button, {{UI_ATTR_HEIGHT, size->Height}, {UI_ATTR_FONT_SIZE, size->Font}});
+            PAGE_ELEMENT(button).Prepare(KeepAtLeast(size->Width));
         }
     }
     return style::Group()

@@ -20,7 +20,7 @@ PAGE_ELEMENT BuildHeaderRow(TextSource path) {
     return PAGE_ELEMENT(ElementKind::kPanel)
         .Size(kQuestionRowWidth, 38)
         .Add({
-            style::ToolButton({image::kBackIcon, image::kBackIconActive}, path, OnSubPageHeader)
+            style::IconButton({image::kBackIcon, image::kBackIconActive}, path, OnSubPageHeader)
                 .At(4, 2)
                 .With({{UI_ATTR_FIT_TO_LABEL, false}})
                 .Width(kHeaderButtonWidth)

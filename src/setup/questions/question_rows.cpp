@@ -197,8 +197,9 @@ PAGE_ELEMENT RowBuilder::PromptButton(Action action, int text_x) const {
         .Font(theme::kFontBody)
         .Align(UI_ALIGN_START)
         .OnActivate(std::move(action))
-        .With({{UI_ATTR_HEIGHT, theme::kFieldHeight}, {UI_ATTR_AUTO_SIZE_HEIGHT, true}})
-        .With({{UI_ATTR_TEXT_X, text_x}})
+        .With({{UI_ATTR_HEIGHT, theme::kFieldHeight}, {UI_ATTR_WRAP_LABEL, true}, {UI_ATTR_TEXT_X, text_x}})
+        // A prompt of several lines makes its row higher; one line stays in the middle of the row's height.
+        .Prepare([](CControl& button) { button.GetNode()->SetAutoHeight(true); })
         .With(style::kNoButtonBackground);
 }
 

@@ -60,8 +60,12 @@ void CCaptionedControl::ApplyLabelAttribute(const UI_ATTRIBUTE& attribute) {
         text_node->SetVerticalAlignment(attribute.Alignment());
         break;
     case UI_ATTR_AUTO_SIZE_HEIGHT:
+        text_node->SetAutoSize(false);
+        label_node_->SetAutoHeight(true);
+        break;
     case UI_ATTR_WRAP_LABEL:
         text_node->SetAutoSize(false);
+        text_node->SetAutoHeight(true);
         break;
     case UI_ATTR_AUTO_SIZE:
         text_node->SetAutoSize(attribute.Flag());
@@ -73,9 +77,6 @@ void CCaptionedControl::ApplyLabelAttribute(const UI_ATTRIBUTE& attribute) {
         break;
     case UI_ATTR_FIT_TO_LABEL:
         fit_to_label_ = attribute.Flag();
-        break;
-    case UI_ATTR_FITTED_MIN_WIDTH:
-        fitted_min_width_ = attribute.Int();
         break;
     case UI_ATTR_ICON_SIZE:
         icon_node_->SetSize(attribute.Int(), attribute.Int());
@@ -149,7 +150,7 @@ void CCaptionedControl::LayOutLabelAlone(std::u16string_view text) {
     CViewNode* node = GetNode();
     SetLabelText(text, fit_to_label_ ? label_width_ : content_node_->GetWidth());
     if (fit_to_label_) {
-        node->SetWidth(std::max(GetLabelExtent() + text_x_, fitted_min_width_));
+        node->SetWidth(GetLabelExtent() + text_x_);
     } else if (const int height = text_->GetNode()->GetHeight(); node->GetAutoHeight() && node->GetHeight() < height) {
         node->SetHeight(height + kGrownTextMargin);
     }
@@ -162,8 +163,7 @@ void CCaptionedControl::LayOutBesideIcon(std::u16string_view text) {
     SetLabelText(text, fit_to_label_ ? label_width_ : room);
     const int label_width = GetLabelExtent();
     if (fit_to_label_) {
-        node->SetWidth(std::max(2 * content_node_->GetX() + icon_width + kSecondOffset + label_width + kTrailingMargin,
-                                fitted_min_width_));
+        node->SetWidth(icon_width + kSecondOffset + label_width + kTrailingMargin);
     }
     label_node_->SetWidth(label_width);
 

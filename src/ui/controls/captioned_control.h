@@ -50,7 +50,6 @@ private:
     ICON_LAYOUT icon_layout_ = ICON_NONE;
     int label_width_ = 200;
     int text_x_ = 0;
-    int fitted_min_width_ = 0;
     bool fit_to_label_ = false;
     UINT32 label_background_ = 0;
     UINT32 focused_label_background_ = 0;

@@ -112,7 +112,7 @@ void CLabel::OnClick(const UI_POINTER_EVENT&) {
 void CLabel::OnWidthChanged() {
     CControl::OnWidthChanged();
     if (CViewNode* text_node = text_->GetNode(); !text_node->GetAutoWidth()) {
-        text_node->SetWidth(content_node_->GetWidth() - text_node->GetX());
+        text_node->SetWidth(content_node_->GetWidth());
     }
 }
 

@@ -122,6 +122,8 @@ void COptionList::FillRow(CListItem& row, std::u16string_view text) const {
     }
     row.SetColors(text_colors, background_colors);
     row.GetNode()->SetWidth(inner_node_->GetWidth());
+    // The text stands in from the row's left edge, so it is that much narrower than the row.
+    row.GetTextElement().GetNode()->SetWidth(inner_node_->GetWidth() - kRowTextX);
     ApplyFont(row.GetTextElement());
     // An option without a text still needs a row to click on.
     row.SetShownValue(UI_VALUE::FromText(text.empty() ? u" " : text));

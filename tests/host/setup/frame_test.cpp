@@ -16,12 +16,14 @@
 #include "setup/questions/page_lookup.h"
 #include "setup/style.h"
 #include "tests/support/setup_test.h"
+#include "ui/controls/button.h"
 #include "ui/controls/drop_down.h"
 #include "ui/controls/list_item.h"
 #include "ui/controls/option_list.h"
 #include "ui/input/input_manager.h"
 #include "ui/root_element.h"
 #include "ui/scale.h"
+#include "ui/text/text_element.h"
 #include "ui/text/tooltip.h"
 #include "ui/theme.h"
 
@@ -225,6 +227,56 @@ TEST_F(FrameTest, HeaderButtonsHaveTooltipsAndShareTheirToolsWithTheKeys) {
     Press(SCAN_F9);
     Press({SCAN_F9, EFI_LEFT_CONTROL_PRESSED});
     EXPECT_EQ(searches, 2);
+}
+
+// A header button's box reaches 6 pixels before its icon and 8 past the end of its caption, and takes the pointer
+// over all of it.
+TEST_F(FrameTest, AToolButtonsBoxReachesPastItsIconAndItsCaption) {
+    EnterSetup();
+    for (const char* caption : {"Search(F9)", "LUMO ON/OFF(F4)"}) {
+        const SETUP_ITEM& button = Find(caption);
+        const auto& widget = static_cast<const CButton&>(*button.Widget);
+        const UI_RECT box = button.Node()->GetBounds();
+        const CTextElement& text = widget.GetTextElement();
+        const int caption_end = text.GetNode()->GetBounds().Left + text.MeasureWidth(text.GetText());
+        EXPECT_EQ(box.Right - caption_end, 8) << caption;
+        EXPECT_EQ(button.Node()->GetFirstChild()->GetFirstChild()->GetBounds().Left - box.Left, 6) << caption;
+        pointer->MoveTo(box.Right - 1, (box.Top + box.Bottom) / 2);
+        Settle();
+        EXPECT_TRUE(widget.IsHovered()) << caption;
+    }
+}
+
+// A link's prompt stands in the middle of its row's height, as the texts of the other rows do.
+TEST_F(FrameTest, ALinksPromptStandsInTheMiddleOfItsRow) {
+    EnterSetup();
+    Open({"Advanced"});
+    const SETUP_ITEM& link = Find("Trusted Computing");
+    const UI_RECT box = link.Node()->GetBounds();
+    const UI_RECT text = static_cast<const CButton&>(*link.Widget).GetTextElement().GetNode()->GetBounds();
+    EXPECT_EQ(box.Height(), theme::kFieldHeight);
+    EXPECT_EQ(text.Top - box.Top, (box.Height() - text.Height()) / 2);
+}
+
+// The bottom bar's buttons are 150 wide where their captions are shorter, and a caption longer than that widens its
+// own; after each new caption as after the first.
+TEST_F(FrameTest, TheBottomBarsButtonsAreAtLeastAsWideAsTheBarAsks) {
+    EnterSetup();
+    for (const char* caption : {"Last Modified", "VexoMode(F7)", "Hot Keys", "Search on FAQ"}) {
+        const SETUP_ITEM& button = Find(caption);
+        EXPECT_EQ(button.Node()->GetWidth(), 150) << caption;
+        auto& widget = static_cast<CButton&>(*button.Widget);
+        widget.SetText(u"A caption far longer than the bar's buttons");
+        Settle();
+        const CTextElement& text = widget.GetTextElement();
+        EXPECT_GT(button.Node()->GetWidth(), 150) << caption;
+        EXPECT_FALSE(text.IsCutOff()) << caption;
+        EXPECT_GE(button.Node()->GetBounds().Right,
+                  text.GetNode()->GetBounds().Left + text.MeasureWidth(text.GetText()));
+        widget.SetText(u"Go");
+        Settle();
+        EXPECT_EQ(button.Node()->GetWidth(), 150) << caption;
+    }
 }
 
 // A tenth language: the header's list has room for all; the question's list, above its row, shows the rows that fit

@@ -94,6 +94,19 @@ TEST_F(ButtonTest, TheWidthFollowsIconAndLabelWhenTheTextChanges) {
     EXPECT_EQ(text->GetHeight(), one_line);
     EXPECT_EQ(text->GetAbsoluteX(), 18 + 5);
     EXPECT_EQ(button->GetNode()->GetWidth(), 18 + text->GetWidth() + 9);
+    // The content's inset adds nothing to it; room that the caption keeps free at its end counts as the caption's.
+    auto* inset = Add<CButton>(PageRoot(), At(0, 100, 200, 30),
+                               {{UI_ATTR_ICON_LAYOUT, ICON_BEFORE_LABEL},
+                                {UI_ATTR_ICON_SIZE, 18},
+                                {UI_ATTR_EXTRA_IMAGE_ID_1, image::kClockSettings},
+                                {UI_ATTR_FIT_TO_LABEL, true},
+                                {UI_ATTR_CONTENT_X, 4},
+                                {UI_ATTR_TEXT_X, 2}});
+    inset->GetTextElement().SetWidthReduction(8);
+    ShowText(inset, u"Go");
+    const CViewNode* inset_text = inset->GetTextElement().GetNode();
+    EXPECT_EQ(inset_text->GetWidth(), inset->GetTextElement().MeasureWidth(u"Go") + 8);
+    EXPECT_EQ(inset->GetNode()->GetWidth(), 18 + 2 + inset_text->GetWidth() + 9);
 
     // A button whose width is its own gives the label what the icon leaves of it, whatever the content's offset.
     auto* fixed = ShowText(Add<CButton>(PageRoot(), At(0, 50, 200, 30),
@@ -103,6 +116,19 @@ TEST_F(ButtonTest, TheWidthFollowsIconAndLabelWhenTheTextChanges) {
                                          {UI_ATTR_CONTENT_X, 4}}),
                            u"A translation that is far longer than the label's width");
     EXPECT_EQ(fixed->GetTextElement().GetNode()->GetWidth(), 200 - 18 - 5);
+}
+
+// Both let the caption wrap; 330 also fits the label to the text's height, where 406 leaves it the button's.
+TEST_F(ButtonTest, AWrappingCaptionsLabelFitsItsTextOnlyWhenAskedTo) {
+    for (const UI_ATTR_ID id : {UI_ATTR_AUTO_SIZE_HEIGHT, UI_ATTR_WRAP_LABEL}) {
+        auto* button = Own(ShowText(Add<CButton>(PageRoot(), At(0, 0, 120, 60), {{id, true}, {UI_ATTR_FONT_SIZE, 14}}),
+                                    u"A caption of a few words"));
+        const CViewNode* label = button->GetContentNode();
+        const CViewNode* text = button->GetTextElement().GetNode();
+        EXPECT_FALSE(text->GetAutoSize());
+        EXPECT_GT(text->GetHeight(), 2 * 14) << "wrapped";
+        EXPECT_EQ(label->GetHeight(), id == UI_ATTR_AUTO_SIZE_HEIGHT ? text->GetHeight() : 60) << id;
+    }
 }
 
 TEST_F(ButtonTest, ALabelFollowsItsTextAndAnEmptyTextClearsIt) {
@@ -319,6 +345,15 @@ TEST_F(ButtonTest, ALabelPadsOnlyATextTallerThanItsLeastHeight) {
     EXPECT_EQ(label({UI_ATTR_MAX_HEIGHT, line + 5}, u"One")->GetNode()->GetHeight(), line + 5);
     CLabel* taller = label({UI_ATTR_MAX_HEIGHT, line + 5}, u"One\nTwo\nThree");
     EXPECT_EQ(taller->GetNode()->GetHeight(), taller->GetTextElement().GetNode()->GetHeight() + 20);
+}
+
+// A label hands its text the whole width it has inside; an owner that sets the text in from the left narrows it.
+TEST_F(ButtonTest, ALabelsTextTakesTheWholeContentWidthWhereverItStands) {
+    auto* label = Own(Add<CLabel>(PageRoot(), At(0, 0, 200, 40)));
+    CViewNode* text = label->GetTextElement().GetNode();
+    text->SetX(10);
+    label->GetNode()->SetWidth(300);
+    EXPECT_EQ(text->GetWidth(), 300);
 }
 
 TEST_F(ButtonTest, ALabelOrAButtonReturnsToTheBackgroundItHadBeforeTheHover) {

@@ -39,6 +39,18 @@ TEST_F(OptionListTest, ShowsTenRowsAndKeepsTheHighlightInView) {
     EXPECT_THAT(rows, ElementsAre(0, 19, 20, 1, 299, 299, 0));
 }
 
+// Each row's text stands in from the row's left edge and ends at its right one, also after the list was refilled.
+TEST_F(OptionListTest, ARowsTextEndsAtTheRowsRightEdge) {
+    MakeList({u"Off", u"On"});
+    ShowOptions(list, {u"Disabled", u"Enabled", u"Auto"}, 0);
+    for (size_t index = 0; index < 3; ++index) {
+        const CViewNode* row = list->GetRow(index).GetNode();
+        const CViewNode* text = list->GetRow(index).GetTextElement().GetNode();
+        EXPECT_EQ(text->GetAbsoluteX(), row->GetAbsoluteX() + 10);
+        EXPECT_EQ(text->GetAbsoluteX() + text->GetWidth(), row->GetAbsoluteX() + row->GetWidth());
+    }
+}
+
 TEST_F(OptionListTest, PlusAndMinusWrapPastAHiddenThirdOptionAndEnterStillWorks) {
     MakeList({u"Off", u"On", kFailed});
     Type(u"++-\r");
