@@ -13,11 +13,8 @@ TextSource::TextSource(UINT16 string_id) : source_([string_id] { return GetEngin
 TextSource::TextSource(std::u16string text) : source_([text = std::move(text)] { return text; }) {}
 
 void MergeLayout(Layout& layout, UI_ATTRIBUTE_LIST changes) {
-    // Most items gather five to eight attributes a few at a time: grown from a single one, the three items of a row
-    // cost some nine pool allocations and as many frees more.
-    constexpr size_t kTypicalLayoutSize = 8;
-    if (layout.capacity() == 0) {
-        layout.reserve(std::max(kTypicalLayoutSize, changes.size()));
+    if (layout.capacity() < kTypicalLayoutSize) {
+        layout.reserve(std::max(kTypicalLayoutSize, layout.size() + changes.size()));
     }
     for (const UI_ATTRIBUTE& change : changes) {
         if (const auto old = std::ranges::find(layout, change.Id, &UI_ATTRIBUTE::Id); old != layout.end()) {
