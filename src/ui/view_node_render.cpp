@@ -62,16 +62,30 @@ void CViewNode::Invalidate() {
 // Once the subtree's area covers that, nothing else in it can add to what is repainted: the rows of a long list
 // below the screen are not visited at every change of its size.
 void CViewNode::InvalidateSubtree() {
-    std::optional<UI_RECT> limit = CCompositor::GetInstance().GetScreenRect();
+    // InvalidateArea passes over such a node, so its area need not be found.
+    if (!visible_ || removed_) {
+        return;
+    }
+    const CCompositor& compositor = CCompositor::GetInstance();
+    std::optional<UI_RECT> limit = compositor.GetScreenRect();
+    bool snapshot_above = false;
     for (const CViewNode* node = this; node && limit; node = node->parent_) {
         if (node->rotation_ != 0) {
             limit = std::nullopt;
-        } else if (node != this && node->clip_children_) {
-            limit = limit->Intersection(node->GetBounds());
+        } else if (node != this) {
+            snapshot_above |= node->snapshot_ != nullptr;
+            if (node->clip_children_) {
+                limit = limit->Intersection(node->GetBounds());
+            }
         }
     }
     if (!limit) {
         InvalidateArea(GetSubtreeArea());
+        return;
+    }
+    // A widget that is being made changes its size and place many times, inside an area that its page already marked.
+    // What lies there is repainted anyway; only a snapshot above would still have to be dropped.
+    if (!snapshot_above && compositor.IsRepainted(*limit)) {
         return;
     }
     const auto area_within = [&limit](const auto& self, const CViewNode& node) -> UI_RECT {

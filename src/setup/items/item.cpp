@@ -21,10 +21,13 @@ Layout PageTextColors(ElementKind kind) {
     constexpr ElementKind kWithText[] = {kLabel,      kButton,      kSlider,          kEditBox,
                                          kDropDown,   kPicture,     kDatePicker,      kTimePicker,
                                          kActionItem, kImageButton, kCrossFadePicture};
-    if (std::ranges::find(kWithText, kind) == std::end(kWithText)) {
-        return {};
+    Layout colors;
+    if (std::ranges::find(kWithText, kind) != std::end(kWithText)) {
+        colors.reserve(kTypicalLayoutSize);
+        colors.push_back({UI_ATTR_COLOR, theme::kText});
+        colors.push_back({UI_ATTR_COLOR_DISABLED, theme::kTextDisabled});
     }
-    return {{UI_ATTR_COLOR, theme::kText}, {UI_ATTR_COLOR_DISABLED, theme::kTextDisabled}};
+    return colors;
 }
 
 void Detach(SETUP_ITEM& item) {

@@ -53,6 +53,9 @@ enum ITEM_DIRTY : UINT8 {
 
 // A control's attributes, in the units of the 1024 x 768 design grid.
 using Layout = std::vector<UI_ATTRIBUTE>;
+// Most items gather five to eight attributes a few at a time; room for as many from the start spares each item of a
+// page some three pool allocations and frees while its layout grows.
+inline constexpr size_t kTypicalLayoutSize = 8;
 
 // What an item stands for: where its widget's contents come from and where its events go. Any of them may be empty.
 // A handler may rebuild or drop its own page. It must not hold an ItemRef to its own item or to an ancestor, which

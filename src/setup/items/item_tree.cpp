@@ -1,5 +1,6 @@
 #include "setup/items/item_tree.h"
 
+#include "platform/scope.h"
 #include "setup/items/item_events.h"
 #include "setup/items/page_table.h"
 #include "setup/items/widget_factory.h"
@@ -56,13 +57,29 @@ CViewNode* GetParentNode(const SETUP_ITEM& item) {
     return item.Parent->Widget ? item.Parent->Widget->GetContentNode() : nullptr;
 }
 
+// The scaled list lives only for ApplyAttributes, so one kept list spares each widget of a page a pool allocation and
+// its free. A widget that is made while another one takes its attributes gets a list of its own.
+void ApplyScaledAttributes(CControl& widget, const Layout& attributes) {
+    static Layout kept;
+    static bool in_use = false;
+    if (in_use) {
+        return widget.ApplyAttributes(BuildAttributeList(attributes));
+    }
+    const ScopedValue using_kept(in_use, true);
+    kept.clear();
+    for (const UI_ATTRIBUTE& attribute : attributes) {
+        kept.push_back(ScaleAttribute(attribute));
+    }
+    widget.ApplyAttributes(kept);
+}
+
 void CreateWidget(SETUP_ITEM& item, CViewNode* parent) {
     CControl* widget = CreateItemWidget(item.Kind, parent);
     item.Widget = widget;
     for (const auto& prepare : item.Preparations) {
         prepare(*widget);
     }
-    widget->ApplyAttributes(BuildAttributeList(item.Attributes));
+    ApplyScaledAttributes(*widget, item.Attributes);
     widget->SetCallbackContext(&item);
     widget->SetCallback(OnItemEvent);
     widget->SetFocusable(item.Focusable);
@@ -224,7 +241,7 @@ void SetItemVisible(SETUP_ITEM& item, bool visible) {
 void SetItemAttributes(SETUP_ITEM& item, const Layout& attributes) {
     MergeLayout(item.Attributes, attributes);
     if (item.Widget) {
-        item.Widget->ApplyAttributes(BuildAttributeList(item.Attributes));
+        ApplyScaledAttributes(*item.Widget, item.Attributes);
         item.Widget->UpdateVisualState();
     }
 }

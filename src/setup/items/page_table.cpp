@@ -13,6 +13,9 @@ TextSource::TextSource(UINT16 string_id) : source_([string_id] { return GetEngin
 TextSource::TextSource(std::u16string text) : source_([text = std::move(text)] { return text; }) {}
 
 void MergeLayout(Layout& layout, UI_ATTRIBUTE_LIST changes) {
+    if (layout.capacity() < kTypicalLayoutSize) {
+        layout.reserve(std::max(kTypicalLayoutSize, layout.size() + changes.size()));
+    }
     for (const UI_ATTRIBUTE& change : changes) {
         if (const auto old = std::ranges::find(layout, change.Id, &UI_ATTRIBUTE::Id); old != layout.end()) {
             *old = change;

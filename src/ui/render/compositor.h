@@ -24,6 +24,7 @@ public:
 
     void RequestRender() { render_pending_ = true; }
     void AddDirtyRect(const UI_RECT& rect);
+    bool IsRepainted(const UI_RECT& area) const { return dirty_.Covers(area); }
     // For when something else has drawn on the screen.
     void InvalidateScreen() { AddDirtyRect(screen_rect_); }
     // Some node blurs what lies beneath it, which takes whole screens.

@@ -1,5 +1,7 @@
 #include "ui/render/dirty_region.h"
 
+#include <algorithm>
+
 void CDirtyRegion::Add(const UI_RECT& rect, const UI_RECT& screen) {
     const UI_RECT area = rect.Intersection(screen);
     if (area.IsEmpty()) {
@@ -23,4 +25,8 @@ void CDirtyRegion::Add(const UI_RECT& rect, const UI_RECT& screen) {
     } else {
         rects_.push_back(area);
     }
+}
+
+bool CDirtyRegion::Covers(const UI_RECT& rect) const {
+    return rect.IsEmpty() || std::ranges::any_of(rects_, [&](const UI_RECT& r) { return r.Contains(rect); });
 }

@@ -12,6 +12,8 @@ public:
     static constexpr size_t kMaxRects = 40;
 
     void Add(const UI_RECT& rect, const UI_RECT& screen);
+    // Whether one entry already holds all of it; nothing is repainted in an empty area.
+    bool Covers(const UI_RECT& rect) const;
     void Clear() { rects_.clear(); }
     std::span<const UI_RECT> GetRects() const { return rects_; }
 

@@ -229,8 +229,27 @@ TEST_F(CompositorTest, ASavedScreenComesBack) {
     EXPECT_EQ(Pixel(5, 5), kRed);
 }
 
-// Whatever happens to the tree, repainting the dirty rectangles gives the picture that a full repaint gives.
-TEST_F(CompositorTest, PartialRepaintsMatchAFullOne) {
+// A move inside a part of the screen that is already marked still makes a cached ancestor draw its picture again.
+TEST_F(CompositorTest, AMoveBeneathACachedPictureRenewsItInAMarkedFrame) {
+    CViewNode* cached = Box(PageRoot(), {0, 0, 100, 100}, kBlue);
+    cached->SetCacheAsBitmap(true);
+    CViewNode* box = Box(cached, {10, 10, 20, 20}, kRed);
+    Settle();
+    ASSERT_EQ(Pixel(15, 15), kRed);
+
+    CCompositor::GetInstance().InvalidateScreen();
+    box->SetPosition({50, 50});
+    Settle();
+    EXPECT_EQ(Pixel(15, 15), kBlue);
+    EXPECT_EQ(Pixel(55, 55), kRed);
+}
+
+// Whatever happens to the tree, repainting the dirty rectangles gives the picture that a full repaint gives: after
+// each change, and after several changes in one frame, which find parts of the screen already marked.
+class PartialRepaintTest : public CompositorTest, public testing::WithParamInterface<int> {};
+
+TEST_P(PartialRepaintTest, MatchesAFullOne) {
+    const int changes_a_frame = GetParam();
     machine.display.SetModes({{240, 240}}, 0);
     OpenScene();
     std::mt19937 random(7);
@@ -286,6 +305,9 @@ TEST_F(CompositorTest, PartialRepaintsMatchAFullOne) {
                 node->RemoveFromParent();
             }
         }
+        if ((step + 1) % changes_a_frame != 0) {
+            continue;
+        }
         Settle();
         const std::vector<UINT32> partial = machine.display.pixels();
         CCompositor::GetInstance().InvalidateScreen();
@@ -300,5 +322,7 @@ TEST_F(CompositorTest, PartialRepaintsMatchAFullOne) {
             << "step " << step;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ChangesAFrame, PartialRepaintTest, testing::Values(1, 4));
 
 }  // namespace
