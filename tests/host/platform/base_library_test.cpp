@@ -28,12 +28,13 @@ TEST(Format, SurvivesFormatsThatDoNotMatchTheirArguments) {
     EXPECT_EQ(Format(u"%999999999999999999999d", 1).size(), 1024u);
 }
 
-// Every start within a word and every length across the unrolled rounds, with the bytes around left alone.
+// Every start within a word and every length from the short runs to the passes of eight words, with the bytes around
+// left alone.
 TEST(FillBytes, SetsExactlyTheBytesAskedFor) {
     constexpr size_t kMargin = 16;
     for (size_t start = 0; start < 8; ++start) {
-        for (size_t size = 0; size <= 150; ++size) {
-            alignas(8) UINT8 buffer[kMargin + 8 + 150 + kMargin];
+        for (size_t size = 0; size <= 300; ++size) {
+            alignas(8) UINT8 buffer[kMargin + 8 + 300 + kMargin];
             std::ranges::fill(buffer, UINT8{0x5A});
             UINT8* destination = buffer + kMargin + start;
             ASSERT_EQ(FillBytes(destination, 0x1A7, size), destination);
