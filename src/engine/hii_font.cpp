@@ -78,15 +78,10 @@ UINTN SumGlyphWidths(std::u16string_view text) {
     return pixels;
 }
 
-// Draws a line of printable characters into an image of the width that its glyphs add up to: one pass, where
-// measuring first makes the font service fill and free a picture of its own (800 x 600 on the stock firmware), which
-// costs tens of milliseconds without KVM at every boot. A line wider than that picture would wrap there, so it takes
-// the measuring pass; and nothing comes back unless the service agrees on the line's size.
-std::optional<StringImage> RenderPlainLine(const std::u16string& text, const EFI_FONT_DISPLAY_INFO& style) {
-    if (std::ranges::any_of(text, [](CHAR16 character) { return character < u' '; })) {
-        return std::nullopt;
-    }
-    const UINTN width = SumGlyphWidths(text);
+// Draws a line into an image of that width, and keeps it only if the font service agrees that the whole line is that
+// wide and one glyph high.
+std::optional<StringImage> DrawLineOfWidth(const std::u16string& text, const EFI_FONT_DISPLAY_INFO& style,
+                                           UINTN width) {
     if (width == 0 || width > gMeasuringWidth) {
         return std::nullopt;
     }
@@ -103,6 +98,25 @@ std::optional<StringImage> RenderPlainLine(const std::u16string& text, const EFI
         return std::nullopt;
     }
     return StringImage{std::move(pixels), output.Width, output.Height};
+}
+
+// Draws a line of printable characters into an image of the width that its glyphs add up to: one pass, where
+// measuring first makes the font service fill and free a picture of its own (800 x 600 on the stock firmware), which
+// costs tens of milliseconds without KVM at every boot. A line wider than that picture would wrap there, so it takes
+// the measuring pass; and nothing comes back unless the service agrees on the line's size.
+//
+// The first guess is a line of narrow glyphs, which the service confirms or refutes: asking it for each character's
+// glyph to add up their widths cost milliseconds for the POST screen's line at every boot.
+std::optional<StringImage> RenderPlainLine(const std::u16string& text, const EFI_FONT_DISPLAY_INFO& style) {
+    if (std::ranges::any_of(text, [](CHAR16 character) { return character < u' '; })) {
+        return std::nullopt;
+    }
+    const UINTN narrow_width = text.size() * EFI_GLYPH_WIDTH;
+    if (std::optional<StringImage> narrow = DrawLineOfWidth(text, style, narrow_width)) {
+        return narrow;
+    }
+    const UINTN width = SumGlyphWidths(text);
+    return width != narrow_width ? DrawLineOfWidth(text, style, width) : std::nullopt;
 }
 
 }  // namespace

@@ -81,6 +81,9 @@ std::optional<std::vector<UINT32>> ReadOffsetList(ByteSpan list) {
 template <typename Record>
 bool ReadRecords(ByteSpan list, std::vector<Record>& records) {
     const auto offsets = ReadOffsetList(list);
+    if (offsets) {
+        records.reserve(offsets->size());
+    }
     return offsets && std::ranges::all_of(*offsets, [&](UINT32 offset) {
                const auto record = Load<Record>(list, offset);
                records.push_back(record.value_or(Record{}));
@@ -110,6 +113,7 @@ std::optional<PrecompiledControl> ReadControl(ByteSpan bytes) {
     record.QuestionKeyB = stored.QuestionKeyB;
     record.MfgDefault = ToBytes(reader.Take(stored.DefaultWidth));
     record.StdDefault = ToBytes(reader.Take(stored.DefaultWidth));
+    record.Defaults.reserve(stored.DefaultCount);
     for (size_t i = 0; i < stored.DefaultCount; ++i) {
         record.Defaults.push_back({.StoreId = reader.U16(), .Value = ToBytes(reader.Take(stored.DefaultWidth))});
     }
@@ -130,6 +134,7 @@ std::optional<PrecompiledPage> ReadPage(ByteSpan bytes, ByteSpan control_data) {
     page.Record.PageId = stored.PageId;
     page.Record.ParentPageId = stored.ParentPageId;
     page.Record.Flags = stored.Flags;
+    page.Controls.reserve(offsets->size());
     for (UINT32 offset : *offsets) {
         std::optional<PrecompiledControl> control = ReadControl(Tail(control_data, offset));
         if (!control) {
@@ -145,6 +150,7 @@ bool ReadPages(ByteSpan block, const SETUP_DATA_HEADER& header, PrecompiledDatab
     if (!offsets || offsets->empty()) {
         return false;
     }
+    database.Pages.reserve(offsets->size());
     for (UINT32 offset : *offsets) {
         std::optional<PrecompiledPage> page = ReadPage(Tail(block, offset), Tail(block, header.ControlData));
         if (!page || page->Record.PageId != database.Pages.size() || page->Record.ParentPageId >= offsets->size() ||

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/fill.h"
 #include "platform/hardware.h"
 #include "platform/status_code.h"
 
@@ -29,6 +30,10 @@ void abort() {
         Trace("abort: called from image offset 0x%x", static_cast<char*>(__builtin_return_address(0)) - kImageBase);
     }
     Halt();
+}
+
+void* memset(void* destination, int value, size_t size) {
+    return FillBytes(destination, value, size);
 }
 
 void __cxa_pure_virtual() {

@@ -114,6 +114,9 @@ TEST_F(HiiStringsTest, MeasuresAndRendersWithTheFont) {
     EXPECT_EQ(image.Width, 3 * EFI_GLYPH_WIDTH);
     EXPECT_EQ(image.Pixels.size(), image.Width * EFI_GLYPH_HEIGHT * sizeof(UINT32));
     EXPECT_GT(std::ranges::count(LoadArray<UINT32>(image.Pixels.span()), 0x123456u), 0);
+    // A wide glyph refutes the guess of narrow ones: the line is measured, and drawn as wide as it is.
+    ASSERT_EQ(RenderStringImage(u"a語b", 0x123456, 0, image), EFI_SUCCESS);
+    EXPECT_EQ(image.Width, 4 * EFI_GLYPH_WIDTH);
 }
 
 }  // namespace

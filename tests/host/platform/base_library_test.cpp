@@ -1,4 +1,5 @@
 #include "platform/bytes.h"
+#include "platform/fill.h"
 #include "platform/print.h"
 #include "platform/ref_ptr.h"
 #include "platform/text.h"
@@ -26,6 +27,24 @@ TEST(Format, PrintsEachConversion) {
 TEST(Format, SurvivesFormatsThatDoNotMatchTheirArguments) {
     EXPECT_EQ(Format(u"%s %d %s %", 7, u"text"), u"7 text  ");
     EXPECT_EQ(Format(u"%999999999999999999999d", 1).size(), 1024u);
+}
+
+// Every start within a word and every length from the short runs to the passes of eight words, with the bytes around
+// left alone.
+TEST(FillBytes, SetsExactlyTheBytesAskedFor) {
+    constexpr size_t kMargin = 16;
+    for (size_t start = 0; start < 8; ++start) {
+        for (size_t size = 0; size <= 300; ++size) {
+            alignas(8) UINT8 buffer[kMargin + 8 + 300 + kMargin];
+            std::ranges::fill(buffer, UINT8{0x5A});
+            UINT8* destination = buffer + kMargin + start;
+            ASSERT_EQ(FillBytes(destination, 0x1A7, size), destination);
+            for (size_t i = 0; i < sizeof(buffer); ++i) {
+                const bool inside = buffer + i >= destination && buffer + i < destination + size;
+                ASSERT_EQ(buffer[i], inside ? 0xA7 : 0x5A) << start << " " << size << " " << i;
+            }
+        }
+    }
 }
 
 TEST(ByteReader, FailsForGoodAtTheEnd) {

@@ -50,11 +50,14 @@ EFI_STATUS FakeHiiFont::StringToImage(UINT32 flags, const CHAR16* text, const EF
         return EFI_OUT_OF_RESOURCES;
     }
     EFI_HII_ROW_INFO row{.LineHeight = EFI_GLYPH_HEIGHT};
-    for (; *text && x + row.LineWidth + GlyphWidth(*text) <= (*image)->Width; ++text, ++row.EndIndex) {
+    UINTN drawn = 0;
+    for (; *text && x + row.LineWidth + GlyphWidth(*text) <= (*image)->Width; ++text, ++drawn) {
         DrawCell(**image, x + row.LineWidth, y, GlyphWidth(*text),
                  *text == u' ' ? colors->BackgroundColor : colors->ForegroundColor);
         row.LineWidth += GlyphWidth(*text);
     }
+    // As the firmware's service has it: the index of the row's last character.
+    row.EndIndex = drawn != 0 ? drawn - 1 : 0;
     if (rows) {
         *rows = reinterpret_cast<EFI_HII_ROW_INFO*>(PoolBuffer::CopyOf(BytesOf(row)).Release());
         *row_count = *rows ? 1 : 0;
