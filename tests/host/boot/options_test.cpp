@@ -1,5 +1,3 @@
-#include <utility>
-
 #include "boot/options/key_options.h"
 #include "boot/options/load_languages.h"
 #include "boot/options/option_deletion.h"
@@ -16,7 +14,6 @@
 #include "languages.h"
 #include "platform/modules/boot_notifications.h"
 #include "platform/print.h"
-#include "platform/scope.h"
 #include "string_ids.h"
 #include "tests/host/boot/boot_manager_test.h"
 #include "textui/popups/post_popups.h"
@@ -378,23 +375,6 @@ TEST_F(OptionsTest, TheBuildsLanguagesTakeTheirPrebuiltNamesAndOnlyOthersAreStor
     EXPECT_EQ(machine.hii.StringCount(), strings + 2 * kLanguageTags.size());
 }
 
-decltype(EFI_HII_STRING_PROTOCOL::GetString) gOriginalGetString;
-decltype(EFI_HII_STRING_PROTOCOL::SetString) gOriginalSetString;
-int gStringReads = 0;
-int gStringWrites = 0;
-
-EFI_STATUS EFIAPI CountingGetString(const EFI_HII_STRING_PROTOCOL* self, const CHAR8* code, EFI_HII_HANDLE handle,
-                                    EFI_STRING_ID id, CHAR16* text, UINTN* size, EFI_FONT_INFO** font) {
-    ++gStringReads;
-    return gOriginalGetString(self, code, handle, id, text, size, font);
-}
-
-EFI_STATUS EFIAPI CountingSetString(const EFI_HII_STRING_PROTOCOL* self, EFI_HII_HANDLE handle, EFI_STRING_ID id,
-                                    const CHAR8* code, const CHAR16* text, const EFI_FONT_INFO* font) {
-    ++gStringWrites;
-    return gOriginalSetString(self, handle, id, code, text, font);
-}
-
 // The language list stores every name again each time it is built. A name as the build wrote it is known to be in
 // every language, so that takes one read; one that was rewritten since is checked, and put back, in each.
 TEST_F(OptionsTest, APrebuiltLanguageNameIsStoredAgainWithOneRead) {
@@ -402,27 +382,21 @@ TEST_F(OptionsTest, APrebuiltLanguageNameIsStoredAgainWithOneRead) {
     LoadLanguages();
     NameLanguages();
     ASSERT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
-    gOriginalGetString = std::exchange(gHiiString->GetString, CountingGetString);
-    gOriginalSetString = std::exchange(gHiiString->SetString, CountingSetString);
-    const ScopeExit restore([] {
-        gHiiString->GetString = gOriginalGetString;
-        gHiiString->SetString = gOriginalSetString;
-    });
     const LANGUAGE_RECORD& german = gLanguages[5];
     ASSERT_EQ(german.AsciiCode, "de-DE");
     ASSERT_EQ(german.NameId, kStrLanguageNames[5]);
-    gStringReads = 0;
-    gStringWrites = 0;
+    machine.hii.string_reads = 0;
+    machine.hii.string_writes = 0;
     EXPECT_EQ(SetStringAllLanguages(gEngineHiiHandle, german.NameId, german.Name), german.NameId);
-    EXPECT_EQ(gStringReads, 1);
-    EXPECT_EQ(gStringWrites, 0);
+    EXPECT_EQ(machine.hii.string_reads, 1);
+    EXPECT_EQ(machine.hii.string_writes, 0);
 
     ASSERT_NE(SetHiiString(gEngineHiiHandle, german.NameId, u"ja-JP", u"Doitsugo"), kNoString);
-    gStringReads = 0;
-    gStringWrites = 0;
+    machine.hii.string_reads = 0;
+    machine.hii.string_writes = 0;
     EXPECT_EQ(SetStringAllLanguages(gEngineHiiHandle, german.NameId, german.Name), german.NameId);
-    EXPECT_EQ(gStringReads, static_cast<int>(kLanguageTags.size()));
-    EXPECT_EQ(gStringWrites, 1);
+    EXPECT_EQ(machine.hii.string_reads, static_cast<int>(kLanguageTags.size()));
+    EXPECT_EQ(machine.hii.string_writes, 1);
     for (const char* tag : kLanguageTags) {
         EXPECT_EQ(machine.hii.Text(gEngineHiiHandle, german.NameId, tag), german.Name) << tag;
     }

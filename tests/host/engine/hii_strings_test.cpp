@@ -1,10 +1,8 @@
 #include "engine/hii_strings.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "engine/languages.h"
-#include "platform/scope.h"
 #include "string_ids.h"
 #include "tests/support/firmware_test.h"
 
@@ -65,41 +63,30 @@ TEST_F(HiiStringsTest, AStringIsAddedUnderOneIdInEveryLanguageOfTheTable) {
     EXPECT_EQ(machine.hii.Text(english_only, 1, "en-US"), u"One");
 }
 
-decltype(EFI_HII_STRING_PROTOCOL::SetString) gOriginalSetString;
-int gStringWrites = 0;
-
-EFI_STATUS EFIAPI CountingSetString(const EFI_HII_STRING_PROTOCOL* self, EFI_HII_HANDLE handle, EFI_STRING_ID id,
-                                    const CHAR8* code, const CHAR16* text, const EFI_FONT_INFO* font) {
-    ++gStringWrites;
-    return gOriginalSetString(self, handle, id, code, text, font);
-}
-
 // Lists built again at every showing store the same texts again: those writes are left out, and a text that was
 // changed in one language since is still put right.
 TEST_F(HiiStringsTest, StoringTheSameTextAgainWritesNothing) {
     ASSERT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
-    gOriginalSetString = std::exchange(gHiiString->SetString, CountingSetString);
-    const ScopeExit restore([] { gHiiString->SetString = gOriginalSetString; });
     const EFI_STRING_ID id = AddStringAllLanguages(kEngineStrings, u"Disk");
-    gStringWrites = 0;
+    machine.hii.string_writes = 0;
     EXPECT_EQ(SetStringAllLanguages(kEngineStrings, id, u"Drive"), id);
-    EXPECT_EQ(gStringWrites, 3);
+    EXPECT_EQ(machine.hii.string_writes, 3);
     EXPECT_EQ(SetStringAllLanguages(kEngineStrings, id, u"Drive"), id);
-    EXPECT_EQ(gStringWrites, 3);
+    EXPECT_EQ(machine.hii.string_writes, 3);
 
     EXPECT_EQ(SetHiiString(kEngineStrings, id, u"de-DE", u"Laufwerk"), id);
     EXPECT_EQ(SetStringAllLanguages(kEngineStrings, id, u"Drive"), id);
     EXPECT_EQ(machine.hii.Text(gEngineHiiHandle, id, "de-DE"), u"Drive");
-    EXPECT_EQ(gStringWrites, 5);
+    EXPECT_EQ(machine.hii.string_writes, 5);
 
     // Another driver's package is not ours to remember, but a text it already has is not written again either.
     const EFI_HII_HANDLE other = machine.hii.AddStrings({u"One"});
     gLanguages = {{"en-US", u"en-US"}};
     EXPECT_EQ(SetStringAllLanguages(other, 1, u"One"), 1);
-    EXPECT_EQ(gStringWrites, 5);
+    EXPECT_EQ(machine.hii.string_writes, 5);
     EXPECT_EQ(SetStringAllLanguages(other, 1, u"Two"), 1);
     EXPECT_EQ(machine.hii.Text(other, 1, "en-US"), u"Two");
-    EXPECT_EQ(gStringWrites, 6);
+    EXPECT_EQ(machine.hii.string_writes, 6);
 }
 
 TEST_F(HiiStringsTest, MeasuresAndRendersWithTheFont) {
@@ -121,36 +108,21 @@ TEST_F(HiiStringsTest, MeasuresAndRendersWithTheFont) {
 
 }  // namespace
 
-decltype(EFI_HII_STRING_PROTOCOL::GetString) gOriginalGetString;
-int gStringReads = 0;
-
-EFI_STATUS EFIAPI CountingGetString(const EFI_HII_STRING_PROTOCOL* self, const CHAR8* code, EFI_HII_HANDLE handle,
-                                    EFI_STRING_ID id, CHAR16* text, UINTN* size, EFI_FONT_INFO** font) {
-    ++gStringReads;
-    return gOriginalGetString(self, code, handle, id, text, size, font);
-}
-
 // A name just added in every language is set again as its list is built: that takes one read, not one a language,
 // unless the package offers a language that the table has not (here the one in use), which is then still written.
 TEST_F(HiiStringsTest, ATextAddedEverywhereIsKnownToBeThere) {
     ASSERT_EQ(LocateHiiProtocols(), EFI_SUCCESS);
-    gOriginalGetString = std::exchange(gHiiString->GetString, CountingGetString);
-    gOriginalSetString = std::exchange(gHiiString->SetString, CountingSetString);
-    const ScopeExit restore([] {
-        gHiiString->GetString = gOriginalGetString;
-        gHiiString->SetString = gOriginalSetString;
-    });
     const EFI_STRING_ID id = AddStringAllLanguages(kEngineStrings, u"Disk");
-    gStringReads = 0;
-    gStringWrites = 0;
+    machine.hii.string_reads = 0;
+    machine.hii.string_writes = 0;
     EXPECT_EQ(SetStringAllLanguages(kEngineStrings, id, u"Disk"), id);
-    EXPECT_EQ(gStringReads, 1);
-    EXPECT_EQ(gStringWrites, 0);
+    EXPECT_EQ(machine.hii.string_reads, 1);
+    EXPECT_EQ(machine.hii.string_writes, 0);
 
     machine.nvram.Set(kPlatformLang, ByteWriter().String8("ja-JP").bytes());
     gCachedLanguage.clear();
     const EFI_STRING_ID apart = AddStringAllLanguages(kEngineStrings, u"Drive");
     EXPECT_EQ(SetStringAllLanguages(kEngineStrings, apart, u"Drive"), apart);
     EXPECT_EQ(machine.hii.Text(gEngineHiiHandle, apart, "ja-JP"), u"Drive");
-    EXPECT_EQ(gStringReads, 1 + 4);
+    EXPECT_EQ(machine.hii.string_reads, 1 + 4);
 }

@@ -242,6 +242,7 @@ EFI_STATUS FakeHiiDatabase::NewString(EFI_HII_HANDLE handle, EFI_STRING_ID* id, 
 
 EFI_STATUS FakeHiiDatabase::GetString(const CHAR8* code, EFI_HII_HANDLE handle, EFI_STRING_ID id, CHAR16* text,
                                       UINTN* size, EFI_FONT_INFO**) {
+    ++string_reads;
     if (id == 0 || (!text && *size != 0)) {
         return EFI_INVALID_PARAMETER;
     }
@@ -260,6 +261,7 @@ EFI_STATUS FakeHiiDatabase::GetString(const CHAR8* code, EFI_HII_HANDLE handle, 
 
 EFI_STATUS FakeHiiDatabase::SetString(EFI_HII_HANDLE handle, EFI_STRING_ID id, const CHAR8* code, const CHAR16* text,
                                       const EFI_FONT_INFO*) {
+    ++string_writes;
     if (id == 0 || !text) {
         return EFI_INVALID_PARAMETER;
     }

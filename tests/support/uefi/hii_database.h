@@ -31,6 +31,9 @@ public:
         }
         return count;
     }
+    // Every GetString and SetString call, answered or refused: what a step costs is counted in these.
+    int string_reads = 0;
+    int string_writes = 0;
 
 private:
     struct Language {
