@@ -6,6 +6,7 @@
 #include "setup/questions/question_events.h"
 #include "setup/questions/question_values.h"
 #include "setup/style.h"
+#include "ui/image_ids.h"
 
 namespace {
 
@@ -57,11 +58,16 @@ PAGE_ELEMENT BuildPicker(const QuestionRef& q, ElementKind kind, UI_VALUE_KIND v
             ChangeDateTime(q->Control(), *time);
         }
     };
-    // The rows' font: the picker's own is for its pop-up. The focused colour marks the part being edited.
+    // The rows' font: the picker's own is for its pop-up. The focused colour marks the part being edited. The arrows'
+    // images come from the toolkit's own package, which is the buttons' package until a page names another.
     return PAGE_ELEMENT(kind)
         .Size(0, theme::kFieldHeight)
         .Font(theme::kFontBody)
-        .With({{UI_ATTR_COLOR_FOCUSED, theme::kAccent}})
+        .With({{UI_ATTR_COLOR_FOCUSED, theme::kAccent},
+               {UI_ATTR_UP_IMAGE_ID, image::kStepUp},
+               {UI_ATTR_UP_HOVER_IMAGE_ID, image::kStepUpActive},
+               {UI_ATTR_DOWN_IMAGE_ID, image::kStepDown},
+               {UI_ATTR_DOWN_HOVER_IMAGE_ID, image::kStepDownActive}})
         .Focusable(true)
         .Value(value_kind, shown)
         .OnChange(change);

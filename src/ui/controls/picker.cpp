@@ -6,7 +6,6 @@
 #include "ui/containers/pack_layout.h"
 #include "ui/controls/button.h"
 #include "ui/controls/look.h"
-#include "ui/image_ids.h"
 #include "ui/scale.h"
 #include "ui/text/text_element.h"
 #include "ui/theme.h"
@@ -83,11 +82,9 @@ CPicker::CPicker(CViewNode* parent, UINT32 label_color)
     value_label_->GetNode()->SetWidth(kValueLabelWidth);
     popup_node_->SetVisible(false);
 
-    // The layout places them in this order.
+    // The layout places them in this order. The arrows show only the images that the page gives them.
     for (size_t field = 0; field < kFieldCount; ++field) {
         up_buttons_[field] = CreateButton([this, field] { Step(field, true); });
-        up_buttons_[field]->SetNormalImage(gImagePackageGuid, image::kStepUp);
-        up_buttons_[field]->SetHoverImage(gImagePackageGuid, image::kStepUpActive);
     }
     for (CTextElement*& field : fields_) {
         field = CreateTextLine(popup_node_);
@@ -99,8 +96,6 @@ CPicker::CPicker(CViewNode* parent, UINT32 label_color)
     }
     for (size_t field = 0; field < kFieldCount; ++field) {
         down_buttons_[field] = CreateButton([this, field] { Step(field, false); });
-        down_buttons_[field]->SetNormalImage(gImagePackageGuid, image::kStepDown);
-        down_buttons_[field]->SetHoverImage(gImagePackageGuid, image::kStepDownActive);
     }
     set_button_ = CreateButton([this] { Set(); });
     cancel_button_ = CreateButton([this] { Cancel(); });

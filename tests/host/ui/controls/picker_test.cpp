@@ -129,6 +129,20 @@ TEST_F(PickerTest, ArrowsOnSetOrCancelGoToTheOtherAndOtherKeysAreNotTaken) {
     EXPECT_EQ(picker->GetField(0).GetText(), u" 05 ");
 }
 
+TEST_F(PickerTest, ArrowsShowOnlyThePagesImagesAndAnIdAloneNamesTheToolkitPackage) {
+    picker = Own(Add<CDatePicker>(PageRoot(), At(0, 0, 200, 28), {{UI_ATTR_DOWN_IMAGE_ID, 9}}));
+    for (const CButton* up : picker->GetButtons(CPicker::GROUP_UP)) {
+        EXPECT_FALSE(up->GetStateImage(VISUAL_NORMAL));
+        EXPECT_FALSE(up->GetStateImage(VISUAL_HOVER));
+    }
+    for (const CButton* down : picker->GetButtons(CPicker::GROUP_DOWN)) {
+        ASSERT_TRUE(down->GetStateImage(VISUAL_NORMAL));
+        EXPECT_EQ(down->GetStateImage(VISUAL_NORMAL)->Id, 9);
+        EXPECT_EQ(down->GetStateImage(VISUAL_NORMAL)->Package, gImagePackageGuid);
+        EXPECT_FALSE(down->GetStateImage(VISUAL_HOVER));
+    }
+}
+
 TEST_F(PickerTest, EachButtonAttributeKeepsTheOthers) {
     constexpr EFI_GUID kNormal{0x1, 0, 0, {}};
     constexpr EFI_GUID kHover{0x2, 0, 0, {}};
