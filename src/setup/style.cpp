@@ -22,6 +22,7 @@ constexpr int kUnderlineHeight = 3;
 // Wider than any button that follows its text.
 constexpr int kLongestLabel = 760;
 constexpr int kIconButtonInset = 4;
+constexpr int kIconButtonTextX = 2;
 
 // Decoration lets the pointer through to what it lies on.
 PAGE_ELEMENT Inert(ElementKind kind) {
@@ -177,7 +178,7 @@ PAGE_ELEMENT IconButton(Icon icon, TextSource text, Action action) {
         .With({
             {UI_ATTR_CONTENT_X, kIconButtonInset},
             {UI_ATTR_ICON_LAYOUT, ICON_BEFORE_LABEL},
-            {UI_ATTR_TEXT_X, 2},
+            {UI_ATTR_TEXT_X, kIconButtonTextX},
             {UI_ATTR_EXTRA_IMAGE_ID_1, icon.Normal},
             {UI_ATTR_EXTRA_IMAGE_ID_2, icon.Active},
             {UI_ATTR_EXTRA_IMAGE_ID_3, icon.Active},
@@ -185,11 +186,14 @@ PAGE_ELEMENT IconButton(Icon icon, TextSource text, Action action) {
         });
 }
 
-// A fitted width ends where the caption does. The caption keeps room free at its end, as wide as the inset on both
-// sides, so that the box reaches past the text.
+// A fitted width ends where the caption's node does. The caption's inset stands in for its x, and it keeps room free
+// at its end as wide as the content's inset on both sides, less the inset's own room there, so that the box reaches
+// past the text.
 PAGE_ELEMENT ToolButton(Icon icon, TextSource text, Action action) {
-    return IconButton(icon, text, std::move(action)).Prepare([](CControl& button) {
-        static_cast<CButton&>(button).GetTextElement().SetWidthReduction(2 * ScaleX(kIconButtonInset));
+    return IconButton(icon, text, std::move(action)).With({{UI_ATTR_TEXT_X, 0}}).Prepare([](CControl& button) {
+        CTextElement& caption = static_cast<CButton&>(button).GetTextElement();
+        caption.SetInset(ScaleX(kIconButtonTextX), 0);
+        caption.SetWidthReduction(2 * ScaleX(kIconButtonInset) - ScaleX(kIconButtonTextX));
     });
 }
 
@@ -198,7 +202,10 @@ PAGE_ELEMENT TabButton(TextSource text, Action action) {
     return FittedButton(text, std::move(action), kTabHeight)
         .Font(kFontPageTitle)
         .Color(theme::kTextSecondary)
-        .With({{UI_ATTR_TEXT_X, kTabPadding}})
+        .Prepare([](CControl& tab) {
+            // A fitted button is as wide as its caption's node: the padding is the caption's own.
+            static_cast<CButton&>(tab).GetTextElement().SetInset(ScaleX(kTabPadding), 0);
+        })
         .With({{UI_ATTR_COLOR_DISABLED, theme::kAccent}, {UI_ATTR_BACKGROUND_DISABLED, theme::kPanel}})
         .Add(Block(theme::kAccent).At(0, kTabHeight - kUnderlineHeight, kLongestLabel, kUnderlineHeight).Hidden());
 }

@@ -142,15 +142,14 @@ void CCaptionedControl::SetLabelText(std::u16string_view text, int width) {
     text_node->SetAutoSize(auto_size);
 }
 
-int CCaptionedControl::GetLabelExtent() const {
-    return text_x_ + text_->GetNode()->GetWidth();
-}
-
 void CCaptionedControl::LayOutLabelAlone(std::u16string_view text) {
     CViewNode* node = GetNode();
     SetLabelText(text, fit_to_label_ ? label_width_ : content_node_->GetWidth());
     if (fit_to_label_) {
-        node->SetWidth(GetLabelExtent() + text_x_);
+        // Room around the caption belongs to the text's inset: the width is the text's.
+        const int width = text_->GetNode()->GetWidth();
+        label_node_->SetWidth(width);
+        node->SetWidth(width);
     } else if (const int height = text_->GetNode()->GetHeight(); node->GetAutoHeight() && node->GetHeight() < height) {
         node->SetHeight(height + kGrownTextMargin);
     }
@@ -161,7 +160,7 @@ void CCaptionedControl::LayOutBesideIcon(std::u16string_view text) {
     const int icon_width = icon_node_->GetWidth();
     const int room = node->GetWidth() - icon_width - kSecondOffset;
     SetLabelText(text, fit_to_label_ ? label_width_ : room);
-    const int label_width = GetLabelExtent();
+    const int label_width = text_->GetNode()->GetWidth();
     if (fit_to_label_) {
         node->SetWidth(icon_width + kSecondOffset + label_width + kTrailingMargin);
     }

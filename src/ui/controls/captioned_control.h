@@ -45,7 +45,6 @@ private:
     void LayOutLabelAlone(std::u16string_view text);
     void LayOutBesideIcon(std::u16string_view text);
     void LayOutBelowIcon(std::u16string_view text);
-    int GetLabelExtent() const;
 
     ICON_LAYOUT icon_layout_ = ICON_NONE;
     int label_width_ = 200;

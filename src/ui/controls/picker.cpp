@@ -106,6 +106,9 @@ CPicker::CPicker(CViewNode* parent, UINT32 label_color)
     }
     set_button_->Configure({{UI_ATTR_TEXT_X, kSetTextX}});
     cancel_button_->Configure({{UI_ATTR_TEXT_X, kCancelTextX}});
+    // A fitted button is as wide as its caption's node, so the room on both sides of the caption is the caption's.
+    set_button_->GetTextElement().SetInset(kSetTextX, 0);
+    cancel_button_->GetTextElement().SetInset(kCancelTextX, 0);
     for (CButton* button : GetAllButtons()) {
         button->SetState(CONTROL_STATE_HIDDEN);
     }

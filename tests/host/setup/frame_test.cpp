@@ -238,7 +238,8 @@ TEST_F(FrameTest, AToolButtonsBoxReachesPastItsIconAndItsCaption) {
         const auto& widget = static_cast<const CButton&>(*button.Widget);
         const UI_RECT box = button.Node()->GetBounds();
         const CTextElement& text = widget.GetTextElement();
-        const int caption_end = text.GetNode()->GetBounds().Left + text.MeasureWidth(text.GetText());
+        // The letters start 2 pixels into the caption's node.
+        const int caption_end = text.GetNode()->GetBounds().Left + 2 + text.MeasureWidth(text.GetText());
         EXPECT_EQ(box.Right - caption_end, 8) << caption;
         EXPECT_EQ(button.Node()->GetFirstChild()->GetFirstChild()->GetBounds().Left - box.Left, 6) << caption;
         pointer->MoveTo(box.Right - 1, (box.Top + box.Bottom) / 2);

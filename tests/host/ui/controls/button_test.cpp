@@ -94,7 +94,8 @@ TEST_F(ButtonTest, TheWidthFollowsIconAndLabelWhenTheTextChanges) {
     EXPECT_EQ(text->GetHeight(), one_line);
     EXPECT_EQ(text->GetAbsoluteX(), 18 + 5);
     EXPECT_EQ(button->GetNode()->GetWidth(), 18 + text->GetWidth() + 9);
-    // The content's inset adds nothing to it; room that the caption keeps free at its end counts as the caption's.
+    // Neither the content's inset nor the caption's x adds to it; room that the caption keeps free at its end counts
+    // as the caption's.
     auto* inset = Add<CButton>(PageRoot(), At(0, 100, 200, 30),
                                {{UI_ATTR_ICON_LAYOUT, ICON_BEFORE_LABEL},
                                 {UI_ATTR_ICON_SIZE, 18},
@@ -106,7 +107,17 @@ TEST_F(ButtonTest, TheWidthFollowsIconAndLabelWhenTheTextChanges) {
     ShowText(inset, u"Go");
     const CViewNode* inset_text = inset->GetTextElement().GetNode();
     EXPECT_EQ(inset_text->GetWidth(), inset->GetTextElement().MeasureWidth(u"Go") + 8);
-    EXPECT_EQ(inset->GetNode()->GetWidth(), 18 + 2 + inset_text->GetWidth() + 9);
+    EXPECT_EQ(inset->GetNode()->GetWidth(), 18 + inset_text->GetWidth() + 9);
+    EXPECT_EQ(inset->GetContentNode()->GetWidth(), inset_text->GetWidth());
+
+    // Without an icon, a fitted button is as wide as its caption's node; the caption's own inset widens both.
+    auto* alone = Add<CButton>(PageRoot(), At(0, 150, 300, 30), {{UI_ATTR_FIT_TO_LABEL, true}, {UI_ATTR_TEXT_X, 16}});
+    ShowText(alone, u"Go");
+    EXPECT_EQ(alone->GetNode()->GetWidth(), alone->GetTextElement().MeasureWidth(u"Go"));
+    alone->GetTextElement().SetInset(16, 0);
+    ShowText(alone, u"Stop");
+    EXPECT_EQ(alone->GetNode()->GetWidth(), alone->GetTextElement().MeasureWidth(u"Stop") + 2 * 16);
+    EXPECT_EQ(alone->GetTextElement().GetNode()->GetWidth(), alone->GetNode()->GetWidth());
 
     // A button whose width is its own gives the label what the icon leaves of it, whatever the content's offset.
     auto* fixed = ShowText(Add<CButton>(PageRoot(), At(0, 50, 200, 30),
