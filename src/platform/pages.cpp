@@ -13,20 +13,12 @@ UINTN PagesFor(size_t size) {
 }  // namespace
 
 PageBuffer PageBuffer::Allocate(size_t size) {
-    PageBuffer buffer = AllocateUncleared(size);
-    if (buffer) {
-        std::memset(buffer.data_, 0, size);
-    }
-    return buffer;
-}
-
-PageBuffer PageBuffer::AllocateUncleared(size_t size) {
     PageBuffer buffer;
     EFI_PHYSICAL_ADDRESS address = 0;
     if (size == 0 || EFI_ERROR(gBS->AllocatePages(AllocateAnyPages, EfiBootServicesData, PagesFor(size), &address))) {
         return buffer;
     }
-    buffer.data_ = reinterpret_cast<UINT8*>(address);
+    buffer.data_ = static_cast<UINT8*>(std::memset(reinterpret_cast<void*>(address), 0, size));
     buffer.size_ = size;
     return buffer;
 }

@@ -25,9 +25,6 @@ public:
     ~PageBuffer() { Free(); }
 
     static PageBuffer Allocate(size_t size);
-    // Pages as the firmware hands them out, for a buffer that is written before it is read: clearing megabytes costs
-    // milliseconds on the emulated board.
-    static PageBuffer AllocateUncleared(size_t size);
 
     UINT8* data() const { return data_; }
     size_t size() const { return size_; }

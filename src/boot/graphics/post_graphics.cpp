@@ -157,17 +157,12 @@ EFI_STATUS DrawImage(ByteSpan file, const ImageOptions& options, DrawnImage* dra
         }
     }
     if (FitsInto(image.Size(), screen)) {
-        result.Area =
-            PlaceImage(image.Pixels(), image.Size(), options.Where, options.X, y, &result.PixelsX, &result.PixelsY);
-        if (options.KeepPixels && !result.Area.IsEmpty()) {
-            result.Pixels = std::move(image);
-        }
+        result.Area = PlaceImage(image.Pixels(), image.Size(), options.Where, options.X, y);
     }
     return EFI_SUCCESS;
 }
 
-PixelRect PlaceImage(std::span<const Pixel> pixels, PixelSize size, Placement placement, INTN x, INTN y,
-                     UINTN* source_x, UINTN* source_y) {
+PixelRect PlaceImage(std::span<const Pixel> pixels, PixelSize size, Placement placement, INTN x, INTN y) {
     const PixelSize screen = GetScreenResolution();
     const Position position = FindPosition(size, screen, placement, std::clamp(x, -kMaxOffset, kMaxOffset),
                                            std::clamp(y, -kMaxOffset, kMaxOffset));
@@ -178,10 +173,6 @@ PixelRect PlaceImage(std::span<const Pixel> pixels, PixelSize size, Placement pl
     }
     gGop->Blt(gGop, const_cast<Pixel*>(pixels.data()), EfiBltBufferToVideo, across.Source, down.Source, across.Target,
               down.Target, across.Length, down.Length, size.Width * sizeof(Pixel));
-    if (source_x && source_y) {
-        *source_x = across.Source;
-        *source_y = down.Source;
-    }
     return {across.Target, down.Target, across.Length, down.Length};
 }
 
@@ -233,56 +224,18 @@ PixelRect UniteRects(const PixelRect& a, const PixelRect& b) {
     return {left, top, std::max(a.X + a.Width, b.X + b.Width) - left, std::max(a.Y + a.Height, b.Y + b.Height) - top};
 }
 
-namespace {
-
-// Whether a BMP buffer is blank beyond the file, or only within it.
-enum class Blank : UINT8 { kWholeBuffer, kFileOnly };
-
-// A 24-bit BMP file of that many pixels, its rows black, in a buffer of at least 4 MiB.
-PageBuffer AllocateBmp(PixelSize size, BMP_HEADER& header, Blank blank) {
-    header = {.PixelOffset = sizeof(BMP_HEADER),
-              .Width = static_cast<UINT32>(size.Width),
-              .Height = static_cast<UINT32>(size.Height),
-              .BitsPerPixel = 24};
-    header.ImageSize = static_cast<UINT32>(header.RowSize() * size.Height);
-    header.FileSize = header.PixelOffset + header.ImageSize;
-    const UINTN buffer_size = std::max(UINTN{header.FileSize}, kMinCaptureBufferSize);
-    if (blank == Blank::kWholeBuffer) {
-        PageBuffer file = PageBuffer::Allocate(buffer_size);
-        return Store(file.span(), 0, header) ? std::move(file) : PageBuffer{};
-    }
-    PageBuffer file = PageBuffer::AllocateUncleared(buffer_size);
-    if (!file || !Store(file.span(), 0, header)) {
-        return {};
-    }
-    std::fill(file.data() + sizeof(header), file.data() + header.FileSize, UINT8{0});
-    return file;
-}
-
-// Fills the file's rows, bottom-up, from its height in rows of its width in pixels, `stride` pixels apart.
-void StoreBmpRows(const PageBuffer& file, const BMP_HEADER& header, std::span<const Pixel> pixels, UINTN stride) {
-    for (UINTN y = 0; y < header.Height; ++y) {
-        // One bounds check a row: the logo is published at every boot, where one a byte cost milliseconds.
-        UINT8* row = file.span()
-                         .subspan(header.PixelOffset + (header.Height - 1 - y) * header.RowSize(), header.Width * 3)
-                         .data();
-        for (const Pixel& pixel : pixels.subspan(y * stride, header.Width)) {
-            *row++ = pixel.Blue;
-            *row++ = pixel.Green;
-            *row++ = pixel.Red;
-        }
-    }
-}
-
-}  // namespace
-
 PageBuffer CaptureLogoAsBmp(const PixelRect& area) {
+    BMP_HEADER header{.PixelOffset = sizeof(BMP_HEADER),
+                      .Width = static_cast<UINT32>(area.Width),
+                      .Height = static_cast<UINT32>(area.Height),
+                      .BitsPerPixel = 24};
+    header.ImageSize = static_cast<UINT32>(header.RowSize() * area.Height);
+    header.FileSize = header.PixelOffset + header.ImageSize;
     if (!gGop) {
         return {};
     }
-    BMP_HEADER header;
-    PageBuffer file = AllocateBmp({area.Width, area.Height}, header, Blank::kWholeBuffer);
-    if (!file) {
+    PageBuffer file = PageBuffer::Allocate(std::max(UINTN{header.FileSize}, kMinCaptureBufferSize));
+    if (!Store(file.span(), 0, header)) {
         return {};
     }
 
@@ -304,26 +257,18 @@ PageBuffer CaptureLogoAsBmp(const PixelRect& area) {
             gGop->Blt(gGop, pixels.data(), EfiBltVideoToBltBuffer, area.X, area.Y, 0, 0, area.Width, area.Height, 0))) {
         return {};
     }
-    StoreBmpRows(file, header, pixels, area.Width);
+    for (UINTN y = 0; y < area.Height; ++y) {
+        // One bounds check a row: the logo is captured at every boot, where one a byte cost milliseconds.
+        UINT8* row =
+            file.span().subspan(header.PixelOffset + (area.Height - 1 - y) * header.RowSize(), area.Width * 3).data();
+        for (const Pixel& pixel : pixels.subspan(y * area.Width, area.Width)) {
+            *row++ = pixel.Blue;
+            *row++ = pixel.Green;
+            *row++ = pixel.Red;
+        }
+    }
     if (in_file) {
         std::fill(file.data() + scratch_offset, file.data() + scratch_offset + pixel_count * sizeof(Pixel), UINT8{0});
-    }
-    return file;
-}
-
-PageBuffer DrawnImageAsBmp(const DrawnImage& drawn) {
-    const PixelSize size = drawn.Pixels.Size();
-    const PixelRect& area = drawn.Area;
-    if (area.IsEmpty() || drawn.PixelsX + area.Width > size.Width || drawn.PixelsY + area.Height > size.Height) {
-        return {};
-    }
-    // Nothing reads the buffer beyond the file, which the table's readers measure by its header, so only the file is
-    // cleared: the 4 MiB were most of the cost of publishing the logo.
-    BMP_HEADER header;
-    PageBuffer file = AllocateBmp({area.Width, area.Height}, header, Blank::kFileOnly);
-    if (file) {
-        StoreBmpRows(file, header, drawn.Pixels.Pixels().subspan(drawn.PixelsY * size.Width + drawn.PixelsX),
-                     size.Width);
     }
     return file;
 }

@@ -37,16 +37,11 @@ struct ImageOptions {
     INTN Y = 0;
     bool AllowModeChange = false;  // To the mode nearest an image that is too large.
     bool FitLogoBox = false;       // Scale to 40 % of the screen; kTopCenter then centres on the logo line.
-    bool KeepPixels = false;       // Hand back the pixels as drawn, in DrawnImage::Pixels.
 };
 
 struct DrawnImage {
     PixelSize DecodedSize;
     PixelRect Area;  // What it covers of the screen; empty when nothing was drawn.
-    // With KeepPixels: the image as it was placed, scaled if it was, and where Area's top left corner lies in it.
-    BltImage Pixels;
-    UINTN PixelsX = 0;
-    UINTN PixelsY = 0;
 };
 
 // The resolution in effect when the last POST picture was drawn.
@@ -62,9 +57,8 @@ void SetGopModeNearest(PixelSize wanted);
 EFI_STATUS DrawImage(ByteSpan file, const ImageOptions& options, DrawnImage* drawn = nullptr);
 
 // Draws the part of the pixels (`size.Width` to a row) that falls on the screen, and returns that area.
-// `source_x` and `source_y`, when given, receive where that area's top left corner lies in the pixels.
 PixelRect PlaceImage(std::span<const EFI_GRAPHICS_OUTPUT_BLT_PIXEL> pixels, PixelSize size, Placement placement, INTN x,
-                     INTN y, UINTN* source_x = nullptr, UINTN* source_y = nullptr);
+                     INTN y);
 
 // The size that `image` has, and the row at which it starts, when it is fitted into the logo box of `screen`.
 PixelSize FitIntoLogoBox(PixelSize image, PixelSize screen);
@@ -77,6 +71,3 @@ PixelRect UniteRects(const PixelRect& a, const PixelRect& b);
 
 // That area of the screen as a 24-bit BMP file in a buffer of at least 4 MiB; empty on failure.
 PageBuffer CaptureLogoAsBmp(const PixelRect& area);
-
-// The same file made from a picture that DrawImage kept, without reading the screen: what it covers of the screen.
-PageBuffer DrawnImageAsBmp(const DrawnImage& drawn);

@@ -38,16 +38,9 @@ public:
 
     void Draw(ByteSpan file, Placement placement, INTN x, INTN y) {
         DrawnImage drawn;
-        // Only the scaled logo is published, and while it is all that was drawn, the table's copy comes from its
-        // pixels: reading them back from the screen cost milliseconds at every boot.
-        const bool first = std::exchange(is_first_, false);
-        failed_ |= EFI_ERROR(DrawImage(file, {placement, x, y, first, scaled_, first && scaled_}, &drawn));
+        failed_ |= EFI_ERROR(DrawImage(file, {placement, x, y, std::exchange(is_first_, false), scaled_}, &drawn));
+        bounds_ = UniteRects(bounds_, drawn.Area);
         gLastLogoSize = drawn.DecodedSize;
-        const PixelRect area = drawn.Area;
-        if (!area.IsEmpty()) {
-            only_picture_ = bounds_.IsEmpty() ? std::move(drawn) : DrawnImage{};
-        }
-        bounds_ = UniteRects(bounds_, area);
     }
 
     void DrawBadges(OEM_BADGING_PROTOCOL& badging) {
@@ -59,8 +52,7 @@ public:
     bool HasFailed() const { return failed_; }
 
     void PublishAsBgrt() const {
-        const bool kept = only_picture_.Area == bounds_ && only_picture_.Pixels.Size().Width != 0;
-        if (PageBuffer bmp = kept ? DrawnImageAsBmp(only_picture_) : CaptureLogoAsBmp(bounds_)) {
+        if (PageBuffer bmp = CaptureLogoAsBmp(bounds_)) {
             InstallBgrtTable(std::move(bmp), static_cast<UINT32>(bounds_.X), static_cast<UINT32>(bounds_.Y));
         }
     }
@@ -70,7 +62,6 @@ private:
     bool is_first_ = true;  // Only the first picture may change the video mode.
     bool failed_ = false;
     PixelRect bounds_;
-    DrawnImage only_picture_;  // while just one picture covers bounds_ and its pixels were kept
 };
 
 void DrawSetupKeysLine() {

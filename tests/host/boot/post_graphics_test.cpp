@@ -154,25 +154,6 @@ TEST_F(PostGraphicsTest, ACaptureReadsBackAsTheSamePicture) {
     EXPECT_TRUE(std::ranges::all_of(capture.span().subspan(file.size()), [](UINT8 byte) { return byte == 0; }));
 }
 
-TEST_F(PostGraphicsTest, AKeptPictureMakesTheFileThatTheScreenWouldGive) {
-    const Bytes picture = Bmp(5, 2, 4, {0x01, 0x23, 0x40, 0, 0x43, 0x21, 0, 0}, {0x10, 0x2000, 0x300000, 0x414243, 5});
-    // Placed whole, cut by the left and top edges, and by the right and bottom ones.
-    for (const auto& [x, y] : {std::pair{7, 9}, {-2, -1}, {1021, 767}}) {
-        DrawnImage drawn;
-        ASSERT_EQ(DrawImage(picture, {.X = x, .Y = y, .KeepPixels = true}, &drawn), EFI_SUCCESS);
-        const PageBuffer kept = DrawnImageAsBmp(drawn);
-        const PageBuffer read = CaptureLogoAsBmp(drawn.Area);
-        ASSERT_TRUE(kept && read);
-        EXPECT_EQ(kept.size(), read.size());
-        const ByteSpan file = GetBmpFileBytes(kept.data());
-        EXPECT_EQ(file.size(), 54 + AlignUp(drawn.Area.Width * 3, 4) * drawn.Area.Height);
-        EXPECT_TRUE(std::ranges::equal(file, GetBmpFileBytes(read.data()))) << x << ", " << y;
-    }
-    DrawnImage unkept;
-    ASSERT_EQ(DrawImage(picture, {.X = 7, .Y = 9}, &unkept), EFI_SUCCESS);
-    EXPECT_FALSE(DrawnImageAsBmp(unkept));
-}
-
 // The logo screen as the driver's entry draws it.
 class PostPicturesTest : public DriverTest {
 protected:
@@ -203,8 +184,6 @@ protected:
         WriteVariableAs(kOemBadgesVariable, kPersistentBootOnly, OEM_BADGE{file, static_cast<UINT32>(placement), 4, 6});
     }
 
-    static ByteSpan PublishedBmp() { return GetBmpFileBytes(reinterpret_cast<void*>(UINTN{gBgrtTable->ImageAddress})); }
-
 private:
     EFI_ACPI_TABLE_PROTOCOL acpi_{};
     UINT8 edid_[128]{};
@@ -222,29 +201,6 @@ TEST_F(PostPicturesTest, TheScaledLogoTakesTheMonitorsModeAndIsPublished) {
         Decode(ToBytes(GetBmpFileBytes(reinterpret_cast<void*>(gBgrtTable->ImageAddress))));
     ASSERT_EQ(published.size(), 576U * 432);
     EXPECT_EQ(published[135 * 576 + 288], 0xFFFFFFU);
-    EXPECT_TRUE(std::ranges::equal(PublishedBmp(), GetBmpFileBytes(CaptureLogoAsBmp({672, 196, 576, 432}).data())));
-}
-
-// The published picture then holds the badge too, which only the screen has together with the logo.
-TEST_F(PostPicturesTest, APublishedLogoWithBadgesIsWhatTheScreenShows) {
-    AddBadge(30, 20, Placement::kBottomRight);
-    ShowLogo(2);
-    ASSERT_TRUE(gBgrtTable);
-    const auto header = Load<BMP_HEADER>(PublishedBmp());
-    ASSERT_TRUE(header);
-    const UINTN width = header->Width;
-    const UINTN height = header->Height;
-    // From the logo's corner to the badge's far corner, four and six pixels off the screen's edges.
-    EXPECT_EQ(width, 1024 - 4 - UINT32{gBgrtTable->ImageOffsetX});
-    EXPECT_EQ(height, 768 - 6 - UINT32{gBgrtTable->ImageOffsetY});
-    const std::vector<UINT32> published = Decode(ToBytes(PublishedBmp()));
-    ASSERT_EQ(published.size(), width * height);
-    size_t badge_pixels = 0;
-    for (UINTN y = height - 20; y < height; ++y) {
-        const UINT32* row_end = published.data() + (y + 1) * width;
-        badge_pixels += std::count(row_end - 30, row_end, 0x123456U);
-    }
-    EXPECT_EQ(badge_pixels, 30U * 20);
 }
 
 TEST_F(PostPicturesTest, ThePlainLogoHasBadgesAndTheKeyLineButNoBgrt) {
