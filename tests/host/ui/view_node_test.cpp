@@ -71,17 +71,18 @@ TEST_F(ViewNodeTest, AnyMixOfChangesLeavesTheNodesBelowAResizeAligned) {
     }
     // The test notes the alignments that it gives, which the nodes do not tell.
     std::map<const CViewNode*, std::pair<UI_ALIGNMENT, UI_ALIGNMENT>> alignments;
-    const auto expected = [](UI_ALIGNMENT alignment, int room, int length, int margin, int at) {
-        switch (alignment) {
-        case UI_ALIGN_START:
-            return margin;
-        case UI_ALIGN_CENTER:
-            return (room - length) / 2;
-        case UI_ALIGN_END:
-            return room - margin - length;
-        default:
-            return at;
+    // Told by the gaps that a node leaves before and after itself in its parent's room, not by the layout's sums.
+    const auto stands_aligned = [](UI_ALIGNMENT alignment, int room, int length, int margin, int at) {
+        const int before = at;
+        const int after = room - at - length;
+        if (alignment == UI_ALIGN_START) {
+            return before == margin;
         }
+        if (alignment == UI_ALIGN_END) {
+            return after == margin;
+        }
+        // Centred, an odd pixel goes after the node.
+        return alignment != UI_ALIGN_CENTER || after - before == (room - length) % 2;
     };
     const auto misaligned_below = [&](CViewNode* top) {
         std::vector<int> misaligned;
@@ -93,10 +94,8 @@ TEST_F(ViewNodeTest, AnyMixOfChangesLeavesTheNodesBelowAResizeAligned) {
             const CViewNode& parent = *node.GetParent();
             const auto [horizontal, vertical] =
                 alignments.contains(&node) ? alignments[&node] : std::pair(UI_ALIGN_NONE, UI_ALIGN_NONE);
-            if (node.GetX() !=
-                    expected(horizontal, parent.GetWidth(), node.GetWidth(), node.GetMarginX(), node.GetX()) ||
-                node.GetY() !=
-                    expected(vertical, parent.GetHeight(), node.GetHeight(), node.GetMarginY(), node.GetY())) {
+            if (!stands_aligned(horizontal, parent.GetWidth(), node.GetWidth(), node.GetMarginX(), node.GetX()) ||
+                !stands_aligned(vertical, parent.GetHeight(), node.GetHeight(), node.GetMarginY(), node.GetY())) {
                 misaligned.push_back(static_cast<int>(i));
             }
         }
