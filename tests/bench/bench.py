@@ -25,7 +25,7 @@ SCREEN_PIXELS = 1024 * 768
 FORMSET_SECTION = "7D1B9C44-52E8-4A07-B6F3-0C98A2E51D6F"
 ROWS_A_FORM = 60
 BOOTS = 3
-POWER_ON_BOOTS = 5
+POWER_ON_BOOTS = 7
 # Longer than any animation.
 REST_SECONDS = 0.8
 
@@ -127,28 +127,34 @@ def timeline(board):
     return ends
 
 
-def boots_to_loader(with_our_firmware, kernel=None):
-    """Per boot: (host seconds, board ms to the loader, the board's timeline or None)."""
-    with new_board() as board:
-        if kernel:
-            board.qemu_arguments += ["-kernel", str(kernel)]
-        else:
-            board.add_sata_disk({"EFI/BOOT/BOOTX64.EFI": built_test_image("loader_app")})
-        board.nvram.set("Timeout", nvram.GLOBAL, struct.pack("<H", 0))
-        board.has_launcher = with_our_firmware
-        board.learn_letterings()
-        boots = []
+def boots_to_loader(*subjects):
+    """For each (with our firmware, kernel or None) subject, per boot: (host seconds, board ms to the loader, the
+    board's timeline or None). The subjects boot in turn, so that a drift of the host's speed reaches each alike."""
+    with contextlib.ExitStack() as stack:
+        boards = []
+        for with_our_firmware, kernel in subjects:
+            board = stack.enter_context(new_board())
+            if kernel:
+                board.qemu_arguments += ["-kernel", str(kernel)]
+            else:
+                board.add_sata_disk({"EFI/BOOT/BOOTX64.EFI": built_test_image("loader_app")})
+            board.nvram.set("Timeout", nvram.GLOBAL, struct.pack("<H", 0))
+            board.has_launcher = with_our_firmware
+            board.learn_letterings()
+            boards.append(board)
+        boots = [[] for _ in boards]
         # The first boot makes the boot options and the board's variables.
         for _ in range(1 + POWER_ON_BOOTS):
-            start = time.monotonic()
-            loader = milliseconds_to_loader(board)
-            boots.append((time.monotonic() - start, loader, timeline(board) if with_our_firmware else None))
-        return boots[1:]
+            for board, record in zip(boards, boots):
+                start = time.monotonic()
+                loader = milliseconds_to_loader(board)
+                record.append((time.monotonic() - start, loader, timeline(board) if board.has_launcher else None))
+        return [record[1:] for record in boots]
 
 
 def power_on():
-    ours, stock = boots_to_loader(True), boots_to_loader(False)
-    small = boots_to_loader(False, kernel=FIRMWARE_DIR / "test_drivers/loader_app.efi")
+    ours, stock, small = boots_to_loader((True, None), (False, None),
+                                         (False, FIRMWARE_DIR / "test_drivers/loader_app.efi"))
     host = median(boot[0] for boot in ours) / median(boot[0] for boot in stock)
     ours_ms, stock_ms = median(boot[1] for boot in ours), median(boot[1] for boot in stock)
     yield ("power-on to the loader, time-out 0", f"{ours_ms / 1000:.2f} s against {stock_ms / 1000:.2f} s by the "
