@@ -7,6 +7,7 @@ board/art/README.md describes the manifests and the package format.
 import argparse
 import hashlib
 import io
+import math
 import os
 import re
 import struct
@@ -38,6 +39,7 @@ class Picture:
     key: int | uuid.UUID  # an id in the image package, or the name of a firmware file
     svg: bytes
     format: str
+    resample: tuple[int, int] | None = None
 
 
 def without_comments(source):
@@ -125,8 +127,38 @@ def parse_row(fields, art, names, theme):
     image_format = options.get("format", "png")
     if image_format not in FORMATS:
         raise ArtError(f"the format is one of {', '.join(FORMATS)}")
+    resample = tuple(map(int, options["resample"].split("x"))) if "resample" in options else None
+    if resample and (resample[0] != width or image_format != "png"):
+        raise ArtError("resample changes the height of a png picture alone")
     drawing = load_drawing(art, fields[1], theme | options | {"width": str(width), "height": str(height)})
-    return Picture(key, compose(drawing, width, height, options), image_format)
+    return Picture(key, compose(drawing, width, height, options), image_format, resample)
+
+
+def float32(value):
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def stretch_rows(png, height):
+    """The opaque picture stretched to `height` rows pixel for pixel as the driver's bilinear filter would: each row
+    samples the source at its centre in 16.16 fixed point, from a single-precision inverse scale, and mixes the two
+    nearest source rows in sixteenths."""
+    source = Image.open(io.BytesIO(png)).convert("RGBA")
+    if source.getextrema()[3][0] != 255:
+        raise ArtError("only an opaque picture is resampled")
+    width, rows = source.size
+    pixels = source.tobytes()
+    stride = width * 4
+    inverse = float32(1 / float32(float32(height) / float32(rows)))
+    stretched = bytearray()
+    for y in range(height):
+        fixed = math.floor(float32((y + 0.5) * inverse) * 65536) - 32768
+        upper, lower = (min(max(row >> 16, 0), rows - 1) for row in (fixed, fixed + 65536))
+        weight = (fixed >> 12) & 0xF
+        above, below = pixels[upper * stride:(upper + 1) * stride], pixels[lower * stride:(lower + 1) * stride]
+        stretched += bytes((a * (16 - weight) + b * weight) >> 4 for a, b in zip(above, below))
+    encoded = io.BytesIO()
+    Image.frombytes("RGBA", (width, height), bytes(stretched)).save(encoded, "png")
+    return encoded.getvalue()
 
 
 def read_manifests(art, names, theme):
@@ -167,6 +199,8 @@ def rasterise(picture, cache):
         partial = cached.with_suffix(f".{picture.key}")
         partial.write_bytes(result.stdout)
         partial.replace(cached)
+    if picture.resample:
+        return stretch_rows(cached.read_bytes(), picture.resample[1])
     return encode(cached.read_bytes(), picture.format)
 
 

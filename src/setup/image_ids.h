@@ -40,6 +40,8 @@ enum SetupImage : uint16_t {
     kKeysIconActive,
     kFaqIcon,
     kFaqIconActive,
+
+    kAdvancedHeaderBackground,  // kHeaderBackground stretched to 1024 x 75
 };
 
 enum PinlistImage : uint16_t {

@@ -14,8 +14,8 @@ PACKAGE = "CC5840D2-D8EA-459E-BAF4-349AC710EBBE"
 LOGO = "11111111-2222-3333-4444-555555555555"
 
 
-def generate(root, manifest):
-    files = {
+def generate(root, manifest, drawings=None):
+    files = (drawings or {}) | {
         "src/ui/theme.h": "constexpr Color kIcon = 0xFF0000FF;\nconstexpr Color kAccent = 0xFFF2B700;\n",
         "src/ui/image_ids.h": "enum Image : uint16_t {\n    kFirst = 2385,  // 4 x 4, a section\n    kSecond,\n};\n",
         "board/art/square.svg": '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1">'
@@ -42,6 +42,19 @@ def test_one_drawing_serves_tinted_pictures_in_the_package_and_as_files(tmp_path
     assert (logo.format, logo.getpixel((0, 0))) == ("BMP", (0, 0, 0xFF))
 
 
+def test_a_resampled_picture_mixes_the_two_nearest_rows_in_sixteenths(tmp_path):
+    bands = ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 4" preserveAspectRatio="none">'
+             '<rect width="1" height="2" fill="#ff0000"/><rect y="2" width="1" height="2" fill="#0000ff"/></svg>')
+    manifest = "kFirst bands.svg 1x4 resample=1x3\nkSecond square.svg 4x4\n"
+    assert generate(tmp_path, manifest, {"board/art/bands.svg": bands}).stderr == ""
+
+    package = (tmp_path / f"out/files/{PACKAGE}.raw").read_bytes()
+    _, _, _, offset, size = struct.unpack_from("<HBBII", package, 8)
+    picture = Image.open(io.BytesIO(package[offset : offset + size])).convert("RGB")
+    # The middle row falls half-way between the last red row and the first blue one.
+    assert [picture.getpixel((0, y)) for y in range(picture.height)] == [(255, 0, 0), (127, 0, 127), (0, 0, 255)]
+
+
 @pytest.mark.parametrize(
     "row, message",
     [
@@ -49,6 +62,8 @@ def test_one_drawing_serves_tinted_pictures_in_the_package_and_as_files(tmp_path
         ("kFirst+0 square.svg 4x4", "test.art:2: picture 2385 has a drawing already"),
         ("kThird square.svg 4x4", "test.art:2: kThird is neither"),
         ("kSecond square.svg 4x4 tint=kPink", "test.art:2: the theme has no colour kPink"),
+        ("kSecond square.svg 4x4 resample=3x3", "test.art:2: resample changes the height of a png picture alone"),
+        ("kSecond square.svg 4x4 pad=1 resample=4x3", "only an opaque picture is resampled"),
     ],
 )
 def test_a_mistake_in_a_manifest_stops_the_build(tmp_path, row, message):

@@ -144,6 +144,15 @@ std::function<void(CControl&)> KeepAtLeast(int width) {
     };
 }
 
+// Stretching the background to the bar is a filter pass of its own in the first frame. The build stores the picture
+// stretched to the Advanced page's bar on the design grid, where the pixels come out the same; other bars and screens
+// stretch the source.
+image::SetupImage HeaderBackground(int height) {
+    constexpr int kStretchedHeight = 75;
+    const bool design_grid = ScaleX(kDesignWidth) == kDesignWidth && ScaleY(kDesignHeight) == kDesignHeight;
+    return design_grid && height == kStretchedHeight ? image::kAdvancedHeaderBackground : image::kHeaderBackground;
+}
+
 }  // namespace
 
 PAGE_ELEMENT BuildHeaderBar(MainPage page, int height) {
@@ -151,7 +160,7 @@ PAGE_ELEMENT BuildHeaderBar(MainPage page, int height) {
         .At(0, 0, kDesignWidth, height)
         .With({{UI_ATTR_NAVIGATION_MODE, PAGE_NAV_ROW_EXIT_BOTH}})
         .Add({
-            style::Picture(image::kHeaderBackground).At(0, 0, kDesignWidth, height),
+            style::Picture(HeaderBackground(height)).At(0, 0, kDesignWidth, height),
             style::Picture(image::kBrandMark).At(18, 8, 28, 28),
             style::Picture(image::kBrandWordmark).At(54, 12, 84, 20),
             style::Heading(page == MainPage::kAdvanced ? kStrAdvancedModeTitle : kStrVexoModeTitle).At(216, 8, 600, 28),

@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "setup/board_info.h"
 #include "setup/graphical_setup.h"
+#include "setup/image_ids.h"
 #include "setup/pages/advanced_frame.h"
 #include "setup/pages/confirm_dialog.h"
 #include "setup/plugins.h"
@@ -20,7 +21,10 @@
 #include "ui/controls/drop_down.h"
 #include "ui/controls/list_item.h"
 #include "ui/controls/option_list.h"
+#include "ui/image_cache.h"
 #include "ui/input/input_manager.h"
+#include "ui/render/offscreen_canvas.h"
+#include "ui/render/pool_bitmap.h"
 #include "ui/root_element.h"
 #include "ui/scale.h"
 #include "ui/text/text_element.h"
@@ -509,6 +513,67 @@ TEST_F(FrameTest, FillsAScreenThatHasNoModeOfTheDesignWidth) {
     EXPECT_EQ(Find("Ok").Node()->GetBounds(), UI_RECT::FromSize(650, 712, 162, 46));
     EXPECT_EQ(machine.display.Pixel(1279, 600), 0x2B2C2Du);
 }
+
+// The header's background as the canvas stretches it to the bar: what the bar must show on every screen.
+std::vector<UINT32> StretchedHeaderBackground(int width, int height) {
+    COffscreenCanvas canvas(width, height);
+    canvas.Begin(0, CImageCache::GetInstance().GetImage({image::kHeaderBackground}), 1, false, false);
+    std::vector<UINT32> pixels;
+    std::ranges::transform(canvas.GetPixels(), std::back_inserter(pixels), [](UINT32 argb) { return argb & 0xFFFFFF; });
+    return pixels;
+}
+
+TEST_F(FrameTest, TheStoredStretchOfTheHeaderIsTheCanvasStretchPixelForPixel) {
+    EnterSetup();
+    const SkBitmap* stored = CImageCache::GetInstance().GetImage({image::kAdvancedHeaderBackground});
+    ASSERT_EQ(stored->width(), kDesignWidth);
+    ASSERT_EQ(stored->height(), 75);
+    const std::vector<UINT32> stretched = StretchedHeaderBackground(kDesignWidth, 75);
+    size_t differing = 0;
+    for (size_t pixel = 0; pixel < stretched.size(); ++pixel) {
+        differing += (PixelsOf(*stored)[pixel] & 0xFFFFFF) != stretched[pixel];
+    }
+    EXPECT_EQ(differing, 0u);
+}
+
+class HeaderBarTest : public FrameTest, public testing::WithParamInterface<FakeDisplay::Resolution> {
+protected:
+    static bool ShowsPicture(const CViewNode& node, const SkBitmap* picture) {
+        if (node.GetBackgroundImage() == picture) {
+            return true;
+        }
+        for (const CViewNode* child : node.Children()) {
+            if (ShowsPicture(*child, picture)) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// Between the clock and the tool buttons nothing covers the bar's background, on the design grid, where the stretch
+// comes from the build, as on a smaller screen, where the source is stretched as it is drawn.
+TEST_P(HeaderBarTest, ShowsItsBackgroundStretchedToTheBar) {
+    const auto [width, height] = GetParam();
+    machine.display.SetModes({{width, height}}, 0);
+    EnterSetup();
+    ASSERT_EQ(machine.display.width(), width);
+    const SkBitmap* stored = CImageCache::GetInstance().GetImage({image::kAdvancedHeaderBackground});
+    EXPECT_EQ(ShowsPicture(*CRootElement::GetInstance().GetScreenNode(), stored), width == kDesignWidth);
+    const int bar_width = ScaleX(kDesignWidth);
+    const int bar_height = ScaleY(75);
+    const std::vector<UINT32> stretched = StretchedHeaderBackground(bar_width, bar_height);
+    size_t differing = 0;
+    for (int y = 0; y < bar_height; ++y) {
+        for (int x = ScaleX(190); x < ScaleX(206); ++x) {
+            differing += machine.display.Pixel(x, y) != stretched[static_cast<size_t>(y * bar_width + x)];
+        }
+    }
+    EXPECT_EQ(differing, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HeaderBarTest,
+                         testing::Values(FakeDisplay::Resolution{1024, 768}, FakeDisplay::Resolution{800, 600}));
 
 // One list for the whole run: each entry is a page that was left, under the top-level page that the link led into.
 TEST_F(FrameTest, TheSubPageHistoryGoesBackTheWayTheLinksLed) {
