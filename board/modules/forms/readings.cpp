@@ -90,10 +90,12 @@ void ShowMemoryModules(EFI_HII_HANDLE forms) {
 
 }  // namespace
 
+// The forms are built with the build settings' texts, but an image may have been linked with settings of its own.
 void ShowSystemInformation(EFI_HII_HANDLE forms) {
-    SetText(forms, kModelText, Format(u"%a", gBuildSettings.Model));
-    SetText(forms, kFirmwareVersionText, Format(u"%a%a", gBuildSettings.VersionMajor, gBuildSettings.VersionMinor));
-    SetText(forms, kFirmwareDateText, Format(u"%a", gBuildSettings.Date));
+    SetTextUnlessHeld(forms, kModelText, Format(u"%a", gBuildSettings.Model));
+    SetTextUnlessHeld(forms, kFirmwareVersionText,
+                      Format(u"%a%a", gBuildSettings.VersionMajor, gBuildSettings.VersionMinor));
+    SetTextUnlessHeld(forms, kFirmwareDateText, Format(u"%a", gBuildSettings.Date));
     ShowProcessor(forms);
     ShowMemoryModules(forms);
 }
