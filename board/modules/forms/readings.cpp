@@ -67,11 +67,11 @@ void ShowProcessor(EFI_HII_HANDLE forms) {
     const auto* names = LocateProtocol<CPU_NAME_PROTOCOL>();
     const CPU_NAME_RECORD* processor = nullptr;
     if (names && !EFI_ERROR(names->GetCpuName(names, 0, &processor))) {
-        SetText(forms, kProcessorNameText, Format(u"%a", processor->Name));
+        SetTextUnlessHeld(forms, kProcessorNameText, Format(u"%a", processor->Name));
     }
     if (const auto* clocks = LocateProtocol<CPU_CLOCK_INFO_PROTOCOL>()) {
         SetText(forms, kProcessorSpeedText, Format(u"%d MHz", clocks->CpuFrequency));
-        SetText(forms, kMemorySizeText, Format(u"%d MB", clocks->MemorySize));
+        SetTextUnlessHeld(forms, kMemorySizeText, Format(u"%d MB", clocks->MemorySize));
         SetText(forms, kMemorySpeedText, Format(u"%d MHz", clocks->MemoryFrequency));
     }
 }
@@ -81,8 +81,8 @@ void ShowMemoryModules(EFI_HII_HANDLE forms) {
     for (UINT8 slot = 0; modules && slot < std::size(kModuleTexts); ++slot) {
         DIMM_INFO_RECORD module{};
         if (!EFI_ERROR(modules->GetDimmInfo(slot, &module))) {
-            SetText(forms, kModuleTexts[slot].Part, LoadString16(BytesOf(module.PartName)));
-            SetText(forms, kModuleTexts[slot].Size, Format(u"%d MB", module.SizeMb));
+            SetTextUnlessHeld(forms, kModuleTexts[slot].Part, LoadString16(BytesOf(module.PartName)));
+            SetTextUnlessHeld(forms, kModuleTexts[slot].Size, Format(u"%d MB", module.SizeMb));
             SetText(forms, kModuleTexts[slot].Speed, Format(u"%d MHz", module.SpeedMhz));
         }
     }
@@ -90,7 +90,8 @@ void ShowMemoryModules(EFI_HII_HANDLE forms) {
 
 }  // namespace
 
-// The forms are built with the build settings' texts, but an image may have been linked with settings of its own.
+// The forms are built with the build settings' texts and the virtual hardware's, but an image may have been linked
+// with settings of its own. What follows the operating point is written every time.
 void ShowSystemInformation(EFI_HII_HANDLE forms) {
     SetTextUnlessHeld(forms, kModelText, Format(u"%a", gBuildSettings.Model));
     SetTextUnlessHeld(forms, kFirmwareVersionText,
