@@ -36,7 +36,7 @@ void AssignQuestionKeys(std::vector<CONTROL_INFO>& controls) {
 
 CONTROL_INFO& AddPageControl(PAGE_INFO& page, CONTROL_INFO control) {
     control.PageId = page.PageId;
-    // In place: a default-made record that is then overwritten costs a page of many controls twice the copying.
+    // Made in place: a default record that is then overwritten costs every control of a large page a second copy.
     const auto key = std::tuple(page.PageId, control.QuestionKeyA, control.QuestionKeyB);
     CONTROL_INFO& record = gControlData.insert_or_assign(key, std::move(control)).first->second;
     page.Controls.push_back(&record);
