@@ -13,6 +13,7 @@
 #include "engine/hii_strings.h"
 #include "engine/variable_cache.h"
 #include "platform/build_settings.h"
+#include "platform/modules/board_sensors.h"
 #include "platform/modules/setup_services.h"
 #include "platform/scope.h"
 #include "platform/text.h"
@@ -80,6 +81,21 @@ TEST_F(BoardFormsTest, OpeningTheFormsRewritesABuildSettingThatTheTextDoesNotHol
     EXPECT_EQ(TextOf(older, board_forms::kFirmwareVersionText),
               std::string(gBuildSettings.VersionMajor) + gBuildSettings.VersionMinor);
     EXPECT_EQ(TextOf(older, board_forms::kFirmwareDateText), gBuildSettings.Date);
+}
+
+// The package holds what the virtual hardware reports: with nothing to report it, the texts must not claim it.
+TEST_F(BoardFormsTest, OpeningTheFormsShowsNothingForHardwareThatNothingReports) {
+    const CONTROL_INFO& older = Question(board_forms::kOlderProcessor);
+    ASSERT_NE(TextOf(older, board_forms::kProcessorNameText), "N/A");
+    for (const EFI_GUID& guid : {CPU_NAME_PROTOCOL::kGuid, CPU_CLOCK_INFO_PROTOCOL::kGuid, DIMM_INFO_PROTOCOL::kGuid}) {
+        machine.handles.RemoveAll(guid);
+    }
+    BroadcastFormCallback(DRIVER_CALLBACK_FORM_OPEN);
+    for (const EFI_STRING_ID id :
+         {board_forms::kProcessorNameText, board_forms::kMemorySizeText, board_forms::kDimmA2PartText,
+          board_forms::kDimmA2SizeText, board_forms::kDimmB2PartText, board_forms::kDimmB2SizeText}) {
+        EXPECT_EQ(TextOf(older, id, u"en-US"), "N/A") << id;
+    }
 }
 
 // Stands in for the profile page.
