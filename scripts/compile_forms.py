@@ -25,12 +25,19 @@ def main():
     parser.add_argument("output", type=Path, nargs="?", help="NAME, which is also the namespace of the constants")
     parser.add_argument("--owned", type=Path, action="append", default=[], help="a header of SETUP_BYTES entries")
     parser.add_argument("--free", metavar="VARIABLE", help="list the free bytes of VARIABLE instead")
+    parser.add_argument("--text", metavar="NAME=TEXT", action="append", default=[],
+                        help="the English text of the run-time string NAME, as the board will set it")
     args = parser.parse_args()
     if not args.output and not args.free:
         parser.error("give an output NAME, or --free VARIABLE")
 
     owned_bytes = [entry for path in args.owned for entry in owned.read(path)]
     formset = FormSet(source.read(args.source), owned_bytes)
+    for setting in args.text:
+        name, equals, text = setting.partition("=")
+        if not equals or name not in formset.strings.named:
+            parser.error(f"--text {setting}: the forms have no run-time string {name}")
+        formset.strings.set_run_time_text(name, text)
     for variable in formset.variables:
         if variable.name == "PlatformLang":
             catalogue.check_tags_fit(variable.size, "PlatformLang")

@@ -49,6 +49,10 @@ class Strings:
             raise statement.error(f'string {tag} is already "{self._texts[string_id]}"')
         return string_id
 
+    def set_run_time_text(self, name, text):
+        """What the board knows when it is built need not be written at each opening of setup."""
+        self._texts[self.named[name]] = text
+
     def add_text(self, statement, text):
         if text not in self._shared:
             self._shared[text] = self._next_id()

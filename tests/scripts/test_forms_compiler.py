@@ -53,6 +53,15 @@ def test_a_language_holds_only_what_is_translated(tmp_path):
     assert ["Un"] == [text for text in ("Un", "One", "Speed", "Aucun") if text.encode("utf-16-le") in french]
 
 
+def test_a_run_time_text_known_when_building_is_english_only(tmp_path):
+    (tmp_path / "fr-FR.po").write_text('msgid "N/A"\nmsgstr "Aucun"\n')
+    formset = compile_text(tmp_path, HEAD + '    text "Model" "N/A"@Model\n    text "Speed" "N/A"@Speed\n')
+    formset.strings.set_run_time_text("Model", "Board 7")
+    english, french = list(formset.strings.packages(tmp_path))[:2]
+    assert "Board 7".encode("utf-16-le") in english and "N/A".encode("utf-16-le") in english
+    assert "Board 7".encode("utf-16-le") not in french
+
+
 OWNED = """struct SETUP_BYTES;
 inline constexpr SETUP_BYTES kCodeAlone{u"Data", 2, 1};
 inline constexpr SETUP_BYTES kShared{u"Data", 0, 1};  // held by: One

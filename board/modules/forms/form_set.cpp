@@ -1,5 +1,7 @@
 #include "board/modules/forms/form_set.h"
 
+#include <vector>
+
 #include "platform/services.h"
 #include "platform/status_code.h"
 
@@ -31,8 +33,31 @@ EFI_HII_HANDLE PublishFormSet(const UINT8* package_list, const DevicePath& path,
     return forms;
 }
 
+namespace {
+
+constexpr CHAR8 kTextLanguage[] = "en-US";
+
+// Room for one character more than `text` and the end, so that a longer string does not fit and is not taken for the
+// same.
+bool HoldsText(const EFI_HII_STRING_PROTOCOL& strings, EFI_HII_HANDLE forms, EFI_STRING_ID id,
+               const std::u16string& text) {
+    std::vector<CHAR16> held(text.size() + 2, u'\0');
+    UINTN size = held.size() * sizeof(CHAR16);
+    return !EFI_ERROR(strings.GetString(&strings, kTextLanguage, forms, id, held.data(), &size, nullptr)) &&
+           std::u16string_view(held.data()) == text;
+}
+
+}  // namespace
+
 void SetText(EFI_HII_HANDLE forms, EFI_STRING_ID id, const std::u16string& text) {
     if (const auto* strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>()) {
-        strings->SetString(strings, forms, id, "en-US", text.c_str(), nullptr);
+        strings->SetString(strings, forms, id, kTextLanguage, text.c_str(), nullptr);
+    }
+}
+
+void SetTextUnlessHeld(EFI_HII_HANDLE forms, EFI_STRING_ID id, const std::u16string& text) {
+    const auto* strings = LocateProtocol<EFI_HII_STRING_PROTOCOL>();
+    if (strings && !HoldsText(*strings, forms, id, text)) {
+        strings->SetString(strings, forms, id, kTextLanguage, text.c_str(), nullptr);
     }
 }

@@ -18,3 +18,7 @@ EFI_HII_HANDLE PublishFormSet(const UINT8* package_list, const DevicePath& path,
 
 // For a string that is set at run time. The other languages do not have it, and so show the English one.
 void SetText(EFI_HII_HANDLE forms, EFI_STRING_ID id, const std::u16string& text);
+
+// For a text that the package was built with, or that was set before: a read costs the string service far less than
+// a write.
+void SetTextUnlessHeld(EFI_HII_HANDLE forms, EFI_STRING_ID id, const std::u16string& text);

@@ -56,6 +56,9 @@ struct ModuleTexts {
     EFI_STRING_ID Speed;
 };
 
+// What a text shows when nothing reports it; the forms may have been built with what the hardware reports.
+const std::u16string kUnknownText = u"N/A";
+
 constexpr ModuleTexts kModuleTexts[] = {
     {kDimmA1PartText, kDimmA1SizeText, kDimmA1SpeedText},
     {kDimmA2PartText, kDimmA2SizeText, kDimmA2SpeedText},
@@ -66,34 +69,41 @@ constexpr ModuleTexts kModuleTexts[] = {
 void ShowProcessor(EFI_HII_HANDLE forms) {
     const auto* names = LocateProtocol<CPU_NAME_PROTOCOL>();
     const CPU_NAME_RECORD* processor = nullptr;
-    if (names && !EFI_ERROR(names->GetCpuName(names, 0, &processor))) {
-        SetText(forms, kProcessorNameText, Format(u"%a", processor->Name));
-    }
-    if (const auto* clocks = LocateProtocol<CPU_CLOCK_INFO_PROTOCOL>()) {
+    const bool named = names && !EFI_ERROR(names->GetCpuName(names, 0, &processor));
+    SetTextUnlessHeld(forms, kProcessorNameText, named ? Format(u"%a", processor->Name) : kUnknownText);
+    const auto* clocks = LocateProtocol<CPU_CLOCK_INFO_PROTOCOL>();
+    SetTextUnlessHeld(forms, kMemorySizeText, clocks ? Format(u"%d MB", clocks->MemorySize) : kUnknownText);
+    if (clocks) {
         SetText(forms, kProcessorSpeedText, Format(u"%d MHz", clocks->CpuFrequency));
-        SetText(forms, kMemorySizeText, Format(u"%d MB", clocks->MemorySize));
         SetText(forms, kMemorySpeedText, Format(u"%d MHz", clocks->MemoryFrequency));
     }
 }
 
 void ShowMemoryModules(EFI_HII_HANDLE forms) {
     const auto* modules = LocateProtocol<DIMM_INFO_PROTOCOL>();
-    for (UINT8 slot = 0; modules && slot < std::size(kModuleTexts); ++slot) {
+    for (UINT8 slot = 0; slot < std::size(kModuleTexts); ++slot) {
         DIMM_INFO_RECORD module{};
-        if (!EFI_ERROR(modules->GetDimmInfo(slot, &module))) {
-            SetText(forms, kModuleTexts[slot].Part, LoadString16(BytesOf(module.PartName)));
-            SetText(forms, kModuleTexts[slot].Size, Format(u"%d MB", module.SizeMb));
+        if (modules && !EFI_ERROR(modules->GetDimmInfo(slot, &module))) {
+            SetTextUnlessHeld(forms, kModuleTexts[slot].Part, LoadString16(BytesOf(module.PartName)));
+            SetTextUnlessHeld(forms, kModuleTexts[slot].Size, Format(u"%d MB", module.SizeMb));
             SetText(forms, kModuleTexts[slot].Speed, Format(u"%d MHz", module.SpeedMhz));
+        } else {
+            // The forms may have been built with what a module in that slot reports.
+            SetTextUnlessHeld(forms, kModuleTexts[slot].Part, kUnknownText);
+            SetTextUnlessHeld(forms, kModuleTexts[slot].Size, kUnknownText);
         }
     }
 }
 
 }  // namespace
 
+// The forms are built with the build settings' texts and the virtual hardware's, but an image may have been linked
+// with settings of its own. What follows the operating point is written every time.
 void ShowSystemInformation(EFI_HII_HANDLE forms) {
-    SetText(forms, kModelText, Format(u"%a", gBuildSettings.Model));
-    SetText(forms, kFirmwareVersionText, Format(u"%a%a", gBuildSettings.VersionMajor, gBuildSettings.VersionMinor));
-    SetText(forms, kFirmwareDateText, Format(u"%a", gBuildSettings.Date));
+    SetTextUnlessHeld(forms, kModelText, Format(u"%a", gBuildSettings.Model));
+    SetTextUnlessHeld(forms, kFirmwareVersionText,
+                      Format(u"%a%a", gBuildSettings.VersionMajor, gBuildSettings.VersionMinor));
+    SetTextUnlessHeld(forms, kFirmwareDateText, Format(u"%a", gBuildSettings.Date));
     ShowProcessor(forms);
     ShowMemoryModules(forms);
 }

@@ -36,8 +36,9 @@ void AssignQuestionKeys(std::vector<CONTROL_INFO>& controls) {
 
 CONTROL_INFO& AddPageControl(PAGE_INFO& page, CONTROL_INFO control) {
     control.PageId = page.PageId;
-    CONTROL_INFO& record = gControlData[{page.PageId, control.QuestionKeyA, control.QuestionKeyB}];
-    record = std::move(control);
+    // Made in place: a default record that is then overwritten costs every control of a large page a second copy.
+    const auto key = std::tuple(page.PageId, control.QuestionKeyA, control.QuestionKeyB);
+    CONTROL_INFO& record = gControlData.insert_or_assign(key, std::move(control)).first->second;
     page.Controls.push_back(&record);
     return record;
 }

@@ -4,7 +4,7 @@
 #include "engine/database/precompiled_database.h"
 #include "engine/database/setup_database.h"
 #include "engine/forms/control_builder.h"
-#include "engine/forms/form_map.h"
+#include "engine/forms/ifr_validation.h"
 #include "engine/forms/question.h"
 #include "engine/forms/refresh_events.h"
 #include "engine/forms/root_page.h"
@@ -49,6 +49,19 @@ CONTROL_INFO BindControl(const PrecompiledControl& stored, const FORMSET_ENTRY& 
     return control;
 }
 
+// Sorted. Whether a stored page's form is still there is all that adopting asks, and the board's formset is large
+// enough that working out the tree of its links as well shows at every start of setup.
+std::vector<EFI_FORM_ID> FormIds(const IfrOpcode& formset) {
+    std::vector<EFI_FORM_ID> ids;
+    for (const IfrOpcode& opcode : formset.Scope()) {
+        if (IsFormOpcode(opcode.Code())) {
+            ids.push_back(opcode.Operand<EFI_FORM_ID>());
+        }
+    }
+    std::ranges::sort(ids);
+    return ids;
+}
+
 void AdoptPage(const PrecompiledPage& stored, const FORMSET_ENTRY& entry) {
     PAGE_INFO& page = gPageList[stored.Record.PageId];
     page.HiiHandle = entry.HiiHandle;
@@ -71,16 +84,16 @@ void AdoptPage(const PrecompiledPage& stored, const FORMSET_ENTRY& entry) {
 }  // namespace
 
 void AdoptPrecompiledPages(FORMSET_ENTRY& entry) {
-    std::optional<FormMap> forms;
+    std::optional<std::vector<EFI_FORM_ID>> forms;
     for (const PrecompiledPage& stored : gSetupDatabase.Pages) {
         const PAGE_INFO& page = gPageList[stored.Record.PageId];
         if (page.PageId == 0 || page.HiiHandle || !IsUnchanged(entry, page.GuidIndex)) {
             continue;
         }
         if (!forms) {
-            forms.emplace(entry.FormSet);
+            forms = FormIds(entry.FormSet);
         }
-        if (forms->Find(page.FormId)) {
+        if (std::ranges::binary_search(*forms, page.FormId)) {
             AdoptPage(stored, entry);
             entry.Parsed = true;
         }

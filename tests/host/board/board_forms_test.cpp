@@ -12,6 +12,8 @@
 #include "engine/forms/question_value.h"
 #include "engine/hii_strings.h"
 #include "engine/variable_cache.h"
+#include "platform/build_settings.h"
+#include "platform/modules/board_sensors.h"
 #include "platform/modules/setup_services.h"
 #include "platform/scope.h"
 #include "platform/text.h"
@@ -62,6 +64,38 @@ TEST_F(BoardFormsTest, AReadingFollowsItsSensorInEveryLanguage) {
     EXPECT_THAT(TextOf(rail, GetOptionList(rail).Items[0].StringId, u"de-DE"),
                 testing::MatchesRegex("1[12]\\.[0-9]{3} V"));
     EXPECT_FALSE(gValuesModified);
+}
+
+// The package comes with these texts already: what the forms opening finds different must still be written.
+TEST_F(BoardFormsTest, OpeningTheFormsRewritesABuildSettingThatTheTextDoesNotHold) {
+    const CONTROL_INFO& older = Question(board_forms::kOlderProcessor);
+    const std::u16string model = Widen(gBuildSettings.Model);
+    ASSERT_EQ(TextOf(older, board_forms::kModelText), gBuildSettings.Model);
+    // A prefix, and longer texts by one character and by more, which a read into a buffer of the right size misses.
+    for (const std::u16string& held : {std::u16string(u"stale"), model.substr(0, 3), model + u"S", model + u" 2"}) {
+        SetHiiString(older.HiiHandle, board_forms::kModelText, u"en-US", held);
+        BroadcastFormCallback(DRIVER_CALLBACK_FORM_OPEN);
+        EXPECT_EQ(TextOf(older, board_forms::kModelText, u"en-US"), gBuildSettings.Model) << Narrow(held);
+        EXPECT_EQ(TextOf(older, board_forms::kModelText, u"fr-FR"), gBuildSettings.Model) << Narrow(held);
+    }
+    EXPECT_EQ(TextOf(older, board_forms::kFirmwareVersionText),
+              std::string(gBuildSettings.VersionMajor) + gBuildSettings.VersionMinor);
+    EXPECT_EQ(TextOf(older, board_forms::kFirmwareDateText), gBuildSettings.Date);
+}
+
+// The package holds what the virtual hardware reports: with nothing to report it, the texts must not claim it.
+TEST_F(BoardFormsTest, OpeningTheFormsShowsNothingForHardwareThatNothingReports) {
+    const CONTROL_INFO& older = Question(board_forms::kOlderProcessor);
+    ASSERT_NE(TextOf(older, board_forms::kProcessorNameText), "N/A");
+    for (const EFI_GUID& guid : {CPU_NAME_PROTOCOL::kGuid, CPU_CLOCK_INFO_PROTOCOL::kGuid, DIMM_INFO_PROTOCOL::kGuid}) {
+        machine.handles.RemoveAll(guid);
+    }
+    BroadcastFormCallback(DRIVER_CALLBACK_FORM_OPEN);
+    for (const EFI_STRING_ID id :
+         {board_forms::kProcessorNameText, board_forms::kMemorySizeText, board_forms::kDimmA2PartText,
+          board_forms::kDimmA2SizeText, board_forms::kDimmB2PartText, board_forms::kDimmB2SizeText}) {
+        EXPECT_EQ(TextOf(older, id, u"en-US"), "N/A") << id;
+    }
 }
 
 // Stands in for the profile page.
