@@ -21,6 +21,8 @@ constexpr size_t kFileAlignment = 8;
 constexpr size_t kSectionAlignment = 4;
 // A size field of all ones means an extended header, which the board's volumes never need.
 constexpr UINT32 kExtendedSize = 0xFFFFFF;
+// Compressed, GUID-defined and disposable sections: the raw section that the volume's driver finds may lie in one.
+constexpr UINT8 kLastEncapsulation = 0x03;
 constexpr size_t kExtendedHeaderSizeOffset = 16;
 
 struct CopiedResource {
@@ -35,6 +37,9 @@ const StateReset kReset([] { gCopies.clear(); });
 std::optional<ByteSpan> FindRawSection(ByteSpan sections) {
     while (const auto header = Load<EFI_COMMON_SECTION_HEADER>(sections)) {
         if (header->Size == kExtendedSize || header->Size < sizeof(*header) || header->Size > sections.size()) {
+            return std::nullopt;
+        }
+        if (header->Type <= kLastEncapsulation) {
             return std::nullopt;
         }
         if (header->Type == EFI_SECTION_RAW) {

@@ -73,12 +73,18 @@ TEST_F(BoardResourcesTest, ASpoiltFileIsNotReadInPlace) {
         std::vector<UINT8> bytes;
     };
     const size_t file = FontFileOffset();
+    const size_t rest = FindRawSectionInVolume(Volume(), board_resource::kConsoleFont)->size();
     const Case cases[] = {
         {"deleted", file + kStateOffset, {0xE8}},
         {"being written", file + kStateOffset, {0xFC}},
         {"longer than the volume", file + kSizeOffset, {0xF0, 0xFF, 0x7F}},
         {"shorter than its header", file + kSizeOffset, {0x10, 0x00, 0x00}},
         {"section longer than the file", file + kFileHeaderSize, {0xF0, 0xFF, 0x7F}},
+        // An empty GUID-defined section, then a raw one: the volume's driver would look into the first.
+        {"after an encapsulation",
+         file + kFileHeaderSize,
+         {4, 0, 0, EFI_SECTION_GUID_DEFINED, static_cast<UINT8>(rest), static_cast<UINT8>(rest >> 8),
+          static_cast<UINT8>(rest >> 16), EFI_SECTION_RAW}},
         {"volume length other than the image's", offsetof(EFI_FIRMWARE_VOLUME_HEADER, FvLength), {0x08}},
     };
     for (const Case& spoilt : cases) {
