@@ -10,4 +10,4 @@ add_generator(make_console_font.py
     OUTPUTS console_font.hii
     ARGS console_font.hii ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/board --guid 4C0B7E62-91D3-4A5F-8E27-B6F1D03A59C4
     DEPENDS src/*.po board/*.po)
-embed_file(board kConsoleFontPackageList console_font.hii)
+add_volume_file(9EA81B44-B3F8-4917-9830-550FCE017EA6 raw console_font.hii)

@@ -9,5 +9,6 @@ add_generator(compile_forms.py
         "--text=FirmwareDate=${FIRMWARE_DATE}" ${VIRTUAL_HARDWARE_TEXTS}
     DEPENDS scripts/forms/*.py board/forms/*.forms board/forms/*.po src/platform/setup_bytes.h)
 add_volume_file(${SETUP_FILE_GUID} FE612B72-203C-47B1-8560-A66D946EB371 board_forms.database)
-embed_file(board kBoardFormsPackageList board_forms.hii)
-embed_file(board kBoardFormsPresets board_forms.presets)
+# The board's modules read these where the volume holds them.
+add_volume_file(FF6B2EE3-F858-43B9-82D9-56AC44027C6B raw board_forms.hii)
+add_volume_file(6CCDFF42-DDB4-4DFA-BC30-F21D5A8EBB5F raw board_forms.presets)

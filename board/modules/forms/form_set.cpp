@@ -27,7 +27,7 @@ EFI_HII_HANDLE PublishFormSet(const UINT8* package_list, const DevicePath& path,
     const auto* database = LocateProtocol<EFI_HII_DATABASE_PROTOCOL>();
     const auto* packages = reinterpret_cast<const EFI_HII_PACKAGE_LIST_HEADER*>(package_list);
     EFI_HII_HANDLE forms = nullptr;
-    if (!database || EFI_ERROR(database->NewPackageList(database, packages, driver, &forms))) {
+    if (!database || !packages || EFI_ERROR(database->NewPackageList(database, packages, driver, &forms))) {
         Trace("Cannot publish the forms");
     }
     return forms;

@@ -12,7 +12,8 @@ EFI_STATUS EFIAPI ExtractNoConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, co
 EFI_STATUS EFIAPI RouteNoConfig(const EFI_HII_CONFIG_ACCESS_PROTOCOL* self, const CHAR16* configuration,
                                 const CHAR16** progress);
 
-// Puts `path` and `access`, which must last, on a new handle that owns the package list. Null on failure.
+// Puts `path` and `access`, which must last, on a new handle that owns the package list. Null on failure, and for a
+// null list.
 EFI_HII_HANDLE PublishFormSet(const UINT8* package_list, const DevicePath& path,
                               const EFI_HII_CONFIG_ACCESS_PROTOCOL& access);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/modules/board_resources.h"
 #include "board/modules/forms/form_set.h"
 #include "board/modules/forms/presets.h"
 #include "board/modules/forms/profile_serializer.h"
@@ -12,9 +13,6 @@
 #include "platform/services.h"
 #include "platform/state_reset.h"
 #include "platform/uefi/driver_health.h"
-
-extern "C" const UINT8 kBoardFormsPackageList[];
-extern "C" const UINT8 kBoardFormsPresets[], kBoardFormsPresetsEnd[];
 
 namespace {
 
@@ -27,7 +25,7 @@ DevicePath gDevicePath;
 const StateReset kReset([] { gHiiHandle = nullptr; });
 
 ByteSpan Presets() {
-    return {kBoardFormsPresets, kBoardFormsPresetsEnd};
+    return BoardResource(board_resource::kBoardFormsPresets);
 }
 
 // What the forms' conditions test. Setup reads the variables only after it has opened the forms.
@@ -77,5 +75,5 @@ void InstallBoardForms() {
     CreatePresetVariables(Presets());
 
     gDevicePath = DevicePath().AppendRecord(VENDOR_DEVICE_PATH{.Guid = board_forms::kFormSet});
-    gHiiHandle = PublishFormSet(kBoardFormsPackageList, gDevicePath, kConfigAccess);
+    gHiiHandle = PublishFormSet(BoardPackageList(board_resource::kBoardForms), gDevicePath, kConfigAccess);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/modules/board_resources.h"
 #include "board/modules/forms/form_set.h"
 #include "board/modules/lent_variable.h"
 #include "board/modules/raid/raid_volumes.h"
@@ -13,8 +14,6 @@
 #include "platform/status_code.h"
 #include "platform/uefi/ifr.h"
 #include "raid_forms.h"
-
-extern "C" const UINT8 kRaidFormsPackageList[];
 
 using namespace raid_form;
 
@@ -168,7 +167,7 @@ void InstallRaidDriver() {
         return;
     }
     gDriver = {DevicePath().AppendRecord(VENDOR_DEVICE_PATH{.Guid = kDriverNode})};
-    gDriver.Forms = PublishFormSet(kRaidFormsPackageList, gDriver.Path, kConfigAccess);
+    gDriver.Forms = PublishFormSet(BoardPackageList(board_resource::kRaidForms), gDriver.Path, kConfigAccess);
     for (size_t port = 0; port < std::size(kRaidDrives); ++port) {
         const RaidDrive& drive = kRaidDrives[port];
         ShowText(kDiskLinkTexts[port], Format(u"%s, %d GB, %s", drive.Model, drive.Gigabytes, drive.Bus));
