@@ -43,9 +43,7 @@ CControl* ControlOf(const CViewNode* node) {
     return node && node->GetElement() ? node->GetElement()->AsControl() : nullptr;
 }
 
-CControl::CControl(CViewNode* parent)
-    : CWidget(parent),
-      scroll_animator_(GetNode(), kScrollMs, EaseInCubic, [this](double progress) { OnScrollStep(progress); }) {
+CControl::CControl(CViewNode* parent) : CWidget(parent) {
     SetPadding(0, 0);
     SetCornerRadius(0);
     SetInset(kControlInset);
@@ -272,12 +270,25 @@ void CControl::RemoveFocusNodes(CViewNode* node, std::span<CViewNode* const> nod
 
 void CControl::AnimateScrollTo(CViewNode* content, const CViewNode* target, const CViewNode* viewport, int margin,
                                UI_AXIS axis, SCROLL_EDGE edge) {
-    scroll_node_ = content;
-    scroll_start_ = content->GetPosition();
-    scroll_end_ = scroll_start_;
-    (axis == UI_AXIS_VERTICAL ? scroll_end_.Y : scroll_end_.X) =
+    if (!scroll_) {
+        scroll_ = std::make_unique<Scroll>(*this);
+    }
+    scroll_->Node = content;
+    scroll_->Start = content->GetPosition();
+    scroll_->End = scroll_->Start;
+    (axis == UI_AXIS_VERTICAL ? scroll_->End.Y : scroll_->End.X) =
         ScrolledStart(*content, *target, *viewport, margin, axis, edge);
-    scroll_animator_.Start();
+    scroll_->Animator.Start();
+}
+
+CControl::Scroll::Scroll(CControl& control)
+    : Animator(control.GetNode(), kScrollMs, EaseInCubic,
+               [&control](double progress) { control.OnScrollStep(progress); }) {}
+
+void CControl::StopScrolling() {
+    if (scroll_) {
+        scroll_->Animator.Stop();
+    }
 }
 
 void CControl::ScrollTo(CViewNode* content, const CViewNode* target, const CViewNode* viewport, int margin,
@@ -287,7 +298,7 @@ void CControl::ScrollTo(CViewNode* content, const CViewNode* target, const CView
 }
 
 void CControl::OnScrollStep(double progress) {
-    if (scroll_node_) {
-        scroll_node_->SetPosition(Interpolate(scroll_start_, scroll_end_, progress));
+    if (scroll_ && scroll_->Node) {
+        scroll_->Node->SetPosition(Interpolate(scroll_->Start, scroll_->End, progress));
     }
 }

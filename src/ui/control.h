@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -131,7 +132,7 @@ protected:
                          UI_AXIS axis, SCROLL_EDGE edge);
     void ScrollTo(CViewNode* content, const CViewNode* target, const CViewNode* viewport, int margin, SCROLL_EDGE edge);
     // Leaves the content where it is now.
-    void StopScrolling() { scroll_animator_.Stop(); }
+    void StopScrolling();
 
     // The extra image that serves as the state's icon, when it has an id.
     std::optional<IMAGE_REF> GetStateIcon(VISUAL_STATE state) const;
@@ -187,10 +188,16 @@ private:
     CONTROL_CALLBACK callback_;
     CONTROL_CONTEXT* context_ = nullptr;
     bool shows_hand_ = false;
-    CAnimator scroll_animator_;
-    NodeWatch scroll_node_;
-    UI_POINT scroll_start_;
-    UI_POINT scroll_end_;
+    // Made at the first scroll: most controls never scroll anything, and a page of many rows makes hundreds of them.
+    struct Scroll {
+        explicit Scroll(CControl& control);
+
+        CAnimator Animator;
+        NodeWatch Node;
+        UI_POINT Start;
+        UI_POINT End;
+    };
+    std::unique_ptr<Scroll> scroll_;
 };
 
 // The node's element when it is a control. Null otherwise, and for a null node.

@@ -106,15 +106,17 @@ void SizeContent(CViewNode& content, UI_AXIS axis, int padding) {
 
 }  // namespace
 
-CWidget::CWidget(CViewNode* parent)
-    : CElement(parent),
-      content_node_(CViewNode::Create(GetNode())),
-      drag_tracker_(GetNode()),
-      resize_tracker_(GetNode()),
-      kinetic_scroller_(GetNode(), TRACK_BOTH) {
+CWidget::CWidget(CViewNode* parent) : CElement(parent), content_node_(CViewNode::Create(GetNode())) {
     content_node_->SetClipChildren(true);
     content_node_->SetPosition({padding_x_, padding_y_});
     GetNode()->SetDrawsContent(true);
+}
+
+CWidget::Trackers& CWidget::GetTrackers() {
+    if (!trackers_) {
+        trackers_ = std::make_unique<Trackers>(GetNode());
+    }
+    return *trackers_;
 }
 
 void CWidget::SetPadding(int x, int y) {
@@ -181,11 +183,11 @@ void CWidget::DrawBox(COffscreenCanvas& canvas) {
 void CWidget::OnPointerDown(const UI_POINTER_EVENT& event) {
     if (drag_on_press_) {
         GetNode()->BringToFront();
-        drag_tracker_.Begin();
+        GetTrackers().Drag.Begin();
     } else if (resize_on_press_) {
-        resize_tracker_.Begin();
+        GetTrackers().Resize.Begin();
     } else if (fling_on_press_) {
-        kinetic_scroller_.Begin();
+        GetTrackers().Kinetic.Begin();
     } else {
         CElement::OnPointerDown(event);
     }
@@ -193,12 +195,12 @@ void CWidget::OnPointerDown(const UI_POINTER_EVENT& event) {
 
 void CWidget::OnPointerUp(const UI_POINTER_EVENT& event) {
     if (drag_on_press_) {
-        drag_tracker_.End();
+        GetTrackers().Drag.End();
         CElement::OnPointerUp(event);
     } else if (resize_on_press_) {
-        resize_tracker_.End();
+        GetTrackers().Resize.End();
     } else if (fling_on_press_) {
-        kinetic_scroller_.End();
+        GetTrackers().Kinetic.End();
     } else {
         CElement::OnPointerUp(event);
     }
@@ -213,7 +215,9 @@ void CWidget::OnHeightChanged() {
 }
 
 void CWidget::OnRemoved() {
-    drag_tracker_.Cancel();
-    resize_tracker_.Cancel();
-    kinetic_scroller_.Cancel();
+    if (trackers_) {
+        trackers_->Drag.Cancel();
+        trackers_->Resize.Cancel();
+        trackers_->Kinetic.Cancel();
+    }
 }

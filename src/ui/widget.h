@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "ui/element.h"
 #include "ui/pointer_trackers.h"
 
@@ -22,9 +24,9 @@ public:
     void SetDragOnPress(bool on) { drag_on_press_ = on; }
     void SetResizeOnPress(bool on) { resize_on_press_ = on; }
     void SetFlingOnPress(bool on) { fling_on_press_ = on; }
-    CDragTracker& GetDragTracker() { return drag_tracker_; }
-    CResizeTracker& GetResizeTracker() { return resize_tracker_; }
-    CKineticScroller& GetKineticScroller() { return kinetic_scroller_; }
+    CDragTracker& GetDragTracker() { return GetTrackers().Drag; }
+    CResizeTracker& GetResizeTracker() { return GetTrackers().Resize; }
+    CKineticScroller& GetKineticScroller() { return GetTrackers().Kinetic; }
 
     UINT32 GetFillColor() const { return fill_color_; }
     UINT32 GetBorderColor() const { return border_color_; }
@@ -44,6 +46,15 @@ protected:
     int padding_y_ = 30;
 
 private:
+    struct Trackers {
+        explicit Trackers(CViewNode* node) : Drag(node), Resize(node), Kinetic(node, TRACK_BOTH) {}
+
+        CDragTracker Drag;
+        CResizeTracker Resize;
+        CKineticScroller Kinetic;
+    };
+
+    Trackers& GetTrackers();
     void DrawBox(COffscreenCanvas& canvas);
     template <typename T>
     void SetLook(T& property, T value) {
@@ -61,7 +72,7 @@ private:
     bool drag_on_press_ = false;
     bool resize_on_press_ = false;
     bool fling_on_press_ = false;
-    CDragTracker drag_tracker_;
-    CResizeTracker resize_tracker_;
-    CKineticScroller kinetic_scroller_;
+    // Few widgets are ever dragged, resized or flung, while a page of many rows makes and drops hundreds of widgets
+    // at each opening: the trackers are made on first use, which spares each widget most of its size.
+    std::unique_ptr<Trackers> trackers_;
 };

@@ -18,24 +18,24 @@ UI_RECT AreaOf(const CViewNode& item) {
 }  // namespace
 
 void CPackLayout::Layout(CViewNode& node) {
-    std::vector<CViewNode*> items(GetItems().begin(), GetItems().end());
+    order_.assign(GetItems().begin(), GetItems().end());
     if (mode_ == PLACEMENT_FROM_BOTTOM_RIGHT) {
-        std::ranges::reverse(items);
+        std::ranges::reverse(order_);
     }
-    std::vector<UI_RECT> taken;
-    for (const CViewNode* item : items) {
+    taken_.clear();
+    for (const CViewNode* item : order_) {
         if (item->IsLayoutExempt()) {
-            taken.push_back(AreaOf(*item));
+            taken_.push_back(AreaOf(*item));
         }
     }
-    for (CViewNode* item : items) {
+    for (CViewNode* item : order_) {
         if (item->IsLayoutExempt()) {
             continue;
         }
-        if (const UI_POINT place = FindPlace(node, *item, taken); place != item->GetPosition()) {
+        if (const UI_POINT place = FindPlace(node, *item, taken_); place != item->GetPosition()) {
             item->SetPosition(place);
         }
-        taken.push_back(AreaOf(*item));
+        taken_.push_back(AreaOf(*item));
     }
     content_height_ = MeasureContentHeight();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "ui/geometry.h"
 #include "ui/layout.h"
@@ -30,4 +31,8 @@ private:
 
     PLACEMENT_MODE mode_ = PLACEMENT_FROM_TOP_LEFT;
     int content_height_ = 0;
+    // Kept from pass to pass: a row is laid out again at each of the many changes while its widgets are made, and
+    // lists that grew anew each time cost a page of many rows hundreds of allocations.
+    std::vector<CViewNode*> order_;
+    std::vector<UI_RECT> taken_;
 };

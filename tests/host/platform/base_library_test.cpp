@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "platform/bytes.h"
 #include "platform/fill.h"
 #include "platform/print.h"
@@ -81,6 +84,33 @@ TEST(RefPtr, WeakPointersReadNullFromTheStartOfDestruction) {
     EXPECT_EQ(weak.Lock(), node);
     node = nullptr;
     EXPECT_FALSE(weak);
+}
+
+// More objects than the links that are kept for reuse, so that links are both reused and given back for good.
+TEST(RefPtr, AReusedLinkFollowsOnlyItsNewObject) {
+    struct Node : RefCounted {};
+    constexpr int kNodes = 3000;
+    std::vector<RefPtr<Node>> nodes;
+    std::vector<WeakPtr<Node>> watches;
+    const auto make_watched_nodes = [&] {
+        for (int i = 0; i < kNodes; ++i) {
+            watches.emplace_back(nodes.emplace_back(MakeRef<Node>()));
+        }
+    };
+    make_watched_nodes();
+    const WeakPtr<Node> outliving = nodes.front();
+    nodes.clear();
+    EXPECT_TRUE(std::ranges::none_of(watches, [](const WeakPtr<Node>& watch) { return watch.get(); }));
+    watches.clear();
+
+    make_watched_nodes();
+    for (int i = 0; i < kNodes; i += 2) {
+        nodes[i] = nullptr;
+    }
+    for (int i = 0; i < kNodes; ++i) {
+        ASSERT_EQ(watches[i].get(), nodes[i].get()) << i;
+    }
+    EXPECT_FALSE(outliving);
 }
 
 }  // namespace
