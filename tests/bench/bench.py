@@ -200,23 +200,29 @@ def point_at_benchmark_form(board):
 
 
 def drawing():
+    """Each boot enters setup and opens the form of many rows once, its first opening since power-on; the idle page,
+    the repaint and the focus are measured in the last boot."""
     with new_board() as board:
-        entries = enter_setup_each_boot(board, BOOTS)
+        board.add_test_driver("frame_probe", formset(board, ROWS_A_FORM))
+        entries, openings = [], []
+        for boot in range(BOOTS):
+            board.power_off()
+            entries.append(open_setup(board))
+            if boot == BOOTS - 1:
+                start = len(board.serial())
+                time.sleep(5)
+                idle = [pixels for _, pixels in frames_in(board.serial()[start:])]
+                repaint = median(first_frame_after(board, "f1") and first_frame_after(board, "esc") for _ in range(5))
+            point_at_benchmark_form(board)
+            openings.append(first_frame_after(board, "enter"))
+            board.wait_for_text("Setting 1", ROWS)
         yield "setup key to the first complete frame", f"{median(entries):.0f} ms", "300 ms", median(entries) <= 300
-
-        start = len(board.serial())
-        time.sleep(5)
-        idle = [pixels for _, pixels in frames_in(board.serial()[start:])]
         yield ("idle page, 5 s", f"{len(idle)} frames of at most {max(idle, default=0)} pixels",
                "the clock and the sensors", max(idle, default=0) < SCREEN_PIXELS // 10)
-
-        repaint = median(first_frame_after(board, "f1") and first_frame_after(board, "esc") for _ in range(5))
-        point_at_benchmark_form(board)
-        opening = first_frame_after(board, "enter")
-        board.wait_for_text("Setting 1", ROWS)
         move = median(first_frame_after(board, key) for key in ["down"] * 5 + ["up"] * 5)
         yield ("moving the focus", f"{move:.1f} ms; a full repaint {repaint:.1f} ms", "3.9 ms, a quarter of a repaint",
                move <= min(3.9, repaint / 4))
+        opening = median(openings)
         yield f"opening a page of {ROWS_A_FORM} rows", f"{opening:.0f} ms", "50 ms", opening <= 50
 
 
