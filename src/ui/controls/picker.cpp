@@ -8,12 +8,14 @@
 #include "ui/controls/look.h"
 #include "ui/scale.h"
 #include "ui/text/text_element.h"
-#include "ui/theme.h"
 
 namespace {
 
-constexpr int kFieldWidth = 64;
+// No attribute sizes the arrows: without a size of their own they could be neither seen nor clicked. Each is as wide as
+// the field it steps, so that the columns line up, and as high as its picture.
 constexpr int kArrowHeight = 24;
+// Nor does any attribute give Set and Cancel a height: they are as high as their captions, with this much to spare.
+constexpr int kCaptionMargin = 4;
 constexpr int kFontSize = 20;
 constexpr UINT32 kFieldTextColor = 0xFF404040;
 constexpr int kSetTextX = 30;
@@ -72,9 +74,7 @@ CPicker::CPicker(CViewNode* parent, UINT32 label_color)
     : CStatefulControl(parent),
       value_label_(CreateTextLine(content_node_)),
       popup_node_(CViewNode::Create(content_node_)),
-      popup_layout_(popup_node_->SetLayout<CPackLayout>()),
-      field_width_(ScaleX(kFieldWidth)),
-      field_height_(ScaleY(theme::kFieldHeight)) {
+      popup_layout_(popup_node_->SetLayout<CPackLayout>()) {
     value_label_->SetFontSize(ScaleFont(kFontSize));
     value_label_->SetVerticalAlignment(UI_ALIGN_CENTER);
     value_label_->GetNode()->SetColor(label_color);
@@ -90,9 +90,7 @@ CPicker::CPicker(CViewNode* parent, UINT32 label_color)
         field = CreateTextLine(popup_node_);
         field->SetFontSize(ScaleFont(kFontSize));
         field->SetVerticalAlignment(UI_ALIGN_CENTER);
-        field->SetHorizontalAlignment(UI_ALIGN_CENTER);
         field->GetNode()->SetColor(kFieldTextColor);
-        field->GetNode()->SetBackgroundColor(theme::kField);
     }
     for (size_t field = 0; field < kFieldCount; ++field) {
         down_buttons_[field] = CreateButton([this, field] { Step(field, false); });
@@ -100,8 +98,6 @@ CPicker::CPicker(CViewNode* parent, UINT32 label_color)
     set_button_ = CreateButton([this] { Set(); });
     cancel_button_ = CreateButton([this] { Cancel(); });
     for (CButton* button : {set_button_, cancel_button_}) {
-        ShapeButtonBox(*button);
-        button->ApplyAttributes(kButtonBoxLook);
         button->Configure({{UI_ATTR_FIT_TO_LABEL, true}});
     }
     set_button_->Configure({{UI_ATTR_TEXT_X, kSetTextX}});
@@ -121,7 +117,6 @@ std::array<CButton*, CPicker::kButtonCount> CPicker::GetAllButtons() const {
 
 CButton* CPicker::CreateButton(std::function<void()> action) {
     auto* button = CreateElement<CButton>(popup_node_);
-    button->ApplyAttributes(kFlatButtonLook);
     button->SetCallbackContext(this);
     button->SetCallback([this, action = std::move(action)](CONTROL_CONTEXT*, CONTROL_EVENT& event) {
         if (event.Action == CONTROL_ACTION_ACTIVATE) {
@@ -183,10 +178,14 @@ void CPicker::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             value_label_->SetWidthReduction(attribute.Int());
             break;
         case UI_ATTR_FIELD_WIDTH:
-            field_width_ = attribute.Int();
+            for (CTextElement* field : fields_) {
+                field->GetNode()->SetWidth(attribute.Int());
+            }
             break;
         case UI_ATTR_FIELD_HEIGHT:
-            field_height_ = attribute.Int();
+            for (CTextElement* field : fields_) {
+                field->GetNode()->SetHeight(attribute.Int());
+            }
             break;
         default:
             ApplyButtonImage(attribute);
@@ -252,25 +251,21 @@ void CPicker::ApplyButtonImage(const UI_ATTRIBUTE& attribute) {
     }
 }
 
-// Three columns of arrows and fields, with Set and Cancel sharing the row beneath.
+// The layout flows the arrows, the fields and Set and Cancel along the pop-up's width, which the fields' width and the
+// spacing that the page gives turn into three columns.
 void CPicker::LayOutPopup() {
-    const int gap = ScaleX(layout_spacing_x_);
-    const int width = static_cast<int>(kFieldCount) * (field_width_ + gap) - gap;
+    const int field_width = fields_[0]->GetNode()->GetWidth();
     for (size_t field = 0; field < kFieldCount; ++field) {
-        up_buttons_[field]->GetNode()->SetSize(field_width_, ScaleY(kArrowHeight));
-        fields_[field]->GetNode()->SetSize(field_width_, field_height_);
-        down_buttons_[field]->GetNode()->SetSize(field_width_, ScaleY(kArrowHeight));
-    }
-    for (CButton* button : {set_button_, cancel_button_}) {
-        button->GetNode()->SetHeight(field_height_);
+        up_buttons_[field]->GetNode()->SetSize(field_width, ScaleY(kArrowHeight));
+        down_buttons_[field]->GetNode()->SetSize(field_width, ScaleY(kArrowHeight));
     }
     set_button_->SetText(u"Set");
     cancel_button_->SetText(u"Cancel");
-
+    for (CButton* button : {set_button_, cancel_button_}) {
+        button->GetNode()->SetHeight(button->GetTextElement().GetNode()->GetHeight() + kCaptionMargin);
+    }
     ApplyLayoutMargins(*popup_layout_);
-    popup_node_->SetWidth(width + ScaleX(layout_margin_x_));
     popup_node_->Relayout();
-    popup_node_->SetHeight(popup_layout_->GetContentHeight());
 }
 
 void CPicker::OnWidthChanged() {

@@ -20,6 +20,7 @@
 #include "ui/controls/drop_down.h"
 #include "ui/controls/list_item.h"
 #include "ui/controls/option_list.h"
+#include "ui/controls/picker.h"
 #include "ui/input/input_manager.h"
 #include "ui/root_element.h"
 #include "ui/scale.h"
@@ -466,6 +467,39 @@ TEST_F(FrameTest, TheDateRowSetsTheClockAndTheTimeRowFollowsIt) {
     Press(kEnter);
     EXPECT_GT(picker.Node()->GetHeight(), 2 * theme::kFieldHeight);
     EXPECT_LE(picker.Node()->GetBounds().Bottom, 577) << "scrolled into view";
+}
+
+// The row gives the picker's parts their sizes and its pop-up the row's value column: on a screen of another size the
+// scaled sizes still make three columns inside it, with Set and Cancel beneath them.
+TEST_F(FrameTest, TheDatePickersPartsStandInThreeColumnsOnAScaledScreen) {
+    machine.display.SetModes({{800, 600}, {1280, 1024}}, 1);
+    EnterSetup();
+    ASSERT_EQ(machine.display.width(), 1280u);
+    Select("System Date");
+    Press(kEnter);
+    SavePicture("date_picker_scaled");
+    const auto* picker = Find("System Date").Parent->Children.back()->WidgetAs<CPicker>();
+    ASSERT_TRUE(picker->IsOpen());
+    const auto bounds = [](const CViewNode* node) { return node->GetBounds(); };
+    const UI_RECT whole = bounds(picker->GetNode());
+    for (size_t column = 0; column < 3; ++column) {
+        const UI_RECT up = bounds(picker->GetButtons(CPicker::GROUP_UP)[column]->GetNode());
+        const UI_RECT field = bounds(picker->GetField(column).GetNode());
+        const UI_RECT down = bounds(picker->GetButtons(CPicker::GROUP_DOWN)[column]->GetNode());
+        EXPECT_EQ(up.Left, field.Left) << column;
+        EXPECT_EQ(down.Left, field.Left) << column;
+        EXPECT_EQ(up.Bottom, field.Top) << column;
+        EXPECT_EQ(field.Bottom, down.Top) << column;
+        EXPECT_GT(field.Width(), 0) << column;
+        EXPECT_LE(field.Right, whole.Right) << column;
+    }
+    for (const CPicker::BUTTON_GROUP group : {CPicker::GROUP_SET, CPicker::GROUP_CANCEL}) {
+        const UI_RECT button = bounds(picker->GetButtons(group)[0]->GetNode());
+        EXPECT_EQ(button.Top, bounds(picker->GetButtons(CPicker::GROUP_DOWN)[0]->GetNode()).Bottom) << group;
+        EXPECT_GT(button.Height(), 0) << group;
+        EXPECT_LE(button.Bottom, whole.Bottom) << group;
+        EXPECT_LE(button.Right, whole.Right) << group;
+    }
 }
 
 TEST_F(FrameTest, ANumberOutOfRangeIsRefusedInPlace) {
