@@ -84,7 +84,7 @@ CPicker::CPicker(CViewNode* parent, UINT32 label_color)
 
     // The layout places them in this order. The arrows show only the images that the page gives them.
     for (size_t field = 0; field < kFieldCount; ++field) {
-        up_buttons_[field] = CreateButton([this, field] { Step(field, true); });
+        up_buttons_[field] = CreateButton([this, field] { Step(field, true); }, false);
     }
     for (CTextElement*& field : fields_) {
         field = CreateTextLine(popup_node_);
@@ -93,10 +93,10 @@ CPicker::CPicker(CViewNode* parent, UINT32 label_color)
         field->GetNode()->SetColor(kFieldTextColor);
     }
     for (size_t field = 0; field < kFieldCount; ++field) {
-        down_buttons_[field] = CreateButton([this, field] { Step(field, false); });
+        down_buttons_[field] = CreateButton([this, field] { Step(field, false); }, false);
     }
-    set_button_ = CreateButton([this] { Set(); });
-    cancel_button_ = CreateButton([this] { Cancel(); });
+    set_button_ = CreateButton([this] { Set(); }, true);
+    cancel_button_ = CreateButton([this] { Cancel(); }, true);
     for (CButton* button : {set_button_, cancel_button_}) {
         button->Configure({{UI_ATTR_FIT_TO_LABEL, true}});
     }
@@ -115,13 +115,14 @@ std::array<CButton*, CPicker::kButtonCount> CPicker::GetAllButtons() const {
             down_buttons_[1], down_buttons_[2], set_button_,    cancel_button_};
 }
 
-CButton* CPicker::CreateButton(std::function<void()> action) {
+// Only Set and Cancel close the pop-up when asked to; the arrows just step.
+CButton* CPicker::CreateButton(std::function<void()> action, bool closes) {
     auto* button = CreateElement<CButton>(popup_node_);
     button->SetCallbackContext(this);
-    button->SetCallback([this, action = std::move(action)](CONTROL_CONTEXT*, CONTROL_EVENT& event) {
+    button->SetCallback([this, action = std::move(action), closes](CONTROL_CONTEXT*, CONTROL_EVENT& event) {
         if (event.Action == CONTROL_ACTION_ACTIVATE) {
             action();
-        } else if (event.Action == CONTROL_ACTION_CLOSE) {
+        } else if (event.Action == CONTROL_ACTION_CLOSE && closes) {
             Close();
         }
     });

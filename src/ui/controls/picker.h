@@ -58,7 +58,7 @@ protected:
     virtual void WriteFields(const FIELDS& fields, EFI_TIME& time) const = 0;
 
 private:
-    CButton* CreateButton(std::function<void()> action);
+    CButton* CreateButton(std::function<void()> action, bool closes);
     std::array<CButton*, kButtonCount> GetAllButtons() const;
     void ApplyButtonImage(const UI_ATTRIBUTE& attribute);
     void LayOutPopup();
