@@ -120,8 +120,8 @@ def test_the_pointer_steps_a_date_and_sets_it(board):
     click_row(board, "System Date")
     board.press("enter")
     set_box = board.wait_for_text("Set", ROWS)
-    # The month's up arrow: the second of three columns of 48 with 40 between them, above its field and the day's
-    # down arrow; Set stands 30 in from the pop-up's left edge.
+    # Set's caption stands 30 in from the pop-up's left edge and three rows under its top, the arrows' row; the month's
+    # up arrow is the middle one of three columns, 48 wide with 40 between them.
     board.click(set_box.left - 30 + 48 + 40 + 24, set_box.top - 66)
     board.click(*set_box.centre)
     board.wait_for_text(f"{month:02d}/{day:02d}/{today.year}", ROWS)
