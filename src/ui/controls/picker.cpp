@@ -349,6 +349,9 @@ void CPicker::Open() {
     for (CButton* button : GetAllButtons()) {
         button->SetState(CONTROL_STATE_NORMAL);
     }
+    for (CViewNode* field : GetFieldNodes()) {
+        field->SetVisible(true);
+    }
     popup_node_->SetVisible(true);
     OnHeightChanged();
     LayOutPopup();
@@ -370,6 +373,9 @@ void CPicker::Close() {
     }
     for (CButton* button : GetAllButtons()) {
         button->SetState(CONTROL_STATE_HIDDEN);
+    }
+    for (CViewNode* field : GetFieldNodes()) {
+        field->SetVisible(false);
     }
     popup_node_->SetVisible(false);
     MoveFocusTo(GetNode());

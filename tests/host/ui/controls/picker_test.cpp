@@ -70,6 +70,13 @@ TEST_F(PickerTest, SetReportsTheValueAndThenTheClosing) {
     EXPECT_TRUE(owner.LastValue(CONTROL_ACTION_TIMER).IsInteger(PICKER_CLOSED));
     EXPECT_EQ(Focused(), picker->GetNode());
     EXPECT_EQ(picker->GetNode()->GetHeight(), picker->GetValueLabel().GetNode()->GetHeight());
+    for (size_t field = 0; field < 3; ++field) {
+        EXPECT_FALSE(picker->GetField(field).GetNode()->IsVisible()) << "closed";
+    }
+    Press(kEnter);
+    for (size_t field = 0; field < 3; ++field) {
+        EXPECT_TRUE(picker->GetField(field).GetNode()->IsVisible()) << "open again";
+    }
 }
 
 // The closed line is as high as its text, whatever the row gave; a value without a text leaves it empty and flat.
