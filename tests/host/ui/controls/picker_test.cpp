@@ -64,6 +64,7 @@ TEST_F(PickerTest, FieldsWrapAndTheDayStaysInsideItsMonth) {
 
 TEST_F(PickerTest, SetReportsTheValueAndThenTheClosing) {
     Open({.Year = 2000, .Month = 2, .Day = 28});
+    const int open_height = picker->GetNode()->GetHeight();
     EXPECT_TRUE(owner.LastValue(CONTROL_ACTION_TIMER).IsInteger(PICKER_OPENED));
     Press(kEnter);
     EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_TIMER, CONTROL_ACTION_ACTIVATE, CONTROL_ACTION_TIMER));
@@ -77,6 +78,7 @@ TEST_F(PickerTest, SetReportsTheValueAndThenTheClosing) {
     for (size_t field = 0; field < 3; ++field) {
         EXPECT_TRUE(picker->GetField(field).GetNode()->IsVisible()) << "open again";
     }
+    EXPECT_EQ(picker->GetNode()->GetHeight(), open_height);
 }
 
 // The closed line is as high as its text, whatever the row gave; a value without a text leaves it empty and flat.
