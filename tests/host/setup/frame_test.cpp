@@ -500,6 +500,17 @@ TEST_F(FrameTest, TheDatePickersPartsStandInThreeColumnsOnAScaledScreen) {
         EXPECT_LE(button.Bottom, whole.Bottom) << group;
         EXPECT_LE(button.Right, whole.Right) << group;
     }
+
+    // And the pointer reaches them there.
+    const auto click = [this](const CButton* button) {
+        const UI_RECT place = button->GetNode()->GetBounds();
+        Click(place.Left + place.Width() / 2, place.Top + place.Height() / 2);
+    };
+    const std::string before = ValueOf("System Date");
+    click(picker->GetButtons(CPicker::GROUP_UP)[2]);
+    click(picker->GetButtons(CPicker::GROUP_SET)[0]);
+    EXPECT_FALSE(picker->IsOpen());
+    EXPECT_EQ(ValueOf("System Date"), before.substr(0, 6) + std::to_string(std::stoi(before.substr(6)) + 1));
 }
 
 TEST_F(FrameTest, ANumberOutOfRangeIsRefusedInPlace) {
