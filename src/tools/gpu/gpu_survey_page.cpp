@@ -159,7 +159,6 @@ PAGE_ELEMENT BuildSlotGroup(size_t index, const GPU_SLOT_RECORD& slot, size_t ca
         }
         add(group, card);
     }
-    add(group, style::Divider(0, kGroupHeight - 1, kQuestionRowWidth));
     return group;
 }
 

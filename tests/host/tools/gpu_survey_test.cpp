@@ -117,6 +117,19 @@ TEST_F(GpuSurvey, EveryGroupHasAnEmptyLabelAfterTheSlotsName) {
         EXPECT_EQ(group->Children[0]->DirtyLevel, ITEM_DIRTY_DATA);
         EXPECT_EQ(group->Children[1]->DirtyLevel, ITEM_DIRTY_REBUILD);
     }
+    // Other modules find a group's items by their keys and places: the name, the empty label, the picture and, for a
+    // slot that takes a card, the card box, and nothing after them.
+    const std::vector<UINT32> narrow{0x20027, 0x20036, 0x20009};
+    const std::vector<UINT32> vacant{0x20027, 0x20036, 0x20005, 0x10006};
+    const std::vector<UINT32> taken{0x20007, 0x20036, 0x20001, 0x10006};
+    const std::vector<UINT32> expected[] = {narrow, taken, narrow, vacant, narrow, vacant};
+    for (size_t slot = 0; slot < std::size(expected); ++slot) {
+        std::vector<UINT32> keys;
+        for (const ItemRef& item : list->Children[slot]->Children) {
+            keys.push_back(item->Key);
+        }
+        EXPECT_EQ(keys, expected[slot]) << slot;
+    }
 }
 
 TEST_F(GpuSurvey, AFourLaneSlotWithoutACardIsShownAsOne) {
