@@ -428,9 +428,6 @@ void CPicker::Emphasize(size_t field) {
         ApplyColor(other->GetNode(), text_colors_[current ? VISUAL_FOCUSED : VISUAL_NORMAL]);
     }
     MoveFocusTo(fields_[field]->GetNode());
-    // The fields are the picker's own, so its row keeps the focus mark and its help.
-    gLastFocusedNode = GetNode();
-    GetNode()->SendMessageToAncestors(UI_MSG_FOCUS_GAINED);
 }
 
 bool CPicker::OnKey(SETUP_ACTION action) {

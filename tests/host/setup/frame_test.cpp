@@ -31,6 +31,7 @@
 using testing::Contains;
 using testing::HasSubstr;
 using testing::IsSupersetOf;
+using testing::Not;
 using testing::StartsWith;
 
 namespace {
@@ -635,20 +636,20 @@ TEST_F(FrameTest, ARepaintAskedForDuringADialogPaintsTheWholeScreenAtOnce) {
     EXPECT_TRUE(answered);
 }
 
-// The picker's fields take the focus from its control, but not from its row.
-TEST_F(FrameTest, ADateBeingEditedKeepsItsRowAndHelp) {
+// The fields take the focus from the picker and so from its row, whose help gives way to the page's while a part is
+// edited; closing gives the focus and the help back to the row.
+TEST_F(FrameTest, ADateBeingEditedGivesItsHelpBackOnClosing) {
     EnterSetup();
     Press(SCAN_DOWN);
     ASSERT_EQ(Focused(), "System Date");
-    const SETUP_ITEM& row = *Find("System Date").Parent;
-    const UINT32 focused_row = machine.display.Pixel(row.Node()->GetAbsoluteX() + 2, row.Node()->GetAbsoluteY() + 2);
-    const std::pair<Key, const char*> kSteps[] = {{kEnter, "open"}, {SCAN_RIGHT, "next field"}, {SCAN_DOWN, "step"}};
-    for (const auto& [key, step] : kSteps) {
+    ASSERT_THAT(Texts(), Contains(HasSubstr("Sets the date")));
+    for (const Key key : {kEnter, Key(SCAN_RIGHT), Key(SCAN_DOWN)}) {
         Press(key);
-        EXPECT_THAT(Texts(), Contains(HasSubstr("Sets the date"))) << step;
-        EXPECT_EQ(machine.display.Pixel(row.Node()->GetAbsoluteX() + 2, row.Node()->GetAbsoluteY() + 2), focused_row)
-            << step;
+        EXPECT_THAT(Texts(), Not(Contains(HasSubstr("Sets the date"))));
     }
+    Press(SCAN_ESC);
+    EXPECT_EQ(Focused(), "System Date");
+    EXPECT_THAT(Texts(), Contains(HasSubstr("Sets the date")));
 }
 
 }  // namespace
