@@ -36,7 +36,11 @@ protected:
             Press(arrow == 'U' ? SCAN_UP : arrow == 'D' ? SCAN_DOWN : arrow == 'L' ? SCAN_LEFT : SCAN_RIGHT);
         }
         Press(kEnter);
-        return ValueToText(owner.LastValue(CONTROL_ACTION_ACTIVATE), picker->GetValueKind()).value_or(u"");
+        const std::u16string set =
+            ValueToText(owner.LastValue(CONTROL_ACTION_ACTIVATE), picker->GetValueKind()).value_or(u"");
+        // The closed line shows the value that Set left, not the one it replaced.
+        EXPECT_EQ(picker->GetValueLabel().GetText(), set);
+        return set;
     }
 
     CPicker* picker = nullptr;
@@ -79,6 +83,10 @@ TEST_F(PickerTest, SetReportsTheValueAndThenTheClosing) {
         EXPECT_TRUE(picker->GetField(field).GetNode()->IsVisible()) << "open again";
     }
     EXPECT_EQ(picker->GetNode()->GetHeight(), open_height);
+
+    // Leaving without a value to set, the row goes back to its closed height too.
+    Press(SCAN_ESC);
+    EXPECT_EQ(picker->GetNode()->GetHeight(), picker->GetValueLabel().GetNode()->GetHeight());
 }
 
 // The closed line is as high as its text, whatever the row gave; a value without a text leaves it empty and flat.
@@ -96,6 +104,11 @@ TEST_F(PickerTest, TheClosedLineTakesTheHeightOfItsText) {
     picker->SetShownValue(UI_VALUE());
     EXPECT_EQ(label.GetText(), u"");
     EXPECT_EQ(picker->GetNode()->GetHeight(), 0);
+    // Without a time there are no parts to edit.
+    CFocusManager::GetInstance().SetFocus(picker->GetNode());
+    Press(kEnter);
+    EXPECT_FALSE(picker->IsOpen());
+    EXPECT_EQ(owner.Count(CONTROL_ACTION_TIMER), 0);
 }
 
 TEST_F(PickerTest, AGreyedPickerKeepsItsPopUpShutWhileItHoldsTheFocus) {
