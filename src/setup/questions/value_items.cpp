@@ -10,8 +10,9 @@
 
 namespace {
 
-// Three fields and two gaps fit the value column, four do not, so the pop-up shows its parts in three columns.
-constexpr int kPickerFieldWidth = 48;
+// Three fields and two gaps fit the value column, four do not, so the pop-up shows its parts in three columns. A field
+// holds the year in the pickers' font also where the screen grows more in height than in width.
+constexpr int kPickerFieldWidth = 52;
 constexpr int kPickerFieldSpacing = 40;
 
 std::function<UI_VALUE()> NumberOf(const QuestionRef& q) {

@@ -75,7 +75,7 @@ CPicker::CPicker(CViewNode* parent, UINT32 label_color)
       value_label_(CreateTextLine(content_node_)),
       popup_node_(CViewNode::Create(content_node_)),
       popup_layout_(popup_node_->SetLayout<CPackLayout>()) {
-    value_label_->SetFontSize(ScaleFont(kFontSize));
+    value_label_->SetFontSize(ScaleY(kFontSize));
     value_label_->SetVerticalAlignment(UI_ALIGN_CENTER);
     value_label_->GetNode()->SetColor(label_color);
     value_label_->GetNode()->SetAutoHeight(true);
@@ -88,7 +88,7 @@ CPicker::CPicker(CViewNode* parent, UINT32 label_color)
     }
     for (CTextElement*& field : fields_) {
         field = CreateTextLine(popup_node_);
-        field->SetFontSize(ScaleFont(kFontSize));
+        field->SetFontSize(ScaleY(kFontSize));
         field->SetVerticalAlignment(UI_ALIGN_CENTER);
         field->GetNode()->SetColor(kFieldTextColor);
     }

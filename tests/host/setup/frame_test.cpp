@@ -493,6 +493,8 @@ TEST_F(FrameTest, TheDatePickersPartsStandInThreeColumnsOnAScaledScreen) {
         EXPECT_EQ(field.Bottom, down.Top) << column;
         EXPECT_GT(field.Width(), 0) << column;
         EXPECT_LE(field.Right, whole.Right) << column;
+        const CTextElement& part = picker->GetField(column);
+        EXPECT_LE(part.MeasureWidth(part.GetText()), field.Width()) << column;
     }
     for (const CPicker::BUTTON_GROUP group : {CPicker::GROUP_SET, CPicker::GROUP_CANCEL}) {
         const UI_RECT button = bounds(picker->GetButtons(group)[0]->GetNode());

@@ -234,7 +234,7 @@ TEST_F(GalleryTest, ListsAndPopups) {
         {UI_ATTR_UP_HOVER_IMAGE_ID, image::kStepUpActive},
         {UI_ATTR_DOWN_IMAGE_ID, image::kStepDown},
         {UI_ATTR_DOWN_HOVER_IMAGE_ID, image::kStepDownActive},
-        {UI_ATTR_FIELD_WIDTH, 48},
+        {UI_ATTR_FIELD_WIDTH, 52},
         {UI_ATTR_FIELD_HEIGHT, 28},
         {UI_ATTR_LAYOUT_SPACING_X, 8},
         {UI_ATTR_AUTO_SIZE_HEIGHT, true},
