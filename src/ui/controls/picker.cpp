@@ -346,6 +346,9 @@ void CPicker::Open() {
 
     closed_height_ = GetNode()->GetHeight();
     value_label_->GetNode()->SetVisible(false);
+    LayOutPopup();
+    OnHeightChanged();
+    GetNode()->SetHeight(popup_node_->GetHeight());
     for (CButton* button : GetAllButtons()) {
         button->SetState(CONTROL_STATE_NORMAL);
     }
@@ -353,9 +356,6 @@ void CPicker::Open() {
         field->SetVisible(true);
     }
     popup_node_->SetVisible(true);
-    OnHeightChanged();
-    LayOutPopup();
-    GetNode()->SetHeight(popup_node_->GetHeight());
     ShowFields();
     InsertFocusNodesAfter(GetNode(), GetFieldNodes());
     Emphasize(0);
