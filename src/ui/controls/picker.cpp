@@ -383,7 +383,6 @@ void CPicker::Close() {
     value_label_->GetNode()->SetVisible(true);
     last_popup_height_ = -1;
     GetNode()->SetHeight(closed_height_);
-    UpdateVisualState();
     Report(CONTROL_ACTION_TIMER, UI_VALUE::FromInteger(PICKER_CLOSED));
 }
 
