@@ -121,8 +121,8 @@ def test_the_pointer_steps_a_date_and_sets_it(board):
     board.press("enter")
     set_box = board.wait_for_text("Set", ROWS)
     # Set's caption stands 30 in from the pop-up's left edge and three rows under its top, the arrows' row; the month's
-    # up arrow is the middle one of three columns, 48 wide with 40 between them.
-    board.click(set_box.left - 30 + 48 + 40 + 24, set_box.top - 66)
+    # up arrow is the middle one of three columns, 52 wide with 40 between them.
+    board.click(set_box.left - 30 + 52 + 40 + 26, set_box.top - 66)
     board.click(*set_box.centre)
     board.wait_for_text(f"{month:02d}/{day:02d}/{today.year}", ROWS)
     board.wait_for_text_gone("Cancel", ROWS)
