@@ -1,5 +1,7 @@
 """The graphical setup's main road: press Del, change a setting, save, and find it there after the reset."""
 
+import calendar
+import datetime
 import re
 import struct
 import time
@@ -105,6 +107,25 @@ def test_the_mouse_alone_does_it(board):
     board.click_text("Ok", DIALOG)
     board.wait_for_boot_flow()
     assert board.nvram.get("Setup")[FAST_BOOT] == 1
+
+
+def test_the_pointer_steps_a_date_and_sets_it(board):
+    """Only Enter opens the date's pop-up; its arrows and Set are the pointer's."""
+    board.power_on()
+    enter_setup(board)
+    open_page(board, "Main")
+    today = datetime.date.today()
+    month = today.month % 12 + 1
+    day = min(today.day, calendar.monthrange(today.year, month)[1])
+    click_row(board, "System Date")
+    board.press("enter")
+    set_box = board.wait_for_text("Set", ROWS)
+    # Set's caption stands 30 in from the pop-up's left edge and three rows under its top, the arrows' row; the month's
+    # up arrow is the middle one of three columns, 52 wide with 40 between them.
+    board.click(set_box.left - 30 + 52 + 40 + 26, set_box.top - 66)
+    board.click(*set_box.centre)
+    board.wait_for_text(f"{month:02d}/{day:02d}/{today.year}", ROWS)
+    board.wait_for_text_gone("Cancel", ROWS)
 
 
 def test_a_password_is_set_and_cleared(board):

@@ -10,6 +10,11 @@
 
 namespace {
 
+// Three fields and two gaps fit the value column, four do not, so the pop-up shows its parts in three columns. A field
+// holds the year in the pickers' font also where the screen grows more in height than in width.
+constexpr int kPickerFieldWidth = 52;
+constexpr int kPickerFieldSpacing = 40;
+
 std::function<UI_VALUE()> NumberOf(const QuestionRef& q) {
     return [q] { return UI_VALUE::FromInteger(GetControlNumber(q->Control())); };
 }
@@ -58,12 +63,21 @@ PAGE_ELEMENT BuildPicker(const QuestionRef& q, ElementKind kind, UI_VALUE_KIND v
             ChangeDateTime(q->Control(), *time);
         }
     };
-    // The rows' font: the picker's own is for its pop-up. The focused colour marks the part being edited. The arrows'
+    // The rows' font: the picker's own is for its pop-up. The closed line and the pop-up are drawn as a field of the
+    // row. The pop-up's width is the row's value column, which three fields and the spacing between them fill. Its
+    // height follows what it shows. The focused colour marks the part being edited and the focused button. The arrows'
     // images come from the toolkit's own package, which is the buttons' package until a page names another.
     return PAGE_ELEMENT(kind)
         .Size(0, theme::kFieldHeight)
         .Font(theme::kFontBody)
-        .With({{UI_ATTR_COLOR_FOCUSED, theme::kAccent},
+        .Background(theme::kField)
+        .With({{UI_ATTR_TEXT_X, theme::kFieldPadding},
+               {UI_ATTR_AUTO_SIZE_HEIGHT, true},
+               {UI_ATTR_FIELD_WIDTH, kPickerFieldWidth},
+               {UI_ATTR_FIELD_HEIGHT, theme::kFieldHeight},
+               {UI_ATTR_LAYOUT_SPACING_X, kPickerFieldSpacing},
+               {UI_ATTR_COLOR_FOCUSED, theme::kAccent},
+               {UI_ATTR_COLOR_HOVER, theme::kAccentBright},
                {UI_ATTR_UP_IMAGE_ID, image::kStepUp},
                {UI_ATTR_UP_HOVER_IMAGE_ID, image::kStepUpActive},
                {UI_ATTR_DOWN_IMAGE_ID, image::kStepDown},

@@ -19,26 +19,42 @@ constexpr int kGroupHeight = 66;
 constexpr int kCardTextX = 584;
 constexpr int kCardTextWidth = 216;
 
+constexpr theme::Color kMisplacedText = 0xFFCC0C2D;
+constexpr theme::Color kVacantText = 0xFF727171;
+
+// What other modules find each item of a group by, and what its look is chosen by.
+enum GPU_LAYOUT_KEY : UINT32 {
+    kGroupKey = 0x11100,
+    kCardBoxKey = 0x10006,
+    kHintKey = 0x20016,
+    kEmptyMisplacedKey = 0x20026,
+    kEmptyKey = 0x20036,
+    kNone = 0,
+};
+
 struct SlotLook {
     UINT16 Picture;
     theme::Color Text;
+    UINT32 NameKey;
+    UINT32 PictureKey;
+    UINT32 CardKey;
+    UINT32 TypeKey;
 };
 
 SlotLook LookOf(GPU_SLOT_STATE state) {
-    constexpr theme::Color kMisplacedText = 0xFFCC0C2D;
-    constexpr theme::Color kVacantText = 0xFF727171;
     switch (state) {
     case GPU_SLOT_EMPTY:
-        return {image::kSlotEmpty, kVacantText};
+        return {image::kSlotEmpty, kVacantText, 0x20027, 0x20005, 0x20024, kNone};
     case GPU_SLOT_CARD:
-        return {image::kSlotWithCard, theme::kText};
+        return {image::kSlotWithCard, theme::kText, 0x20007, 0x20001, 0x20004, 0x2000B};
     case GPU_SLOT_MISPLACED_CARD:
-        return {image::kSlotWithMisplacedCard, kMisplacedText};
+        return {image::kSlotWithMisplacedCard, kMisplacedText, 0x20017, 0x20011, 0x20014, 0x2001B};
     case GPU_SLOT_X1:
-        return {image::kSlotNarrow, kVacantText};
+        return {image::kSlotNarrow, kVacantText, 0x20027, 0x20009, kNone, kNone};
     case GPU_SLOT_X4:
+        return {image::kSlotFourLanes, kVacantText, 0x20027, 0x20008, kNone, kNone};
     case GPU_SLOT_X4_EMPTY:
-        return {image::kSlotFourLanes, kVacantText};
+        return {image::kSlotFourLanes, kVacantText, 0x20027, 0x20008, 0x20024, kNone};
     }
 }
 
@@ -104,27 +120,45 @@ EFI_STRING_ID SlotString(size_t slot, const std::u16string& text) {
 
 PAGE_ELEMENT BuildSlotGroup(size_t index, const GPU_SLOT_RECORD& slot, size_t card_count) {
     const SlotLook look = LookOf(slot.State);
-    const auto text = [&look, index](const std::u16string& line) {
-        return style::Text(SlotString(index, line)).Color(look.Text);
+    const auto text = [index](const std::u16string& line, theme::Color color) {
+        return style::Text(SlotString(index, line)).Color(color);
     };
     PAGE_ELEMENT group(ElementKind::kPanel);
-    const auto add = [&group](PAGE_ELEMENT element) { group.Add(element.Pinned()); };
+    const auto add = [](PAGE_ELEMENT& to, PAGE_ELEMENT element) { to.Add(element.Pinned()); };
 
-    group.Size(kQuestionRowWidth, kGroupHeight);
-    add(text(Format(u"Slot: PCIEX%d_%d", slot.Lanes, slot.Number)).Bold().At(16, 0, 148, kGroupHeight));
-    // An empty label of the slot's colour follows the name; its string is added in every language like the others.
-    add(text(u"").At(16, 0, 148, kGroupHeight));
-    if (slot.State == GPU_SLOT_MISPLACED_CARD) {
-        add(BuildHintButton(card_count));
+    group.Key(kGroupKey).Size(kQuestionRowWidth, kGroupHeight);
+    add(group, text(Format(u"Slot: PCIEX%d_%d", slot.Lanes, slot.Number), look.Text)
+                   .Key(look.NameKey)
+                   .Bold()
+                   .At(16, 0, 148, kGroupHeight));
+    // An empty label follows the name; its string is added in every language like the others. Its key is the
+    // misplaced card's for such a slot and one of its own for all others, so it is red or grey, and it is built anew
+    // whenever its group is shown.
+    const bool misplaced = slot.State == GPU_SLOT_MISPLACED_CARD;
+    PAGE_ELEMENT empty = text(u"", misplaced ? kMisplacedText : kVacantText)
+                             .Key(misplaced ? kEmptyMisplacedKey : kEmptyKey)
+                             .At(16, 0, 148, kGroupHeight);
+    empty.Item()->Mark(ITEM_DIRTY_REBUILD);
+    add(group, empty);
+    if (misplaced) {
+        add(group, BuildHintButton(card_count).Key(kHintKey));
     }
-    add(style::Picture(look.Picture).At(212, 5, 344, 56));
-    if (slot.Card) {
-        add(text(Format(u"Card: %s GPU", NameOf(slot.Card->Vendor))).At(kCardTextX, 11, kCardTextWidth, 22));
-        add(text(Format(u"Type: running at x%d Native", slot.Card->LinkWidth)).At(kCardTextX, 33, kCardTextWidth, 22));
-    } else if (slot.State != GPU_SLOT_X1) {
-        add(text(u"NO VGA Card").At(kCardTextX, 0, kCardTextWidth, kGroupHeight));
+    add(group, style::Picture(look.Picture).Key(look.PictureKey).At(212, 5, 344, 56));
+    if (slot.State != GPU_SLOT_X1) {
+        PAGE_ELEMENT card(ElementKind::kPanel);
+        card.Key(kCardBoxKey).At(kCardTextX, 0, kCardTextWidth, kGroupHeight);
+        if (slot.Card) {
+            add(card, text(Format(u"Card: %s GPU", NameOf(slot.Card->Vendor)), look.Text)
+                          .Key(look.CardKey)
+                          .At(0, 11, kCardTextWidth, 22));
+            add(card, text(Format(u"Type: running at x%d Native", slot.Card->LinkWidth), look.Text)
+                          .Key(look.TypeKey)
+                          .At(0, 33, kCardTextWidth, 22));
+        } else {
+            add(card, text(u"NO VGA Card", look.Text).Key(look.CardKey).At(0, 0, kCardTextWidth, kGroupHeight));
+        }
+        add(group, card);
     }
-    add(style::Divider(0, kGroupHeight - 1, kQuestionRowWidth));
     return group;
 }
 

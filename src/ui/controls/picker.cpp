@@ -8,12 +8,14 @@
 #include "ui/controls/look.h"
 #include "ui/scale.h"
 #include "ui/text/text_element.h"
-#include "ui/theme.h"
 
 namespace {
 
-constexpr int kFieldWidth = 64;
+// No attribute sizes the arrows: without a size of their own they could be neither seen nor clicked. Each is as wide as
+// the field it steps, so that the columns line up, and as high as its picture.
 constexpr int kArrowHeight = 24;
+// Nor does any attribute give Set and Cancel a height: they are as high as their captions, with this much to spare.
+constexpr int kCaptionMargin = 4;
 constexpr int kFontSize = 20;
 constexpr UINT32 kFieldTextColor = 0xFF404040;
 constexpr int kSetTextX = 30;
@@ -72,10 +74,8 @@ CPicker::CPicker(CViewNode* parent, UINT32 label_color)
     : CStatefulControl(parent),
       value_label_(CreateTextLine(content_node_)),
       popup_node_(CViewNode::Create(content_node_)),
-      popup_layout_(popup_node_->SetLayout<CPackLayout>()),
-      field_width_(ScaleX(kFieldWidth)),
-      field_height_(ScaleY(theme::kFieldHeight)) {
-    value_label_->SetFontSize(ScaleFont(kFontSize));
+      popup_layout_(popup_node_->SetLayout<CPackLayout>()) {
+    value_label_->SetFontSize(ScaleY(kFontSize));
     value_label_->SetVerticalAlignment(UI_ALIGN_CENTER);
     value_label_->GetNode()->SetColor(label_color);
     value_label_->GetNode()->SetAutoHeight(true);
@@ -84,24 +84,20 @@ CPicker::CPicker(CViewNode* parent, UINT32 label_color)
 
     // The layout places them in this order. The arrows show only the images that the page gives them.
     for (size_t field = 0; field < kFieldCount; ++field) {
-        up_buttons_[field] = CreateButton([this, field] { Step(field, true); });
+        up_buttons_[field] = CreateButton([this, field] { Step(field, true); }, false);
     }
     for (CTextElement*& field : fields_) {
         field = CreateTextLine(popup_node_);
-        field->SetFontSize(ScaleFont(kFontSize));
+        field->SetFontSize(ScaleY(kFontSize));
         field->SetVerticalAlignment(UI_ALIGN_CENTER);
-        field->SetHorizontalAlignment(UI_ALIGN_CENTER);
         field->GetNode()->SetColor(kFieldTextColor);
-        field->GetNode()->SetBackgroundColor(theme::kField);
     }
     for (size_t field = 0; field < kFieldCount; ++field) {
-        down_buttons_[field] = CreateButton([this, field] { Step(field, false); });
+        down_buttons_[field] = CreateButton([this, field] { Step(field, false); }, false);
     }
-    set_button_ = CreateButton([this] { Set(); });
-    cancel_button_ = CreateButton([this] { Cancel(); });
+    set_button_ = CreateButton([this] { Set(); }, true);
+    cancel_button_ = CreateButton([this] { Cancel(); }, true);
     for (CButton* button : {set_button_, cancel_button_}) {
-        ShapeButtonBox(*button);
-        button->ApplyAttributes(kButtonBoxLook);
         button->Configure({{UI_ATTR_FIT_TO_LABEL, true}});
     }
     set_button_->Configure({{UI_ATTR_TEXT_X, kSetTextX}});
@@ -119,14 +115,14 @@ std::array<CButton*, CPicker::kButtonCount> CPicker::GetAllButtons() const {
             down_buttons_[1], down_buttons_[2], set_button_,    cancel_button_};
 }
 
-CButton* CPicker::CreateButton(std::function<void()> action) {
+// Only Set and Cancel close the pop-up when asked to; the arrows just step.
+CButton* CPicker::CreateButton(std::function<void()> action, bool closes) {
     auto* button = CreateElement<CButton>(popup_node_);
-    button->ApplyAttributes(kFlatButtonLook);
     button->SetCallbackContext(this);
-    button->SetCallback([this, action = std::move(action)](CONTROL_CONTEXT*, CONTROL_EVENT& event) {
+    button->SetCallback([this, action = std::move(action), closes](CONTROL_CONTEXT*, CONTROL_EVENT& event) {
         if (event.Action == CONTROL_ACTION_ACTIVATE) {
             action();
-        } else if (event.Action == CONTROL_ACTION_CLOSE) {
+        } else if (event.Action == CONTROL_ACTION_CLOSE && closes) {
             Close();
         }
     });
@@ -183,10 +179,14 @@ void CPicker::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             value_label_->SetWidthReduction(attribute.Int());
             break;
         case UI_ATTR_FIELD_WIDTH:
-            field_width_ = attribute.Int();
+            for (CTextElement* field : fields_) {
+                field->GetNode()->SetWidth(attribute.Int());
+            }
             break;
         case UI_ATTR_FIELD_HEIGHT:
-            field_height_ = attribute.Int();
+            for (CTextElement* field : fields_) {
+                field->GetNode()->SetHeight(attribute.Int());
+            }
             break;
         default:
             ApplyButtonImage(attribute);
@@ -252,25 +252,21 @@ void CPicker::ApplyButtonImage(const UI_ATTRIBUTE& attribute) {
     }
 }
 
-// Three columns of arrows and fields, with Set and Cancel sharing the row beneath.
+// The layout flows the arrows, the fields and Set and Cancel along the pop-up's width, which the fields' width and the
+// spacing that the page gives turn into three columns.
 void CPicker::LayOutPopup() {
-    const int gap = ScaleX(layout_spacing_x_);
-    const int width = static_cast<int>(kFieldCount) * (field_width_ + gap) - gap;
+    const int field_width = fields_[0]->GetNode()->GetWidth();
     for (size_t field = 0; field < kFieldCount; ++field) {
-        up_buttons_[field]->GetNode()->SetSize(field_width_, ScaleY(kArrowHeight));
-        fields_[field]->GetNode()->SetSize(field_width_, field_height_);
-        down_buttons_[field]->GetNode()->SetSize(field_width_, ScaleY(kArrowHeight));
-    }
-    for (CButton* button : {set_button_, cancel_button_}) {
-        button->GetNode()->SetHeight(field_height_);
+        up_buttons_[field]->GetNode()->SetSize(field_width, ScaleY(kArrowHeight));
+        down_buttons_[field]->GetNode()->SetSize(field_width, ScaleY(kArrowHeight));
     }
     set_button_->SetText(u"Set");
     cancel_button_->SetText(u"Cancel");
-
+    for (CButton* button : {set_button_, cancel_button_}) {
+        button->GetNode()->SetHeight(button->GetTextElement().GetNode()->GetHeight() + kCaptionMargin);
+    }
     ApplyLayoutMargins(*popup_layout_);
-    popup_node_->SetWidth(width + ScaleX(layout_margin_x_));
     popup_node_->Relayout();
-    popup_node_->SetHeight(popup_layout_->GetContentHeight());
 }
 
 void CPicker::OnWidthChanged() {
@@ -350,13 +346,16 @@ void CPicker::Open() {
 
     closed_height_ = GetNode()->GetHeight();
     value_label_->GetNode()->SetVisible(false);
+    LayOutPopup();
+    OnHeightChanged();
+    GetNode()->SetHeight(popup_node_->GetHeight());
     for (CButton* button : GetAllButtons()) {
         button->SetState(CONTROL_STATE_NORMAL);
     }
+    for (CViewNode* field : GetFieldNodes()) {
+        field->SetVisible(true);
+    }
     popup_node_->SetVisible(true);
-    OnHeightChanged();
-    LayOutPopup();
-    GetNode()->SetHeight(popup_node_->GetHeight());
     ShowFields();
     InsertFocusNodesAfter(GetNode(), GetFieldNodes());
     Emphasize(0);
@@ -375,13 +374,15 @@ void CPicker::Close() {
     for (CButton* button : GetAllButtons()) {
         button->SetState(CONTROL_STATE_HIDDEN);
     }
+    for (CViewNode* field : GetFieldNodes()) {
+        field->SetVisible(false);
+    }
     popup_node_->SetVisible(false);
     MoveFocusTo(GetNode());
     RemoveFocusNodes(GetNode(), GetFieldNodes());
     value_label_->GetNode()->SetVisible(true);
     last_popup_height_ = -1;
     GetNode()->SetHeight(closed_height_);
-    UpdateVisualState();
     Report(CONTROL_ACTION_TIMER, UI_VALUE::FromInteger(PICKER_CLOSED));
 }
 
@@ -426,9 +427,6 @@ void CPicker::Emphasize(size_t field) {
         ApplyColor(other->GetNode(), text_colors_[current ? VISUAL_FOCUSED : VISUAL_NORMAL]);
     }
     MoveFocusTo(fields_[field]->GetNode());
-    // The fields are the picker's own, so its row keeps the focus mark and its help.
-    gLastFocusedNode = GetNode();
-    GetNode()->SendMessageToAncestors(UI_MSG_FOCUS_GAINED);
 }
 
 bool CPicker::OnKey(SETUP_ACTION action) {

@@ -58,7 +58,7 @@ protected:
     virtual void WriteFields(const FIELDS& fields, EFI_TIME& time) const = 0;
 
 private:
-    CButton* CreateButton(std::function<void()> action);
+    CButton* CreateButton(std::function<void()> action, bool closes);
     std::array<CButton*, kButtonCount> GetAllButtons() const;
     void ApplyButtonImage(const UI_ATTRIBUTE& attribute);
     void LayOutPopup();
@@ -82,8 +82,6 @@ private:
     CButton* set_button_ = nullptr;
     CButton* cancel_button_ = nullptr;
     EFI_TIME edited_{};
-    int field_width_;
-    int field_height_;
     int closed_height_ = 0;
     int last_popup_height_ = -1;
     // By group of buttons (up, down, Set, Cancel): the images given as a package and an id.

@@ -12,6 +12,10 @@
 #include "string_ids.h"
 #include "tests/support/setup_test.h"
 #include "tests/support/test_formset.h"
+#include "ui/containers/vertical_list_container.h"
+#include "ui/controls/button.h"
+#include "ui/controls/picker.h"
+#include "ui/text/text_element.h"
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -409,6 +413,29 @@ TEST_F(DriverFormsTest, TheOpenPageIsBuiltAgainOnlyForAChangeOfItsOwnForms) {
     third.Withdraw();
     Settle();
     EXPECT_EQ(listed(), before);
+}
+
+// The pop-up is taller than the closed row: opened on the last row of a long page it would reach below the view, and
+// the fields being edited with it.
+TEST_F(DriverFormsTest, APickerOpenedOnThePagesLastRowIsScrolledIntoView) {
+    Ifr rows;
+    for (UINT16 n = 0; n < 30; ++n) {
+        rows = rows + Ask(EFI_IFR_CHECKBOX_OP, Format(u"Flag %d", n), static_cast<UINT16>(kMode + n), UINT8{0});
+    }
+    OpenForm(rows + Ask(EFI_IFR_DATE_OP, u"Date", UINT16{200}, QF_STORAGE_TIME));
+    Press(SCAN_END);
+    ASSERT_EQ(Focused(), "Date");
+    const SETUP_ITEM& row = *Find("Date").Parent;
+    const auto* picker = row.Children.back()->WidgetAs<CPicker>();
+    const UI_RECT view = FindAncestorElement<CVerticalListContainer>(row.Node())->GetViewportNode()->GetBounds();
+    ASSERT_LE(picker->GetNode()->GetBounds().Bottom, view.Bottom);
+
+    Press(kEnter);
+    ASSERT_TRUE(picker->IsOpen());
+    SavePicture("date_picker_last_row");
+    EXPECT_GE(picker->GetNode()->GetBounds().Top, view.Top);
+    EXPECT_LE(picker->GetField(0).GetNode()->GetBounds().Bottom, view.Bottom);
+    EXPECT_LE(picker->GetButtons(CPicker::GROUP_SET)[0]->GetNode()->GetBounds().Bottom, view.Bottom);
 }
 
 // As a driver's text popup does: it draws on the screen and puts the cursor back as it found it.

@@ -21,6 +21,7 @@
 #include "ui/controls/drop_down.h"
 #include "ui/controls/list_item.h"
 #include "ui/controls/option_list.h"
+#include "ui/controls/picker.h"
 #include "ui/image_cache.h"
 #include "ui/input/input_manager.h"
 #include "ui/render/offscreen_canvas.h"
@@ -34,6 +35,7 @@
 using testing::Contains;
 using testing::HasSubstr;
 using testing::IsSupersetOf;
+using testing::Not;
 using testing::StartsWith;
 
 namespace {
@@ -472,6 +474,52 @@ TEST_F(FrameTest, TheDateRowSetsTheClockAndTheTimeRowFollowsIt) {
     EXPECT_LE(picker.Node()->GetBounds().Bottom, 577) << "scrolled into view";
 }
 
+// The row gives the picker's parts their sizes and its pop-up the row's value column: on a screen of another size the
+// scaled sizes still make three columns inside it, with Set and Cancel beneath them.
+TEST_F(FrameTest, TheDatePickersPartsStandInThreeColumnsOnAScaledScreen) {
+    machine.display.SetModes({{800, 600}, {1280, 1024}}, 1);
+    EnterSetup();
+    ASSERT_EQ(machine.display.width(), 1280u);
+    Select("System Date");
+    Press(kEnter);
+    SavePicture("date_picker_scaled");
+    const auto* picker = Find("System Date").Parent->Children.back()->WidgetAs<CPicker>();
+    ASSERT_TRUE(picker->IsOpen());
+    const auto bounds = [](const CViewNode* node) { return node->GetBounds(); };
+    const UI_RECT whole = bounds(picker->GetNode());
+    for (size_t column = 0; column < 3; ++column) {
+        const UI_RECT up = bounds(picker->GetButtons(CPicker::GROUP_UP)[column]->GetNode());
+        const UI_RECT field = bounds(picker->GetField(column).GetNode());
+        const UI_RECT down = bounds(picker->GetButtons(CPicker::GROUP_DOWN)[column]->GetNode());
+        EXPECT_EQ(up.Left, field.Left) << column;
+        EXPECT_EQ(down.Left, field.Left) << column;
+        EXPECT_EQ(up.Bottom, field.Top) << column;
+        EXPECT_EQ(field.Bottom, down.Top) << column;
+        EXPECT_GT(field.Width(), 0) << column;
+        EXPECT_LE(field.Right, whole.Right) << column;
+        const CTextElement& part = picker->GetField(column);
+        EXPECT_LE(part.MeasureWidth(part.GetText()), field.Width()) << column;
+    }
+    for (const CPicker::BUTTON_GROUP group : {CPicker::GROUP_SET, CPicker::GROUP_CANCEL}) {
+        const UI_RECT button = bounds(picker->GetButtons(group)[0]->GetNode());
+        EXPECT_EQ(button.Top, bounds(picker->GetButtons(CPicker::GROUP_DOWN)[0]->GetNode()).Bottom) << group;
+        EXPECT_GT(button.Height(), 0) << group;
+        EXPECT_LE(button.Bottom, whole.Bottom) << group;
+        EXPECT_LE(button.Right, whole.Right) << group;
+    }
+
+    // And the pointer reaches them there.
+    const auto click = [this](const CButton* button) {
+        const UI_RECT place = button->GetNode()->GetBounds();
+        Click(place.Left + place.Width() / 2, place.Top + place.Height() / 2);
+    };
+    const std::string before = ValueOf("System Date");
+    click(picker->GetButtons(CPicker::GROUP_UP)[2]);
+    click(picker->GetButtons(CPicker::GROUP_SET)[0]);
+    EXPECT_FALSE(picker->IsOpen());
+    EXPECT_EQ(ValueOf("System Date"), before.substr(0, 6) + std::to_string(std::stoi(before.substr(6)) + 1));
+}
+
 TEST_F(FrameTest, ANumberOutOfRangeIsRefusedInPlace) {
     EnterSetup();
     Open({"Tuning", "Boost Limits"});
@@ -655,20 +703,20 @@ TEST_F(FrameTest, ARepaintAskedForDuringADialogPaintsTheWholeScreenAtOnce) {
     EXPECT_TRUE(answered);
 }
 
-// The picker's fields take the focus from its control, but not from its row.
-TEST_F(FrameTest, ADateBeingEditedKeepsItsRowAndHelp) {
+// The fields take the focus from the picker and so from its row, whose help gives way to the page's while a part is
+// edited; closing gives the focus and the help back to the row.
+TEST_F(FrameTest, ADateBeingEditedGivesItsHelpBackOnClosing) {
     EnterSetup();
     Press(SCAN_DOWN);
     ASSERT_EQ(Focused(), "System Date");
-    const SETUP_ITEM& row = *Find("System Date").Parent;
-    const UINT32 focused_row = machine.display.Pixel(row.Node()->GetAbsoluteX() + 2, row.Node()->GetAbsoluteY() + 2);
-    const std::pair<Key, const char*> kSteps[] = {{kEnter, "open"}, {SCAN_RIGHT, "next field"}, {SCAN_DOWN, "step"}};
-    for (const auto& [key, step] : kSteps) {
+    ASSERT_THAT(Texts(), Contains(HasSubstr("Sets the date")));
+    for (const Key key : {kEnter, Key(SCAN_RIGHT), Key(SCAN_DOWN)}) {
         Press(key);
-        EXPECT_THAT(Texts(), Contains(HasSubstr("Sets the date"))) << step;
-        EXPECT_EQ(machine.display.Pixel(row.Node()->GetAbsoluteX() + 2, row.Node()->GetAbsoluteY() + 2), focused_row)
-            << step;
+        EXPECT_THAT(Texts(), Not(Contains(HasSubstr("Sets the date"))));
     }
+    Press(SCAN_ESC);
+    EXPECT_EQ(Focused(), "System Date");
+    EXPECT_THAT(Texts(), Contains(HasSubstr("Sets the date")));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "setup/string_printf.h"
 #include "string_ids.h"
 #include "tests/support/setup_test.h"
+#include "tools/gpu/gpu_survey_page.h"
 #include "tools/gpu/graphics_slots.h"
 #include "ui/root_element.h"
 #include "ui/text/tooltip.h"
@@ -73,17 +74,61 @@ TEST_F(GpuSurvey, TheSlotTextsAreStringsOfEveryLanguageAddedOnceABoot) {
     EXPECT_EQ(ids_of(u"NO VGA Card").size(), 2) << "showing the page again adds nothing";
 }
 
-// After its slot's name, each group holds a label with no text.
+// The colour that the item's layout gives its text.
+UINT32 TextColorOf(const SETUP_ITEM& item) {
+    UINT32 color = 0;
+    for (const UI_ATTRIBUTE& attribute : item.Attributes) {
+        color = attribute.Id == UI_ATTR_COLOR ? attribute.Color() : color;
+    }
+    return color;
+}
+
+// After its slot's name, each group holds a label with no text, grey by its key, and built anew with its group; the
+// card's lines stand in a box of their own.
 TEST_F(GpuSurvey, EveryGroupHasAnEmptyLabelAfterTheSlotsName) {
     EnterSetup();
     Open({"Tool", "GPU Survey"});
     for (const char* name : {"Slot: PCIEX1_1", "Slot: PCIEX16_1", "Slot: PCIEX16_3"}) {
         const SETUP_ITEM& slot = Find(name);
+        EXPECT_EQ(slot.Parent->Key, 0x11100u) << name;
         ASSERT_GE(slot.Parent->Children.size(), 2) << name;
         const SETUP_ITEM& empty = *slot.Parent->Children[1];
         EXPECT_EQ(empty.Kind, ElementKind::kLabel) << name;
         ASSERT_TRUE(empty.Value.AsText()) << name;
         EXPECT_EQ(*empty.Value.AsText(), u"") << name;
+        EXPECT_EQ(empty.Key, 0x20036u) << name;
+        EXPECT_EQ(TextColorOf(empty), 0xFF727171u) << name;
+    }
+    EXPECT_EQ(Find("Slot: PCIEX16_1").Key, 0x20007u);
+    EXPECT_EQ(Find("Slot: PCIEX1_1").Key, 0x20027u);
+    const SETUP_ITEM& card = Find("Card: AMD GPU");
+    EXPECT_EQ(card.Key, 0x20004u);
+    EXPECT_EQ(card.Parent->Key, 0x10006u);
+    EXPECT_EQ(Find("Type: running at x16 Native").Parent, card.Parent);
+    EXPECT_EQ(Find("Type: running at x16 Native").Key, 0x2000Bu);
+    EXPECT_EQ(card.Parent->Parent, Find("Slot: PCIEX16_1").Parent);
+
+    // As the groups are made, before their widgets are.
+    const ItemRef list = MakeRef<SETUP_ITEM>(ElementKind::kVerticalList);
+    BuildGpuSurveyPage(*list);
+    ASSERT_EQ(list->Children.size(), 6);
+    for (const ItemRef& group : list->Children) {
+        EXPECT_EQ(group->DirtyLevel, ITEM_DIRTY_DATA);
+        EXPECT_EQ(group->Children[0]->DirtyLevel, ITEM_DIRTY_DATA);
+        EXPECT_EQ(group->Children[1]->DirtyLevel, ITEM_DIRTY_REBUILD);
+    }
+    // Other modules find a group's items by their keys and places: the name, the empty label, the picture and, for a
+    // slot that takes a card, the card box, and nothing after them.
+    const std::vector<UINT32> narrow{0x20027, 0x20036, 0x20009};
+    const std::vector<UINT32> vacant{0x20027, 0x20036, 0x20005, 0x10006};
+    const std::vector<UINT32> taken{0x20007, 0x20036, 0x20001, 0x10006};
+    const std::vector<UINT32> expected[] = {narrow, taken, narrow, vacant, narrow, vacant};
+    for (size_t slot = 0; slot < std::size(expected); ++slot) {
+        std::vector<UINT32> keys;
+        for (const ItemRef& item : list->Children[slot]->Children) {
+            keys.push_back(item->Key);
+        }
+        EXPECT_EQ(keys, expected[slot]) << slot;
     }
 }
 
@@ -154,6 +199,12 @@ TEST_F(GpuSurvey, AdvisesOnAMisplacedCardUnderThePointer) {
     table.Slots[1].State = GPU_SLOT_EMPTY;
     table.Slots[5].State = GPU_SLOT_MISPLACED_CARD;
     Open({"Tool", "GPU Survey"});
+    // The misplaced card's slot: red by their keys, the empty label too.
+    const SETUP_ITEM& group = *Find("Slot: PCIEX16_3").Parent;
+    EXPECT_EQ(Find("Slot: PCIEX16_3").Key, 0x20017u);
+    EXPECT_EQ(group.Children[1]->Key, 0x20026u);
+    EXPECT_EQ(TextColorOf(*group.Children[1]), 0xFFCC0C2Du);
+    EXPECT_EQ(group.Children[2]->Key, 0x20016u) << "the hint button";
 
     constexpr char kHint[] = "Install the graphics card in PCIEX16_1 or PCIEX16_2 slot.";
     constexpr char kAdvice[] =

@@ -228,16 +228,23 @@ TEST_F(GalleryTest, ListsAndPopups) {
         ->GetNode()
         ->OnFocusGained();
     ShowOptions(Exhibit<CDropDown>(u"Status", At(800, 40, 200, 28)), {u"Off", u"On", u"[:S,06,R,,,,]Failed"});
-    // The pickers' arrows show what the page gives them, as setup's rows do.
-    constexpr UI_ATTRIBUTE kUp{UI_ATTR_UP_IMAGE_ID, image::kStepUp};
-    constexpr UI_ATTRIBUTE kUpHover{UI_ATTR_UP_HOVER_IMAGE_ID, image::kStepUpActive};
-    constexpr UI_ATTRIBUTE kDown{UI_ATTR_DOWN_IMAGE_ID, image::kStepDown};
-    constexpr UI_ATTRIBUTE kDownHover{UI_ATTR_DOWN_HOVER_IMAGE_ID, image::kStepDownActive};
-    Show(Exhibit<CTimePicker>(u"Time picker", At(800, 110, 200, 28), {kUp, kUpHover, kDown, kDownHover}), UI_VALUE_TIME,
-         UI_VALUE::FromTime(kSomeTime));
-    Focus(Show(
-        Exhibit<CDatePicker>(u"Date picker", At(800, 200, 200, 28), {kFocusable, kUp, kUpHover, kDown, kDownHover}),
-        UI_VALUE_DATE, UI_VALUE::FromTime(kSomeTime)));
+    // The pickers' arrows and fields show what the page gives them, as setup's rows do: three fields across.
+    constexpr UI_ATTRIBUTE kPickerLook[] = {
+        {UI_ATTR_UP_IMAGE_ID, image::kStepUp},
+        {UI_ATTR_UP_HOVER_IMAGE_ID, image::kStepUpActive},
+        {UI_ATTR_DOWN_IMAGE_ID, image::kStepDown},
+        {UI_ATTR_DOWN_HOVER_IMAGE_ID, image::kStepDownActive},
+        {UI_ATTR_FIELD_WIDTH, 52},
+        {UI_ATTR_FIELD_HEIGHT, 28},
+        {UI_ATTR_LAYOUT_SPACING_X, 8},
+        {UI_ATTR_AUTO_SIZE_HEIGHT, true},
+    };
+    auto* time_picker = Exhibit<CTimePicker>(u"Time picker", At(800, 110, 200, 28));
+    time_picker->ApplyAttributes(kPickerLook);
+    Show(time_picker, UI_VALUE_TIME, UI_VALUE::FromTime(kSomeTime));
+    auto* date_picker = Exhibit<CDatePicker>(u"Date picker", At(800, 200, 200, 28), {kFocusable});
+    date_picker->ApplyAttributes(kPickerLook);
+    Focus(Show(date_picker, UI_VALUE_DATE, UI_VALUE::FromTime(kSomeTime)));
     Press(kEnter);
 
     auto* tree = Exhibit<CVerticalListContainer>(u"Tree", At(560, 200, 220, 220), {kCard});

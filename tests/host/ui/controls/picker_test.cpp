@@ -10,10 +10,24 @@ using testing::ElementsAre;
 
 class PickerTest : public ControlScene {
 protected:
+    // What a page gives a picker whose parts are to stand in three columns of 240 pixels.
+    static constexpr UI_ATTRIBUTE kThreeColumns[] = {
+        {UI_ATTR_FIELD_WIDTH, 48},
+        {UI_ATTR_FIELD_HEIGHT, 28},
+        {UI_ATTR_LAYOUT_SPACING_X, 24},
+        {UI_ATTR_AUTO_SIZE_HEIGHT, true},
+    };
+
     template <typename T = CDatePicker>
     void Open(const EFI_TIME& time, UI_VALUE_KIND kind = UI_VALUE_DATE) {
-        picker = Own(Show(Add<T>(PageRoot(), At(0, 0, 200, 28), {kFocusable}), kind, UI_VALUE::FromTime(time)));
+        auto* control = Add<T>(PageRoot(), At(0, 0, 240, 28), {kFocusable});
+        control->ApplyAttributes(kThreeColumns);
+        picker = Own(Show(control, kind, UI_VALUE::FromTime(time)));
         Press(kEnter);
+    }
+
+    UI_RECT BoundsOf(const CViewNode* node) const {
+        return UI_RECT::FromSize(node->GetAbsoluteX(), node->GetAbsoluteY(), node->GetWidth(), node->GetHeight());
     }
 
     // One letter for each arrow key.
@@ -22,7 +36,11 @@ protected:
             Press(arrow == 'U' ? SCAN_UP : arrow == 'D' ? SCAN_DOWN : arrow == 'L' ? SCAN_LEFT : SCAN_RIGHT);
         }
         Press(kEnter);
-        return ValueToText(owner.LastValue(CONTROL_ACTION_ACTIVATE), picker->GetValueKind()).value_or(u"");
+        const std::u16string set =
+            ValueToText(owner.LastValue(CONTROL_ACTION_ACTIVATE), picker->GetValueKind()).value_or(u"");
+        // The closed line shows the value that Set left, not the one it replaced.
+        EXPECT_EQ(picker->GetValueLabel().GetText(), set);
+        return set;
     }
 
     CPicker* picker = nullptr;
@@ -50,11 +68,24 @@ TEST_F(PickerTest, FieldsWrapAndTheDayStaysInsideItsMonth) {
 
 TEST_F(PickerTest, SetReportsTheValueAndThenTheClosing) {
     Open({.Year = 2000, .Month = 2, .Day = 28});
+    const int open_height = picker->GetNode()->GetHeight();
     EXPECT_TRUE(owner.LastValue(CONTROL_ACTION_TIMER).IsInteger(PICKER_OPENED));
     Press(kEnter);
     EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_TIMER, CONTROL_ACTION_ACTIVATE, CONTROL_ACTION_TIMER));
     EXPECT_TRUE(owner.LastValue(CONTROL_ACTION_TIMER).IsInteger(PICKER_CLOSED));
     EXPECT_EQ(Focused(), picker->GetNode());
+    EXPECT_EQ(picker->GetNode()->GetHeight(), picker->GetValueLabel().GetNode()->GetHeight());
+    for (size_t field = 0; field < 3; ++field) {
+        EXPECT_FALSE(picker->GetField(field).GetNode()->IsVisible()) << "closed";
+    }
+    Press(kEnter);
+    for (size_t field = 0; field < 3; ++field) {
+        EXPECT_TRUE(picker->GetField(field).GetNode()->IsVisible()) << "open again";
+    }
+    EXPECT_EQ(picker->GetNode()->GetHeight(), open_height);
+
+    // Leaving without a value to set, the row goes back to its closed height too.
+    Press(SCAN_ESC);
     EXPECT_EQ(picker->GetNode()->GetHeight(), picker->GetValueLabel().GetNode()->GetHeight());
 }
 
@@ -73,6 +104,11 @@ TEST_F(PickerTest, TheClosedLineTakesTheHeightOfItsText) {
     picker->SetShownValue(UI_VALUE());
     EXPECT_EQ(label.GetText(), u"");
     EXPECT_EQ(picker->GetNode()->GetHeight(), 0);
+    // Without a time there are no parts to edit.
+    CFocusManager::GetInstance().SetFocus(picker->GetNode());
+    Press(kEnter);
+    EXPECT_FALSE(picker->IsOpen());
+    EXPECT_EQ(owner.Count(CONTROL_ACTION_TIMER), 0);
 }
 
 TEST_F(PickerTest, AGreyedPickerKeepsItsPopUpShutWhileItHoldsTheFocus) {
@@ -166,6 +202,79 @@ TEST_F(PickerTest, EachButtonAttributeKeepsTheOthers) {
         const CTextElement& text = picker->GetButtons(group)[0]->GetTextElement();
         EXPECT_EQ(text.GetFont(), kFont);
         EXPECT_EQ(text.GetFontSize(), 14);
+    }
+}
+
+// The pop-up is as wide as the control, so the page's field width and spacing make its columns; the arrows, which no
+// attribute sizes, take their field's width, and Set and Cancel, which none gives a height, their captions' height.
+TEST_F(PickerTest, ThePagesFieldSizeAndSpacingMakeTheColumns) {
+    Open({.Year = 2000, .Month = 2, .Day = 5});
+    for (size_t column = 0; column < 3; ++column) {
+        const UI_RECT up = BoundsOf(picker->GetButtons(CPicker::GROUP_UP)[column]->GetNode());
+        const UI_RECT field = BoundsOf(picker->GetField(column).GetNode());
+        const UI_RECT down = BoundsOf(picker->GetButtons(CPicker::GROUP_DOWN)[column]->GetNode());
+        EXPECT_EQ(field, UI_RECT::FromSize(72 * static_cast<int>(column), 24, 48, 28)) << column;
+        EXPECT_EQ(up, UI_RECT::FromSize(field.Left, 0, 48, 24)) << column;
+        EXPECT_EQ(down, UI_RECT::FromSize(field.Left, 52, 48, 24)) << column;
+    }
+    const CButton* set = picker->GetButtons(CPicker::GROUP_SET)[0];
+    const CButton* cancel = picker->GetButtons(CPicker::GROUP_CANCEL)[0];
+    const int caption = set->GetTextElement().GetNode()->GetHeight();
+    EXPECT_GT(caption, 0);
+    EXPECT_EQ(BoundsOf(set->GetNode()).Top, 76);
+    EXPECT_EQ(set->GetNode()->GetHeight(), caption + 4);
+    EXPECT_EQ(BoundsOf(cancel->GetNode()).Left, set->GetNode()->GetWidth() + 24);
+    EXPECT_EQ(picker->GetNode()->GetHeight(), 76 + caption + 4);
+
+    // A field that four columns fit flows on along the row, as the layout places anything.
+    picker->Configure({{UI_ATTR_FIELD_WIDTH, 40}});
+    Press(SCAN_ESC);
+    Press(kEnter);
+    EXPECT_EQ(BoundsOf(picker->GetField(0).GetNode()).Top, 0);
+    EXPECT_EQ(BoundsOf(picker->GetField(0).GetNode()).Left, 3 * (40 + 24));
+}
+
+// Without a page's sizes and colours the parts are as the toolkit makes them: fields of no size with text from the
+// left, and buttons with no box, background or wash of their own, also under the focus and the pointer.
+TEST_F(PickerTest, WithoutThePagesAttributesThePartsHaveNoLookOfTheirOwn) {
+    picker = Own(Add<CDatePicker>(PageRoot(), At(0, 0, 200, 28), {kFocusable}));
+    for (size_t field = 0; field < 3; ++field) {
+        const CViewNode* node = picker->GetField(field).GetNode();
+        EXPECT_EQ(node->GetWidth(), 0);
+        EXPECT_EQ(node->GetHeight(), 0);
+        EXPECT_EQ(node->GetBackgroundColor(), 0u);
+        EXPECT_NE(picker->GetField(field).GetHorizontalAlignment(), UI_ALIGN_CENTER);
+    }
+    picker->ApplyAttributes(kThreeColumns);
+    Show(picker, UI_VALUE_DATE, UI_VALUE::FromTime({.Year = 2000, .Month = 2, .Day = 5}));
+    Press(kEnter);
+    CButton* set = picker->GetButtons(CPicker::GROUP_SET)[0];
+    set->SetFocusable(true);
+    set->RegisterFocusable();
+    CFocusManager::GetInstance().SetFocus(set->GetNode());
+    const UI_RECT up = BoundsOf(picker->GetButtons(CPicker::GROUP_UP)[0]->GetNode());
+    MoveTo(up.Left + 4, up.Top + 4);
+    ASSERT_TRUE(picker->GetButtons(CPicker::GROUP_UP)[0]->IsHovered());
+    for (const CPicker::BUTTON_GROUP group :
+         {CPicker::GROUP_UP, CPicker::GROUP_DOWN, CPicker::GROUP_SET, CPicker::GROUP_CANCEL}) {
+        for (const CButton* button : picker->GetButtons(group)) {
+            EXPECT_EQ(button->GetNode()->GetBackgroundColor(), 0u) << group;
+            EXPECT_FALSE(button->GetNode()->GetDrawFill()) << group;
+            EXPECT_FALSE(button->GetNode()->GetDrawBorder()) << group;
+        }
+    }
+    EXPECT_TRUE(set->IsFocused());
+    EXPECT_EQ(set->GetTextElement().GetNode()->GetColor(), 0xFF404040u);
+
+    // 306 is the background of the closed line, the fields and the buttons alike.
+    Press(SCAN_ESC);
+    picker->Configure({{UI_ATTR_BACKGROUND_COLOR, 0xFF102030}, {UI_ATTR_COLOR, 0xFFFFFFFF}});
+    EXPECT_EQ(picker->GetValueLabel().GetNode()->GetBackgroundColor(), 0xFF102030u);
+    EXPECT_EQ(picker->GetField(2).GetNode()->GetBackgroundColor(), 0xFF102030u);
+    for (const CPicker::BUTTON_GROUP group : {CPicker::GROUP_SET, CPicker::GROUP_CANCEL}) {
+        const CButton* button = picker->GetButtons(group)[0];
+        EXPECT_EQ(button->GetNode()->GetBackgroundColor(), 0xFF102030u);
+        EXPECT_EQ(button->GetTextElement().GetNode()->GetColor(), 0xFFFFFFFFu);
     }
 }
 
