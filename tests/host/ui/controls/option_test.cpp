@@ -158,6 +158,96 @@ TEST_F(OptionListTest, OnlyAClickOutsideItsRowsClosesIt) {
     EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_ACTIVATE, CONTROL_ACTION_CLOSE));
 }
 
+// The box is black with a white edge, square and 3 pixels inside the node, over a shadow, and keeps that look in every
+// state of the list: only its rows show the highlight. The rows' view stands inside the box's edges.
+TEST_F(OptionListTest, IsABlackSquareBoxWithAWhiteEdgeAndReadableRows) {
+    list = Own(ShowOptions(Add<COptionList>(PageRoot(), At(40, 40, 200, 0), {kFocusable}), NumberedOptions(4)));
+    const CViewNode* node = list->GetNode();
+    EXPECT_TRUE(node->GetDrawFill() && node->GetDrawBorder() && node->GetDrawShadow());
+    const CViewNode* rows = list->GetContentNode();
+    const CViewNode* view = rows->GetParent();
+    EXPECT_EQ(view->GetBounds(), At(41, 43, 196, node->GetHeight() - 6));
+    EXPECT_EQ(rows->GetAbsoluteX(), 42);
+    EXPECT_EQ(rows->GetWidth(), 196);
+
+    const auto look = [&] { return std::pair(list->GetBorderColor(), list->GetFillColor()); };
+    const auto first_look = std::pair(0xFFFFFFFFu, 0xFF000000u);
+    EXPECT_EQ(look(), first_look);
+    const auto text_color = [&](size_t row) { return list->GetRow(row).GetTextElement().GetNode()->GetColor(); };
+    EXPECT_EQ(text_color(0), theme::kAccent);
+    EXPECT_EQ(list->GetRow(0).GetNode()->GetBackgroundColor(), theme::kAccentWash);
+    EXPECT_EQ(text_color(1), 0xFFFFFFFFu);
+    Settle();
+    // The corner of the edge is drawn: it is not rounded off.
+    const int bottom_edge = 40 + node->GetHeight() - 3 - 1;
+    EXPECT_EQ(Pixel(43, bottom_edge), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(44, bottom_edge), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(43, bottom_edge - 1), 0xFFFFFFFFu);
+
+    // Below the rows the pointer is over the list itself.
+    MoveTo(100, bottom_edge - 1);
+    ASSERT_TRUE(list->IsHovered());
+    list->OnHoverReset();
+    EXPECT_EQ(look(), first_look);
+    MoveTo(600, 600);
+    Focus(Add<CButton>(PageRoot(), At(300, 300, 50, 20), {kFocusable}));
+    EXPECT_EQ(look(), first_look);
+    EXPECT_EQ(text_color(0), 0xFFFFFFFFu);
+}
+
+// Plus and Minus choose the next or the previous row at once, as a click on it would: in a dialog's loop they end it
+// with the index left behind, elsewhere they report it. The lit row stays where it was until the value comes back, and
+// the list stays focusable, so that its keys and clicks still choose.
+TEST_F(OptionListTest, PlusAndMinusChooseTheNeighbourAsAClickOnItWould) {
+    MakeList(NumberedOptions(4), 1);
+    gPopupChosen = false;
+    {
+        const ScopedValue modal(gModalDialogActive, true);
+        Type(u"+");
+    }
+    EXPECT_TRUE(owner.Actions().empty());
+    EXPECT_TRUE(gPopupChosen);
+    EXPECT_EQ(gPopupChosenIndex, 2);
+    CInputManager::GetInstance().ClearModalDone();
+    EXPECT_TRUE(list->GetRow(1).IsFocused());
+    EXPECT_FALSE(list->GetRow(2).IsFocused());
+
+    Type(u"--");
+    EXPECT_EQ(gPopupChosenIndex, 0);
+    EXPECT_TRUE(list->GetNode()->IsFocusable());
+    Press(kEnter);
+    Click(list->GetRow(3).GetNode());
+    EXPECT_THAT(Activations(), ElementsAre(1, 0, 0, 3));
+}
+
+// A page is as many rows as size the list, at most ten, however few of them its height shows.
+TEST_F(OptionListTest, APageIsTheRowsThatSizeTheListHoweverFewItShows) {
+    const int row_height = MakeList({u"Off"})->GetRow(0).GetNode()->GetHeight();
+    list = Own(ShowOptions(
+        Add<COptionList>(PageRoot(), At(0, 0, 200, 3 * row_height), {kFocusable, {UI_ATTR_LIST_AUTO_HEIGHT, false}}),
+        NumberedOptions(30)));
+    ASSERT_EQ(list->GetNode()->GetHeight(), 3 * row_height + 8);
+    std::vector<size_t> rows;
+    // Row 3 is the first that its bottom edge cuts; once row 12 is at the bottom, row 9 is the first above the top.
+    for (const Key key : {SCAN_PAGE_UP, SCAN_PAGE_DOWN, SCAN_PAGE_UP}) {
+        Press(key);
+        Animate(100ms);
+        rows.push_back(list->GetHighlightIndex());
+        EXPECT_TRUE(list->GetViewportNode()->GetBounds().Contains(list->GetRow(rows.back()).GetNode()->GetBounds()));
+    }
+    EXPECT_THAT(rows, ElementsAre(0, 12, 0));
+}
+
+// An option without a text keeps a row as high as the others, where the highlight can be seen and a click chooses it.
+// A click chooses without moving the keyboard's highlight.
+TEST_F(OptionListTest, AnOptionWithoutATextHasARowToSeeAndClick) {
+    MakeList({u"One", u"", u"Three"});
+    EXPECT_EQ(list->GetRow(1).GetNode()->GetHeight(), list->GetRow(0).GetNode()->GetHeight());
+    Click(list->GetRow(1).GetNode());
+    EXPECT_THAT(Activations(), ElementsAre(1));
+    EXPECT_EQ(list->GetHighlightIndex(), 0u);
+}
+
 // Ten rows, each a panel with a drop-down, as on a page of questions.
 class DropDownTest : public ControlScene {
 protected:
