@@ -303,7 +303,7 @@ TEST_F(FrameTest, EveryLanguageComesIntoViewInBothLists) {
         constexpr int kInset = 3;
         std::vector<size_t> rows;
         for (size_t row = 0; list && row < list->GetOptionCount(); ++row) {
-            const UI_RECT view = const_cast<COptionList*>(list)->GetContentNode()->GetParent()->GetBounds();
+            const UI_RECT view = list->GetRow(row).GetNode()->GetParent()->GetParent()->GetBounds();
             const UI_RECT bounds = list->GetRow(row).GetNode()->GetBounds();
             if (bounds.Top >= view.Top && bounds.Bottom <= view.Bottom) {
                 rows.push_back(row);
