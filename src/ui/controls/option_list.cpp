@@ -16,9 +16,9 @@ namespace {
 
 constexpr size_t kMostVisibleRows = 10;
 constexpr int kRowTextX = 10;
-// The box stands 3 pixels inside the node, and the rows' view as far inside the box at the top and the bottom.
+// The box stands 3 pixels inside the node, and so do the top and the bottom of the rows' view.
 constexpr int kInset = 3;
-// Beside the box's edge on the left, and that much again and the edge's width on the right.
+// The rows' view starts a pixel in from the node's left and is 4 pixels narrower than the node.
 constexpr int kViewX = 1;
 constexpr int kViewNarrowing = 4;
 // The box's edges above and below the rows.
