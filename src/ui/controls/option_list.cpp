@@ -189,9 +189,10 @@ int COptionList::GetPreferredHeight(std::optional<int> limit) const {
 
 void COptionList::SetShownValue(UI_VALUE value) {
     CControl::SetShownValue(std::move(value));
-    const UINT64* index = shown_value_.AsInteger();
-    if (index && value_kind_ == UI_VALUE_OPTION && *index < rows_.size()) {
-        selected_index_ = *index;
+    const UINT64* option = value_kind_ == UI_VALUE_OPTION ? shown_value_.AsInteger() : nullptr;
+    // An option's index is the value's low 16 bits, as the drop-down that shares the value reads it.
+    if (const size_t index = option ? static_cast<UINT16>(*option) : 0; option && index < rows_.size()) {
+        selected_index_ = index;
         SetHighlight(selected_index_, highlight_lit_);
     }
 }

@@ -248,6 +248,19 @@ TEST_F(OptionListTest, AnOptionWithoutATextHasARowToSeeAndClick) {
     EXPECT_EQ(list->GetHighlightIndex(), 0u);
 }
 
+// A value names the row of its low 16 bits, and while the list has the focus that row is the one lit, also when the
+// value comes again unchanged, as a refresh brings it.
+TEST_F(OptionListTest, AValueMovesTheLightWhileTheListHasTheFocus) {
+    MakeList(NumberedOptions(4), 1);
+    for (const auto [value, lit] : {std::pair<UINT64, size_t>{1, 1}, {3, 3}, {0x10002, 2}, {0x10007, 2}}) {
+        list->SetShownValue(UI_VALUE::FromInteger(value));
+        EXPECT_EQ(list->GetHighlightIndex(), lit) << value;
+        for (size_t row = 0; row < 4; ++row) {
+            EXPECT_EQ(list->GetRow(row).IsFocused(), row == lit) << value << " row " << row;
+        }
+    }
+}
+
 // Ten rows, each a panel with a drop-down, as on a page of questions.
 class DropDownTest : public ControlScene {
 protected:
