@@ -238,6 +238,23 @@ TEST_F(OptionListTest, APageIsTheRowsThatSizeTheListHoweverFewItShows) {
     EXPECT_THAT(rows, ElementsAre(0, 12, 0));
 }
 
+// A list of a fixed height keeps it through every refill, and its rows still follow the pointer past that height.
+TEST_F(OptionListTest, AFixedHeightHoldsThroughRefillsAndThePointerScrollsPastIt) {
+    const int row_height = MakeList({u"Off"})->GetRow(0).GetNode()->GetHeight();
+    list = Own(ShowOptions(
+        Add<COptionList>(PageRoot(), At(0, 0, 200, 3 * row_height), {kFocusable, {UI_ATTR_LIST_AUTO_HEIGHT, false}}),
+        NumberedOptions(30)));
+    for (int refill = 0; refill < 2; ++refill) {
+        ShowOptions(list, NumberedOptions(30));
+        EXPECT_EQ(list->GetNode()->GetHeight(), 3 * row_height + 8) << refill;
+    }
+    const CViewNode* rows = list->GetContentNode();
+    const int top = rows->GetAbsoluteY();
+    Drag({100, 2 * row_height}, {100, 0});
+    Animate(1000ms);
+    EXPECT_LE(rows->GetAbsoluteY(), top - row_height);
+}
+
 // An option without a text keeps a row as high as the others, where the highlight can be seen and a click chooses it.
 // A click chooses without moving the keyboard's highlight.
 TEST_F(OptionListTest, AnOptionWithoutATextHasARowToSeeAndClick) {
