@@ -151,6 +151,18 @@ TEST_F(OptionListTest, APrefixColoursItsRowUntilTheTextTurnsPlain) {
     EXPECT_EQ(list->GetRow(1).GetNode()->GetBackgroundColor(), 0);
 }
 
+// Refilled while it has the focus, the list keeps its lit row lit, also where that row's option brings its colours.
+TEST_F(OptionListTest, ARefillKeepsTheLitRowLit) {
+    const std::vector<std::u16string> options{u"Plain", kColored};
+    for (const size_t lit : {0, 1}) {
+        MakeList(options, lit);
+        list->SetData(UI_DATA_OPTIONS{options, {}});
+        for (size_t row = 0; row < options.size(); ++row) {
+            EXPECT_EQ(list->GetRow(row).IsFocused(), row == lit) << lit << " row " << row;
+        }
+    }
+}
+
 TEST_F(OptionListTest, OnlyAClickOutsideItsRowsClosesIt) {
     MakeList(NumberedOptions(4), 0, {UI_ATTR_CLOSE_ON_CLICK_ELSEWHERE, true});
     Click(list->GetRow(2).GetNode());
