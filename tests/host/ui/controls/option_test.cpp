@@ -39,15 +39,20 @@ TEST_F(OptionListTest, ShowsTenRowsAndKeepsTheHighlightInView) {
     EXPECT_THAT(rows, ElementsAre(0, 19, 20, 1, 299, 299, 0));
 }
 
-// Each row's text stands in from the row's left edge and ends at its right one, also after the list was refilled.
+// Each row's text stands in from the row's left edge and ends at its right one, also after the list was refilled, and
+// refilled once it was made narrower: the rows' node then narrows with it, rather than keep its rows' last width.
 TEST_F(OptionListTest, ARowsTextEndsAtTheRowsRightEdge) {
     MakeList({u"Off", u"On"});
-    ShowOptions(list, {u"Disabled", u"Enabled", u"Auto"}, 0);
-    for (size_t index = 0; index < 3; ++index) {
-        const CViewNode* row = list->GetRow(index).GetNode();
-        const CViewNode* text = list->GetRow(index).GetTextElement().GetNode();
-        EXPECT_EQ(text->GetAbsoluteX(), row->GetAbsoluteX() + 10);
-        EXPECT_EQ(text->GetAbsoluteX() + text->GetWidth(), row->GetAbsoluteX() + row->GetWidth());
+    for (const int width : {200, 100}) {
+        list->GetNode()->SetWidth(width);
+        ShowOptions(list, {u"Disabled", u"Enabled", u"Auto"}, 0);
+        for (size_t index = 0; index < 3; ++index) {
+            const CViewNode* row = list->GetRow(index).GetNode();
+            const CViewNode* text = list->GetRow(index).GetTextElement().GetNode();
+            EXPECT_EQ(text->GetAbsoluteX(), row->GetAbsoluteX() + 10) << width;
+            EXPECT_EQ(text->GetAbsoluteX() + text->GetWidth(), row->GetAbsoluteX() + row->GetWidth()) << width;
+            EXPECT_EQ(row->GetWidth(), width - 4) << width;
+        }
     }
 }
 
