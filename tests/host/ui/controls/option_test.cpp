@@ -394,6 +394,16 @@ TEST_F(DropDownTest, TheListOpensWhereItFitsAndShowsTheChosenOption) {
         EXPECT_TRUE(list.Contains(box->GetList().GetRow(25).GetNode()->GetBounds()));
     }
     EXPECT_EQ(boxes.back()->GetList().GetNode()->GetBounds().Bottom, boxes.back()->GetNode()->GetAbsoluteY() - 6);
+
+    // At the top of a page too low for the whole list below it, the list takes the larger room, which is below.
+    auto* low_page = Add<CVerticalListContainer>(PageRoot(), At(500, 100, 300, 150));
+    auto* panel = Add<CPanelContainer>(low_page->GetContentNode(), At(0, 0, 300, 40));
+    CDropDown* top = Own(
+        ShowOptions(Add<CDropDown>(panel->GetContentNode(), At(0, 0, 200, 28), {kFocusable}), NumberedOptions(30), 3));
+    Press(kEnter);
+    const UI_RECT list = top->GetList().GetNode()->GetBounds();
+    EXPECT_GT(list.Top, top->GetNode()->GetBounds().Bottom);
+    EXPECT_TRUE(low_page->GetNode()->GetBounds().Contains(list));
 }
 
 TEST_F(DropDownTest, PrefixesStyleTheBoxUntilTheTextTurnsPlain) {
