@@ -168,6 +168,19 @@ TEST_F(OptionListTest, ARefillKeepsTheLitRowLit) {
     }
 }
 
+// The light moving from row to row is no loss of focus: the panel around the list hears of none.
+TEST_F(OptionListTest, MovingTheLightKeepsThePanelsFocus) {
+    auto* panel = Add<CPanelContainer>(PageRoot(), At(0, 0, 300, 300));
+    list = ShowOptions(Add<COptionList>(panel->GetContentNode(), At(0, 0, 200, 0), {kFocusable}), NumberedOptions(4));
+    owner.Adopt(panel);
+    Focus(list);
+    owner.events.clear();
+    for (const Key key : {SCAN_DOWN, SCAN_END, SCAN_HOME}) {
+        Press(key);
+    }
+    EXPECT_THAT(owner.Actions(), ElementsAre());
+}
+
 TEST_F(OptionListTest, OnlyAClickOutsideItsRowsClosesIt) {
     MakeList(NumberedOptions(4), 0, {UI_ATTR_CLOSE_ON_CLICK_ELSEWHERE, true});
     Click(list->GetRow(2).GetNode());
