@@ -4,6 +4,7 @@
 #include "tests/host/ui/controls/control_scene.h"
 #include "ui/controls/drop_down.h"
 #include "ui/controls/list_item.h"
+#include "ui/controls/look.h"
 #include "ui/controls/option_list.h"
 #include "ui/input/input_manager.h"
 
@@ -398,6 +399,33 @@ TEST_F(DropDownTest, ALongOptionIsCutWhereItsLineEndsAndAnEmptyOneShowsNothing) 
     EXPECT_EQ(box->GetTextElement().GetText(), u"");
 }
 
+// The value's line is as high as its text, at the top of the box's content, however high the box is. An option wider
+// than the line, which measures as two lines high, is held to the box: grown past it, its one line would stand below
+// the box's middle, and the box's bottom edge would cut through its letters.
+TEST_F(DropDownTest, TheValuesLineIsAsHighAsItsTextWithinTheBox) {
+    CDropDown* box = boxes[0];
+    const CTextElement& line = box->GetTextElement();
+    CTextElement* alone = CreatePlainText(PageRoot());
+    alone->SetMultiLine(false);
+    alone->SetWordWrap(false);
+    alone->SetFontSize(line.GetFontSize());
+    alone->GetNode()->SetAutoHeight(true);
+    alone->GetNode()->SetWidth(line.GetNode()->GetWidth());
+    alone->SetText(line.GetText());
+    for (const int height : {28, 80}) {
+        box->GetNode()->SetHeight(height);
+        Settle();
+        EXPECT_EQ(line.GetNode()->GetHeight(), alone->GetNode()->GetHeight()) << height;
+        EXPECT_EQ(line.GetNode()->GetAbsoluteY(), box->GetContentNode()->GetAbsoluteY()) << height;
+    }
+
+    box->GetNode()->SetHeight(28);
+    ShowOptions(box, {u"An option whose text runs far past the end of its box"});
+    Settle();
+    EXPECT_TRUE(box->GetNode()->GetBounds().Contains(line.GetNode()->GetBounds()));
+    EXPECT_EQ(line.GetNode()->GetHeight(), box->GetContentNode()->GetHeight());
+}
+
 TEST_F(DropDownTest, TheListOpensWhereItFitsAndShowsTheChosenOption) {
     for (CDropDown* box : boxes) {
         Own(ShowOptions(box, NumberedOptions(30), 25));
@@ -484,8 +512,8 @@ TEST_F(DropDownTest, AStateShowsItsBorderOnlyWithATextColourOfItsOwn) {
     EXPECT_EQ(box->GetTextElement().GetNode()->GetColor(), 0xFF00FF00u);
 }
 
-// Without a page's look: the toolkit's white-edged box with its shadow, and the value in large dark text in the middle
-// of it. The page's margins place the text and the arrow.
+// Without a page's look: the toolkit's white-edged box with its shadow, and the value in large dark text. The page's
+// margins place the text and the arrow.
 TEST_F(DropDownTest, HasTheToolkitsLookUntilThePageGivesItsOwn) {
     auto* plain = CreateElement<CDropDown>(PageRoot());
     const CTextElement& text = plain->GetTextElement();
