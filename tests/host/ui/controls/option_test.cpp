@@ -309,6 +309,17 @@ TEST_F(OptionListTest, AValueMovesTheLightWhileTheListHasTheFocus) {
     }
 }
 
+// A value that names no option leaves the list on the last option that one named: the list opens on that row and its
+// keys go on from it, as the box goes on showing that option's text. Taking the value as the chosen row would open a
+// list with no row lit, on which Down and Enter do nothing.
+TEST_F(OptionListTest, AValueBeyondTheOptionsKeepsTheLastChoice) {
+    MakeList(NumberedOptions(4), 1);
+    list->SetShownValue(UI_VALUE::FromInteger(0x10007));
+    Focus(list);
+    Press(SCAN_ESC);
+    EXPECT_TRUE(list->GetRow(1).IsFocused());
+}
+
 // Ten rows, each a panel with a drop-down, as on a page of questions.
 class DropDownTest : public ControlScene {
 protected:
@@ -367,6 +378,18 @@ TEST_F(DropDownTest, PlusStepsFromTheShownOptionAfterAnAbandonedList) {
 }
 
 // A value above 16 bits names the option of its low 16, as the list's own rows count.
+TEST_F(DropDownTest, AValueBeyondTheOptionsOpensTheListOnTheLastChoice) {
+    CDropDown* box = Own(ShowOptions(boxes[0], NumberedOptions(4), 1));
+    box->SetShownValue(UI_VALUE::FromInteger(7));
+    EXPECT_EQ(box->GetTextElement().GetText(), u"Option 1");
+    Press(kEnter);
+    ASSERT_TRUE(box->IsOpen());
+    EXPECT_TRUE(box->GetList().GetRow(1).IsFocused());
+    Press(SCAN_DOWN);
+    Press(kEnter);
+    EXPECT_THAT(Activations(), ElementsAre(2));
+}
+
 TEST_F(DropDownTest, ShowsTheOptionOfTheValuesLow16Bits) {
     for (const auto [value, shown] : {std::pair<UINT64, std::u16string_view>{0x10002, u"Option 2"},
                                       {0xFFFF0003, u"Option 3"},
