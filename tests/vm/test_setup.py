@@ -15,7 +15,7 @@ TABS = (0, 80, 840, 112)
 ROWS = (0, 112, 840, 578)
 DIALOG = (0, 229, 1024, 680)
 BUTTONS = (180, 530, 840, 574)
-FIFTH_MENU_ROW = (0, 455, 1024, 495)
+FIFTH_MENU_ROW = (0, 432, 1024, 456)
 # Longer than a main-loop pass and an animation.
 REST_SECONDS = 0.8
 NO_CHANGES = "You have not made any changes to the BIOS settings."

@@ -45,6 +45,7 @@ CDropDown::CDropDown(CViewNode* parent)
     value_label_->SetMultiLine(false);
     value_label_->SetWordWrap(false);
     value_label_->SetVerticalAlignment(UI_ALIGN_CENTER);
+    value_label_->GetNode()->SetAutoHeight(true);
     value_label_->GetNode()->SetWidth(kValueLabelWidth);
     SetBorderColor(kBorderColor);
     content_node_->SetClipChildren(false);
@@ -177,7 +178,7 @@ void CDropDown::OnHeightChanged() {
 }
 
 // The node's margins keep the arrow off the edge: three of them at its right, six between it and the start of the text.
-// The value's line is as high as the box, where its middle alignment sets it in the middle of the box.
+// The value's line is as high as its text, at the top of the box.
 void CDropDown::PlaceParts() {
     const CViewNode* node = GetNode();
     CViewNode* button_node = button_->GetNode();
@@ -185,9 +186,17 @@ void CDropDown::PlaceParts() {
     button_node->SetPosition({node->GetWidth() - 3 * node->GetMarginX() - arrow_width,
                               (node->GetHeight() - button_node->GetHeight()) / 2 - node->GetMarginY()});
     CViewNode* label_node = value_label_->GetNode();
-    label_node->SetSize(std::max(node->GetWidth() - 6 * node->GetMarginX() - arrow_width - text_right_inset_, 0),
-                        content_node_->GetHeight());
+    label_node->SetWidth(std::max(node->GetWidth() - 6 * node->GetMarginX() - arrow_width - text_right_inset_, 0));
+    ShowText();
+}
+
+// An option wider than its line measures as more than one line high, while only one is drawn: grown past the box, the
+// line would set its text below the box's middle, where the box's edge cuts through its letters. It is held to the box.
+void CDropDown::ShowText() {
     value_label_->SetText(shown_text_);
+    if (CViewNode* label_node = value_label_->GetNode(); label_node->GetHeight() > content_node_->GetHeight()) {
+        label_node->SetHeight(content_node_->GetHeight());
+    }
 }
 
 void CDropDown::SetData(UI_DATA data) {
@@ -246,7 +255,7 @@ void CDropDown::ShowOption(const UI_DATA_OPTIONS& options, size_t index) {
     status_mode_ = status.has_value();
     ShowStatusMode();
     // An option of no text is shown as such: keeping the last text would show an option that is not the chosen one.
-    value_label_->SetText(shown_text_);
+    ShowText();
     UpdateVisualState();
 }
 

@@ -41,6 +41,7 @@ public:
 private:
     void KeepListAttribute(const UI_ATTRIBUTE& attribute);
     void PlaceParts();
+    void ShowText();
     void ShowStatusMode();
     void ShowOption(const UI_DATA_OPTIONS& options, size_t index);
     void Open();

@@ -10,14 +10,21 @@
 #include "ui/scale.h"
 #include "ui/text/text_element.h"
 #include "ui/theme.h"
+#include "ui/watch.h"
 
 namespace {
 
 constexpr size_t kMostVisibleRows = 10;
-constexpr int kPaddingX = 2;
-constexpr int kPaddingY = 4;
 constexpr int kRowTextX = 10;
-constexpr int kRowTextInsetY = 3;
+// The box stands 3 pixels inside the node, and so do the top and the bottom of the rows' view.
+constexpr int kInset = 3;
+// The rows' view starts a pixel in from the node's left and is 4 pixels narrower than the node.
+constexpr int kViewX = 1;
+constexpr int kViewNarrowing = 4;
+// The box's edges above and below the rows.
+constexpr int kFrameHeight = 8;
+constexpr UINT32 kFirstBorderColor = 0xFFFFFFFF;
+constexpr UINT32 kFirstFillColor = 0xFF000000;
 
 PER_STATE<UINT32> WithFallback(PER_STATE<UINT32> colors, const PER_STATE<UINT32>& fallback) {
     for (size_t state = 0; state < colors.size(); ++state) {
@@ -28,21 +35,63 @@ PER_STATE<UINT32> WithFallback(PER_STATE<UINT32> colors, const PER_STATE<UINT32>
 
 }  // namespace
 
+// The box is drawn black with a white edge and keeps that look: the list's own state shows only in its rows.
+// The rows' text is white, as the list's black needs, and the highlighted row takes the accent where the page gives no
+// colours of its own: with the control's dark grey the rows could not be read, and without a focused colour the row
+// that Enter would choose looks like every other.
 COptionList::COptionList(CViewNode* parent) : CScrollingContainer(parent, UI_AXIS_VERTICAL) {
     inner_node_->SetAutoSize(false);
     inner_node_->SetAutoHeight(true);
     inner_node_->SetLayout<CLinearLayout>()->SetVertical(true);
-    SetPadding(kPaddingX, kPaddingY);
 
-    text_colors_ = {theme::kText, theme::kAccent, theme::kTextDisabled, theme::kText, theme::kAccentBright};
-    background_colors_ = {0, theme::kAccentWash, 0, theme::kHoverWash, theme::kAccentWashBright};
-    border_colors_ = {theme::kOutline, theme::kOutlineHover};
-    fill_colors_ = {theme::kPopup};
-    CControl::UpdateVisualState();
-    SetInset(0);
-    SetCornerRadius(theme::kCornerRadius);
-    GetNode()->SetDrawFill(true);
-    GetNode()->SetDrawBorder(true);
+    text_colors_[VISUAL_NORMAL] = theme::kText;
+    text_colors_[VISUAL_FOCUSED] = text_colors_[VISUAL_HOVER_FOCUSED] = theme::kAccent;
+    background_colors_[VISUAL_FOCUSED] = background_colors_[VISUAL_HOVER_FOCUSED] = theme::kAccentWash;
+    SetBorderColor(kFirstBorderColor);
+    SetFillColor(kFirstFillColor);
+    CViewNode* node = GetNode();
+    node->SetDrawFill(true);
+    node->SetDrawBorder(true);
+    node->SetDrawShadow(true);
+    OnXChanged();
+    OnYChanged();
+}
+
+void COptionList::OnXChanged() {
+    scroll_view_->GetNode()->SetX(content_node_->GetX() + kViewX);
+    inner_node_->SetX(content_node_->GetX() + kViewX);
+}
+
+void COptionList::OnYChanged() {
+    inner_node_->SetY(content_node_->GetY());
+    scroll_view_->GetNode()->SetY(content_node_->GetY() + kInset);
+}
+
+void COptionList::OnWidthChanged() {
+    CControl::OnWidthChanged();
+    const int width = content_node_->GetWidth() - kViewNarrowing;
+    if (!inner_node_->GetAutoWidth()) {
+        inner_node_->SetWidth(width);
+    }
+    scroll_view_->GetNode()->SetWidth(width);
+}
+
+void COptionList::OnHeightChanged() {
+    CControl::OnHeightChanged();
+    const int height = content_node_->GetHeight();
+    if (!inner_node_->GetAutoHeight()) {
+        inner_node_->SetHeight(height);
+    }
+    scroll_view_->GetNode()->SetHeight(height - 2 * kInset);
+}
+
+// A hover reset repaints a control in its normal look, which the list's box does not take.
+void COptionList::OnHoverReset() {
+    const UINT32 border = GetBorderColor();
+    const UINT32 fill = GetFillColor();
+    CControl::OnHoverReset();
+    SetBorderColor(border);
+    SetFillColor(fill);
 }
 
 void COptionList::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
@@ -58,7 +107,6 @@ void COptionList::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             *color = attribute.Color();
         }
     }
-    CControl::UpdateVisualState();
 }
 
 // Both runs of ids alternate between the text and the background, state by state.
@@ -87,7 +135,7 @@ void COptionList::SetData(UI_DATA data) {
         FillRow(*rows_[index], options->Rows[index]);
     }
     if (!auto_height_) {
-        GetNode()->SetHeight(given_height_ + 2 * kPaddingY);
+        GetNode()->SetHeight(given_height_ + kFrameHeight);
     } else if (!rows_.empty()) {
         GetNode()->SetHeight(GetPreferredHeight());
     }
@@ -103,8 +151,7 @@ void COptionList::SetRowCount(size_t count) {
         row->SetValueKind(UI_VALUE_STRING);
         row->SetDelegate([this](size_t index) { ChooseRow(index); }, rows_.size());
         row->GetTextElement().GetNode()->SetX(kRowTextX);
-        row->GetTextElement().SetInset(0, ScaleY(kRowTextInsetY));
-        row->GetTextElement().SetVerticalAlignment(UI_ALIGN_CENTER);
+        ApplyFont(row->GetTextElement());
         rows_.push_back(row);
     }
     const size_t last = count != 0 ? count - 1 : 0;
@@ -124,13 +171,12 @@ void COptionList::FillRow(CListItem& row, std::u16string_view text) const {
     row.GetNode()->SetWidth(inner_node_->GetWidth());
     // The text stands in from the row's left edge, so it is that much narrower than the row.
     row.GetTextElement().GetNode()->SetWidth(inner_node_->GetWidth() - kRowTextX);
-    ApplyFont(row.GetTextElement());
     // An option without a text still needs a row to click on.
     row.SetShownValue(UI_VALUE::FromText(text.empty() ? u" " : text));
 }
 
 int COptionList::GetPreferredHeight(std::optional<int> limit) const {
-    int height = 2 * kPaddingY;
+    int height = kFrameHeight;
     for (size_t index = 0; index < std::min(rows_.size(), kMostVisibleRows); ++index) {
         const int taller = height + rows_[index]->GetNode()->GetHeight();
         if (index != 0 && limit && taller > *limit) {
@@ -143,17 +189,19 @@ int COptionList::GetPreferredHeight(std::optional<int> limit) const {
 
 void COptionList::SetShownValue(UI_VALUE value) {
     CControl::SetShownValue(std::move(value));
-    const UINT64* index = shown_value_.AsInteger();
-    if (index && value_kind_ == UI_VALUE_OPTION && *index < rows_.size()) {
-        selected_index_ = *index;
+    const UINT64* option = value_kind_ == UI_VALUE_OPTION ? shown_value_.AsInteger() : nullptr;
+    // An option's index is the value's low 16 bits, as the drop-down that shares the value reads it.
+    if (const size_t index = option ? static_cast<UINT16>(*option) : 0; option && index < rows_.size()) {
+        selected_index_ = index;
         SetHighlight(selected_index_, highlight_lit_);
-        RevealHighlight();
     }
 }
 
 void COptionList::ShowSelection() {
     SetHighlight(selected_index_, true);
-    RevealHighlight();
+    if (const auto edge = EdgeThatHides(highlight_index_)) {
+        ScrollTo(inner_node_, RowText(highlight_index_), content_node_, GetScrollMargin(), *edge);
+    }
 }
 
 void COptionList::SetHighlight(size_t index, bool lit) {
@@ -173,33 +221,47 @@ void COptionList::LightRow(size_t index) {
     }
 }
 
-void COptionList::MoveHighlight(size_t index) {
-    SetHighlight(index, true);
-    if (const auto edge = EdgeThatHides(index)) {
-        scroll_view_->StopFling();
-        AnimateScrollTo(inner_node_, rows_[index]->GetNode(), content_node_, 0, UI_AXIS_VERTICAL, *edge);
-    }
+const CViewNode* COptionList::RowText(size_t index) const {
+    return rows_[index]->GetTextElement().GetNode();
 }
 
-void COptionList::RevealHighlight() {
-    if (const auto edge = EdgeThatHides(highlight_index_)) {
-        ScrollTo(inner_node_, rows_[highlight_index_]->GetNode(), content_node_, 0, *edge);
-    }
+int COptionList::GetScrollMargin() const {
+    return ScaleY(kInset);
 }
 
+// A row counts as hidden by the viewport's edge that its text crosses.
 std::optional<SCROLL_EDGE> COptionList::EdgeThatHides(size_t index) const {
-    return index < rows_.size() ? scroll_view_->FindHidingEdge(rows_[index]->GetNode()) : std::nullopt;
+    if (index >= rows_.size()) {
+        return std::nullopt;
+    }
+    const CViewNode* text = RowText(index);
+    const int top = text->GetAbsoluteY() - content_node_->GetAbsoluteY();
+    if (top < 0) {
+        return SCROLL_TO_START;
+    }
+    return top + text->GetHeight() > content_node_->GetHeight() ? std::optional(SCROLL_TO_END) : std::nullopt;
 }
 
-size_t COptionList::GetRowsPerPage() const {
-    const int row_height = std::max(rows_.front()->GetNode()->GetHeight(), 1);
-    return std::clamp<size_t>(static_cast<size_t>(content_node_->GetHeight() / row_height), 1, kMostVisibleRows);
+// The keys scroll only towards the edge that their move can cross.
+void COptionList::MoveHighlight(size_t index, SCROLL_EDGE edge) {
+    SetHighlight(index, true);
+    if (EdgeThatHides(index) == edge) {
+        scroll_view_->StopFling();
+        AnimateScrollTo(inner_node_, RowText(index), content_node_, GetScrollMargin(), UI_AXIS_VERTICAL, edge);
+    }
+}
+
+size_t COptionList::GetVisibleRows() const {
+    return std::min(kMostVisibleRows, rows_.size());
 }
 
 void COptionList::PageUp() {
+    if (highlight_index_ < 1) {
+        return;
+    }
     for (size_t index = highlight_index_ + 1; index-- > 0;) {
         if (EdgeThatHides(index) == SCROLL_TO_START) {
-            MoveHighlight(index - std::min(index, GetRowsPerPage() - 1));
+            MoveHighlight(index + 1 >= GetVisibleRows() ? index + 1 - GetVisibleRows() : 0, SCROLL_TO_START);
             return;
         }
     }
@@ -208,7 +270,7 @@ void COptionList::PageUp() {
 void COptionList::PageDown() {
     for (size_t index = highlight_index_; index < rows_.size(); ++index) {
         if (EdgeThatHides(index) == SCROLL_TO_END) {
-            MoveHighlight(std::min(index + GetRowsPerPage(), rows_.size()) - 1);
+            MoveHighlight(std::min(index + GetVisibleRows() - 1, rows_.size() - 1), SCROLL_TO_END);
             return;
         }
     }
@@ -219,17 +281,23 @@ bool COptionList::OnKey(SETUP_ACTION action) {
     const size_t last = rows_.empty() ? 0 : rows_.size() - 1;
     switch (action) {
     case SETUP_ACTION_SELECT:
-        ChooseRow(highlight_index_);
+        if (highlight_index_ < rows_.size()) {
+            rows_[highlight_index_]->FireAction();
+        }
         return true;
     case SETUP_ACTION_UP:
-        MoveHighlight(highlight_index_ != 0 ? highlight_index_ - 1 : 0);
+        MoveHighlight(highlight_index_ != 0 ? highlight_index_ - 1 : 0, SCROLL_TO_START);
         return true;
     case SETUP_ACTION_DOWN:
-        MoveHighlight(std::min(highlight_index_ + 1, last));
+        if (highlight_index_ < rows_.size()) {
+            MoveHighlight(std::min(highlight_index_ + 1, last), SCROLL_TO_END);
+        }
         return true;
     case SETUP_ACTION_HOME:
+        MoveHighlight(0, SCROLL_TO_START);
+        return true;
     case SETUP_ACTION_END:
-        MoveHighlight(action == SETUP_ACTION_HOME ? 0 : last);
+        MoveHighlight(last, SCROLL_TO_END);
         return true;
     // A status question is a pair of rows, which has no pages.
     case SETUP_ACTION_PAGE_UP:
@@ -244,7 +312,7 @@ bool COptionList::OnKey(SETUP_ACTION action) {
         return true;
     case SETUP_ACTION_PLUS:
     case SETUP_ACTION_MINUS:
-        ChooseNeighbor(action == SETUP_ACTION_PLUS);
+        StepChoice(action == SETUP_ACTION_PLUS);
         return true;
     // The chosen row shows the highlight again, while the keys go on from the row that had it.
     case SETUP_ACTION_ESCAPE:
@@ -262,7 +330,6 @@ void COptionList::ChooseRow(size_t index) {
     if (index >= rows_.size() || !HasCallback() || !GetNode()->IsFocusable()) {
         return;
     }
-    SetHighlight(index, highlight_lit_);
     gPopupChosenIndex = static_cast<UINT16>(index);
     if (gModalDialogActive) {
         gPopupChosen = true;
@@ -272,15 +339,27 @@ void COptionList::ChooseRow(size_t index) {
     Report(CONTROL_ACTION_ACTIVATE, UI_VALUE::FromInteger(index));
 }
 
-// This also works in the list of a closed drop-down, which is not focusable.
-void COptionList::ChooseNeighbor(bool next) {
-    if (rows_.empty() || !HasCallback()) {
+// The step chooses at once, also in the list of a closed drop-down, which is not focusable: the node is made
+// focusable for the choice alone. It is given back the focusability that it had, where dropping it would leave a
+// focusable list deaf to its keys and clicks from then on. The rows' highlight is left as it was.
+void COptionList::StepChoice(bool next) {
+    if (rows_.empty()) {
         return;
     }
-    selected_index_ = (highlight_index_ + (next ? 1 : rows_.size() - 1)) % rows_.size();
-    SetHighlight(selected_index_, highlight_lit_);
-    RevealHighlight();
-    Report(CONTROL_ACTION_ACTIVATE, UI_VALUE::FromInteger(selected_index_));
+    const size_t last = rows_.size() - 1;
+    if (next) {
+        highlight_index_ = highlight_index_ < last ? highlight_index_ + 1 : 0;
+    } else {
+        highlight_index_ = highlight_index_ >= 1 ? highlight_index_ - 1 : last;
+    }
+    selected_index_ = highlight_index_;
+    // The owner may release the page from its callback.
+    const KeepAlive keep_alive(GetNode());
+    CViewNode* node = GetNode();
+    const bool focusable = node->IsFocusable();
+    node->SetFocusable(true);
+    ChooseRow(highlight_index_);
+    node->SetFocusable(focusable);
 }
 
 void COptionList::ReportClose() {
@@ -299,11 +378,9 @@ void COptionList::OnClickElsewhere(const UI_POINTER_EVENT& event) {
 void COptionList::OnFocusGained() {
     CControl::OnFocusGained();
     SetHighlight(highlight_index_, true);
-    UpdateVisualState();
 }
 
 void COptionList::OnFocusLost() {
     CControl::OnFocusLost();
     SetHighlight(highlight_index_, false);
-    UpdateVisualState();
 }

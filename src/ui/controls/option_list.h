@@ -32,6 +32,11 @@ public:
     void SetData(UI_DATA data) override;
     void SetShownValue(UI_VALUE value) override;
 
+    void OnXChanged() override;
+    void OnYChanged() override;
+    void OnWidthChanged() override;
+    void OnHeightChanged() override;
+    void OnHoverReset() override;
     void OnClick(const UI_POINTER_EVENT&) override {}
     void OnClickElsewhere(const UI_POINTER_EVENT& event) override;
     bool OnKey(SETUP_ACTION action) override;
@@ -45,15 +50,18 @@ private:
 
     void SetHighlight(size_t index, bool lit);
     void LightRow(size_t index);
-    void MoveHighlight(size_t index);
-    void RevealHighlight();
+    void MoveHighlight(size_t index, SCROLL_EDGE edge);
+    // A row stands where its text does.
+    const CViewNode* RowText(size_t index) const;
+    int GetScrollMargin() const;
     std::optional<SCROLL_EDGE> EdgeThatHides(size_t index) const;
-    size_t GetRowsPerPage() const;
+    // The rows that size the list, and so make a page.
+    size_t GetVisibleRows() const;
     void PageUp();
     void PageDown();
 
     void ChooseRow(size_t index);
-    void ChooseNeighbor(bool next);
+    void StepChoice(bool next);
     void ReportClose();
 
     std::vector<CListItem*> rows_;

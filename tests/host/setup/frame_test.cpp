@@ -286,13 +286,13 @@ TEST_F(FrameTest, TheBottomBarsButtonsAreAtLeastAsWideAsTheBarAsks) {
     }
 }
 
-// A tenth language: the header's list has room for all; the question's list, above its row, shows the rows that fit
-// whole and brings each of the others into view as the highlight reaches it (a wheel step moves it one row).
+// A tenth and an eleventh language: the header's list has room for all; the question's list, above its row, shows ten
+// rows at most and brings each of the others into view as the highlight reaches it (a wheel step moves it one row).
 TEST_F(FrameTest, EveryLanguageComesIntoViewInBothLists) {
     machine.nvram.Set({u"PlatformLangCodes", kGlobalVariableGuid},
-                      ByteWriter().String8(std::string(kLanguageCodes) + ";it-IT").bytes(), kVolatileRuntime);
+                      ByteWriter().String8(std::string(kLanguageCodes) + ";it-IT;es-ES").bytes(), kVolatileRuntime);
     EnterSetup();
-    const size_t last = kLanguageTags.size();
+    const size_t last = kLanguageTags.size() + 1;
     ASSERT_EQ(gLanguages.size(), last + 1);
     const auto shown_rows = [this] {
         Settle();
@@ -304,14 +304,17 @@ TEST_F(FrameTest, EveryLanguageComesIntoViewInBothLists) {
             const SETUP_ITEM* box = FindItem(*gRun.ShownPage, [&](const SETUP_ITEM& i) { return i.Node() == focused; });
             list = box && box->Kind == ElementKind::kDropDown ? &box->WidgetAs<CDropDown>()->GetList() : nullptr;
         }
+        // The rows show through the view that scrolls them, inside the list's box. Of a row that it does not show
+        // whole, it shows at most a strip lower than the box's inset, where no text stands.
+        constexpr int kInset = 3;
         std::vector<size_t> rows;
         for (size_t row = 0; list && row < list->GetOptionCount(); ++row) {
-            const UI_RECT view = list->GetViewportNode()->GetBounds();
+            const UI_RECT view = list->GetRow(row).GetNode()->GetParent()->GetParent()->GetBounds();
             const UI_RECT bounds = list->GetRow(row).GetNode()->GetBounds();
-            if (view.Contains(bounds)) {
+            if (bounds.Top >= view.Top && bounds.Bottom <= view.Bottom) {
                 rows.push_back(row);
             } else {
-                EXPECT_TRUE(view.Intersection(bounds).IsEmpty()) << "row " << row << " is cut off";
+                EXPECT_LT(view.Intersection(bounds).Height(), kInset) << "row " << row << " is cut off";
             }
         }
         return rows;

@@ -4,6 +4,7 @@
 #include "tests/host/ui/controls/control_scene.h"
 #include "ui/controls/drop_down.h"
 #include "ui/controls/list_item.h"
+#include "ui/controls/look.h"
 #include "ui/controls/option_list.h"
 #include "ui/input/input_manager.h"
 
@@ -39,15 +40,20 @@ TEST_F(OptionListTest, ShowsTenRowsAndKeepsTheHighlightInView) {
     EXPECT_THAT(rows, ElementsAre(0, 19, 20, 1, 299, 299, 0));
 }
 
-// Each row's text stands in from the row's left edge and ends at its right one, also after the list was refilled.
+// Each row's text stands in from the row's left edge and ends at its right one, also after the list was refilled, and
+// refilled once it was made narrower: the rows' node then narrows with it, rather than keep its rows' last width.
 TEST_F(OptionListTest, ARowsTextEndsAtTheRowsRightEdge) {
     MakeList({u"Off", u"On"});
-    ShowOptions(list, {u"Disabled", u"Enabled", u"Auto"}, 0);
-    for (size_t index = 0; index < 3; ++index) {
-        const CViewNode* row = list->GetRow(index).GetNode();
-        const CViewNode* text = list->GetRow(index).GetTextElement().GetNode();
-        EXPECT_EQ(text->GetAbsoluteX(), row->GetAbsoluteX() + 10);
-        EXPECT_EQ(text->GetAbsoluteX() + text->GetWidth(), row->GetAbsoluteX() + row->GetWidth());
+    for (const int width : {200, 100}) {
+        list->GetNode()->SetWidth(width);
+        ShowOptions(list, {u"Disabled", u"Enabled", u"Auto"}, 0);
+        for (size_t index = 0; index < 3; ++index) {
+            const CViewNode* row = list->GetRow(index).GetNode();
+            const CViewNode* text = list->GetRow(index).GetTextElement().GetNode();
+            EXPECT_EQ(text->GetAbsoluteX(), row->GetAbsoluteX() + 10) << width;
+            EXPECT_EQ(text->GetAbsoluteX() + text->GetWidth(), row->GetAbsoluteX() + row->GetWidth()) << width;
+            EXPECT_EQ(row->GetWidth(), width - 4) << width;
+        }
     }
 }
 
@@ -151,11 +157,167 @@ TEST_F(OptionListTest, APrefixColoursItsRowUntilTheTextTurnsPlain) {
     EXPECT_EQ(list->GetRow(1).GetNode()->GetBackgroundColor(), 0);
 }
 
+// Refilled while it has the focus, the list keeps its lit row lit, also where that row's option brings its colours.
+TEST_F(OptionListTest, ARefillKeepsTheLitRowLit) {
+    const std::vector<std::u16string> options{u"Plain", kColored};
+    for (const size_t lit : {0, 1}) {
+        MakeList(options, lit);
+        list->SetData(UI_DATA_OPTIONS{options, {}});
+        for (size_t row = 0; row < options.size(); ++row) {
+            EXPECT_EQ(list->GetRow(row).IsFocused(), row == lit) << lit << " row " << row;
+        }
+    }
+}
+
+// The light moving from row to row is no loss of focus: the panel around the list hears of none.
+TEST_F(OptionListTest, MovingTheLightKeepsThePanelsFocus) {
+    auto* panel = Add<CPanelContainer>(PageRoot(), At(0, 0, 300, 300));
+    list = ShowOptions(Add<COptionList>(panel->GetContentNode(), At(0, 0, 200, 0), {kFocusable}), NumberedOptions(4));
+    owner.Adopt(panel);
+    Focus(list);
+    owner.events.clear();
+    for (const Key key : {SCAN_DOWN, SCAN_END, SCAN_HOME}) {
+        Press(key);
+    }
+    EXPECT_THAT(owner.Actions(), ElementsAre());
+}
+
 TEST_F(OptionListTest, OnlyAClickOutsideItsRowsClosesIt) {
     MakeList(NumberedOptions(4), 0, {UI_ATTR_CLOSE_ON_CLICK_ELSEWHERE, true});
     Click(list->GetRow(2).GetNode());
     Click(600, 600);
     EXPECT_THAT(owner.Actions(), ElementsAre(CONTROL_ACTION_ACTIVATE, CONTROL_ACTION_CLOSE));
+}
+
+// The box is black with a white edge, square and 3 pixels inside the node, over a shadow, and keeps that look in every
+// state of the list: only its rows show the highlight. The rows' view stands inside the box's edges.
+TEST_F(OptionListTest, IsABlackSquareBoxWithAWhiteEdgeAndReadableRows) {
+    list = Own(ShowOptions(Add<COptionList>(PageRoot(), At(40, 40, 200, 0), {kFocusable}), NumberedOptions(4)));
+    const CViewNode* node = list->GetNode();
+    EXPECT_TRUE(node->GetDrawFill() && node->GetDrawBorder() && node->GetDrawShadow());
+    const CViewNode* rows = list->GetContentNode();
+    const CViewNode* view = rows->GetParent();
+    EXPECT_EQ(view->GetBounds(), At(41, 43, 196, node->GetHeight() - 6));
+    EXPECT_EQ(rows->GetAbsoluteX(), 42);
+    EXPECT_EQ(rows->GetWidth(), 196);
+
+    const auto look = [&] { return std::pair(list->GetBorderColor(), list->GetFillColor()); };
+    const auto first_look = std::pair(0xFFFFFFFFu, 0xFF000000u);
+    EXPECT_EQ(look(), first_look);
+    const auto text_color = [&](size_t row) { return list->GetRow(row).GetTextElement().GetNode()->GetColor(); };
+    EXPECT_EQ(text_color(0), theme::kAccent);
+    EXPECT_EQ(list->GetRow(0).GetNode()->GetBackgroundColor(), theme::kAccentWash);
+    EXPECT_EQ(text_color(1), 0xFFFFFFFFu);
+    Settle();
+    // The corner of the edge is drawn: it is not rounded off.
+    const int bottom_edge = 40 + node->GetHeight() - 3 - 1;
+    EXPECT_EQ(Pixel(43, bottom_edge), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(44, bottom_edge), 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(43, bottom_edge - 1), 0xFFFFFFFFu);
+
+    // Below the rows the pointer is over the list itself.
+    MoveTo(100, bottom_edge - 1);
+    ASSERT_TRUE(list->IsHovered());
+    list->OnHoverReset();
+    EXPECT_EQ(look(), first_look);
+    MoveTo(600, 600);
+    Focus(Add<CButton>(PageRoot(), At(300, 300, 50, 20), {kFocusable}));
+    EXPECT_EQ(look(), first_look);
+    EXPECT_EQ(text_color(0), 0xFFFFFFFFu);
+}
+
+// Plus and Minus choose the next or the previous row at once, as a click on it would: in a dialog's loop they end it
+// with the index left behind, elsewhere they report it. The lit row stays where it was until the value comes back, and
+// the list stays focusable, so that its keys and clicks still choose.
+TEST_F(OptionListTest, PlusAndMinusChooseTheNeighbourAsAClickOnItWould) {
+    MakeList(NumberedOptions(4), 1);
+    gPopupChosen = false;
+    {
+        const ScopedValue modal(gModalDialogActive, true);
+        Type(u"+");
+    }
+    EXPECT_TRUE(owner.Actions().empty());
+    EXPECT_TRUE(gPopupChosen);
+    EXPECT_EQ(gPopupChosenIndex, 2);
+    CInputManager::GetInstance().ClearModalDone();
+    EXPECT_TRUE(list->GetRow(1).IsFocused());
+    EXPECT_FALSE(list->GetRow(2).IsFocused());
+
+    Type(u"--");
+    EXPECT_EQ(gPopupChosenIndex, 0);
+    EXPECT_TRUE(list->GetNode()->IsFocusable());
+    Press(kEnter);
+    Click(list->GetRow(3).GetNode());
+    EXPECT_THAT(Activations(), ElementsAre(1, 0, 0, 3));
+}
+
+// A page is as many rows as size the list, at most ten, however few of them its height shows.
+TEST_F(OptionListTest, APageIsTheRowsThatSizeTheListHoweverFewItShows) {
+    const int row_height = MakeList({u"Off"})->GetRow(0).GetNode()->GetHeight();
+    list = Own(ShowOptions(
+        Add<COptionList>(PageRoot(), At(0, 0, 200, 3 * row_height), {kFocusable, {UI_ATTR_LIST_AUTO_HEIGHT, false}}),
+        NumberedOptions(30)));
+    ASSERT_EQ(list->GetNode()->GetHeight(), 3 * row_height + 8);
+    std::vector<size_t> rows;
+    // Row 3 is the first that its bottom edge cuts; once row 12 is at the bottom, row 9 is the first above the top.
+    for (const Key key : {SCAN_PAGE_UP, SCAN_PAGE_DOWN, SCAN_PAGE_UP}) {
+        Press(key);
+        Animate(100ms);
+        rows.push_back(list->GetHighlightIndex());
+        EXPECT_TRUE(list->GetViewportNode()->GetBounds().Contains(list->GetRow(rows.back()).GetNode()->GetBounds()));
+    }
+    EXPECT_THAT(rows, ElementsAre(0, 12, 0));
+}
+
+// A list of a fixed height keeps it through every refill, and its rows still follow the pointer past that height.
+TEST_F(OptionListTest, AFixedHeightHoldsThroughRefillsAndThePointerScrollsPastIt) {
+    const int row_height = MakeList({u"Off"})->GetRow(0).GetNode()->GetHeight();
+    list = Own(ShowOptions(
+        Add<COptionList>(PageRoot(), At(0, 0, 200, 3 * row_height), {kFocusable, {UI_ATTR_LIST_AUTO_HEIGHT, false}}),
+        NumberedOptions(30)));
+    for (int refill = 0; refill < 2; ++refill) {
+        ShowOptions(list, NumberedOptions(30));
+        EXPECT_EQ(list->GetNode()->GetHeight(), 3 * row_height + 8) << refill;
+    }
+    const CViewNode* rows = list->GetContentNode();
+    const int top = rows->GetAbsoluteY();
+    Drag({100, 2 * row_height}, {100, 0});
+    Animate(1000ms);
+    EXPECT_LE(rows->GetAbsoluteY(), top - row_height);
+}
+
+// An option without a text keeps a row as high as the others, where the highlight can be seen and a click chooses it.
+// A click chooses without moving the keyboard's highlight.
+TEST_F(OptionListTest, AnOptionWithoutATextHasARowToSeeAndClick) {
+    MakeList({u"One", u"", u"Three"});
+    EXPECT_EQ(list->GetRow(1).GetNode()->GetHeight(), list->GetRow(0).GetNode()->GetHeight());
+    Click(list->GetRow(1).GetNode());
+    EXPECT_THAT(Activations(), ElementsAre(1));
+    EXPECT_EQ(list->GetHighlightIndex(), 0u);
+}
+
+// A value names the row of its low 16 bits, and while the list has the focus that row is the one lit, also when the
+// value comes again unchanged, as a refresh brings it.
+TEST_F(OptionListTest, AValueMovesTheLightWhileTheListHasTheFocus) {
+    MakeList(NumberedOptions(4), 1);
+    for (const auto [value, lit] : {std::pair<UINT64, size_t>{1, 1}, {3, 3}, {0x10002, 2}, {0x10007, 2}}) {
+        list->SetShownValue(UI_VALUE::FromInteger(value));
+        EXPECT_EQ(list->GetHighlightIndex(), lit) << value;
+        for (size_t row = 0; row < 4; ++row) {
+            EXPECT_EQ(list->GetRow(row).IsFocused(), row == lit) << value << " row " << row;
+        }
+    }
+}
+
+// A value that names no option leaves the list on the last option that one named: the list opens on that row and its
+// keys go on from it, as the box goes on showing that option's text. Taking the value as the chosen row would open a
+// list with no row lit, on which Down and Enter do nothing.
+TEST_F(OptionListTest, AValueBeyondTheOptionsKeepsTheLastChoice) {
+    MakeList(NumberedOptions(4), 1);
+    list->SetShownValue(UI_VALUE::FromInteger(0x10007));
+    Focus(list);
+    Press(SCAN_ESC);
+    EXPECT_TRUE(list->GetRow(1).IsFocused());
 }
 
 // Ten rows, each a panel with a drop-down, as on a page of questions.
@@ -216,6 +378,18 @@ TEST_F(DropDownTest, PlusStepsFromTheShownOptionAfterAnAbandonedList) {
 }
 
 // A value above 16 bits names the option of its low 16, as the list's own rows count.
+TEST_F(DropDownTest, AValueBeyondTheOptionsOpensTheListOnTheLastChoice) {
+    CDropDown* box = Own(ShowOptions(boxes[0], NumberedOptions(4), 1));
+    box->SetShownValue(UI_VALUE::FromInteger(7));
+    EXPECT_EQ(box->GetTextElement().GetText(), u"Option 1");
+    Press(kEnter);
+    ASSERT_TRUE(box->IsOpen());
+    EXPECT_TRUE(box->GetList().GetRow(1).IsFocused());
+    Press(SCAN_DOWN);
+    Press(kEnter);
+    EXPECT_THAT(Activations(), ElementsAre(2));
+}
+
 TEST_F(DropDownTest, ShowsTheOptionOfTheValuesLow16Bits) {
     for (const auto [value, shown] : {std::pair<UINT64, std::u16string_view>{0x10002, u"Option 2"},
                                       {0xFFFF0003, u"Option 3"},
@@ -248,6 +422,33 @@ TEST_F(DropDownTest, ALongOptionIsCutWhereItsLineEndsAndAnEmptyOneShowsNothing) 
     EXPECT_EQ(box->GetTextElement().GetText(), u"");
 }
 
+// The value's line is as high as its text, at the top of the box's content, however high the box is. An option wider
+// than the line, which measures as two lines high, is held to the box: grown past it, its one line would stand below
+// the box's middle, and the box's bottom edge would cut through its letters.
+TEST_F(DropDownTest, TheValuesLineIsAsHighAsItsTextWithinTheBox) {
+    CDropDown* box = boxes[0];
+    const CTextElement& line = box->GetTextElement();
+    CTextElement* alone = CreatePlainText(PageRoot());
+    alone->SetMultiLine(false);
+    alone->SetWordWrap(false);
+    alone->SetFontSize(line.GetFontSize());
+    alone->GetNode()->SetAutoHeight(true);
+    alone->GetNode()->SetWidth(line.GetNode()->GetWidth());
+    alone->SetText(line.GetText());
+    for (const int height : {28, 80}) {
+        box->GetNode()->SetHeight(height);
+        Settle();
+        EXPECT_EQ(line.GetNode()->GetHeight(), alone->GetNode()->GetHeight()) << height;
+        EXPECT_EQ(line.GetNode()->GetAbsoluteY(), box->GetContentNode()->GetAbsoluteY()) << height;
+    }
+
+    box->GetNode()->SetHeight(28);
+    ShowOptions(box, {u"An option whose text runs far past the end of its box"});
+    Settle();
+    EXPECT_TRUE(box->GetNode()->GetBounds().Contains(line.GetNode()->GetBounds()));
+    EXPECT_EQ(line.GetNode()->GetHeight(), box->GetContentNode()->GetHeight());
+}
+
 TEST_F(DropDownTest, TheListOpensWhereItFitsAndShowsTheChosenOption) {
     for (CDropDown* box : boxes) {
         Own(ShowOptions(box, NumberedOptions(30), 25));
@@ -257,6 +458,16 @@ TEST_F(DropDownTest, TheListOpensWhereItFitsAndShowsTheChosenOption) {
         EXPECT_TRUE(list.Contains(box->GetList().GetRow(25).GetNode()->GetBounds()));
     }
     EXPECT_EQ(boxes.back()->GetList().GetNode()->GetBounds().Bottom, boxes.back()->GetNode()->GetAbsoluteY() - 6);
+
+    // At the top of a page too low for the whole list below it, the list takes the larger room, which is below.
+    auto* low_page = Add<CVerticalListContainer>(PageRoot(), At(500, 100, 300, 150));
+    auto* panel = Add<CPanelContainer>(low_page->GetContentNode(), At(0, 0, 300, 40));
+    CDropDown* top = Own(
+        ShowOptions(Add<CDropDown>(panel->GetContentNode(), At(0, 0, 200, 28), {kFocusable}), NumberedOptions(30), 3));
+    Press(kEnter);
+    const UI_RECT list = top->GetList().GetNode()->GetBounds();
+    EXPECT_GT(list.Top, top->GetNode()->GetBounds().Bottom);
+    EXPECT_TRUE(low_page->GetNode()->GetBounds().Contains(list));
 }
 
 TEST_F(DropDownTest, PrefixesStyleTheBoxUntilTheTextTurnsPlain) {
@@ -324,8 +535,8 @@ TEST_F(DropDownTest, AStateShowsItsBorderOnlyWithATextColourOfItsOwn) {
     EXPECT_EQ(box->GetTextElement().GetNode()->GetColor(), 0xFF00FF00u);
 }
 
-// Without a page's look: the toolkit's white-edged box with its shadow, and the value in large dark text in the middle
-// of it. The page's margins place the text and the arrow.
+// Without a page's look: the toolkit's white-edged box with its shadow, and the value in large dark text. The page's
+// margins place the text and the arrow.
 TEST_F(DropDownTest, HasTheToolkitsLookUntilThePageGivesItsOwn) {
     auto* plain = CreateElement<CDropDown>(PageRoot());
     const CTextElement& text = plain->GetTextElement();
