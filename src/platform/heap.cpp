@@ -74,6 +74,12 @@ void FreeHeapBlock(void* block) {
     }
 }
 
+bool HeapHasRoomFor(size_t size) {
+    void* block = AllocateHeapBlock(size);
+    FreeHeapBlock(block);
+    return block != nullptr;
+}
+
 void* ResizeHeapBlock(void* block, size_t size) {
     void* resized = AllocateHeapBlock(size);
     if (block && resized) {
