@@ -185,15 +185,15 @@ TEST_F(IfrParserTest, ARefusedFormSetLeavesNoTrace) {
 // Another driver decides how much the parser builds: when the firmware cannot hold it, that formset is left out and
 // the driver goes on with the others.
 TEST_F(IfrParserTest, AFormSetTooLargeForTheMemoryIsLeftOut) {
-    constexpr size_t kAvailable = size_t{1} << 20;
+    constexpr size_t kFreeMemory = size_t{8} << 20;
     driver.Publish(Form(1, Byte({1, 0})));
     TestFormSet large(2);
     Ifr forms;
-    for (UINT16 form = 1; form <= 500; ++form) {
+    for (UINT16 form = 1; form <= 2000; ++form) {
         forms = forms + Form(form, Op(EFI_IFR_TEXT_OP, UINT16{0}, UINT32{0}));
     }
     large.Publish(forms);
-    machine.memory.refuse = [](size_t size) { return size >= kAvailable; };
+    machine.memory.installed = machine.memory.bytes_in_use() + kFreeMemory;
     LoadSetup();
 
     EXPECT_EQ(Page().Controls.size(), 1u);
@@ -202,9 +202,9 @@ TEST_F(IfrParserTest, AFormSetTooLargeForTheMemoryIsLeftOut) {
     ASSERT_NE(FindFormSetEntry(large.handle), nullptr);
     EXPECT_FALSE(FindFormSetEntry(large.handle)->Counted);
 
-    machine.memory.refuse = nullptr;
+    machine.memory.installed = machine.memory.bytes_in_use() + 8 * kFreeMemory;
     LoadSetup();
-    EXPECT_TRUE(FindPageByFormSetGuid(large.guid, 500));
+    EXPECT_TRUE(FindPageByFormSetGuid(large.guid, 2000));
 }
 
 // The sanitizers judge every single-byte corruption; those that still parse are used as a screen would use them.
