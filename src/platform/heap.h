@@ -14,5 +14,8 @@ inline constexpr size_t kPagedBlockSize = size_t{256} << 10;
 void* AllocateHeapBlock(size_t size);
 // Takes null, and blocks from AllocateHeapBlock or ResizeHeapBlock only.
 void FreeHeapBlock(void* block);
+// Whether a free range of that size is left now, for work that outside input sizes and that is then done in many
+// small blocks, each of which would end the driver if it failed.
+bool HeapHasRoomFor(size_t size);
 // Keeps the first bytes of the block, as many as both sizes hold. On failure the block stays as it was.
 void* ResizeHeapBlock(void* block, size_t size);

@@ -10,6 +10,7 @@
 #include "engine/forms/refresh_events.h"
 #include "engine/forms/root_page.h"
 #include "engine/forms/varstores.h"
+#include "platform/heap.h"
 #include "platform/modules/post_manager.h"
 #include "platform/services.h"
 #include "platform/uefi/console.h"
@@ -18,6 +19,19 @@ namespace {
 
 constexpr size_t kMaxControlsPerPage = 0xFFFD;
 constexpr UINTN kErrorBoxSeconds = 20;
+
+// What the records of a formset may take, for each byte of its package. Pages, controls with their defaults and the
+// lists that hold them came to at most 140 bytes for each byte of opcodes in formsets of nothing but the smallest
+// forms, statements, checks or defaults; the rest is for each block's own overhead and for the controls of the open
+// form, which are held twice until the form ends.
+constexpr size_t kRecordBytesPerIfrByte = 512;
+
+// Another driver's formset decides how much the parser builds: a few MB of tiny opcodes would need more than the
+// firmware has. Each record is a small block whose failure would end the driver, so the room is asked for first.
+bool HasRoomForRecords(const IfrOpcode& formset) {
+    size_t room = 0;
+    return !__builtin_mul_overflow(formset.Run().size(), kRecordBytesPerIfrByte, &room) && HeapHasRoomFor(room);
+}
 
 UINT16 FindOrAddGuidRecord(const GUID_INFO& record) {
     auto found = std::ranges::find(gGuidList, record);
@@ -281,6 +295,9 @@ EFI_STATUS ParseFormSet(FORMSET_ENTRY& entry) {
     const EFI_GUID formset_class = entry.FormSet.As<EFI_IFR_FORM_SET>().ClassGuid;
     if (formset_class != kPlatformSetupFormSetGuid && formset_class != kDriverHealthFormSetGuid) {
         return EFI_ABORTED;
+    }
+    if (!HasRoomForRecords(entry.FormSet)) {
+        return EFI_OUT_OF_RESOURCES;
     }
     return FormSetParser(entry).Parse();
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr size_t kInstalledMemory = size_t{512} << 20;
 constexpr UINT8 kUninitializedFill = 0xA5;
 
 constexpr auto kCrcTable = [] {
@@ -31,6 +30,7 @@ FakeMemory::FakeMemory(EFI_BOOT_SERVICES& services) {
     BIND_SERVICE(services, FreePool);
     BIND_SERVICE(services, AllocatePages);
     BIND_SERVICE(services, FreePages);
+    BIND_SERVICE(services, GetMemoryMap);
     BIND_SERVICE(services, CopyMem);
     BIND_SERVICE(services, SetMem);
     BIND_SERVICE(services, CalculateCrc32);
@@ -60,7 +60,7 @@ std::optional<std::pair<EFI_MEMORY_TYPE, size_t>> FakeMemory::AllocationAt(const
 }
 
 EFI_STATUS FakeMemory::Allocate(EFI_MEMORY_TYPE type, size_t size, bool paged, void** buffer) {
-    if (size > kInstalledMemory - bytes_in_use_ || (refuse && refuse(size)) ||
+    if (size > Free() || (refuse && refuse(size)) ||
         posix_memalign(buffer, paged ? EFI_PAGE_SIZE : sizeof(UINT64), size) != 0) {
         return EFI_OUT_OF_RESOURCES;
     }
@@ -97,9 +97,8 @@ EFI_STATUS FakeMemory::FreePool(void* buffer) {
 EFI_STATUS FakeMemory::AllocatePages(EFI_ALLOCATE_TYPE, EFI_MEMORY_TYPE type, UINTN pages,
                                      EFI_PHYSICAL_ADDRESS* memory) {
     void* buffer = nullptr;
-    const EFI_STATUS status = pages > kInstalledMemory / EFI_PAGE_SIZE
-                                  ? EFI_OUT_OF_RESOURCES
-                                  : Allocate(type, pages * EFI_PAGE_SIZE, true, &buffer);
+    const EFI_STATUS status =
+        pages > installed / EFI_PAGE_SIZE ? EFI_OUT_OF_RESOURCES : Allocate(type, pages * EFI_PAGE_SIZE, true, &buffer);
     *memory = reinterpret_cast<EFI_PHYSICAL_ADDRESS>(buffer);
     return status;
 }
@@ -126,5 +125,22 @@ EFI_STATUS FakeMemory::CalculateCrc32(const void* data, UINTN size, UINT32* crc)
         value = kCrcTable[(value ^ byte) & 0xFF] ^ value >> 8;
     }
     *crc = ~value;
+    return EFI_SUCCESS;
+}
+
+EFI_STATUS FakeMemory::GetMemoryMap(UINTN* size, EFI_MEMORY_DESCRIPTOR* map, UINTN* key, UINTN* descriptor_size,
+                                    UINT32* version) {
+    if (!size || !key || !descriptor_size || !version) {
+        return EFI_INVALID_PARAMETER;
+    }
+    *descriptor_size = sizeof(EFI_MEMORY_DESCRIPTOR);
+    *version = 1;
+    *key = allocations_.size();
+    const UINTN needed = *size;
+    *size = sizeof(EFI_MEMORY_DESCRIPTOR);
+    if (needed < sizeof(EFI_MEMORY_DESCRIPTOR) || !map) {
+        return EFI_BUFFER_TOO_SMALL;
+    }
+    *map = {.Type = EfiConventionalMemory, .NumberOfPages = Free() / EFI_PAGE_SIZE};
     return EFI_SUCCESS;
 }

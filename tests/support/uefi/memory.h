@@ -21,6 +21,9 @@ public:
     // The type and size of the live allocation that starts there.
     std::optional<std::pair<EFI_MEMORY_TYPE, size_t>> AllocationAt(const void* start) const;
 
+    // What the board has: less of it makes the large allocations fail as a real board's do.
+    size_t installed = size_t{512} << 20;
+
     // Refuses each allocation for which it returns true.
     std::function<bool(size_t size)> refuse;
 
@@ -31,12 +34,16 @@ private:
         bool paged;
     };
 
+    size_t Free() const { return installed > bytes_in_use_ ? installed - bytes_in_use_ : 0; }
     EFI_STATUS Allocate(EFI_MEMORY_TYPE type, size_t size, bool paged, void** buffer);
     void Release(void* buffer, bool paged, size_t size);
     EFI_STATUS AllocatePool(EFI_MEMORY_TYPE type, UINTN size, void** buffer);
     EFI_STATUS FreePool(void* buffer);
     EFI_STATUS AllocatePages(EFI_ALLOCATE_TYPE, EFI_MEMORY_TYPE type, UINTN pages, EFI_PHYSICAL_ADDRESS* memory);
     EFI_STATUS FreePages(EFI_PHYSICAL_ADDRESS memory, UINTN pages);
+    // One free range: what the installed memory has left.
+    EFI_STATUS GetMemoryMap(UINTN* size, EFI_MEMORY_DESCRIPTOR* map, UINTN* key, UINTN* descriptor_size,
+                            UINT32* version);
     void CopyMem(void* destination, const void* source, UINTN length);
     void SetMem(void* buffer, UINTN size, UINT8 value);
     EFI_STATUS CalculateCrc32(const void* data, UINTN size, UINT32* crc);

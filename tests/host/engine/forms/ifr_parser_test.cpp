@@ -182,6 +182,31 @@ TEST_F(IfrParserTest, ARefusedFormSetLeavesNoTrace) {
     }
 }
 
+// Another driver decides how much the parser builds: when the firmware cannot hold it, that formset is left out and
+// the driver goes on with the others.
+TEST_F(IfrParserTest, AFormSetTooLargeForTheMemoryIsLeftOut) {
+    constexpr size_t kFreeMemory = size_t{8} << 20;
+    driver.Publish(Form(1, Byte({1, 0})));
+    TestFormSet large(2);
+    Ifr forms;
+    for (UINT16 form = 1; form <= 2000; ++form) {
+        forms = forms + Form(form, Op(EFI_IFR_TEXT_OP, UINT16{0}, UINT32{0}));
+    }
+    large.Publish(forms);
+    machine.memory.installed = machine.memory.bytes_in_use() + kFreeMemory;
+    LoadSetup();
+
+    EXPECT_EQ(Page().Controls.size(), 1u);
+    EXPECT_FALSE(FindPageByFormSetGuid(large.guid, 1));
+    EXPECT_EQ(gDynamicPageCount, 1u);
+    ASSERT_NE(FindFormSetEntry(large.handle), nullptr);
+    EXPECT_FALSE(FindFormSetEntry(large.handle)->Counted);
+
+    machine.memory.installed = machine.memory.bytes_in_use() + 8 * kFreeMemory;
+    LoadSetup();
+    EXPECT_TRUE(FindPageByFormSetGuid(large.guid, 2000));
+}
+
 // The sanitizers judge every single-byte corruption; those that still parse are used as a screen would use them.
 TEST_F(IfrParserTest, NoCorruptionIsUnsafe) {
     const Ifr check = Op(EFI_IFR_INCONSISTENT_IF_OP, UINT16{2})[Op(EFI_IFR_THIS_OP) + Op(EFI_IFR_LENGTH_OP)];
