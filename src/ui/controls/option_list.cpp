@@ -190,7 +190,8 @@ int COptionList::GetPreferredHeight(std::optional<int> limit) const {
 void COptionList::SetShownValue(UI_VALUE value) {
     CControl::SetShownValue(std::move(value));
     const UINT64* option = value_kind_ == UI_VALUE_OPTION ? shown_value_.AsInteger() : nullptr;
-    // An option's index is the value's low 16 bits, as the drop-down that shares the value reads it.
+    // An option's index is the value's low 16 bits, as the drop-down that shares the value reads it. A value that names
+    // no option leaves the last choice: the chosen row is the one that the list opens on and goes back to on Esc.
     if (const size_t index = option ? static_cast<UINT16>(*option) : 0; option && index < rows_.size()) {
         selected_index_ = index;
         SetHighlight(selected_index_, highlight_lit_);
