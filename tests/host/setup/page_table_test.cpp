@@ -31,10 +31,13 @@ TEST_F(PageTableTest, AttributesScaleByTheirDirection) {
                                                              {UI_ATTR_CURVE_OFFSET_Y, -30}})) {
         values.push_back(attribute.Int());
     }
-    // The font follows the smaller factor, so that a text does not outgrow its width. A label's least height, a
-    // picture's label y and a curve's origin y go by the width.
+    // The font follows the smaller factor: by the height alone, 18 would become 24 here, and at 1280 x 1024 the last
+    // tab, the tab that scrolls in on the left, a monitor label and the password dialog's labels are cut in longer
+    // translations (the languages test shows them). A label's least height, a picture's label y and a curve's origin y
+    // go by the width.
     EXPECT_THAT(values, testing::ElementsAre(-125, 133, 22, 10, 100, 40, 37, 37, -37));
 
+    // A wide screen grows less in height, so its fonts follow the height.
     const ScopedValue wide(gScaleX, 1920.0F / kDesignWidth);
     const ScopedValue low(gScaleY, 1080.0F / kDesignHeight);
     EXPECT_EQ(BuildAttributeList({{UI_ATTR_FONT_SIZE, 18}}).front().Int(), 25);
