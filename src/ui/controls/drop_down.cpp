@@ -115,7 +115,7 @@ void CDropDown::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             value_label_->GetNode()->SetX(attribute.Int());
             break;
         case UI_ATTR_TEXT_Y:
-            text_right_inset_ = attribute.Int();
+            value_label_->SetWidthReduction(attribute.Int());
             break;
         case UI_ATTR_OPEN_UPWARD:
             open_upward_ = attribute.Flag();
@@ -186,7 +186,7 @@ void CDropDown::PlaceParts() {
     button_node->SetPosition({node->GetWidth() - 3 * node->GetMarginX() - arrow_width,
                               (node->GetHeight() - button_node->GetHeight()) / 2 - node->GetMarginY()});
     CViewNode* label_node = value_label_->GetNode();
-    label_node->SetWidth(std::max(node->GetWidth() - 6 * node->GetMarginX() - arrow_width - text_right_inset_, 0));
+    label_node->SetWidth(std::max(node->GetWidth() - 6 * node->GetMarginX() - arrow_width, 0));
     ShowText();
 }
 

@@ -65,7 +65,6 @@ private:
     // From the prefix of the shown text; 0 without one.
     UINT32 prefix_text_color_ = 0;
     UINT32 prefix_fill_color_ = 0;
-    int text_right_inset_ = 0;
     bool open_upward_ = true;
     bool open_ = false;
     // The third option carries a status prefix.

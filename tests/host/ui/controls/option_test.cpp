@@ -422,6 +422,30 @@ TEST_F(DropDownTest, ALongOptionIsCutWhereItsLineEndsAndAnEmptyOneShowsNothing) 
     EXPECT_EQ(box->GetTextElement().GetText(), u"");
 }
 
+// A text inset leaves room free at the line's right, where a long option's letters stop; the line itself, and so its
+// background, still reaches the arrow.
+TEST_F(DropDownTest, ATextInsetStopsTheTextShortOfTheArrowAndKeepsTheLineWhole) {
+    constexpr int kInset = 40;
+    constexpr std::u16string_view kLong = u"An option whose text runs far past the end of its box";
+    const auto room_at_the_right = [&](CDropDown* box) {
+        const UI_RECT line = box->GetTextElement().GetNode()->GetBounds();
+        Settle();
+        return machine.display.PixelsOf(
+            {size_t(line.Right - kInset), size_t(line.Top), size_t(kInset), size_t(line.Height())});
+    };
+    const auto letters_in_the_room = [&](CDropDown* box) {
+        ShowOptions(box, {u"A"});
+        const std::vector<UINT32> without_them = room_at_the_right(box);
+        ShowOptions(box, {std::u16string(kLong)});
+        return room_at_the_right(box) != without_them;
+    };
+    CDropDown* plain = Own(Add<CDropDown>(PageRoot(), At(500, 0, 200, 28), {kFocusable}));
+    CDropDown* inset = Own(Add<CDropDown>(PageRoot(), At(500, 50, 200, 28), {kFocusable, {UI_ATTR_TEXT_Y, kInset}}));
+    EXPECT_EQ(inset->GetTextElement().GetNode()->GetWidth(), plain->GetTextElement().GetNode()->GetWidth());
+    EXPECT_TRUE(letters_in_the_room(plain));
+    EXPECT_FALSE(letters_in_the_room(inset));
+}
+
 // The value's line is as high as its text, at the top of the box's content, however high the box is. An option wider
 // than the line, which measures as two lines high, is held to the box: grown past it, its one line would stand below
 // the box's middle, and the box's bottom edge would cut through its letters.
