@@ -68,7 +68,7 @@ CTreeNodeContainer::CTreeNodeContainer(CViewNode* parent)
       children_node_(CViewNode::Create(content_node_)),
       title_(CreateElement<CTextElement>(children_node_)),
       layout_(children_node_->SetLayout<CTreeLayout>()) {
-    title_->SetFontSize(ScaleFont(theme::kFontBody));
+    title_->SetFontSize(ScaleY(theme::kFontBody));
     title_->SetHorizontalAlignment(UI_ALIGN_CENTER);
     title_->GetNode()->SetColor(theme::kText);
     title_->GetNode()->SetAutoWidth(true);

@@ -24,7 +24,7 @@ void CLabelledPicture::ApplyAttributes(UI_ATTRIBUTE_LIST attributes) {
             label_position_.Y = attribute.Int();
         }
     }
-    label_->SetFontSize(ScaleFont(text_size_ != 0 ? text_size_ : kDefaultFontSize));
+    label_->SetFontSize(ScaleY(text_size_ != 0 ? text_size_ : kDefaultFontSize));
     if (background_colors_[VISUAL_NORMAL] != 0) {
         label_->GetNode()->SetBackgroundColor(background_colors_[VISUAL_NORMAL]);
     }

@@ -32,7 +32,7 @@ void ApplyBackgroundColor(CViewNode* node, UINT32 color) {
 
 CTextElement* CreateBodyText(CViewNode* parent) {
     auto* text = CreateElement<CTextElement>(parent);
-    text->SetFontSize(ScaleFont(theme::kFontBody));
+    text->SetFontSize(ScaleY(theme::kFontBody));
     text->GetNode()->SetColor(theme::kText);
     return text;
 }

@@ -40,7 +40,7 @@ CSlider::CSlider(CViewNode* parent)
       labels_{CreateTextLine(switch_node_), CreateTextLine(switch_node_)} {
     for (CTextElement* label : labels_) {
         label->SetHorizontalAlignment(UI_ALIGN_CENTER);
-        label->SetFontSize(ScaleFont(kLabelFontSize));
+        label->SetFontSize(ScaleY(kLabelFontSize));
         label->GetNode()->SetColor(kLabelColor);
     }
 }

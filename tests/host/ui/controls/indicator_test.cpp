@@ -2,16 +2,19 @@
 
 #include "platform/scope.h"
 #include "tests/host/ui/controls/control_scene.h"
+#include "ui/containers/tree_node_container.h"
 #include "ui/controls/busy_spinner.h"
 #include "ui/controls/clock.h"
 #include "ui/controls/console_window.h"
 #include "ui/controls/cross_fade_picture.h"
+#include "ui/controls/edit_box.h"
 #include "ui/controls/image_button.h"
 #include "ui/controls/labelled_picture.h"
 #include "ui/controls/progress_bar.h"
 #include "ui/controls/scale.h"
 #include "ui/controls/separator.h"
 #include "ui/controls/separator_line.h"
+#include "ui/controls/slider.h"
 #include "ui/image_ids.h"
 #include "ui/scale.h"
 
@@ -57,6 +60,35 @@ TEST_F(IndicatorTest, PicturesLayTheGivenBackgroundUnderTheirImage) {
     EXPECT_EQ(labelled->GetContentNode()->GetBackgroundColor(), kGiven);
     EXPECT_EQ(labelled->GetTextElement().GetNode()->GetBackgroundColor(), kGiven);
     EXPECT_EQ(button->GetContentNode()->GetBackgroundColor(), kGiven);
+}
+
+// The controls' own texts follow the screen's height alone; on a 5:4 screen the width's factor is the smaller one, and
+// each of these would come out a pixel smaller by it.
+TEST_F(IndicatorTest, OwnTextSizesFollowTheScreensHeight) {
+    const ScopedValue x(gScaleX, 1.25F);
+    const ScopedValue y(gScaleY, 1024.0F / 768);
+    const auto sizes_under = [](const CControl& control) {
+        std::vector<int> sizes;
+        const auto walk = [&sizes](const auto& self, const CViewNode& node) -> void {
+            for (const CViewNode* child : node.Children()) {
+                CElement* element = child->GetElement();
+                if (element && !element->AsControl()) {
+                    sizes.push_back(static_cast<CTextElement*>(element)->GetFontSize());
+                }
+                self(self, *child);
+            }
+        };
+        walk(walk, *control.GetNode());
+        return sizes;
+    };
+    EXPECT_THAT(sizes_under(*Add<CTreeNodeContainer>(PageRoot(), At(0, 0, 180, 23))), ElementsAre(ScaleY(14)));
+    EXPECT_THAT(sizes_under(*Add<CSlider>(PageRoot(), At(0, 30, 80, 30))), ElementsAre(ScaleY(14), ScaleY(14)));
+    EXPECT_EQ(Add<CEditBox>(PageRoot(), At(0, 70, 200, 30))->GetTextElement().GetFontSize(), ScaleY(14));
+    EXPECT_EQ(Add<CLabelledPicture>(PageRoot(), At(0, 110, 50, 28))->GetTextElement().GetFontSize(), ScaleY(9));
+    EXPECT_EQ(Add<CLabelledPicture>(PageRoot(), At(0, 140, 50, 28), {{UI_ATTR_FONT_SIZE, 12}})
+                  ->GetTextElement()
+                  .GetFontSize(),
+              ScaleY(12));
 }
 
 TEST_F(IndicatorTest, TheSpinnerCountsItsFramesDownUntilItsCallbackStopsIt) {
