@@ -32,6 +32,10 @@ std::optional<CHAR16> ToDigit(CHAR16 character, UI_DISPLAY_BASE base) {
 }  // namespace
 
 CEditBox::CEditBox(CViewNode* parent) : CStatefulControl(parent), text_(CreateTextLine(content_node_)) {
+    // The field's text is larger than the shared text line's, which the
+    // pickers, scales and clocks size for themselves.
+    constexpr int kTextSize = 20;
+    text_->SetFontSize(ScaleY(kTextSize));
     UseFieldLook();
     GetNode()->SetDrawShadow(true);
 }

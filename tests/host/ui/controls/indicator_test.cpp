@@ -83,7 +83,7 @@ TEST_F(IndicatorTest, OwnTextSizesFollowTheScreensHeight) {
     };
     EXPECT_THAT(sizes_under(*Add<CTreeNodeContainer>(PageRoot(), At(0, 0, 180, 23))), ElementsAre(ScaleY(14)));
     EXPECT_THAT(sizes_under(*Add<CSlider>(PageRoot(), At(0, 30, 80, 30))), ElementsAre(ScaleY(14), ScaleY(14)));
-    EXPECT_EQ(Add<CEditBox>(PageRoot(), At(0, 70, 200, 30))->GetTextElement().GetFontSize(), ScaleY(14));
+    EXPECT_EQ(Add<CEditBox>(PageRoot(), At(0, 70, 200, 30))->GetTextElement().GetFontSize(), ScaleY(20));
     EXPECT_EQ(Add<CLabelledPicture>(PageRoot(), At(0, 110, 50, 28))->GetTextElement().GetFontSize(), ScaleY(9));
     EXPECT_EQ(Add<CLabelledPicture>(PageRoot(), At(0, 140, 50, 28), {{UI_ATTR_FONT_SIZE, 12}})
                   ->GetTextElement()
