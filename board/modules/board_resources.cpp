@@ -17,10 +17,6 @@ constexpr UINT8 kHeaderConstruction = 0x01;
 constexpr UINT8 kDataValid = 0x04;
 // Marked for update, deleted, header invalid: the volume's driver would not offer such a file.
 constexpr UINT8 kNotValid = 0x08 | 0x10 | 0x20;
-constexpr size_t kFileAlignment = 8;
-constexpr size_t kSectionAlignment = 4;
-// A size field of all ones means an extended header, which the board's volumes never need.
-constexpr UINT32 kExtendedSize = 0xFFFFFF;
 // Compressed, GUID-defined and disposable sections: the raw section that the volume's driver finds may lie in one.
 constexpr UINT8 kLastEncapsulation = 0x03;
 constexpr size_t kExtendedHeaderSizeOffset = 16;
@@ -36,7 +32,7 @@ const StateReset kReset([] { gCopies.clear(); });
 
 std::optional<ByteSpan> FindRawSection(ByteSpan sections) {
     while (const auto header = Load<EFI_COMMON_SECTION_HEADER>(sections)) {
-        if (header->Size == kExtendedSize || header->Size < sizeof(*header) || header->Size > sections.size()) {
+        if (header->Size == kFfsExtendedSize || header->Size < sizeof(*header) || header->Size > sections.size()) {
             return std::nullopt;
         }
         if (header->Type <= kLastEncapsulation) {
@@ -45,7 +41,7 @@ std::optional<ByteSpan> FindRawSection(ByteSpan sections) {
         if (header->Type == EFI_SECTION_RAW) {
             return sections.subspan(sizeof(*header), header->Size - sizeof(*header));
         }
-        sections = Tail(sections, AlignUp(header->Size, kSectionAlignment));
+        sections = Tail(sections, AlignUp(header->Size, kFfsSectionAlignment));
     }
     return std::nullopt;
 }
@@ -93,15 +89,15 @@ std::optional<ByteSpan> FindRawSectionInVolume(ByteSpan volume, const EFI_GUID& 
     if (!offset) {
         return std::nullopt;
     }
-    for (*offset = AlignUp(*offset, kFileAlignment); Fits(volume.size(), *offset, sizeof(EFI_FFS_FILE_HEADER));
-         *offset = AlignUp(*offset, kFileAlignment)) {
+    for (*offset = AlignUp(*offset, kFfsFileAlignment); Fits(volume.size(), *offset, sizeof(EFI_FFS_FILE_HEADER));
+         *offset = AlignUp(*offset, kFfsFileAlignment)) {
         const auto file_header = *Load<EFI_FFS_FILE_HEADER>(volume, *offset);
         const UINT8 state = erased_bits_are_set ? static_cast<UINT8>(~file_header.State) : file_header.State;
         if ((state & kHeaderConstruction) == 0) {
             return std::nullopt;  // The free space at the volume's end.
         }
         const UINT32 size = file_header.Size;
-        if (size == kExtendedSize || size < sizeof(file_header) || !Fits(volume.size(), *offset, size)) {
+        if (size == kFfsExtendedSize || size < sizeof(file_header) || !Fits(volume.size(), *offset, size)) {
             return std::nullopt;
         }
         if (file_header.Name == file && (state & kDataValid) != 0 && (state & kNotValid) == 0) {

@@ -2,6 +2,12 @@
 
 #include "platform/uefi/types.h"
 
+// Files in a volume, and sections in a file, start at these alignments; a 24-bit size of all ones means that an
+// extended size follows the header.
+inline constexpr size_t kFfsFileAlignment = 8;
+inline constexpr size_t kFfsSectionAlignment = 4;
+inline constexpr UINT32 kFfsExtendedSize = 0xFFFFFF;
+
 inline constexpr UINT8 EFI_FV_FILETYPE_ALL = 0x00;
 inline constexpr UINT8 EFI_FV_FILETYPE_RAW = 0x01;
 inline constexpr UINT8 EFI_FV_FILETYPE_FREEFORM = 0x02;

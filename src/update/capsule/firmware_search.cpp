@@ -9,10 +9,7 @@
 namespace {
 
 constexpr size_t kVolumeScanStep = 4096;
-constexpr size_t kFileAlignment = 8;
-constexpr size_t kSectionAlignment = 4;
 constexpr UINT8 kErasedState = 0xFF;
-constexpr UINT32 kExtendedSize = 0xFFFFFF;
 
 enum COMPRESSION_TYPE : UINT8 { EFI_NOT_COMPRESSED, EFI_STANDARD_COMPRESSION };
 
@@ -31,7 +28,7 @@ struct PACKED GUID_DEFINED_FIELDS {
 std::optional<FFS_SECTION> ReadSection(ByteSpan stream) {
     ByteReader reader(stream);
     const auto header = reader.Read<EFI_COMMON_SECTION_HEADER>();
-    const size_t size = header.Size == kExtendedSize ? reader.U32() : header.Size;
+    const size_t size = header.Size == kFfsExtendedSize ? reader.U32() : header.Size;
     if (!reader.ok() || size < reader.position() || size > stream.size()) {
         return std::nullopt;
     }
@@ -72,7 +69,7 @@ EFI_STATUS FirmwareSearch::FindInVolume(ByteSpan files, const EFI_GUID& name, By
             !EFI_ERROR(FindFfsFile(volume.Data, name, file))) {
             return EFI_SUCCESS;
         }
-        files = Tail(files, AlignUp(size, kFileAlignment));
+        files = Tail(files, AlignUp(size, kFfsFileAlignment));
     }
     return EFI_NOT_FOUND;
 }
@@ -112,7 +109,7 @@ EFI_STATUS FirmwareSearch::FindInSections(ByteSpan sections, UINT8 type, FFS_SEC
             !EFI_ERROR(FindInSections(inner, type, found))) {
             return EFI_SUCCESS;
         }
-        sections = Tail(sections, AlignUp(section->Bytes.size(), kSectionAlignment));
+        sections = Tail(sections, AlignUp(section->Bytes.size(), kFfsSectionAlignment));
     }
     return EFI_NOT_FOUND;
 }
