@@ -7,40 +7,24 @@ IfrOpcode IfrOpcode::Copy(ByteSpan ifr, size_t offset) {
     return start.At(offset);
 }
 
-ByteSpan IfrOpcode::Run() const {
-    return run_ ? run_->Ifr.span() : ByteSpan();
-}
-
-IfrOpcode IfrOpcode::At(size_t offset) const {
-    const auto header = Load<EFI_IFR_OP_HEADER>(Run(), offset);
-    if (!header || header->Length < sizeof(EFI_IFR_OP_HEADER) || !Fits(Run().size(), offset, header->Length)) {
-        return {};
-    }
-    IfrOpcode opcode = *this;
-    opcode.offset_ = offset;
-    return opcode;
-}
-
-ByteSpan IfrOpcode::Data() const {
-    const auto header = Load<EFI_IFR_OP_HEADER>(Run(), offset_);
-    return header ? Run().subspan(offset_, header->Length) : ByteSpan();
-}
-
-IfrOpcode IfrOpcode::Next() const {
-    return At(offset_ + Length());
-}
-
 IfrOpcode IfrOpcode::Last() const {
-    IfrOpcode last = *this;
-    for (size_t depth = OpensScope() ? 1 : 0; last && depth > 0;) {
-        last = last.Next();
-        if (last.Code() == EFI_IFR_END_OP) {
+    if (!OpensScope()) {
+        return *this;
+    }
+    const ByteSpan run = Run();
+    size_t offset = offset_;
+    for (size_t depth = 1; depth > 0;) {
+        offset += LengthAt(run, offset);
+        if (!HoldsOpcode(run, offset)) {
+            return {};
+        }
+        if (run[offset] == EFI_IFR_END_OP) {
             --depth;
-        } else if (last.OpensScope()) {
+        } else if (OpensScopeAt(run, offset)) {
             ++depth;
         }
     }
-    return last;
+    return At(offset);
 }
 
 IfrOpcode IfrOpcode::FindInScope(EFI_IFR_OPCODE code) const {
@@ -63,7 +47,12 @@ IfrOpcode::ScopeRange& IfrOpcode::ScopeRange::operator++() {
     if (current_.Code() != EFI_IFR_END_OP && current_.OpensScope()) {
         ++depth_;
     }
-    current_ = current_.Next();
+    const size_t next = current_.offset_ + current_.Length();
+    if (HoldsOpcode(current_.Run(), next)) {
+        current_.offset_ = next;
+    } else {
+        current_ = {};
+    }
     if (current_.Code() == EFI_IFR_END_OP && --depth_ == 0) {
         current_ = {};
     }

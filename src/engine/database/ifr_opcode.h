@@ -36,7 +36,10 @@ public:
     bool OpensScope() const { return As<EFI_IFR_OP_HEADER>().Scope; }
 
     // The opcode's own bytes, header included.
-    ByteSpan Data() const;
+    ByteSpan Data() const {
+        const ByteSpan run = Run();
+        return HoldsHeader(run, offset_) ? run.subspan(offset_, LengthAt(run, offset_)) : ByteSpan();
+    }
 
     // The value at a byte offset of the opcode. Bytes that the opcode is too short to hold read as 0.
     template <typename T>
@@ -61,7 +64,7 @@ public:
     }
 
     // The opcode that follows, which is the first of the scope when this one opens one.
-    IfrOpcode Next() const;
+    IfrOpcode Next() const { return At(offset_ + Length()); }
 
     // The END of this opcode's scope, or the opcode itself when it opens none.
     IfrOpcode Last() const;
@@ -77,11 +80,35 @@ public:
     ScopeRange Scope() const;
 
     // The run that holds the opcode, the opcode's place in it, and another opcode of the same run.
-    ByteSpan Run() const;
+    ByteSpan Run() const { return run_ ? ByteSpan(run_->Ifr.span()) : ByteSpan(); }
     size_t Offset() const { return offset_; }
-    IfrOpcode At(size_t offset) const;
+    IfrOpcode At(size_t offset) const {
+        if (!HoldsOpcode(Run(), offset)) {
+            return {};
+        }
+        IfrOpcode opcode = *this;
+        opcode.offset_ = offset;
+        return opcode;
+    }
 
 private:
+    // Every walk steps through these, so they work on offsets: an opcode made at each step would take and give back
+    // a reference to the run each time.
+    static bool HoldsHeader(ByteSpan run, size_t offset) {
+        return offset <= run.size() && run.size() - offset >= sizeof(EFI_IFR_OP_HEADER);
+    }
+    static size_t LengthAt(ByteSpan run, size_t offset) { return run[offset + 1] & kLengthBits; }
+    static bool OpensScopeAt(ByteSpan run, size_t offset) { return (run[offset + 1] & kScopeBit) != 0; }
+    static bool HoldsOpcode(ByteSpan run, size_t offset) {
+        if (!HoldsHeader(run, offset)) {
+            return false;
+        }
+        const size_t length = LengthAt(run, offset);
+        return length >= sizeof(EFI_IFR_OP_HEADER) && length <= run.size() - offset;
+    }
+    static constexpr UINT8 kLengthBits = 0x7F;
+    static constexpr UINT8 kScopeBit = 0x80;
+
     struct Storage : RefCounted {
         PoolBuffer Ifr;
     };
