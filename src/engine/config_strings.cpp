@@ -225,17 +225,11 @@ EFI_STATUS ApplyConfigElements(std::u16string_view config, std::span<UINT8> bloc
 }
 
 EFI_STATUS ReadVariableThroughHiiConfig(const VARIABLE_INFO& variable, PoolBuffer& value, size_t offset, size_t width) {
-    const bool named = variable.Has(kVariableNameValue);
-    // Whatever the driver answers, no byte of it could be kept: each formset's default "Setup" that no varstore
-    // describes has size 0, and asking the routing for it costs a search of every driver.
-    if (!named && width == 0) {
-        value = {};
-        return EFI_SUCCESS;
-    }
     std::u16string request;
     if (const EFI_STATUS status = BuildConfigHeader(variable, request); EFI_ERROR(status)) {
         return status;
     }
+    const bool named = variable.Has(kVariableNameValue);
     request += u'&';
     request += named ? variable.Name : FormatConfigRange(offset, width);
 

@@ -102,15 +102,6 @@ TEST_F(DriverStorageTest, RepeatedReadsAskStorageAgainOnlyAfterAWrite) {
     EXPECT_EQ(extracts, 5);
 }
 
-TEST_F(DriverStorageTest, AnEmptyBufferIsNotAskedFor) {
-    variable().Size = 0;
-    EXPECT_EQ(Read(), Bytes{});
-    EXPECT_EQ(extracts, 0);
-    variable().Size = 3;
-    EXPECT_EQ(Read(), (Bytes{1, 2, 3}));
-    EXPECT_EQ(extracts, 1);
-}
-
 TEST_F(DriverStorageTest, NameValueStorageHoldsNumbersAndTexts) {
     variable().Flags = kVariableNameValue;
     variable().Size = 2;
