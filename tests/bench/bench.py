@@ -89,7 +89,8 @@ LAUNCHER_LINE = r"board: entered at (\d+) us after power-on, log from (\d+) us"
 # Where each stage of power-on ends, in the order of a boot with time-out 0.
 POWER_ON_STAGES = [
     ("the launcher: connecting devices", "board: devices connected"),
-    ("the launcher: board variables and boot options", "board: dispatching the"),
+    ("the launcher: board variables and boot options", "board: boot options refreshed"),
+    ("the launcher: reading the flash chip, unpacking the built-in volume", "board: dispatching the"),
     ("loading board_modules.efi and installing the board's modules", "board: modules installed"),
     ("loading setup.efi", "setup: driver entered"),
     ("driver: strings, engine, variable cache", "setup: engine loaded"),
