@@ -169,7 +169,8 @@ def power_on():
     yield "the driver's start-up: dispatch to the boot flow", f"{start_up:.0f} ms", "120 ms", start_up <= 120
     small_ms = median(boot[1] for boot in small)
     rows = [("the stock firmware until it starts a small image", small_ms),
-            ("loading board.efi, against a small image", median(boot[2]["launcher"] for boot in ours) - small_ms)]
+            (f"loading board.efi ({(FIRMWARE_DIR / 'board.efi').stat().st_size / MIB:.1f} MiB), against a small image",
+             median(boot[2]["launcher"] for boot in ours) - small_ms)]
     begin = "launcher"
     for name, end in POWER_ON_STAGES:
         rows.append((name, stage(begin, end)))
