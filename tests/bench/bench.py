@@ -170,7 +170,8 @@ def power_on():
     small_ms = median(boot[1] for boot in small)
     rows = [("the stock firmware until it starts a small image", small_ms),
             (f"loading board.efi ({(FIRMWARE_DIR / 'board.efi').stat().st_size / MIB:.1f} MiB), against a small image",
-             median(boot[2]["launcher"] for boot in ours) - small_ms)]
+             # Each of our boots against the small image's boot beside it, which met the same load of the host.
+             median(boot[2]["launcher"] - beside[1] for boot, beside in zip(ours, small)))]
     begin = "launcher"
     for name, end in POWER_ON_STAGES:
         rows.append((name, stage(begin, end)))
