@@ -75,7 +75,8 @@ add_firmware(test_network/ test_network_settings)
 
 find_sources(launcher_sources board/launcher)
 add_image(board application SIGNED SOURCES ${launcher_sources} LIBRARIES board build_settings)
-embed_file(board_elf kBuiltInVolume board.fv)
+add_generator(pack_volume.py OUTPUTS board.fv.lz4 ARGS board.fv board.fv.lz4 DEPENDS ${GENERATED_DIR}/board.fv)
+embed_file(board_elf kPackedVolume board.fv.lz4)
 
 find_sources(test_sources tests/vm/drivers)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test_drivers)

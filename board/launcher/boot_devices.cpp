@@ -24,9 +24,10 @@ bool IsStockMenu(const EFI_LOAD_OPTION& option) {
 }
 
 // The global variables named `prefix` and four hexadecimal digits, by number.
-std::map<UINT16, VariableName> NumberedVariables(std::u16string_view prefix) {
+std::map<UINT16, VariableName> NumberedVariables(const std::vector<VariableName>& variables,
+                                                 std::u16string_view prefix) {
     std::map<UINT16, VariableName> found;
-    for (const VariableName& variable : ListVariables()) {
+    for (const VariableName& variable : variables) {
         const std::u16string_view name = variable.Name;
         if (variable.Guid == kGlobalVariableGuid && name.starts_with(prefix) && name.size() == prefix.size() + 4) {
             if (const std::optional<UINT64> number = ParseUnsigned(name.substr(prefix.size()), 16)) {
@@ -37,8 +38,8 @@ std::map<UINT16, VariableName> NumberedVariables(std::u16string_view prefix) {
     return found;
 }
 
-void DeleteHotKeysOf(UINT16 option) {
-    for (const auto& [number, variable] : NumberedVariables(u"Key")) {
+void DeleteHotKeysOf(const std::map<UINT16, VariableName>& hot_keys, UINT16 option) {
+    for (const auto& [number, variable] : hot_keys) {
         const auto key = Load<EFI_KEY_OPTION>(ReadVariable(variable).value_or(Bytes()));
         if (key && key->BootOption == option) {
             DeleteVariable(variable);
@@ -104,7 +105,11 @@ void RefreshBootOptions() {
     const std::optional<Bytes> stored = ReadVariable(kBootOrderVariable, &attributes);
     std::vector<UINT16> order = LoadArray<UINT16>(stored.value_or(Bytes{}));
     std::vector<DevicePath> unlisted = FindBootableVolumes();
-    for (const auto& [number, variable] : NumberedVariables(u"Boot")) {
+    // Listing the variables asks the variable services once for each, and the stock firmware adds its menu again at
+    // every start, whose hot keys are looked for too: so they are listed once.
+    const std::vector<VariableName> variables = ListVariables();
+    const std::map<UINT16, VariableName> hot_keys = NumberedVariables(variables, u"Key");
+    for (const auto& [number, variable] : NumberedVariables(variables, u"Boot")) {
         const std::optional<EFI_LOAD_OPTION> option = EFI_LOAD_OPTION::Read(variable);
         if (!option) {
             continue;
@@ -113,7 +118,7 @@ void RefreshBootOptions() {
         const bool automatic = Equal(option->LoadOptions, BytesOf(kAutomaticOptionMark));
         if (IsStockMenu(*option) || (automatic && !present)) {
             DeleteVariable(variable);
-            DeleteHotKeysOf(number);
+            DeleteHotKeysOf(hot_keys, number);
             std::erase(order, number);
         }
     }

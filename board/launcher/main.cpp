@@ -6,6 +6,7 @@
 #include "board/launcher/boot_devices.h"
 #include "board/launcher/serial_log.h"
 #include "board/modules/flash_chip.h"
+#include "board/modules/packed_volume.h"
 #include "platform/build_settings.h"
 #include "platform/hardware.h"
 #include "platform/image_main.h"
@@ -21,7 +22,7 @@
 #include "platform/uefi/dxe_services.h"
 #include "platform/uefi/file_system.h"
 
-extern "C" const UINT8 kBuiltInVolume[], kBuiltInVolumeEnd[];
+extern "C" const UINT8 kPackedVolume[], kPackedVolumeEnd[];
 
 namespace {
 
@@ -133,8 +134,11 @@ EFI_STATUS ImageMain(EFI_HANDLE, EFI_SYSTEM_TABLE*) {
 
     const std::optional<FlashChip> chip = FlashChip::Find();
     const PoolBuffer flashed = chip ? chip->ReadVolume() : PoolBuffer();
+    // The dispatcher reads the volume's files where they lie, for as long as the firmware runs.
+    const PageBuffer built_in = flashed ? PageBuffer() : UnpackVolume(ByteSpan(kPackedVolume, kPackedVolumeEnd));
     Trace("board: dispatching the %a volume", flashed ? "flash chip's" : "built-in");
-    EFI_STATUS status = DispatchVolume(flashed ? flashed.span() : ByteSpan(kBuiltInVolume, kBuiltInVolumeEnd));
+    EFI_STATUS status = flashed || built_in ? DispatchVolume(flashed ? flashed.span() : ByteSpan(built_in.span()))
+                                            : EFI_VOLUME_CORRUPTED;
 
     if (const auto* post_manager = LocateProtocol<POST_MANAGER_PROTOCOL>()) {
         WritePostMessages(*post_manager);

@@ -89,7 +89,8 @@ LAUNCHER_LINE = r"board: entered at (\d+) us after power-on, log from (\d+) us"
 # Where each stage of power-on ends, in the order of a boot with time-out 0.
 POWER_ON_STAGES = [
     ("the launcher: connecting devices", "board: devices connected"),
-    ("the launcher: board variables and boot options", "board: dispatching the"),
+    ("the launcher: board variables and boot options", "board: boot options refreshed"),
+    ("the launcher: reading the flash chip, unpacking the built-in volume", "board: dispatching the"),
     ("loading board_modules.efi and installing the board's modules", "board: modules installed"),
     ("loading setup.efi", "setup: driver entered"),
     ("driver: strings, engine, variable cache", "setup: engine loaded"),
@@ -168,7 +169,9 @@ def power_on():
     yield "the driver's start-up: dispatch to the boot flow", f"{start_up:.0f} ms", "120 ms", start_up <= 120
     small_ms = median(boot[1] for boot in small)
     rows = [("the stock firmware until it starts a small image", small_ms),
-            ("loading board.efi, against a small image", median(boot[2]["launcher"] for boot in ours) - small_ms)]
+            (f"loading board.efi ({(FIRMWARE_DIR / 'board.efi').stat().st_size / MIB:.1f} MiB), against a small image",
+             # Each of our boots against the small image's boot beside it, which met the same load of the host.
+             median(boot[2]["launcher"] - beside[1] for boot, beside in zip(ours, small)))]
     begin = "launcher"
     for name, end in POWER_ON_STAGES:
         rows.append((name, stage(begin, end)))

@@ -3,6 +3,7 @@
 import struct
 import subprocess
 
+import lz4.block
 import pytest
 
 import check_layers
@@ -10,6 +11,7 @@ import make_console_font
 import make_fonts
 import make_image
 import make_strings
+import pack_volume
 from firmware import catalogue, elf, hii, repertoire
 from firmware.tool import InputError
 
@@ -160,3 +162,16 @@ def test_a_tag_that_platform_lang_cannot_hold_stops_the_build():
     catalogue.check_tags_fit(longest + 1, "PlatformLang")
     with pytest.raises(InputError, match=r"languages.txt:\d+: error: .* does not fit PlatformLang, which holds"):
         catalogue.check_tags_fit(longest, "PlatformLang")
+
+
+def test_a_packed_volume_unpacks_to_itself_without_short_matches():
+    # Short repeats, which would cost more to unpack than they save, and long ones.
+    volume = bytes(range(256)) * 40 + b"abcdefg" * 300 + bytes(5000) + bytes(range(7, 250)) * 3 + b"xyzxyz" + b"end"
+    packed = pack_volume.pack(volume)
+    assert struct.unpack_from("<Q", packed)[0] == len(volume)
+    block = packed[8:]
+    assert len(block) < len(volume) // 4
+    assert lz4.block.decompress(block, uncompressed_size=len(volume)) == volume
+    found = pack_volume.sequences(block)
+    assert found and all(length >= pack_volume.MIN_MATCH for _, _, length in found[:-1])
+    assert found[-1][2] == 0

@@ -18,9 +18,20 @@ std::vector<Preset> ReadPresets(ByteSpan presets) {
     return list;
 }
 
+namespace {
+
+// Asking with no room answers whether it exists in one call of the variable services, where reading it takes two: and
+// every boot asks about each preset.
+bool Exists(const VariableId& id) {
+    const EFI_STATUS status = ReadVariableInto(id, {});
+    return status == EFI_BUFFER_TOO_SMALL || !EFI_ERROR(status);
+}
+
+}  // namespace
+
 void CreatePresetVariables(ByteSpan presets) {
     for (const Preset& preset : ReadPresets(presets)) {
-        if (ReadVariable(preset.Id)) {
+        if (Exists(preset.Id)) {
             continue;
         }
         if (const EFI_STATUS status = WriteVariable(preset.Id, preset.Attributes, preset.Value); EFI_ERROR(status)) {
