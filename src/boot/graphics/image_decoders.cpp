@@ -28,17 +28,38 @@ std::optional<ByteSpan> FindColor(ByteSpan file, ByteSpan row, UINTN x, UINT16 b
 }  // namespace
 
 bool BltImage::Allocate(PixelSize size) {
+    room_ = {};
     buffer_ = PageBuffer::Allocate(size.Width * size.Height * sizeof(Pixel));
     size_ = buffer_ ? size : PixelSize{};
     return static_cast<bool>(buffer_);
 }
 
+bool BltImage::Borrow(std::span<UINT8> room, PixelSize size) {
+    buffer_ = {};
+    room_ = {};
+    size_ = {};
+    if (room.size() < alignof(Pixel)) {
+        return false;
+    }
+    // The pixels end where the room does, on a pixel's alignment.
+    const size_t usable = room.size() - (reinterpret_cast<UINTN>(room.data()) + room.size()) % alignof(Pixel);
+    size_t bytes = 0;
+    if (__builtin_mul_overflow(size.Width * size.Height, sizeof(Pixel), &bytes) || bytes == 0 || bytes > usable) {
+        return false;
+    }
+    room_ = room.subspan(usable - bytes, bytes);
+    size_ = size;
+    return true;
+}
+
 std::span<Pixel> BltImage::Pixels() {
-    return {reinterpret_cast<Pixel*>(buffer_.data()), size_.Width * size_.Height};
+    UINT8* data = room_.empty() ? buffer_.data() : room_.data();
+    return {reinterpret_cast<Pixel*>(data), size_.Width * size_.Height};
 }
 
 std::span<const Pixel> BltImage::Pixels() const {
-    return {reinterpret_cast<const Pixel*>(buffer_.data()), size_.Width * size_.Height};
+    const UINT8* data = room_.empty() ? buffer_.data() : room_.data();
+    return {reinterpret_cast<const Pixel*>(data), size_.Width * size_.Height};
 }
 
 namespace {

@@ -20,6 +20,9 @@ class BltImage {
 public:
     // Black pixels. False, and an empty image, when memory runs out.
     [[nodiscard]] bool Allocate(PixelSize size);
+    // Pixels at the end of memory that another buffer owns, as they are. False, and an empty image, where the room is
+    // too small.
+    [[nodiscard]] bool Borrow(std::span<UINT8> room, PixelSize size);
 
     PixelSize Size() const { return size_; }
     std::span<EFI_GRAPHICS_OUTPUT_BLT_PIXEL> Pixels();
@@ -27,6 +30,7 @@ public:
 
 private:
     PageBuffer buffer_;
+    std::span<UINT8> room_;  // borrowed, in place of buffer_
     PixelSize size_;
 };
 

@@ -15,8 +15,7 @@ namespace {
 using Pixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
 
 constexpr UINTN kLogoLinePermille = 382;  // The golden section.
-constexpr UINTN kMinCaptureBufferSize = 0x400000;
-constexpr INTN kMaxOffset = INT32_MAX;  // Far off any screen, and far from overflowing.
+constexpr INTN kMaxOffset = INT32_MAX;    // Far off any screen, and far from overflowing.
 
 const StateReset kReset([] { gPostResolution = {}; });
 
@@ -212,7 +211,10 @@ EFI_STATUS DrawImage(ByteSpan file, const ImageOptions& options, DrawnImage* dra
     const PixelSize screen = gPostResolution = GetScreenResolution();
 
     INTN y = options.Y;
-    if (BltImage scaled; options.FitLogoBox && scaled.Allocate(FitIntoLogoBox(decoded, screen))) {
+    const PixelSize fitted = options.FitLogoBox ? FitIntoLogoBox(decoded, screen) : PixelSize{};
+    BltImage scaled;
+    const bool borrowed = options.FitLogoBox && scaled.Borrow(options.ScaleRoom, fitted);
+    if (options.FitLogoBox && (borrowed || scaled.Allocate(fitted))) {
         if (rows) {
             ScaleBilinear(*rows, scaled);
         } else {
@@ -230,6 +232,9 @@ EFI_STATUS DrawImage(ByteSpan file, const ImageOptions& options, DrawnImage* dra
     }
     if (FitsInto(image.Size(), screen)) {
         result.Area = PlaceImage(image.Pixels(), image.Size(), options.Where, options.X, y);
+    }
+    if (borrowed) {
+        std::ranges::fill(image.Pixels(), Pixel{});
     }
     return EFI_SUCCESS;
 }
@@ -273,7 +278,7 @@ PixelRect UniteRects(const PixelRect& a, const PixelRect& b) {
     return {left, top, std::max(a.X + a.Width, b.X + b.Width) - left, std::max(a.Y + a.Height, b.Y + b.Height) - top};
 }
 
-PageBuffer CaptureLogoAsBmp(const PixelRect& area) {
+PageBuffer CaptureLogoAsBmp(const PixelRect& area, PageBuffer blank_buffer) {
     BMP_HEADER header{.PixelOffset = sizeof(BMP_HEADER),
                       .Width = static_cast<UINT32>(area.Width),
                       .Height = static_cast<UINT32>(area.Height),
@@ -283,7 +288,8 @@ PageBuffer CaptureLogoAsBmp(const PixelRect& area) {
     if (!gGop) {
         return {};
     }
-    PageBuffer file = PageBuffer::Allocate(std::max(UINTN{header.FileSize}, kMinCaptureBufferSize));
+    const UINTN buffer_size = std::max(UINTN{header.FileSize}, kMinLogoCaptureSize);
+    PageBuffer file = blank_buffer.size() == buffer_size ? std::move(blank_buffer) : PageBuffer::Allocate(buffer_size);
     if (!Store(file.span(), 0, header)) {
         return {};
     }

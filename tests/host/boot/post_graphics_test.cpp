@@ -279,6 +279,15 @@ TEST_F(PostPicturesTest, TheScaledLogoTakesTheMonitorsModeAndIsPublished) {
         Decode(ToBytes(GetBmpFileBytes(reinterpret_cast<void*>(gBgrtTable->ImageAddress))));
     ASSERT_EQ(published.size(), 576U * 432);
     EXPECT_EQ(published[135 * 576 + 288], 0xFFFFFFU);
+    for (UINTN y = 0; y < 432; ++y) {
+        for (UINTN x = 0; x < 576; ++x) {
+            ASSERT_EQ(published[y * 576 + x], machine.display.Pixel(672 + x, 196 + y)) << x << "," << y;
+        }
+    }
+    // The logo was scaled in the room after the file, which has to be blank again.
+    const ByteSpan file = GetBmpFileBytes(reinterpret_cast<void*>(gBgrtTable->ImageAddress));
+    const ByteSpan room(file.data() + file.size(), kMinLogoCaptureSize - file.size());
+    EXPECT_TRUE(std::ranges::all_of(room, [](UINT8 byte) { return byte == 0; }));
 }
 
 TEST_F(PostPicturesTest, ThePlainLogoHasBadgesAndTheKeyLineButNoBgrt) {
