@@ -144,18 +144,21 @@ void ScaleBilinear(const Source& source, BltImage& target) {
         columns[x] = SampleAt(x, from.Width, to.Width);
     }
     std::vector<Channels> down_blended(from.Width);
+    const std::span<Pixel> pixels = target.Pixels();
     for (UINTN y = 0; y < to.Height; ++y) {
         const Sample down = SampleAt(y, from.Height, to.Height);
-        // Each row holds from.Width pixels of `step` bytes, of which the first three are read.
+        // Each row holds from.Width pixels of `step` bytes, of which the first three are read. SampleAt keeps every
+        // sample below from.Width, so the loops index their own buffers without a check for each pixel.
         const UINT8* upper = source.Row(down.First).data();
         const UINT8* lower = source.Row(down.Second).data();
+        Channels* blended = down_blended.data();
         for (UINTN x = 0; x < from.Width; ++x) {
-            down_blended[x] = Mix(Spread(upper + x * step), Spread(lower + x * step), down.Weight);
+            blended[x] = Mix(Spread(upper + x * step), Spread(lower + x * step), down.Weight);
         }
-        const std::span row = target.Pixels().subspan(y * to.Width, to.Width);
+        const Sample* across = columns.data();
+        Pixel* row = pixels.subspan(y * to.Width, to.Width).data();
         for (UINTN x = 0; x < to.Width; ++x) {
-            const Sample& across = columns[x];
-            const Channels blend = Mix(down_blended[across.First], down_blended[across.Second], across.Weight);
+            const Channels blend = Mix(blended[across[x].First], blended[across[x].Second], across[x].Weight);
             constexpr unsigned kShift = 2 * kFractionBits;
             row[x] = {static_cast<UINT8>(blend.BlueRed >> kShift), static_cast<UINT8>(blend.Green >> kShift),
                       static_cast<UINT8>(blend.BlueRed >> (kRedLane + kShift)), 0};
