@@ -74,5 +74,6 @@ void ScaleBitmapBilinear(const BltImage& source, BltImage& target);
 // The smallest rectangle that holds both; an empty one adds nothing.
 PixelRect UniteRects(const PixelRect& a, const PixelRect& b);
 
-// That area of the screen as a 24-bit BMP file in a buffer of at least 4 MiB; empty on failure.
+// That area of the screen as a 24-bit BMP file in a buffer of at least 4 MiB; empty on failure. A zero-filled
+// `blank_buffer` of the size needed is used in place of a new one.
 PageBuffer CaptureLogoAsBmp(const PixelRect& area, PageBuffer blank_buffer = {});
