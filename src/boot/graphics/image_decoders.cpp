@@ -28,46 +28,95 @@ std::optional<ByteSpan> FindColor(ByteSpan file, ByteSpan row, UINTN x, UINT16 b
 }  // namespace
 
 bool BltImage::Allocate(PixelSize size) {
+    room_ = {};
     buffer_ = PageBuffer::Allocate(size.Width * size.Height * sizeof(Pixel));
     size_ = buffer_ ? size : PixelSize{};
     return static_cast<bool>(buffer_);
 }
 
+bool BltImage::Borrow(std::span<UINT8> room, PixelSize size) {
+    buffer_ = {};
+    room_ = {};
+    size_ = {};
+    if (room.size() < alignof(Pixel)) {
+        return false;
+    }
+    // The pixels end where the room does, on a pixel's alignment.
+    const size_t usable = room.size() - (reinterpret_cast<UINTN>(room.data()) + room.size()) % alignof(Pixel);
+    size_t bytes = 0;
+    if (__builtin_mul_overflow(size.Width * size.Height, sizeof(Pixel), &bytes) || bytes == 0 || bytes > usable) {
+        return false;
+    }
+    room_ = room.subspan(usable - bytes, bytes);
+    size_ = size;
+    return true;
+}
+
 std::span<Pixel> BltImage::Pixels() {
-    return {reinterpret_cast<Pixel*>(buffer_.data()), size_.Width * size_.Height};
+    UINT8* data = room_.empty() ? buffer_.data() : room_.data();
+    return {reinterpret_cast<Pixel*>(data), size_.Width * size_.Height};
 }
 
 std::span<const Pixel> BltImage::Pixels() const {
-    return {reinterpret_cast<const Pixel*>(buffer_.data()), size_.Width * size_.Height};
+    const UINT8* data = room_.empty() ? buffer_.data() : room_.data();
+    return {reinterpret_cast<const Pixel*>(data), size_.Width * size_.Height};
 }
 
-EFI_STATUS ConvertBmpToBlt(ByteSpan file, BltImage& image) {
+namespace {
+
+struct CheckedBmp {
+    BMP_HEADER Header;
+    PixelSize Size;
+    ByteSpan Rows;  // bottom row first, each RowSize() bytes
+};
+
+std::optional<CheckedBmp> CheckBmp(ByteSpan file) {
     const std::optional<BMP_HEADER> header = Load<BMP_HEADER>(file);
     if (!header || header->Signature != BMP_HEADER::kSignature || header->Compression != 0 ||
         !IsKnownDepth(header->BitsPerPixel)) {
-        return EFI_UNSUPPORTED;
+        return std::nullopt;
     }
     const PixelSize size{header->Width, header->Height};
     const UINT64 pixel_count = size.Width * size.Height;
     if (pixel_count == 0 || pixel_count >= kPixelLimit) {
-        return EFI_UNSUPPORTED;
+        return std::nullopt;
     }
     const std::optional<ByteSpan> rows = Slice(file, header->PixelOffset, header->RowSize() * size.Height);
     if (!rows) {
+        return std::nullopt;
+    }
+    return CheckedBmp{*header, size, *rows};
+}
+
+}  // namespace
+
+std::optional<TrueColorBmp> TrueColorBmp::View(ByteSpan file) {
+    const std::optional<CheckedBmp> bmp = CheckBmp(file);
+    if (!bmp || bmp->Header.BitsPerPixel <= kMaxPaletteDepth) {
+        return std::nullopt;
+    }
+    return TrueColorBmp(bmp->Size, bmp->Rows, bmp->Header.RowSize(), bmp->Header.BitsPerPixel / 8);
+}
+
+EFI_STATUS ConvertBmpToBlt(ByteSpan file, BltImage& image) {
+    const std::optional<CheckedBmp> bmp = CheckBmp(file);
+    if (!bmp) {
         return EFI_UNSUPPORTED;
     }
+    const BMP_HEADER& header = bmp->Header;
+    const PixelSize size = bmp->Size;
     if (!image.Allocate(size)) {
         return EFI_OUT_OF_RESOURCES;
     }
 
     const std::span<Pixel> pixels = image.Pixels();
     for (UINTN y = 0; y < size.Height; ++y) {
-        const ByteSpan row = rows->subspan((size.Height - 1 - y) * header->RowSize(), header->RowSize());
+        const ByteSpan row = bmp->Rows.subspan((size.Height - 1 - y) * header.RowSize(), header.RowSize());
         const std::span<Pixel> line = pixels.subspan(y * size.Width, size.Width);
-        if (header->BitsPerPixel > kMaxPaletteDepth) {
+        if (header.BitsPerPixel > kMaxPaletteDepth) {
             // Row sizes come from the header, so a whole row of colours lies in the file: a picture on the POST screen
             // is drawn at every boot, where checking each pixel on its own costs tens of milliseconds.
-            const size_t step = header->BitsPerPixel / 8;
+            const size_t step = header.BitsPerPixel / 8;
             for (UINTN x = 0; x < size.Width; ++x) {
                 const UINT8* color = row.data() + x * step;
                 line[x] = {color[0], color[1], color[2], 0};
@@ -75,7 +124,7 @@ EFI_STATUS ConvertBmpToBlt(ByteSpan file, BltImage& image) {
             continue;
         }
         for (UINTN x = 0; x < size.Width; ++x) {
-            const std::optional<ByteSpan> color = FindColor(file, row, x, header->BitsPerPixel);
+            const std::optional<ByteSpan> color = FindColor(file, row, x, header.BitsPerPixel);
             if (!color) {
                 return EFI_UNSUPPORTED;
             }

@@ -15,8 +15,7 @@ namespace {
 using Pixel = EFI_GRAPHICS_OUTPUT_BLT_PIXEL;
 
 constexpr UINTN kLogoLinePermille = 382;  // The golden section.
-constexpr UINTN kMinCaptureBufferSize = 0x400000;
-constexpr INTN kMaxOffset = INT32_MAX;  // Far off any screen, and far from overflowing.
+constexpr INTN kMaxOffset = INT32_MAX;    // Far off any screen, and far from overflowing.
 
 const StateReset kReset([] { gPostResolution = {}; });
 
@@ -95,16 +94,76 @@ Sample SampleAt(UINTN index, UINTN source_length, UINTN target_length) {
     return {first, std::min(first + 1, source_length - 1), static_cast<INT32>(position & (kFractionOne - 1))};
 }
 
-INT32 Interpolate(INT32 first, INT32 second, INT32 weight) {
-    return first * kFractionOne + weight * (second - first);
+// Blue and Red in two 32-bit lanes of one word, so that one multiplication weighs both. A weighted pixel needs 16 bits
+// a channel and a blend of two 24, and both weights of a blend are positive: no lane ever borrows from or carries into
+// the next.
+struct Channels {
+    UINT64 BlueRed;
+    UINT32 Green;
+};
+
+constexpr unsigned kRedLane = 32;
+
+// The Blue, Green and Red bytes that start a pixel.
+Channels Spread(const UINT8* color) {
+    return {color[0] | UINT64{color[2]} << kRedLane, color[1]};
 }
 
-// One channel of the four pixels around a sample, in 8.8 fixed point across and then down.
-UINT8 Blend(INT32 top_left, INT32 top_right, INT32 bottom_left, INT32 bottom_right, const Sample& across,
-            const Sample& down) {
-    const INT32 top = Interpolate(top_left, top_right, across.Weight);
-    const INT32 bottom = Interpolate(bottom_left, bottom_right, across.Weight);
-    return static_cast<UINT8>((top * kFractionOne + (bottom - top) * down.Weight) >> (2 * kFractionBits));
+Channels Mix(const Channels& first, const Channels& second, INT32 weight) {
+    const auto near = static_cast<UINT32>(kFractionOne - weight);
+    const auto far = static_cast<UINT32>(weight);
+    return {near * first.BlueRed + far * second.BlueRed, near * first.Green + far * second.Green};
+}
+
+// Pixels of a decoded image, row by row.
+class DecodedSource {
+public:
+    explicit DecodedSource(const BltImage& image) : image_(image) {}
+
+    PixelSize Size() const { return image_.Size(); }
+    ByteSpan Row(UINTN y) const {
+        return ContentBytes(image_.Pixels().subspan(y * image_.Size().Width, image_.Size().Width));
+    }
+    size_t Step() const { return sizeof(Pixel); }
+
+private:
+    const BltImage& image_;
+};
+
+// `Source` gives the size, and for each row its pixels' bytes: Blue, Green and Red first, Step() bytes apart.
+template <typename Source>
+void ScaleBilinear(const Source& source, BltImage& target) {
+    const PixelSize from = source.Size();
+    const PixelSize to = target.Size();
+    const size_t step = source.Step();
+    // The logo is scaled at every boot. A blend of the four neighbours is the same whether it goes across and then down
+    // or down and then across: going down first, each row of the target blends two source rows once, and each pixel
+    // then costs one blend of two of those.
+    std::vector<Sample> columns(to.Width);
+    for (UINTN x = 0; x < to.Width; ++x) {
+        columns[x] = SampleAt(x, from.Width, to.Width);
+    }
+    std::vector<Channels> down_blended(from.Width);
+    const std::span<Pixel> pixels = target.Pixels();
+    for (UINTN y = 0; y < to.Height; ++y) {
+        const Sample down = SampleAt(y, from.Height, to.Height);
+        // Each row holds from.Width pixels of `step` bytes, of which the first three are read. SampleAt keeps every
+        // sample below from.Width, so the loops index their own buffers without a check for each pixel.
+        const UINT8* upper = source.Row(down.First).data();
+        const UINT8* lower = source.Row(down.Second).data();
+        Channels* blended = down_blended.data();
+        for (UINTN x = 0; x < from.Width; ++x) {
+            blended[x] = Mix(Spread(upper + x * step), Spread(lower + x * step), down.Weight);
+        }
+        const Sample* across = columns.data();
+        Pixel* row = pixels.subspan(y * to.Width, to.Width).data();
+        for (UINTN x = 0; x < to.Width; ++x) {
+            const Channels blend = Mix(blended[across[x].First], blended[across[x].Second], across[x].Weight);
+            constexpr unsigned kShift = 2 * kFractionBits;
+            row[x] = {static_cast<UINT8>(blend.BlueRed >> kShift), static_cast<UINT8>(blend.Green >> kShift),
+                      static_cast<UINT8>(blend.BlueRed >> (kRedLane + kShift)), 0};
+        }
+    }
 }
 
 }  // namespace
@@ -137,27 +196,48 @@ EFI_STATUS DrawImage(ByteSpan file, const ImageOptions& options, DrawnImage* dra
     if (!gGop) {
         return EFI_UNSUPPORTED;
     }
+    // The logo is fitted into its box at every boot: where its file holds plain colours, it is scaled straight from the
+    // file's rows, and the decoded copy that would cost as much to make and give back as the scaling is never made.
+    const std::optional<TrueColorBmp> rows = options.FitLogoBox ? TrueColorBmp::View(file) : std::nullopt;
     BltImage image;
-    if (const EFI_STATUS status = ConvertImageToBlt(file, image); EFI_ERROR(status)) {
-        return status;
+    if (!rows) {
+        if (const EFI_STATUS status = ConvertImageToBlt(file, image); EFI_ERROR(status)) {
+            return status;
+        }
     }
-    result.DecodedSize = image.Size();
+    const PixelSize decoded = rows ? rows->Size() : image.Size();
+    result.DecodedSize = decoded;
 
-    if (options.AllowModeChange && !options.FitLogoBox && !FitsInto(image.Size(), GetScreenResolution())) {
-        SetGopModeNearest(image.Size());
+    if (options.AllowModeChange && !options.FitLogoBox && !FitsInto(decoded, GetScreenResolution())) {
+        SetGopModeNearest(decoded);
     }
     const PixelSize screen = gPostResolution = GetScreenResolution();
 
     INTN y = options.Y;
-    if (BltImage scaled; options.FitLogoBox && scaled.Allocate(FitIntoLogoBox(image.Size(), screen))) {
-        ScaleBitmapBilinear(image, scaled);
+    const PixelSize fitted = options.FitLogoBox ? FitIntoLogoBox(decoded, screen) : PixelSize{};
+    BltImage scaled;
+    const bool borrowed = options.FitLogoBox && scaled.Borrow(options.ScaleRoom, fitted);
+    if (options.FitLogoBox && (borrowed || scaled.Allocate(fitted))) {
+        if (rows) {
+            ScaleBilinear(*rows, scaled);
+        } else {
+            ScaleBitmapBilinear(image, scaled);
+        }
         image = std::move(scaled);
         if (options.Where == Placement::kTopCenter) {
             y = CenterOnLogoLine(image.Size().Height, screen);
         }
+    } else if (rows) {
+        // Without room for the scaled picture, it is drawn at its own size.
+        if (const EFI_STATUS status = ConvertBmpToBlt(file, image); EFI_ERROR(status)) {
+            return status;
+        }
     }
     if (FitsInto(image.Size(), screen)) {
         result.Area = PlaceImage(image.Pixels(), image.Size(), options.Where, options.X, y);
+    }
+    if (borrowed) {
+        std::ranges::fill(image.Pixels(), Pixel{});
     }
     return EFI_SUCCESS;
 }
@@ -189,30 +269,7 @@ INTN CenterOnLogoLine(UINTN height, PixelSize screen) {
 }
 
 void ScaleBitmapBilinear(const BltImage& source, BltImage& target) {
-    const PixelSize from = source.Size();
-    const PixelSize to = target.Size();
-    // The logo is scaled at every boot. The columns' samples are the same on every row, and each channel is blended by
-    // plain arithmetic, so a pixel costs no division and no call.
-    std::vector<Sample> columns(to.Width);
-    for (UINTN x = 0; x < to.Width; ++x) {
-        columns[x] = SampleAt(x, from.Width, to.Width);
-    }
-    for (UINTN y = 0; y < to.Height; ++y) {
-        const Sample down = SampleAt(y, from.Height, to.Height);
-        const std::span upper = source.Pixels().subspan(down.First * from.Width, from.Width);
-        const std::span lower = source.Pixels().subspan(down.Second * from.Width, from.Width);
-        const std::span row = target.Pixels().subspan(y * to.Width, to.Width);
-        for (UINTN x = 0; x < to.Width; ++x) {
-            const Sample& across = columns[x];
-            const Pixel& top_left = upper[across.First];
-            const Pixel& top_right = upper[across.Second];
-            const Pixel& bottom_left = lower[across.First];
-            const Pixel& bottom_right = lower[across.Second];
-            row[x] = {Blend(top_left.Blue, top_right.Blue, bottom_left.Blue, bottom_right.Blue, across, down),
-                      Blend(top_left.Green, top_right.Green, bottom_left.Green, bottom_right.Green, across, down),
-                      Blend(top_left.Red, top_right.Red, bottom_left.Red, bottom_right.Red, across, down), 0};
-        }
-    }
+    ScaleBilinear(DecodedSource(source), target);
 }
 
 PixelRect UniteRects(const PixelRect& a, const PixelRect& b) {
@@ -224,7 +281,7 @@ PixelRect UniteRects(const PixelRect& a, const PixelRect& b) {
     return {left, top, std::max(a.X + a.Width, b.X + b.Width) - left, std::max(a.Y + a.Height, b.Y + b.Height) - top};
 }
 
-PageBuffer CaptureLogoAsBmp(const PixelRect& area) {
+PageBuffer CaptureLogoAsBmp(const PixelRect& area, PageBuffer blank_buffer) {
     BMP_HEADER header{.PixelOffset = sizeof(BMP_HEADER),
                       .Width = static_cast<UINT32>(area.Width),
                       .Height = static_cast<UINT32>(area.Height),
@@ -234,7 +291,8 @@ PageBuffer CaptureLogoAsBmp(const PixelRect& area) {
     if (!gGop) {
         return {};
     }
-    PageBuffer file = PageBuffer::Allocate(std::max(UINTN{header.FileSize}, kMinCaptureBufferSize));
+    const UINTN buffer_size = std::max(UINTN{header.FileSize}, kMinLogoCaptureSize);
+    PageBuffer file = blank_buffer.size() == buffer_size ? std::move(blank_buffer) : PageBuffer::Allocate(buffer_size);
     if (!Store(file.span(), 0, header)) {
         return {};
     }

@@ -37,7 +37,12 @@ struct ImageOptions {
     INTN Y = 0;
     bool AllowModeChange = false;  // To the mode nearest an image that is too large.
     bool FitLogoBox = false;       // Scale to 40 % of the screen; kTopCenter then centres on the logo line.
+    // Blank memory that a fitted picture may be scaled into instead of a buffer of its own; it is left blank again.
+    std::span<UINT8> ScaleRoom;
 };
+
+// The least that CaptureLogoAsBmp allocates.
+inline constexpr UINTN kMinLogoCaptureSize = 0x400000;
 
 struct DrawnImage {
     PixelSize DecodedSize;
@@ -69,5 +74,6 @@ void ScaleBitmapBilinear(const BltImage& source, BltImage& target);
 // The smallest rectangle that holds both; an empty one adds nothing.
 PixelRect UniteRects(const PixelRect& a, const PixelRect& b);
 
-// That area of the screen as a 24-bit BMP file in a buffer of at least 4 MiB; empty on failure.
-PageBuffer CaptureLogoAsBmp(const PixelRect& area);
+// That area of the screen as a 24-bit BMP file in a buffer of at least 4 MiB; empty on failure. A zero-filled
+// `blank_buffer` of the size needed is used in place of a new one.
+PageBuffer CaptureLogoAsBmp(const PixelRect& area, PageBuffer blank_buffer = {});

@@ -34,11 +34,20 @@ bool IsUhdScreen() {
 // Draws the pictures that make up the logo and keeps the box around them.
 class LogoPainter {
 public:
-    explicit LogoPainter(bool scaled) : scaled_(scaled) {}
+    // The published logo's capture is taken first, and the pictures are scaled in the room that its file leaves: a
+    // buffer of their own cost as much again to take and give back as the scaling itself, at every boot.
+    explicit LogoPainter(bool scaled)
+        : scaled_(scaled), capture_(scaled ? PageBuffer::Allocate(kMinLogoCaptureSize) : PageBuffer{}) {}
 
     void Draw(ByteSpan file, Placement placement, INTN x, INTN y) {
         DrawnImage drawn;
-        failed_ |= EFI_ERROR(DrawImage(file, {placement, x, y, std::exchange(is_first_, false), scaled_}, &drawn));
+        const ImageOptions options{.Where = placement,
+                                   .X = x,
+                                   .Y = y,
+                                   .AllowModeChange = std::exchange(is_first_, false),
+                                   .FitLogoBox = scaled_,
+                                   .ScaleRoom = capture_.span()};
+        failed_ |= EFI_ERROR(DrawImage(file, options, &drawn));
         bounds_ = UniteRects(bounds_, drawn.Area);
         gLastLogoSize = drawn.DecodedSize;
     }
@@ -51,8 +60,8 @@ public:
 
     bool HasFailed() const { return failed_; }
 
-    void PublishAsBgrt() const {
-        if (PageBuffer bmp = CaptureLogoAsBmp(bounds_)) {
+    void PublishAsBgrt() {
+        if (PageBuffer bmp = CaptureLogoAsBmp(bounds_, std::move(capture_))) {
             InstallBgrtTable(std::move(bmp), static_cast<UINT32>(bounds_.X), static_cast<UINT32>(bounds_.Y));
         }
     }
@@ -62,6 +71,7 @@ private:
     bool is_first_ = true;  // Only the first picture may change the video mode.
     bool failed_ = false;
     PixelRect bounds_;
+    PageBuffer capture_;  // blank
 };
 
 void DrawSetupKeysLine() {

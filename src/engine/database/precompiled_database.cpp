@@ -91,7 +91,7 @@ bool ReadRecords(ByteSpan list, std::vector<Record>& records) {
            });
 }
 
-std::optional<PrecompiledControl> ReadControl(ByteSpan bytes) {
+std::optional<PrecompiledControl> DecodeControl(ByteSpan bytes) {
     ByteReader reader(bytes);
     const auto stored = reader.Read<StoredControl>();
     PrecompiledControl control;
@@ -120,6 +120,18 @@ std::optional<PrecompiledControl> ReadControl(ByteSpan bytes) {
     return reader.ok() ? std::optional(std::move(control)) : std::nullopt;
 }
 
+// What DecodeControl reads, without keeping any of it.
+bool IsWholeControl(ByteSpan bytes) {
+    ByteReader reader(bytes);
+    const auto stored = reader.Read<StoredControl>();
+    reader.Take(2 * size_t{stored.DefaultWidth});
+    for (size_t i = 0; i < stored.DefaultCount; ++i) {
+        reader.U16();
+        reader.Take(stored.DefaultWidth);
+    }
+    return reader.ok();
+}
+
 std::optional<PrecompiledPage> ReadPage(ByteSpan bytes, ByteSpan control_data) {
     ByteReader reader(bytes);
     const auto stored = reader.Read<StoredPage>();
@@ -134,14 +146,10 @@ std::optional<PrecompiledPage> ReadPage(ByteSpan bytes, ByteSpan control_data) {
     page.Record.PageId = stored.PageId;
     page.Record.ParentPageId = stored.ParentPageId;
     page.Record.Flags = stored.Flags;
-    page.Controls.reserve(offsets->size());
-    for (UINT32 offset : *offsets) {
-        std::optional<PrecompiledControl> control = ReadControl(Tail(control_data, offset));
-        if (!control) {
-            return std::nullopt;
-        }
-        page.Controls.push_back(std::move(*control));
+    if (!std::ranges::all_of(*offsets, [&](UINT32 offset) { return IsWholeControl(Tail(control_data, offset)); })) {
+        return std::nullopt;
     }
+    page.ControlOffsets = std::move(*offsets);
     return page;
 }
 
@@ -179,6 +187,7 @@ std::optional<PrecompiledDatabase> DecodePrecompiledDatabase(ByteSpan block) {
     }
 
     database.TitleIds = titles->Ids;
+    database.ControlData = ToBytes(Tail(block, header->ControlData));
     for (const StoredFormSetLength& entry : LoadArray<StoredFormSetLength>(*lengths)) {
         database.FormSetLengths.push_back(entry.Length);
     }
@@ -190,4 +199,8 @@ std::optional<PrecompiledDatabase> DecodePrecompiledDatabase(ByteSpan block) {
         variable.Name[kVariableNameUnits - 1] = 0;
     }
     return database;
+}
+
+std::optional<PrecompiledControl> PrecompiledDatabase::ReadControl(UINT32 offset) const {
+    return DecodeControl(Tail(ControlData, offset));
 }

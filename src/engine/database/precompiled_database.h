@@ -12,8 +12,8 @@ struct PrecompiledControl {
 };
 
 struct PrecompiledPage {
-    PAGE_INFO Record;  // without handle and controls
-    std::vector<PrecompiledControl> Controls;
+    PAGE_INFO Record;                    // without handle and controls
+    std::vector<UINT32> ControlOffsets;  // in PrecompiledDatabase::ControlData, each checked to hold a whole record
 };
 
 struct PrecompiledDatabase {
@@ -25,6 +25,12 @@ struct PrecompiledDatabase {
 
     // The length that each formset's form package had, from GUID record 1 on.
     std::vector<UINT32> FormSetLengths;
+
+    // The stored control records. Only setup needs them, when it adopts a page, and a boot does not pay for them.
+    Bytes ControlData;
+
+    // The control whose stored record lies at one of a page's ControlOffsets.
+    std::optional<PrecompiledControl> ReadControl(UINT32 offset) const;
 };
 
 // Nothing when a record lies outside the block or refers to one that does not exist.

@@ -66,8 +66,12 @@ void AdoptPage(const PrecompiledPage& stored, const FORMSET_ENTRY& entry) {
     PAGE_INFO& page = gPageList[stored.Record.PageId];
     page.HiiHandle = entry.HiiHandle;
     const bool is_top = page.ParentPageId == 0;
-    for (const PrecompiledControl& stored_control : stored.Controls) {
-        CONTROL_INFO& control = AddPageControl(page, BindControl(stored_control, entry));
+    for (const UINT32 offset : stored.ControlOffsets) {
+        const std::optional<PrecompiledControl> stored_control = gSetupDatabase.ReadControl(offset);
+        if (!stored_control) {
+            continue;  // Checked when the database was read.
+        }
+        CONTROL_INFO& control = AddPageControl(page, BindControl(*stored_control, entry));
         control.Flags &= is_top ? ~kControlVisible : ~0u;
         if (control.Has(kControlRefreshByEvent)) {
             CreateRefreshEvent(control);

@@ -143,6 +143,84 @@ TEST_F(PostGraphicsTest, ScalingBothWaysGivesTheSamePixelsAsEver) {
                              0x466B4E, 0xDE8741, 0x807E45, 0x237549, 0x0D6D4D, 0x1D6452, 0x285F55, 0x285F55}));
 }
 
+// The blend of the four neighbours, one channel at a time, across and then down.
+UINT32 BilinearReference(const BltImage& source, PixelSize to, UINTN x, UINTN y) {
+    const PixelSize from = source.Size();
+    const UINTN sx = x * (from.Width * 256 / to.Width);
+    const UINTN sy = y * (from.Height * 256 / to.Height);
+    const UINTN x0 = sx >> 8;
+    const UINTN y0 = sy >> 8;
+    const UINTN x1 = x0 >= from.Width - 1 ? x0 : x0 + 1;
+    const UINTN y1 = y0 >= from.Height - 1 ? y0 : y0 + 1;
+    const INT32 fx = static_cast<INT32>(sx & 0xFF);
+    const INT32 fy = static_cast<INT32>(sy & 0xFF);
+    const auto at = [&](UINTN px, UINTN py) { return source.Pixels()[py * from.Width + px]; };
+    const auto channel = [&](UINT8 EFI_GRAPHICS_OUTPUT_BLT_PIXEL::* part) {
+        const INT32 top = at(x0, y0).*part * 256 + fx * (at(x1, y0).*part - at(x0, y0).*part);
+        const INT32 bottom = at(x0, y1).*part * 256 + fx * (at(x1, y1).*part - at(x0, y1).*part);
+        return static_cast<UINT32>((top * 256 + (bottom - top) * fy) >> 16);
+    };
+    return channel(&EFI_GRAPHICS_OUTPUT_BLT_PIXEL::Blue) | channel(&EFI_GRAPHICS_OUTPUT_BLT_PIXEL::Green) << 8 |
+           channel(&EFI_GRAPHICS_OUTPUT_BLT_PIXEL::Red) << 16;
+}
+
+TEST_F(PostGraphicsTest, ScalingMatchesTheFourNeighboursBlendAtEveryPixel) {
+    BltImage source;
+    ASSERT_TRUE(source.Allocate({37, 23}));
+    UINT32 noise = 12345;
+    for (EFI_GRAPHICS_OUTPUT_BLT_PIXEL& pixel : source.Pixels()) {
+        noise = noise * 1103515245 + 12345;
+        // Extremes next to each other are where a blend of packed channels would carry or borrow.
+        const UINT8 pick = static_cast<UINT8>(noise >> 16);
+        pixel = {static_cast<UINT8>(pick & 1 ? 255 : pick), static_cast<UINT8>(pick & 2 ? 0 : pick >> 1),
+                 static_cast<UINT8>(pick & 4 ? 255 : 0), 0};
+    }
+    for (const PixelSize to : {PixelSize{53, 41}, PixelSize{11, 7}, PixelSize{37, 23}, PixelSize{1, 60}}) {
+        BltImage target;
+        ASSERT_TRUE(target.Allocate(to));
+        ScaleBitmapBilinear(source, target);
+        const std::vector<UINT32> pixels = LoadArray<UINT32>(ContentBytes(target.Pixels()));
+        for (UINTN y = 0; y < to.Height; ++y) {
+            for (UINTN x = 0; x < to.Width; ++x) {
+                ASSERT_EQ(pixels[y * to.Width + x], BilinearReference(source, to, x, y))
+                    << x << "," << y << " of " << to.Width << "x" << to.Height;
+            }
+        }
+    }
+}
+
+TEST_F(PostGraphicsTest, AFittedPictureOfPlainColoursShowsAsItsDecodedAndScaledSelf) {
+    for (const UINT16 bits : {24, 32}) {
+        const PixelSize size{7, 5};
+        const UINTN row_size = AlignUp(size.Width * bits / 8, 4);
+        Bytes rows(row_size * size.Height);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            rows[i] = static_cast<UINT8>(i * 73 + bits);
+        }
+        const Bytes file = Bmp(static_cast<UINT32>(size.Width), static_cast<UINT32>(size.Height), bits, rows);
+        BltImage decoded;
+        ASSERT_EQ(ConvertBmpToBlt(file, decoded), EFI_SUCCESS);
+        BltImage expected;
+        ASSERT_TRUE(expected.Allocate(FitIntoLogoBox(size, GetScreenResolution())));
+        ScaleBitmapBilinear(decoded, expected);
+
+        const PixelRect area = Draw(file, {.X = 3, .Y = 4, .FitLogoBox = true});
+        ASSERT_EQ(area, (PixelRect{3, 4, expected.Size().Width, expected.Size().Height})) << bits;
+        for (UINTN y = 0; y < area.Height; ++y) {
+            for (UINTN x = 0; x < area.Width; ++x) {
+                const EFI_GRAPHICS_OUTPUT_BLT_PIXEL& pixel = expected.Pixels()[y * area.Width + x];
+                ASSERT_EQ(machine.display.Pixel(area.X + x, area.Y + y),
+                          UINT32{pixel.Blue} | UINT32{pixel.Green} << 8 | UINT32{pixel.Red} << 16)
+                    << bits << " bits, " << x << "," << y;
+            }
+        }
+    }
+    // What the file cannot hold is refused as before.
+    const Bytes cut = Bmp(7, 5, 24, Bytes(10));
+    DrawnImage drawn;
+    EXPECT_EQ(DrawImage(cut, {.FitLogoBox = true}, &drawn), EFI_UNSUPPORTED);
+}
+
 TEST_F(PostGraphicsTest, ACaptureReadsBackAsTheSamePicture) {
     const Bytes picture = Bmp(5, 2, 4, {0x01, 0x23, 0x40, 0, 0x43, 0x21, 0, 0}, {0x10, 0x2000, 0x300000, 0x414243, 5});
     const PageBuffer capture = CaptureLogoAsBmp(Draw(picture, {.X = 7, .Y = 9}));
@@ -201,6 +279,15 @@ TEST_F(PostPicturesTest, TheScaledLogoTakesTheMonitorsModeAndIsPublished) {
         Decode(ToBytes(GetBmpFileBytes(reinterpret_cast<void*>(gBgrtTable->ImageAddress))));
     ASSERT_EQ(published.size(), 576U * 432);
     EXPECT_EQ(published[135 * 576 + 288], 0xFFFFFFU);
+    for (UINTN y = 0; y < 432; ++y) {
+        for (UINTN x = 0; x < 576; ++x) {
+            ASSERT_EQ(published[y * 576 + x], machine.display.Pixel(672 + x, 196 + y)) << x << "," << y;
+        }
+    }
+    // The logo was scaled in the room after the file, which has to be blank again.
+    const ByteSpan file = GetBmpFileBytes(reinterpret_cast<void*>(gBgrtTable->ImageAddress));
+    const ByteSpan room(file.data() + file.size(), kMinLogoCaptureSize - file.size());
+    EXPECT_TRUE(std::ranges::all_of(room, [](UINT8 byte) { return byte == 0; }));
 }
 
 TEST_F(PostPicturesTest, ThePlainLogoHasBadgesAndTheKeyLineButNoBgrt) {
