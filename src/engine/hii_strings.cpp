@@ -1,6 +1,7 @@
 #include "engine/hii_strings.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <utility>
 
@@ -55,11 +56,22 @@ public:
 
     EFI_STATUS Get(EFI_STRING_ID id, std::string_view language, std::u16string& text) const {
         const std::string code(language);
-        PoolBuffer buffer = PoolBuffer::Allocate(kUsualTextSize);
-        const EFI_STATUS status = QueryIntoBuffer(buffer, [&](UINTN* size, void* data) {
+        const auto query = [&](UINTN* size, void* data) {
             return gHiiString->GetString(gHiiString, code.c_str(), handle_, id, static_cast<CHAR16*>(data), size,
                                          nullptr);
-        });
+        };
+        // A page's rows read hundreds of texts; those that fit here take no pool buffer of their own.
+        std::array<CHAR16, kUsualTextSize / sizeof(CHAR16)> usual{};
+        UINTN size = sizeof(usual);
+        EFI_STATUS status = query(&size, usual.data());
+        if (status != EFI_BUFFER_TOO_SMALL || size <= sizeof(usual)) {
+            text = EFI_ERROR(status)
+                       ? std::u16string()
+                       : LoadString16({reinterpret_cast<const UINT8*>(usual.data()), std::min(size, sizeof(usual))});
+            return status;
+        }
+        PoolBuffer buffer = PoolBuffer::Allocate(size);
+        status = QueryIntoBuffer(buffer, query);
         text = LoadString16(buffer.span());
         return status;
     }

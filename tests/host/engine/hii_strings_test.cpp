@@ -25,11 +25,16 @@ TEST(MatchLanguageTest, PrefersTheExactCodeAndThenDropsSubtags) {
 }
 
 TEST_F(HiiStringsTest, FetchesInTheCachedLanguageAndFallsBackToEnglish) {
+    // Texts that just fit the usual buffer, its terminator included, and those just past it.
     const std::u16string long_text(500, u'x');
-    const EFI_HII_HANDLE english_only = machine.hii.AddStrings({u"One", long_text});
+    const std::u16string fitting(127, u'f');
+    const std::u16string past(128, u'p');
+    const EFI_HII_HANDLE english_only = machine.hii.AddStrings({u"One", long_text, fitting, past});
     EXPECT_EQ(GetHiiString(english_only, 1), u"One");
     EXPECT_EQ(GetHiiString(english_only, 2), long_text);
-    EXPECT_EQ(GetHiiString(english_only, 3), std::nullopt);
+    EXPECT_EQ(GetHiiString(english_only, 3), fitting);
+    EXPECT_EQ(GetHiiString(english_only, 4), past);
+    EXPECT_EQ(GetHiiString(english_only, 5), std::nullopt);
 
     machine.nvram.Set(kPlatformLang, ByteWriter().String8("de-DE").bytes());
     EXPECT_EQ(GetEngineString(kStrLanguageName), u"Français");
