@@ -76,16 +76,21 @@ public:
     // Null when neither a freed block nor a fresh one is at hand.
     void* Take(size_t size) {
         const size_t index = ClassOf(size);
-        const ScopedTpl exclusive(TPL_NOTIFY);
         void* block = nullptr;
-        if (FreeBlock* freed = free_[index]) {
-            free_[index] = freed->next;
-            if (HeaderOf(freed).allocation) {
-                held_ -= CapacityOf(index);
+        if (Acquire()) {
+            AdoptDeferred();
+            if (FreeBlock* freed = free_[index]) {
+                free_[index] = freed->next;
+                if (HeaderOf(freed).allocation) {
+                    held_ -= CapacityOf(index);
+                }
+                block = freed;
+            } else {
+                block = index < kCutClasses ? Cut(CapacityOf(index)) : AllocatePooled(CapacityOf(index));
             }
-            block = freed;
+            Release();
         } else {
-            block = index < kCutClasses ? Cut(CapacityOf(index)) : AllocatePooled(CapacityOf(index));
+            block = AllocatePooled(CapacityOf(index));
         }
         if (block) {
             HeaderOf(block).size = size;
@@ -97,19 +102,29 @@ public:
     bool Keep(void* block) {
         const size_t index = ClassOf(HeaderOf(block).size);
         const bool pooled = HeaderOf(block).allocation != nullptr;
-        const ScopedTpl exclusive(TPL_NOTIFY);
-        if (pooled && held_ + CapacityOf(index) > kMostHeld) {
-            return false;
+        if (!Acquire()) {
+            if (pooled) {
+                return false;
+            }
+            Defer(block);
+            return true;
         }
-        if (pooled) {
+        const bool kept = !pooled || held_ + CapacityOf(index) <= kMostHeld;
+        if (kept && pooled) {
             held_ += CapacityOf(index);
         }
-        free_[index] = ::new (block) FreeBlock{free_[index]};
-        return true;
+        if (kept) {
+            Push(index, block);
+        }
+        Release();
+        return kept;
     }
 
     // Gives the kept blocks of the pool back; those cut from chunks stay.
     void ReleasePooled() {
+        if (!Acquire()) {
+            return;
+        }
         for (FreeBlock*& head : free_) {
             for (FreeBlock** link = &head; *link;) {
                 FreeBlock* block = *link;
@@ -122,12 +137,14 @@ public:
             }
         }
         held_ = 0;
+        Release();
     }
 
     // Only once no block is in use any more.
     void Reset() {
         ReleasePooled();
         free_ = {};
+        deferred_ = nullptr;
         while (Chunk* chunk = chunks_) {
             chunks_ = chunk->previous;
             gBS->FreePages(reinterpret_cast<EFI_PHYSICAL_ADDRESS>(chunk), kChunkPages);
@@ -166,6 +183,30 @@ private:
         return index < kFineClasses ? (index + 1) * kFineStep : kFineLimit + (index - kFineClasses + 1) * kCoarseStep;
     }
 
+    // The lists belong to one caller at a time. A notify function that runs while they change, and only then, takes
+    // its blocks from the pool itself, and a block cut from a chunk that it frees waits on a list of its own. Raising
+    // the TPL around each block instead cost two calls to the firmware. One processor runs boot services, so an
+    // interruption ends before what it interrupted goes on.
+    bool Acquire() { return !__atomic_exchange_n(&busy_, true, __ATOMIC_ACQUIRE); }
+    void Release() { __atomic_store_n(&busy_, false, __ATOMIC_RELEASE); }
+
+    void Push(size_t index, void* block) { free_[index] = ::new (block) FreeBlock{free_[index]}; }
+
+    void Defer(void* block) {
+        auto* freed = ::new (block) FreeBlock{__atomic_load_n(&deferred_, __ATOMIC_RELAXED)};
+        while (
+            !__atomic_compare_exchange_n(&deferred_, &freed->next, freed, false, __ATOMIC_RELEASE, __ATOMIC_RELAXED)) {
+        }
+    }
+
+    void AdoptDeferred() {
+        for (FreeBlock* block = __atomic_exchange_n(&deferred_, nullptr, __ATOMIC_ACQUIRE); block;) {
+            FreeBlock* next = block->next;
+            Push(ClassOf(HeaderOf(block).size), block);
+            block = next;
+        }
+    }
+
     // A block of the chunk, its header without a pool allocation; from the pool when no pages are left.
     void* Cut(size_t capacity) {
         const size_t space = kHeaderSpace + capacity;
@@ -186,6 +227,8 @@ private:
 
     std::array<FreeBlock*, kClasses> free_{};
     size_t held_ = 0;
+    bool busy_ = false;
+    FreeBlock* deferred_ = nullptr;
     Chunk* chunks_ = nullptr;
     std::span<char> cut_;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "tests/support/firmware_test.h"
@@ -170,6 +171,33 @@ TEST_F(Heap, SmallBlocksAreCutFromChunksAndAFreedOneServesTheNextRequestOfItsCla
     // A reset gives the chunks back.
     machine.ReleaseFirmwareState();
     EXPECT_EQ(machine.memory.bytes_in_use(), before);
+}
+
+// The firmware's call for a block of the pool stands for a notify function that runs while the lists change.
+TEST_F(Heap, WorkThatInterruptsTheListsTakesThePoolAndWhatItFreesComesBackLater) {
+    void* cut = AllocateHeapBlock(64);
+    void* interrupting = nullptr;
+    size_t pool_taken = 0;
+    bool interrupted = false;
+    machine.memory.refuse = [&](size_t) {
+        if (!std::exchange(interrupted, true)) {
+            const size_t before = machine.memory.bytes_in_use();
+            interrupting = AllocateHeapBlock(48);
+            pool_taken = machine.memory.bytes_in_use() - before;
+            FreeHeapBlock(cut);
+        }
+        return false;
+    };
+    void* pooled = AllocateHeapBlock(5000);
+    machine.memory.refuse = nullptr;
+    ASSERT_TRUE(interrupted);
+    ASSERT_NE(interrupting, nullptr);
+    EXPECT_EQ(pool_taken, 48u + 32u);
+    Fill(interrupting, 48, 4);
+    EXPECT_EQ(AllocateHeapBlock(64), cut);
+    FreeHeapBlock(cut);
+    FreeHeapBlock(interrupting);
+    FreeHeapBlock(pooled);
 }
 
 TEST_F(Heap, FreedBlocksOfThePoolAreKeptOnlyUpToABoundAndGoBackOnRelease) {
