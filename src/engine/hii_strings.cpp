@@ -1,7 +1,9 @@
 #include "engine/hii_strings.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "engine/languages.h"
@@ -30,7 +32,15 @@ constexpr size_t kUsualTextSize = 256;
 // service far more than a read.
 std::map<std::pair<EFI_HII_HANDLE, EFI_STRING_ID>, std::u16string> gEngineTextsEverywhere;
 
+// What GetHiiString answered while an HiiStringReuse lives, by handle, id and language.
+struct ReusedStrings {
+    int Users = 0;
+    std::map<std::tuple<EFI_HII_HANDLE, EFI_STRING_ID, std::string>, std::optional<std::u16string>> Answers;
+};
+ReusedStrings gReused;
+
 const StateReset kReset([] {
+    gReused = {};
     gEngineTextsEverywhere.clear();
     gEngineHiiHandle = nullptr;
     gHiiFont = nullptr;
@@ -55,11 +65,22 @@ public:
 
     EFI_STATUS Get(EFI_STRING_ID id, std::string_view language, std::u16string& text) const {
         const std::string code(language);
-        PoolBuffer buffer = PoolBuffer::Allocate(kUsualTextSize);
-        const EFI_STATUS status = QueryIntoBuffer(buffer, [&](UINTN* size, void* data) {
+        const auto query = [&](UINTN* size, void* data) {
             return gHiiString->GetString(gHiiString, code.c_str(), handle_, id, static_cast<CHAR16*>(data), size,
                                          nullptr);
-        });
+        };
+        // A page's rows read hundreds of texts; those that fit here take no pool buffer of their own.
+        std::array<CHAR16, kUsualTextSize / sizeof(CHAR16)> usual{};
+        UINTN size = sizeof(usual);
+        EFI_STATUS status = query(&size, usual.data());
+        if (status != EFI_BUFFER_TOO_SMALL || size <= sizeof(usual)) {
+            text = EFI_ERROR(status)
+                       ? std::u16string()
+                       : LoadString16({reinterpret_cast<const UINT8*>(usual.data()), std::min(size, sizeof(usual))});
+            return status;
+        }
+        PoolBuffer buffer = PoolBuffer::Allocate(size);
+        status = QueryIntoBuffer(buffer, query);
         text = LoadString16(buffer.span());
         return status;
     }
@@ -68,6 +89,7 @@ public:
     bool IsEngines() const { return handle_ != nullptr && handle_ == gEngineHiiHandle; }
 
     EFI_STRING_ID Set(EFI_STRING_ID id, const std::string& language, const std::u16string& text) const {
+        ForgetReusedHiiStrings();
         if (IsEngines()) {
             gEngineTextsEverywhere.erase({handle_, id});
         }
@@ -131,12 +153,24 @@ const std::string& GetCurrentLanguage() {
     return gCachedLanguage;
 }
 
-std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view language) {
-    if (id == kNoString || EFI_ERROR(LocateHiiProtocols())) {
-        return std::nullopt;
+HiiStringReuse::HiiStringReuse() {
+    ++gReused.Users;
+}
+
+HiiStringReuse::~HiiStringReuse() {
+    if (--gReused.Users == 0) {
+        gReused.Answers.clear();
     }
+}
+
+void ForgetReusedHiiStrings() {
+    gReused.Answers.clear();
+}
+
+namespace {
+
+std::optional<std::u16string> ReadHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, const std::string& wanted) {
     const StringPackages packages(handle);
-    const std::string wanted = language.empty() ? GetCurrentLanguage() : Narrow(language);
     std::u16string text;
     const EFI_STATUS status = wanted.empty() ? EFI_NOT_FOUND : packages.Get(id, wanted, text);
     if (!EFI_ERROR(status)) {
@@ -151,6 +185,25 @@ std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID 
     }
     // The string service refuses id 0, which forms use for a prompt or help that is simply blank.
     return status == EFI_INVALID_PARAMETER ? std::optional(std::u16string()) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view language) {
+    if (id == kNoString || EFI_ERROR(LocateHiiProtocols())) {
+        return std::nullopt;
+    }
+    std::string wanted = language.empty() ? GetCurrentLanguage() : Narrow(language);
+    if (gReused.Users == 0) {
+        return ReadHiiString(handle, id, wanted);
+    }
+    auto key = std::tuple(handle, id, std::move(wanted));
+    if (const auto known = gReused.Answers.find(key); known != gReused.Answers.end()) {
+        return known->second;
+    }
+    std::optional<std::u16string> text = ReadHiiString(handle, id, std::get<std::string>(key));
+    gReused.Answers.emplace(std::move(key), text);
+    return text;
 }
 
 std::u16string GetEngineString(EFI_STRING_ID id) {
@@ -235,6 +288,7 @@ EFI_STATUS SetStringInPackageLanguages(EFI_HII_HANDLE handle, EFI_STRING_ID id, 
         if (language.empty()) {
             continue;
         }
+        ForgetReusedHiiStrings();
         if (packages.IsEngines()) {
             gEngineTextsEverywhere.erase({packages.Handle(), id});
         }

@@ -35,6 +35,19 @@ const std::string& GetCurrentLanguage();
 // The string in `language` (empty: the current one), else in English.
 std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID id, std::u16string_view language = {});
 
+// While one lives, GetHiiString answers a question that it was asked before from what it answered then: one pass that
+// shows a page reads the same option names row after row, and each read costs the string service far more. A string
+// that this driver writes, and any call into a driver's form callback, which may write its own, end what is known.
+class HiiStringReuse {
+public:
+    HiiStringReuse();
+    ~HiiStringReuse();
+    HiiStringReuse(const HiiStringReuse&) = delete;
+    HiiStringReuse& operator=(const HiiStringReuse&) = delete;
+};
+// For what may have changed the strings behind the reuse's back.
+void ForgetReusedHiiStrings();
+
 // One of the driver's own strings in the current language; empty when it cannot be read.
 std::u16string GetEngineString(EFI_STRING_ID id);
 

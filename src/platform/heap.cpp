@@ -1,9 +1,13 @@
 #include "platform/heap.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <new>
+#include <span>
 
 #include "platform/services.h"
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -56,10 +60,191 @@ void* AllocatePooled(size_t size) {
     return block;
 }
 
+// Small blocks that were freed wait here for the next request of their class instead of going back to the pool. On
+// the emulated board the pool takes some 3 us for each block and clears it on the way in and out, and a page of rows
+// takes and gives back thousands; where the pool has no freed block of a size at hand it takes about 50 us to find
+// one, which is what the first opening of a page paid. So the smallest classes, where most of the driver's objects and
+// texts lie, are cut from chunks of pages instead, many blocks for one call to the firmware, and stay in their class
+// once freed. The larger classes come from the pool, and only a bounded number of bytes of them are kept. Each class
+// serves every size up to its capacity, so that a block freed by one request fits the next of a similar size.
+class BlockCache {
+public:
+    static constexpr size_t kLargest = 8192;
+
+    static bool Holds(size_t size) { return size <= kLargest; }
+
+    // Null when neither a freed block nor a fresh one is at hand.
+    void* Take(size_t size) {
+        const size_t index = ClassOf(size);
+        void* block = nullptr;
+        if (Acquire()) {
+            AdoptDeferred();
+            if (FreeBlock* freed = free_[index]) {
+                free_[index] = freed->next;
+                if (HeaderOf(freed).allocation) {
+                    held_ -= CapacityOf(index);
+                }
+                block = freed;
+            } else {
+                block = index < kCutClasses ? Cut(CapacityOf(index)) : AllocatePooled(CapacityOf(index));
+            }
+            Release();
+        } else {
+            block = AllocatePooled(CapacityOf(index));
+        }
+        if (block) {
+            HeaderOf(block).size = size;
+        }
+        return block;
+    }
+
+    // False for a block of the pool that the cache has no room for: it then goes back to the pool.
+    bool Keep(void* block) {
+        const size_t index = ClassOf(HeaderOf(block).size);
+        const bool pooled = HeaderOf(block).allocation != nullptr;
+        if (!Acquire()) {
+            if (pooled) {
+                return false;
+            }
+            Defer(block);
+            return true;
+        }
+        const bool kept = !pooled || held_ + CapacityOf(index) <= kMostHeld;
+        if (kept && pooled) {
+            held_ += CapacityOf(index);
+        }
+        if (kept) {
+            Push(index, block);
+        }
+        Release();
+        return kept;
+    }
+
+    // Gives the kept blocks of the pool back; those cut from chunks stay.
+    void ReleasePooled() {
+        if (!Acquire()) {
+            return;
+        }
+        for (FreeBlock*& head : free_) {
+            for (FreeBlock** link = &head; *link;) {
+                FreeBlock* block = *link;
+                if (void* allocation = HeaderOf(block).allocation) {
+                    *link = block->next;
+                    gBS->FreePool(allocation);
+                } else {
+                    link = &block->next;
+                }
+            }
+        }
+        held_ = 0;
+        Release();
+    }
+
+    // Only once no block is in use any more.
+    void Reset() {
+        ReleasePooled();
+        free_ = {};
+        deferred_ = nullptr;
+        while (Chunk* chunk = chunks_) {
+            chunks_ = chunk->previous;
+            gBS->FreePages(reinterpret_cast<EFI_PHYSICAL_ADDRESS>(chunk), kChunkPages);
+        }
+        cut_ = {};
+    }
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    struct Chunk {
+        Chunk* previous;
+    };
+
+    static constexpr size_t kFineStep = 16;
+    static constexpr size_t kFineLimit = 1024;
+    static constexpr size_t kCoarseStep = 256;
+    static constexpr size_t kFineClasses = kFineLimit / kFineStep;
+    static constexpr size_t kClasses = kFineClasses + (kLargest - kFineLimit) / kCoarseStep;
+    static constexpr size_t kCutClasses = kFineClasses;
+    static constexpr UINTN kChunkPages = 16;
+    static constexpr size_t kChunkSize = kChunkPages * EFI_PAGE_SIZE;
+    static constexpr size_t kChunkHeaderSpace = (sizeof(Chunk) + kAlignment - 1) / kAlignment * kAlignment;
+    // Bounds what the larger classes keep, which no other request can use.
+    static constexpr size_t kMostHeld = size_t{1} << 20;
+
+    static size_t ClassOf(size_t size) {
+        if (size <= kFineLimit) {
+            return (std::max<size_t>(size, 1) + kFineStep - 1) / kFineStep - 1;
+        }
+        return kFineClasses + (size - kFineLimit + kCoarseStep - 1) / kCoarseStep - 1;
+    }
+
+    static size_t CapacityOf(size_t index) {
+        return index < kFineClasses ? (index + 1) * kFineStep : kFineLimit + (index - kFineClasses + 1) * kCoarseStep;
+    }
+
+    // The lists belong to one caller at a time. A notify function that runs while they change, and only then, takes
+    // its blocks from the pool itself, and a block cut from a chunk that it frees waits on a list of its own. Raising
+    // the TPL around each block instead cost two calls to the firmware. One processor runs boot services, so an
+    // interruption ends before what it interrupted goes on.
+    bool Acquire() { return !__atomic_exchange_n(&busy_, true, __ATOMIC_ACQUIRE); }
+    void Release() { __atomic_store_n(&busy_, false, __ATOMIC_RELEASE); }
+
+    void Push(size_t index, void* block) { free_[index] = ::new (block) FreeBlock{free_[index]}; }
+
+    void Defer(void* block) {
+        auto* freed = ::new (block) FreeBlock{__atomic_load_n(&deferred_, __ATOMIC_RELAXED)};
+        while (
+            !__atomic_compare_exchange_n(&deferred_, &freed->next, freed, false, __ATOMIC_RELEASE, __ATOMIC_RELAXED)) {
+        }
+    }
+
+    void AdoptDeferred() {
+        for (FreeBlock* block = __atomic_exchange_n(&deferred_, nullptr, __ATOMIC_ACQUIRE); block;) {
+            FreeBlock* next = block->next;
+            Push(ClassOf(HeaderOf(block).size), block);
+            block = next;
+        }
+    }
+
+    // A block of the chunk, its header without a pool allocation; from the pool when no pages are left.
+    void* Cut(size_t capacity) {
+        const size_t space = kHeaderSpace + capacity;
+        if (cut_.size() < space) {
+            EFI_PHYSICAL_ADDRESS address = 0;
+            if (EFI_ERROR(gBS->AllocatePages(AllocateAnyPages, EfiBootServicesData, kChunkPages, &address))) {
+                return AllocatePooled(capacity);
+            }
+            auto* chunk = reinterpret_cast<Chunk*>(address);
+            chunks_ = ::new (chunk) Chunk{chunks_};
+            cut_ = {reinterpret_cast<char*>(chunk) + kChunkHeaderSpace, kChunkSize - kChunkHeaderSpace};
+        }
+        void* block = cut_.data() + kHeaderSpace;
+        cut_ = cut_.subspan(space);
+        HeaderOf(block) = {nullptr, capacity};
+        return block;
+    }
+
+    std::array<FreeBlock*, kClasses> free_{};
+    size_t held_ = 0;
+    bool busy_ = false;
+    FreeBlock* deferred_ = nullptr;
+    Chunk* chunks_ = nullptr;
+    std::span<char> cut_;
+};
+
+constinit BlockCache gCache;
+
+// The memory that the blocks came from does not outlive a reset.
+const StateReset kReset([] { gCache.Reset(); });
+
 }  // namespace
 
 void* AllocateHeapBlock(size_t size) {
-    return IsPaged(size) ? AllocatePaged(size) : AllocatePooled(size);
+    if (IsPaged(size)) {
+        return AllocatePaged(size);
+    }
+    return BlockCache::Holds(size) ? gCache.Take(size) : AllocatePooled(size);
 }
 
 void FreeHeapBlock(void* block) {
@@ -69,9 +254,13 @@ void FreeHeapBlock(void* block) {
     const BlockHeader header = HeaderOf(block);
     if (IsPaged(header.size)) {
         gBS->FreePages(reinterpret_cast<EFI_PHYSICAL_ADDRESS>(header.allocation), PagesFor(header.size));
-    } else {
+    } else if (!BlockCache::Holds(header.size) || !gCache.Keep(block)) {
         gBS->FreePool(header.allocation);
     }
+}
+
+void ReleaseCachedHeapBlocks() {
+    gCache.ReleasePooled();
 }
 
 // From the memory map rather than by taking the block: the firmware takes a few milliseconds for each MB given back.

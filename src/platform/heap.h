@@ -12,8 +12,12 @@ inline constexpr size_t kPagedBlockSize = size_t{256} << 10;
 
 // Null when the firmware has no memory left.
 void* AllocateHeapBlock(size_t size);
-// Takes null, and blocks from AllocateHeapBlock or ResizeHeapBlock only.
+// Takes null, and blocks from AllocateHeapBlock or ResizeHeapBlock only. Small blocks are kept for later requests of a
+// similar size rather than given back.
 void FreeHeapBlock(void* block);
+// Gives the kept blocks that came from the pool back to the firmware. The smallest ones, cut from pages of their own,
+// stay.
+void ReleaseCachedHeapBlocks();
 // Whether a free range of that size is left now, for work that outside input sizes and that is then done in many
 // small blocks, each of which would end the driver if it failed.
 bool HeapHasRoomFor(size_t size);

@@ -126,6 +126,7 @@ EFI_STATUS CallConfigAccessCallback(CallbackContext context, EFI_QUESTION_ID que
         status = access->Callback(access, action, question_id, type, value, &request);
         gBrowserAction = 0;
     }
+    ForgetReusedHiiStrings();
     PopCallbackContext();
     if (!EFI_ERROR(status)) {
         PurgeRemovedFormSets();

@@ -1,5 +1,6 @@
 #include "setup/items/item_tree.h"
 
+#include "engine/hii_strings.h"
 #include "platform/scope.h"
 #include "setup/items/item_events.h"
 #include "setup/items/page_table.h"
@@ -189,6 +190,7 @@ void RefreshItemTree(SETUP_ITEM& tree) {
 }
 
 void BuildItemTree(SETUP_ITEM& tree) {
+    const HiiStringReuse reuse;
     RefreshTree(tree, true);
 }
 
@@ -206,6 +208,8 @@ void MarkChangedItems(SETUP_ITEM& tree) {
 
 void RefreshChangedItems(SETUP_ITEM& tree) {
     if (tree.Root().Node()) {
+        // A text that changed is read once to find the change and once more to show it.
+        const HiiStringReuse reuse;
         MarkChangedItems(tree);
         RefreshItemTree(tree);
     }

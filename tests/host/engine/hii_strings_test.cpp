@@ -25,11 +25,16 @@ TEST(MatchLanguageTest, PrefersTheExactCodeAndThenDropsSubtags) {
 }
 
 TEST_F(HiiStringsTest, FetchesInTheCachedLanguageAndFallsBackToEnglish) {
+    // Texts that just fit the usual buffer, its terminator included, and those just past it.
     const std::u16string long_text(500, u'x');
-    const EFI_HII_HANDLE english_only = machine.hii.AddStrings({u"One", long_text});
+    const std::u16string fitting(127, u'f');
+    const std::u16string past(128, u'p');
+    const EFI_HII_HANDLE english_only = machine.hii.AddStrings({u"One", long_text, fitting, past});
     EXPECT_EQ(GetHiiString(english_only, 1), u"One");
     EXPECT_EQ(GetHiiString(english_only, 2), long_text);
-    EXPECT_EQ(GetHiiString(english_only, 3), std::nullopt);
+    EXPECT_EQ(GetHiiString(english_only, 3), fitting);
+    EXPECT_EQ(GetHiiString(english_only, 4), past);
+    EXPECT_EQ(GetHiiString(english_only, 5), std::nullopt);
 
     machine.nvram.Set(kPlatformLang, ByteWriter().String8("de-DE").bytes());
     EXPECT_EQ(GetEngineString(kStrLanguageName), u"Français");
@@ -125,4 +130,42 @@ TEST_F(HiiStringsTest, ATextAddedEverywhereIsKnownToBeThere) {
     EXPECT_EQ(SetStringAllLanguages(kEngineStrings, apart, u"Drive"), apart);
     EXPECT_EQ(machine.hii.Text(gEngineHiiHandle, apart, "ja-JP"), u"Drive");
     EXPECT_EQ(machine.hii.string_reads, 1 + 4);
+}
+
+TEST_F(HiiStringsTest, WhileReusedAStringIsReadOnceUntilThisDriverMayHaveChangedIt) {
+    const EFI_HII_HANDLE handle = machine.hii.AddStrings({u"Enabled", u"Disabled"});
+    const auto reads_for = [this](const auto& step) {
+        const int before = machine.hii.string_reads;
+        step();
+        return machine.hii.string_reads - before;
+    };
+    const auto row = [&] {
+        EXPECT_EQ(GetHiiString(handle, 1), u"Enabled");
+        EXPECT_EQ(GetHiiString(handle, 2), u"Disabled");
+        EXPECT_EQ(GetHiiString(handle, 3), std::nullopt);
+    };
+    const int one_row = reads_for(row);
+    EXPECT_EQ(reads_for(row), one_row);
+    const int one_read = reads_for([&] { GetHiiString(handle, 1); });
+    {
+        const HiiStringReuse reuse;
+        EXPECT_EQ(reads_for([&] {
+                      for (int rows = 0; rows < 3; ++rows) {
+                          row();
+                      }
+                  }),
+                  one_row);
+        // Each language is a question of its own.
+        EXPECT_GT(reads_for([&] { EXPECT_EQ(GetHiiString(handle, 2, u"en"), u"Disabled"); }), 0);
+
+        EXPECT_EQ(SetHiiString(handle, 1, u"en-US", u"On"), 1);
+        EXPECT_EQ(GetHiiString(handle, 1), u"On");
+        {
+            const HiiStringReuse inner;
+        }
+        EXPECT_EQ(reads_for([&] { GetHiiString(handle, 1); }), 0);
+        ForgetReusedHiiStrings();
+        EXPECT_EQ(reads_for([&] { GetHiiString(handle, 1); }), one_read);
+    }
+    EXPECT_EQ(reads_for([&] { GetHiiString(handle, 1), GetHiiString(handle, 1); }), 2 * one_read);
 }

@@ -359,6 +359,15 @@ TEST_F(DriverFormsTest, TheEditBoxTakesOverTheCallersTextsUpToTheLongestString) 
     Press(SCAN_ESC);
 }
 
+TEST_F(DriverFormsTest, AStringThatACallbackChangesIsReadAgainEvenWhileStringsAreReused) {
+    OpenForm(ActionRow());
+    const EFI_STRING_ID prompt = TestFormSet::kFirstText;
+    const HiiStringReuse reuse;
+    ASSERT_EQ(GetHiiString(driver.handle, prompt), u"Do It");
+    WhenActivated([&] { gHiiString->SetString(gHiiString, driver.handle, prompt, "en-US", u"Done", nullptr); });
+    EXPECT_EQ(GetHiiString(driver.handle, prompt), u"Done");
+}
+
 TEST_F(DriverFormsTest, TheOpenPageFollowsItsFormSet) {
     const Ifr action = ActionRow();
     const Ifr added = Wide(u"Added", kCounter, UI_BASE_UNSIGNED);
