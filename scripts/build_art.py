@@ -156,8 +156,10 @@ def stretch_rows(png, height):
         weight = (fixed >> 12) & 0xF
         above, below = pixels[upper * stride:(upper + 1) * stride], pixels[lower * stride:(lower + 1) * stride]
         stretched += bytes((a * (16 - weight) + b * weight) >> 4 for a, b in zip(above, below))
+    # Without the alpha channel that is opaque anyway, the driver inflates a quarter less and need not look for
+    # transparent pixels.
     encoded = io.BytesIO()
-    Image.frombytes("RGBA", (width, height), bytes(stretched)).save(encoded, "png")
+    Image.frombytes("RGBA", (width, height), bytes(stretched)).convert("RGB").save(encoded, "png")
     return encoded.getvalue()
 
 

@@ -71,8 +71,9 @@ bool DecodeWithSkia(ByteSpan file, SkBitmap& bitmap) {
     if (!ReadPixels(*codec, wanted, bitmap)) {
         return false;
     }
-    // An opaque picture is copied instead of blended, and spares painting what lies under it.
-    if (SkBitmap::ComputeIsOpaque(bitmap)) {
+    // An opaque picture is copied instead of blended, and spares painting what lies under it. A format without alpha
+    // is opaque already, and its pixels need not be looked through.
+    if (alpha == kOpaque_SkAlphaType || SkBitmap::ComputeIsOpaque(bitmap)) {
         bitmap.setAlphaType(kOpaque_SkAlphaType);
     }
     return true;

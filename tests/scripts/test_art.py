@@ -50,7 +50,8 @@ def test_a_resampled_picture_mixes_the_two_nearest_rows_in_sixteenths(tmp_path):
 
     package = (tmp_path / f"out/files/{PACKAGE}.raw").read_bytes()
     _, _, _, offset, size = struct.unpack_from("<HBBII", package, 8)
-    picture = Image.open(io.BytesIO(package[offset : offset + size])).convert("RGB")
+    picture = Image.open(io.BytesIO(package[offset : offset + size]))
+    assert picture.mode == "RGB"
     # The middle row falls half-way between the last red row and the first blue one.
     assert [picture.getpixel((0, y)) for y in range(picture.height)] == [(255, 0, 0), (127, 0, 127), (0, 0, 255)]
 

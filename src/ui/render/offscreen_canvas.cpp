@@ -12,6 +12,7 @@
 
 #include "platform/pool.h"
 #include "platform/state_reset.h"
+#include "ui/render/pixel_arena.h"
 #include "ui/render/pool_bitmap.h"
 #include "ui/render/skia_geometry.h"
 
@@ -26,7 +27,8 @@ public:
         const auto kept = std::span(spares_).first(count_);
         const auto spare = std::ranges::find(kept, bytes, &SPARE::Bytes);
         if (spare == kept.end()) {
-            return AllocateZeroPool(bytes);
+            void* fresh = Arena().Allocate(bytes);
+            return fresh ? fresh : AllocateZeroPool(bytes);
         }
         void* pixels = spare->Pixels;
         held_ -= bytes;
@@ -36,17 +38,22 @@ public:
 
     void Give(void* pixels, size_t bytes) {
         if (!accepting_ || bytes > kLargestSpare || held_ + bytes > kMostHeld || count_ == spares_.size()) {
-            FreePoolAndClear(&pixels);
+            Drop(pixels);
             return;
         }
         held_ += bytes;
         spares_[count_++] = {pixels, bytes};
     }
 
+    void Reset() {
+        Release();
+        Arena().Reset();
+    }
+
     // What is dropped from now on goes back to the pool, until the next canvas is made.
     void Release() {
         for (SPARE& spare : std::span(spares_).first(count_)) {
-            FreePoolAndClear(&spare.Pixels);
+            Drop(std::exchange(spare.Pixels, nullptr));
         }
         count_ = 0;
         held_ = 0;
@@ -54,6 +61,18 @@ public:
     }
 
 private:
+    // Never destroyed: canvases held by other modules' state may give their pixels back after this module's end.
+    static CPixelArena& Arena() {
+        static auto* const arena = new CPixelArena;
+        return *arena;
+    }
+
+    void Drop(void* pixels) {
+        if (!Arena().Free(pixels)) {
+            FreePoolAndClear(&pixels);
+        }
+    }
+
     static constexpr size_t kMostHeld = 2 << 20;
     static constexpr size_t kLargestSpare = 256 << 10;
 
@@ -71,7 +90,7 @@ private:
 
 SparePixels gSparePixels;
 
-const StateReset kReset([] { gSparePixels.Release(); });
+const StateReset kReset([] { gSparePixels.Reset(); });
 
 bool AllocateCanvasPixels(SkBitmap& bitmap, int width, int height) {
     bitmap.reset();

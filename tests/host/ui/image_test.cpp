@@ -21,8 +21,8 @@ using testing::ElementsAre;
 
 constexpr EFI_GUID kFile = Guid("0F1E2D3C-4B5A-4978-8796-A5B4C3D2E1F0");
 
-Bytes MakePng(UINT32 width, UINT32 height, UINT32 argb) {
-    png_image image{.version = PNG_IMAGE_VERSION, .width = width, .height = height, .format = PNG_FORMAT_BGRA};
+Bytes MakePng(UINT32 width, UINT32 height, UINT32 argb, UINT32 format = PNG_FORMAT_BGRA) {
+    png_image image{.version = PNG_IMAGE_VERSION, .width = width, .height = height, .format = format};
     const std::vector<UINT32> pixels(size_t{width} * height, argb);
     Bytes file(PNG_IMAGE_PNG_SIZE_MAX(image));
     png_alloc_size_t size = file.size();
@@ -84,6 +84,26 @@ TEST_F(ImageTest, DecodesGoodFilesAndRefusesHostileOnes) {
     };
     for (const Bytes& file : kHostile) {
         EXPECT_EQ(DecodeImage(file), nullptr) << &file - kHostile;
+    }
+}
+
+TEST_F(ImageTest, APictureIsMarkedOpaqueWhenItsFormatOrEveryPixelIs) {
+    struct Case {
+        Bytes File;
+        UINT32 Color;
+        bool Opaque;
+    };
+    const Case kCases[] = {
+        // A file without alpha: the pixel's first three bytes are its blue, green and red.
+        {MakePng(1, 1, 0x00563412, PNG_FORMAT_BGR), 0xFF563412, true},
+        {MakePng(2, 2, 0xFF563412), 0xFF563412, true},
+        {MakePng(2, 2, 0x80FFFFFF), 0x80FFFFFF, false},
+    };
+    for (const Case& test : kCases) {
+        const std::unique_ptr<SkBitmap> picture = DecodeImage(test.File);
+        ASSERT_NE(picture, nullptr) << &test - kCases;
+        EXPECT_EQ(picture->getColor(0, 0), test.Color) << &test - kCases;
+        EXPECT_EQ(picture->isOpaque(), test.Opaque) << &test - kCases;
     }
 }
 
