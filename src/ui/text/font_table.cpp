@@ -5,6 +5,7 @@
 #include <SkStream.h>
 #include <SkTypeface.h>
 
+#include <array>
 #include <vector>
 
 #include "platform/firmware_files.h"
@@ -13,9 +14,14 @@
 
 namespace {
 
+// The first two are drawn with on every page; the display face only where a page asks for it, so it is read then.
+constexpr std::array kFontFiles = {kRegularFontGuid, kBoldFontGuid, kDisplayFontGuid};
+constexpr size_t kFontsReadAtLoad = 2;
+
 struct FONT_TABLE_ENTRY {
     EFI_GUID FontFile;
-    sk_sp<SkTypeface> Typeface;
+    // Empty until the file has been looked for; null when it was missing or no font.
+    std::optional<sk_sp<SkTypeface>> Typeface;
 };
 
 std::vector<FONT_TABLE_ENTRY> gFontTable;
@@ -35,6 +41,13 @@ sk_sp<SkTypeface> LoadTypeface(PoolBuffer file) {
     return file ? MakeTypeface(SkData::MakeWithProc(file.Release(), size, release, nullptr)) : nullptr;
 }
 
+SkTypeface* TypefaceOf(FONT_TABLE_ENTRY& entry) {
+    if (!entry.Typeface) {
+        entry.Typeface = LoadTypeface(ReadFirmwareFileSection(entry.FontFile));
+    }
+    return entry.Typeface->get();
+}
+
 SkTypeface* GetBuiltInTypeface() {
     if (!gBuiltInTypeface) {
         const ByteSpan font = VfsOpenForRead(kBuiltInFontName)->GetBuiltInData();
@@ -47,10 +60,11 @@ SkTypeface* GetBuiltInTypeface() {
 
 void LoadSetupFonts() {
     gFontTable.clear();
-    for (const EFI_GUID& file : {kRegularFontGuid, kBoldFontGuid, kDisplayFontGuid}) {
-        if (sk_sp<SkTypeface> typeface = LoadTypeface(ReadFirmwareFileSection(file))) {
-            gFontTable.push_back({file, std::move(typeface)});
-        }
+    for (const EFI_GUID& file : kFontFiles) {
+        gFontTable.push_back({file, std::nullopt});
+    }
+    for (size_t entry = 0; entry < kFontsReadAtLoad; ++entry) {
+        TypefaceOf(gFontTable[entry]);
     }
 }
 
@@ -61,10 +75,19 @@ void ReleaseSetupFonts() {
 }
 
 SkTypeface* FindTypeface(const std::optional<EFI_GUID>& font) {
-    for (const FONT_TABLE_ENTRY& entry : gFontTable) {
+    for (FONT_TABLE_ENTRY& entry : gFontTable) {
         if (entry.FontFile == font) {
-            return entry.Typeface.get();
+            if (SkTypeface* typeface = TypefaceOf(entry)) {
+                return typeface;
+            }
+            break;
         }
     }
-    return gFontTable.empty() ? GetBuiltInTypeface() : gFontTable.front().Typeface.get();
+    // The first font that is there stands in, as it would had all been read at once.
+    for (FONT_TABLE_ENTRY& entry : gFontTable) {
+        if (SkTypeface* typeface = TypefaceOf(entry)) {
+            return typeface;
+        }
+    }
+    return GetBuiltInTypeface();
 }

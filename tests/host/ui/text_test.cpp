@@ -236,4 +236,38 @@ TEST_F(TextTest, EveryFontHoldsTheLanguageNamesAndAMissingFileFallsBack) {
     EXPECT_TRUE(covers(FindTypeface(kBoldFontGuid)));
 }
 
+// The display face is read when a text first asks for it, and stands in for the others as it would had it been read
+// with them.
+TEST_F(TextTest, TheDisplayFontIsReadWhenFirstAskedFor) {
+    const FakeFirmwareVolume::Files all = machine.volume.files;
+
+    machine.volume.files.erase(kDisplayFontGuid);
+    LoadSetupFonts();
+    machine.volume.files = all;
+    SkTypeface* const display = FindTypeface(kDisplayFontGuid);
+    EXPECT_NE(display, FindTypeface(kRegularFontGuid));
+    EXPECT_NE(display, FindTypeface(kBoldFontGuid));
+
+    machine.volume.files.erase(kDisplayFontGuid);
+    LoadSetupFonts();
+    EXPECT_EQ(FindTypeface(kDisplayFontGuid), FindTypeface(kRegularFontGuid));
+
+    // Once looked for, a missing file is not looked for again in that run.
+    machine.volume.files = all;
+    EXPECT_EQ(FindTypeface(kDisplayFontGuid), FindTypeface(kRegularFontGuid));
+
+    machine.volume.files.erase(kRegularFontGuid);
+    machine.volume.files.erase(kBoldFontGuid);
+    LoadSetupFonts();
+    machine.volume.files = all;
+    SkTypeface* const stand_in = FindTypeface(std::nullopt);
+    EXPECT_EQ(FindTypeface(kBoldFontGuid), stand_in);
+    EXPECT_EQ(FindTypeface(kDisplayFontGuid), stand_in);
+
+    // Outside a run no file is read: every text takes the built-in font.
+    ReleaseSetupFonts();
+    EXPECT_EQ(FindTypeface(kDisplayFontGuid), FindTypeface(kRegularFontGuid));
+    LoadSetupFonts();
+}
+
 }  // namespace
