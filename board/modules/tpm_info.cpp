@@ -21,10 +21,12 @@ TPM_INFO_PROTOCOL gTpmInfo{
     .SupportedPcrBanks = kSha1Bank | kSha256Bank,
 };
 
-// The banks that setup has chosen become the active ones. A TPM cannot do without any.
+// The banks that setup has chosen become the active ones. A TPM cannot do without any. Both choices lie in one
+// variable, read once: every boot pays for each read.
 UINT8 ReadActiveBanks() {
-    const UINT8 chosen = (ReadStoredSetupByte(kSetupActivePcrBanks).value_or(0) & kSha1Bank) |
-                         (ReadStoredSetupByte(kSetupActivePcrBanks + 1).value_or(0) & kSha256Bank);
+    const Bytes setup = ReadVariable(kSetupVariable).value_or(Bytes{});
+    const UINT8 chosen = (Load<UINT8>(setup, kSetupActivePcrBanks).value_or(0) & kSha1Bank) |
+                         (Load<UINT8>(setup, kSetupActivePcrBanks + 1).value_or(0) & kSha256Bank);
     return chosen != 0 ? chosen : kSha256Bank;
 }
 

@@ -41,21 +41,37 @@ EFI_LOAD_OPTION MakeOption(const DeviceKind& kind) {
             .LoadOptions = ToBytes(BytesOf(kLegacyOptionMark))};
 }
 
-void KeepOption(const DeviceKind& kind, bool wanted) {
-    std::vector<UINT16> order = ReadStoredBootOrder();
-    const auto present = std::ranges::find_if(order, [&kind](UINT16 number) {
+// A boot option that this module made, by its number and the kind of device it starts.
+struct OwnOption {
+    UINT16 Number;
+    UINT16 Type;
+};
+
+// Every boot asks about each kind of device; reading each stored option once serves all of them, where the variable
+// services cost a fraction of a millisecond a call.
+std::vector<OwnOption> ReadOwnOptions(std::span<const UINT16> order) {
+    std::vector<OwnOption> own;
+    for (const UINT16 number : order) {
         const std::optional<EFI_LOAD_OPTION> option = EFI_LOAD_OPTION::Read(BootOptionVariable(number));
-        return option && option->LegacyDeviceType() == kind.Type &&
-               Equal(option->LoadOptions, BytesOf(kLegacyOptionMark));
-    });
-    if (wanted == (present != order.end())) {
+        if (option && Equal(option->LoadOptions, BytesOf(kLegacyOptionMark))) {
+            own.push_back({number, option->LegacyDeviceType()});
+        }
+    }
+    return own;
+}
+
+void KeepOption(const DeviceKind& kind, bool wanted, std::vector<UINT16>& order, std::vector<OwnOption>& own) {
+    const auto present = std::ranges::find(own, kind.Type, &OwnOption::Type);
+    if (wanted == (present != own.end())) {
         return;
     }
     if (!wanted) {
-        DeleteVariable(BootOptionVariable(*present));
-        order.erase(present);
+        DeleteVariable(BootOptionVariable(present->Number));
+        order.erase(std::ranges::find(order, present->Number));
+        own.erase(present);
     } else if (const std::optional<UINT16> number = StoreNewBootOption(MakeOption(kind))) {
         order.push_back(*number);
+        own.push_back({*number, kind.Type});
     }
     WriteVariable(kBootOrderVariable, kPersistentRuntime, ContentBytes(order));
 }
@@ -67,9 +83,11 @@ void RefreshLegacyOptions(std::span<const BBS_TABLE> table) {
     const std::vector<LEGACY_DEVICE_ORDER> known = ReadLegacyGroups(stored, table.size()).Groups;
     Bytes order;
     Bytes default_order;
+    std::vector<UINT16> boot_order = ReadStoredBootOrder();
+    std::vector<OwnOption> own = ReadOwnOptions(boot_order);
     for (const DeviceKind& kind : kDeviceKinds) {
         const LEGACY_DEVICE_ORDER found = GroupOf(kind.Type, table);
-        KeepOption(kind, !found.Index.empty());
+        KeepOption(kind, !found.Index.empty(), boot_order, own);
         if (!found.Index.empty()) {
             const auto kept = std::ranges::find_if(known, [&](const auto& old) { return HaveSameDevices(old, found); });
             AppendLegacyGroup(order, kept == known.end() ? found : *kept);
