@@ -116,9 +116,9 @@ void ClaimSerialPort() {
 
 void StartSerialLog() {
     if (const auto* router = LocateProtocol<EFI_RSC_HANDLER_PROTOCOL>()) {
-        // A busy host can only lengthen a measurement, so the shortest of several is the truest. A quarter of a
-        // millisecond already counts thousands of ticks, and every power-on waits for the calibration.
-        constexpr UINTN kCalibrationMicroseconds = 250;
+        // A busy host can only lengthen a measurement, so the shortest of several is the truest. The stall's own cost
+        // is counted as ticks of the window, so a short window would make every stage read shorter than it was.
+        constexpr UINTN kCalibrationMicroseconds = 1'000;
         UINT64 fewest_ticks = UINT64_MAX;
         for (int round = 0; round < 4; ++round) {
             const UINT64 start = ReadTimeStampCounter();

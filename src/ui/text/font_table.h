@@ -12,8 +12,8 @@ inline constexpr EFI_GUID kBoldFontGuid = Guid("5C617E2E-B148-41C2-A6BA-886BC6A0
 // Light, with digits of one width: for the clock and other large readings. It has no Asian characters.
 inline constexpr EFI_GUID kDisplayFontGuid = Guid("F1D5B606-ABF8-4DD1-93F3-165EFB07C8A1");
 
-// Fills the font table from the firmware volumes; a missing file leaves no entry. The display face is read when it is
-// first asked for.
+// Fills the font table from the firmware volumes; a missing file leaves an entry without a typeface, which the lookup
+// passes over. The display face is read when it is first asked for.
 void LoadSetupFonts();
 // Empties the table and the glyph cache.
 void ReleaseSetupFonts();
