@@ -44,17 +44,21 @@ IfrOpcode::ScopeRange::ScopeRange(const IfrOpcode& owner) {
 }
 
 IfrOpcode::ScopeRange& IfrOpcode::ScopeRange::operator++() {
-    if (current_.Code() != EFI_IFR_END_OP && current_.OpensScope()) {
+    if (!current_) {
+        return *this;
+    }
+    const ByteSpan run = current_.Run();
+    const size_t offset = current_.offset_;
+    if (run[offset] != EFI_IFR_END_OP && OpensScopeAt(run, offset)) {
         ++depth_;
     }
-    const size_t next = current_.offset_ + current_.Length();
-    if (HoldsOpcode(current_.Run(), next)) {
-        current_.offset_ = next;
+    const size_t next = offset + LengthAt(run, offset);
+    if (!HoldsOpcode(run, next)) {
+        current_ = {};
+    } else if (run[next] == EFI_IFR_END_OP && --depth_ == 0) {
+        current_ = {};
     } else {
-        current_ = {};
-    }
-    if (current_.Code() == EFI_IFR_END_OP && --depth_ == 0) {
-        current_ = {};
+        current_.offset_ = next;
     }
     return *this;
 }

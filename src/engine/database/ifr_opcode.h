@@ -31,23 +31,22 @@ public:
     explicit operator bool() const { return static_cast<bool>(run_); }
     bool operator==(const IfrOpcode& other) const { return run_.get() == other.run_.get() && offset_ == other.offset_; }
 
-    EFI_IFR_OPCODE Code() const { return Read<EFI_IFR_OPCODE>(0); }
-    size_t Length() const { return Data().size(); }
-    bool OpensScope() const { return As<EFI_IFR_OP_HEADER>().Scope; }
+    // A non-null opcode always lies whole inside its run (At and the walks check that before they move), so these
+    // read its header straight from the run: every walk asks them at each step.
+    EFI_IFR_OPCODE Code() const { return run_ ? static_cast<EFI_IFR_OPCODE>(Bytes()[0]) : EFI_IFR_INVALID_OP; }
+    size_t Length() const { return run_ ? Bytes()[1] & kLengthBits : 0; }
+    bool OpensScope() const { return run_ && (Bytes()[1] & kScopeBit) != 0; }
 
     // The opcode's own bytes, header included.
-    ByteSpan Data() const {
-        const ByteSpan run = Run();
-        return HoldsHeader(run, offset_) ? run.subspan(offset_, LengthAt(run, offset_)) : ByteSpan();
-    }
+    ByteSpan Data() const { return run_ ? ByteSpan(Bytes(), Bytes()[1] & kLengthBits) : ByteSpan(); }
 
     // The value at a byte offset of the opcode. Bytes that the opcode is too short to hold read as 0.
     template <typename T>
     T Read(size_t offset) const {
         T value{};
-        const ByteSpan data = Data();
-        if (offset < data.size()) {
-            std::memcpy(&value, data.data() + offset, std::min(sizeof(T), data.size() - offset));
+        const size_t length = Length();
+        if (offset < length) {
+            std::memcpy(&value, Bytes() + offset, std::min(sizeof(T), length - offset));
         }
         return value;
     }
@@ -92,6 +91,9 @@ public:
     }
 
 private:
+    // Only for a non-null opcode.
+    const UINT8* Bytes() const { return run_->Ifr.data() + offset_; }
+
     // Every walk steps through these, so they work on offsets: an opcode made at each step would take and give back
     // a reference to the run each time.
     static bool HoldsHeader(ByteSpan run, size_t offset) {

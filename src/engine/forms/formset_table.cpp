@@ -11,6 +11,7 @@
 #include "engine/forms/varstores.h"
 #include "engine/hii_strings.h"
 #include "engine/variable_cache.h"
+#include "platform/pages.h"
 #include "platform/services.h"
 #include "platform/state_reset.h"
 #include "platform/status_code.h"
@@ -34,17 +35,36 @@ const StateReset kReset([] {
     gSendFormFormSetGuid.reset();
 });
 
-PoolBuffer ExportPackageList(EFI_HII_HANDLE handle) {
-    PoolBuffer list;
-    // A null handle would export the whole database.
-    if (handle && !EFI_ERROR(LocateHiiProtocols())) {
-        QueryIntoBuffer(list, [&](UINTN* size, UINT8* buffer) {
-            return gHiiDatabase->ExportPackageLists(gHiiDatabase, handle, size,
-                                                    reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(buffer));
-        });
+// In pages: the board's package list, which holds its strings in every language, takes hundreds of KB, and at that
+// size the firmware's pool costs far more to hand out and take back.
+class ExportedPackageList {
+public:
+    explicit ExportedPackageList(EFI_HII_HANDLE handle) {
+        // A null handle would export the whole database.
+        if (!handle || EFI_ERROR(LocateHiiProtocols())) {
+            return;
+        }
+        const auto query = [&] {
+            return gHiiDatabase->ExportPackageLists(gHiiDatabase, handle, &size_,
+                                                    reinterpret_cast<EFI_HII_PACKAGE_LIST_HEADER*>(buffer_.data()));
+        };
+        EFI_STATUS status = query();
+        while (status == EFI_BUFFER_TOO_SMALL && size_ > buffer_.size()) {
+            buffer_ = PageBuffer::Allocate(size_);
+            status = buffer_ ? query() : EFI_OUT_OF_RESOURCES;
+        }
+        if (EFI_ERROR(status) || size_ > buffer_.size()) {
+            buffer_ = {};
+            size_ = 0;
+        }
     }
-    return list;
-}
+
+    ByteSpan span() const { return ByteSpan(buffer_.span()).first(size_); }
+
+private:
+    PageBuffer buffer_;
+    UINTN size_ = 0;
+};
 
 std::vector<EFI_HII_HANDLE> ListPackageLists(UINT8 package_type) {
     PoolBuffer handles;
@@ -93,7 +113,7 @@ void ResizeValueImages() {
 }  // namespace
 
 IfrOpcode ExportFormPackage(EFI_HII_HANDLE handle) {
-    const PoolBuffer list = ExportPackageList(handle);
+    const ExportedPackageList list(handle);
     ByteSpan packages = Tail(list.span(), sizeof(EFI_HII_PACKAGE_LIST_HEADER));
     while (const auto header = Load<EFI_HII_PACKAGE_HEADER>(packages)) {
         if (header->Type == EFI_HII_PACKAGE_END || header->Length < sizeof(*header) ||
@@ -184,7 +204,7 @@ std::optional<FormSetTexts> GetFormSetTitleAndHelp(EFI_HII_HANDLE handle) {
 EFI_HII_HANDLE FindNextHiiHandleOfPackageList(const EFI_GUID& package_list, UINT16& index) {
     size_t matches = 0;
     for (EFI_HII_HANDLE handle : ListPackageLists(EFI_HII_PACKAGE_TYPE_ALL)) {
-        if (Load<EFI_GUID>(ExportPackageList(handle).span()) == package_list && matches++ == index) {
+        if (Load<EFI_GUID>(ExportedPackageList(handle).span()) == package_list && matches++ == index) {
             ++index;
             return handle;
         }

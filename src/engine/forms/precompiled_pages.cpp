@@ -33,9 +33,10 @@ void BindStorage(CONTROL_INFO& control) {
     }
 }
 
-CONTROL_INFO BindControl(const PrecompiledControl& stored, const FORMSET_ENTRY& entry) {
+// Takes the decoded record over: a copy would allocate each of its defaults again.
+CONTROL_INFO BindControl(PrecompiledControl&& stored, const FORMSET_ENTRY& entry) {
     const auto opcode_at = [&](size_t offset) { return offset != 0 ? entry.FormSet.At(offset) : IfrOpcode(); };
-    CONTROL_INFO control = stored.Record;
+    CONTROL_INFO control = std::move(stored.Record);
     control.HiiHandle = entry.HiiHandle;
     control.Question = opcode_at(stored.OpcodeOffset);
     control.Condition = opcode_at(stored.ConditionOffset);
@@ -67,11 +68,11 @@ void AdoptPage(const PrecompiledPage& stored, const FORMSET_ENTRY& entry) {
     page.HiiHandle = entry.HiiHandle;
     const bool is_top = page.ParentPageId == 0;
     for (const UINT32 offset : stored.ControlOffsets) {
-        const std::optional<PrecompiledControl> stored_control = gSetupDatabase.ReadControl(offset);
+        std::optional<PrecompiledControl> stored_control = gSetupDatabase.ReadControl(offset);
         if (!stored_control) {
             continue;  // Checked when the database was read.
         }
-        CONTROL_INFO& control = AddPageControl(page, BindControl(*stored_control, entry));
+        CONTROL_INFO& control = AddPageControl(page, BindControl(std::move(*stored_control), entry));
         control.Flags &= is_top ? ~kControlVisible : ~0u;
         if (control.Has(kControlRefreshByEvent)) {
             CreateRefreshEvent(control);
