@@ -264,14 +264,14 @@ void ReleaseCachedHeapBlocks() {
 }
 
 // From the memory map rather than by taking the block: the firmware takes a few milliseconds for each MB given back.
-bool HeapHasRoomFor(size_t size) {
+size_t LargestFreePages() {
     UINTN map_size = 0;
     UINTN key = 0;
     UINTN descriptor_size = 0;
     UINT32 version = 0;
     if (gBS->GetMemoryMap(&map_size, nullptr, &key, &descriptor_size, &version) != EFI_BUFFER_TOO_SMALL ||
         descriptor_size < sizeof(EFI_MEMORY_DESCRIPTOR)) {
-        return false;
+        return 0;
     }
     // Taking the map's buffer may split a range in two.
     constexpr UINTN kSpareDescriptors = 4;
@@ -279,15 +279,16 @@ bool HeapHasRoomFor(size_t size) {
     void* map = AllocateHeapBlock(map_size);
     const bool listed = map && !EFI_ERROR(gBS->GetMemoryMap(&map_size, static_cast<EFI_MEMORY_DESCRIPTOR*>(map), &key,
                                                             &descriptor_size, &version));
-    const UINT64 pages = size / EFI_PAGE_SIZE + 1;
-    bool found = false;
-    for (UINTN offset = 0; listed && !found && map_size - offset >= descriptor_size; offset += descriptor_size) {
+    size_t largest = 0;
+    for (UINTN offset = 0; listed && map_size - offset >= descriptor_size; offset += descriptor_size) {
         EFI_MEMORY_DESCRIPTOR descriptor;
         std::memcpy(&descriptor, static_cast<const char*>(map) + offset, sizeof(descriptor));
-        found = descriptor.Type == EfiConventionalMemory && descriptor.NumberOfPages >= pages;
+        if (descriptor.Type == EfiConventionalMemory) {
+            largest = std::max(largest, static_cast<size_t>(descriptor.NumberOfPages));
+        }
     }
     FreeHeapBlock(map);
-    return found;
+    return largest;
 }
 
 void* ResizeHeapBlock(void* block, size_t size) {

@@ -18,8 +18,9 @@ void FreeHeapBlock(void* block);
 // Gives the kept blocks that came from the pool back to the firmware. The smallest ones, cut from pages of their own,
 // stay.
 void ReleaseCachedHeapBlocks();
-// Whether a free range of that size is left now, for work that outside input sizes and that is then done in many
-// small blocks, each of which would end the driver if it failed.
-bool HeapHasRoomFor(size_t size);
+// The pages of the largest free range now, for work that outside input sizes and that is then done in many small
+// blocks, each of which would end the driver if it failed; 0 when the firmware does not say. The firmware builds its
+// memory map anew for each call.
+size_t LargestFreePages();
 // Keeps the first bytes of the block, as many as both sizes hold. On failure the block stays as it was.
 void* ResizeHeapBlock(void* block, size_t size);

@@ -165,6 +165,7 @@ EFI_STATUS LoadDynamicPages() {
         }
     }
     gDefaultParentPage = FindDynamicPageList();
+    const FormSetRoomBudget room;
     for (FORMSET_ENTRY& entry : gFormSetTable) {
         if (!entry.Parsed) {
             ParseFormSetIntoDatabase(entry);

@@ -26,11 +26,26 @@ constexpr UINTN kErrorBoxSeconds = 20;
 // form, which are held twice until the form ends.
 constexpr size_t kRecordBytesPerIfrByte = 512;
 
+// What the parses under a FormSetRoomBudget may still claim, in pages, of the largest free range that the map showed.
+std::optional<size_t> gBudgetPages;
+
 // Another driver's formset decides how much the parser builds: a few MB of tiny opcodes would need more than the
 // firmware has. Each record is a small block whose failure would end the driver, so the room is asked for first.
 bool HasRoomForRecords(const IfrOpcode& formset) {
     size_t room = 0;
-    return !__builtin_mul_overflow(formset.Run().size(), kRecordBytesPerIfrByte, &room) && HeapHasRoomFor(room);
+    if (__builtin_mul_overflow(formset.Run().size(), kRecordBytesPerIfrByte, &room)) {
+        return false;
+    }
+    const size_t pages = room / EFI_PAGE_SIZE + 1;
+    if (gBudgetPages && pages <= *gBudgetPages) {
+        *gBudgetPages -= pages;
+        return true;
+    }
+    const size_t free = LargestFreePages();
+    if (gBudgetPages) {
+        gBudgetPages = free >= pages ? free - pages : free;
+    }
+    return free >= pages;
 }
 
 UINT16 FindOrAddGuidRecord(const GUID_INFO& record) {
@@ -286,6 +301,14 @@ private:
 };
 
 }  // namespace
+
+FormSetRoomBudget::FormSetRoomBudget() {
+    gBudgetPages.emplace(0);
+}
+
+FormSetRoomBudget::~FormSetRoomBudget() {
+    gBudgetPages.reset();
+}
 
 EFI_STATUS ParseFormSet(FORMSET_ENTRY& entry) {
     entry.Parsed = true;

@@ -142,5 +142,6 @@ EFI_STATUS FakeMemory::GetMemoryMap(UINTN* size, EFI_MEMORY_DESCRIPTOR* map, UIN
         return EFI_BUFFER_TOO_SMALL;
     }
     *map = {.Type = EfiConventionalMemory, .NumberOfPages = Free() / EFI_PAGE_SIZE};
+    ++memory_map_reads;
     return EFI_SUCCESS;
 }

@@ -27,6 +27,9 @@ public:
     // Refuses each allocation for which it returns true.
     std::function<bool(size_t size)> refuse;
 
+    // The calls that got the whole memory map.
+    size_t memory_map_reads = 0;
+
 private:
     struct Allocation {
         size_t size;

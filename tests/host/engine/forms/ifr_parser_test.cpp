@@ -207,6 +207,36 @@ TEST_F(IfrParserTest, AFormSetTooLargeForTheMemoryIsLeftOut) {
     EXPECT_TRUE(FindPageByFormSetGuid(large.guid, 2000));
 }
 
+// The formsets of one load share a reading of the memory map while the room that they ask for lasts; one that no
+// longer fits the sum has the map read again, since what the others asked for is far more than they took.
+TEST_F(IfrParserTest, FormSetsOfOneLoadShareTheMemoryMap) {
+    constexpr size_t kFreeMemory = size_t{10} << 20;
+    const auto publish = [](TestFormSet& formset, UINT16 forms) {
+        Ifr body;
+        for (UINT16 form = 1; form <= forms; ++form) {
+            body = body + Form(form, Op(EFI_IFR_TEXT_OP, UINT16{0}, UINT32{0}));
+        }
+        formset.Publish(body);
+    };
+    // Each large one asks for more than half of the free memory: the first fits what the map showed, the second only
+    // what it shows again.
+    TestFormSet small(2);
+    TestFormSet first(3);
+    TestFormSet second(4);
+    publish(small, 1);
+    publish(first, 700);
+    publish(second, 700);
+    machine.memory.installed = machine.memory.bytes_in_use() + kFreeMemory;
+    const size_t reads = machine.memory.memory_map_reads;
+    LoadSetup();
+
+    for (const TestFormSet* formset : {&small, &first, &second}) {
+        EXPECT_TRUE(FindFormSetEntry(formset->handle)->Counted);
+    }
+    EXPECT_TRUE(FindPageByFormSetGuid(second.guid, 700));
+    EXPECT_EQ(machine.memory.memory_map_reads - reads, 2u);
+}
+
 // The sanitizers judge every single-byte corruption; those that still parse are used as a screen would use them.
 TEST_F(IfrParserTest, NoCorruptionIsUnsafe) {
     const Ifr check = Op(EFI_IFR_INCONSISTENT_IF_OP, UINT16{2})[Op(EFI_IFR_THIS_OP) + Op(EFI_IFR_LENGTH_OP)];
