@@ -16,6 +16,7 @@ namespace {
 
 constexpr UINT32 kLongestSide = 4096;
 constexpr UINT64 kMostPixels = 2560 * 1600;
+constexpr UINT64 kMostPlainPngPixels = 64 * 64;
 
 constexpr std::array<UINT8, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
 constexpr std::array<UINT8, 4> kPngSignature{0x89, 'P', 'N', 'G'};
@@ -52,6 +53,14 @@ bool DecodeJpeg(ByteSpan file, SkBitmap& bitmap) {
     return true;
 }
 
+// An opaque picture is copied instead of blended, and spares painting what lies under it. A format without alpha is
+// opaque already, and its pixels need not be looked through.
+void SettleAlphaType(SkBitmap& bitmap, bool format_is_opaque) {
+    if (format_is_opaque || SkBitmap::ComputeIsOpaque(bitmap)) {
+        bitmap.setAlphaType(kOpaque_SkAlphaType);
+    }
+}
+
 bool ReadPixels(SkCodec& codec, const SkImageInfo& format, const SkBitmap& bitmap) {
     if (codec.getEncodedFormat() != kPNG_SkEncodedFormat) {
         return codec.getPixels(format, bitmap.getPixels(), bitmap.rowBytes()) == SkCodec::kSuccess;
@@ -71,17 +80,21 @@ bool DecodeWithSkia(ByteSpan file, SkBitmap& bitmap) {
     if (!ReadPixels(*codec, wanted, bitmap)) {
         return false;
     }
-    // An opaque picture is copied instead of blended, and spares painting what lies under it. A format without alpha
-    // is opaque already, and its pixels need not be looked through.
-    if (alpha == kOpaque_SkAlphaType || SkBitmap::ComputeIsOpaque(bitmap)) {
-        bitmap.setAlphaType(kOpaque_SkAlphaType);
-    }
+    SettleAlphaType(bitmap, alpha == kOpaque_SkAlphaType);
     return true;
 }
 
-// Skia's decoders of interlaced PNG, by scanlines or whole, lose their buffer of the whole picture when libpng stops
-// half-way through the data, so only a file that libpng can read through reaches them.
+// Small plain pictures, the board's icons, take a short way, which spares making the library's decoder: for them that
+// costs more than the decoding. The library's row filters are quicker on large ones. Skia's decoders of interlaced
+// PNG, by scanlines or whole, lose their buffer of the whole picture when libpng stops half-way through the data, so
+// only a file that libpng can read through reaches them.
 bool DecodePng(ByteSpan file, SkBitmap& bitmap) {
+    if (const std::optional<PLAIN_PNG> plain = ReadPlainPngHeader(file);
+        plain && UINT64{plain->Width} * plain->Height <= kMostPlainPngPixels &&
+        AllocateImage(bitmap, plain->Width, plain->Height) && DecodePlainPng(file, *plain, PixelsOf(bitmap))) {
+        SettleAlphaType(bitmap, !plain->HasAlpha);
+        return true;
+    }
     return (!IsInterlacedPng(file) || HasWholePngImageData(file)) && DecodeWithSkia(file, bitmap);
 }
 
