@@ -16,7 +16,6 @@ namespace {
 
 constexpr UINT32 kLongestSide = 4096;
 constexpr UINT64 kMostPixels = 2560 * 1600;
-constexpr UINT64 kMostPlainPngPixels = 64 * 64;
 
 constexpr std::array<UINT8, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
 constexpr std::array<UINT8, 4> kPngSignature{0x89, 'P', 'N', 'G'};
@@ -84,14 +83,12 @@ bool DecodeWithSkia(ByteSpan file, SkBitmap& bitmap) {
     return true;
 }
 
-// Small plain pictures, the board's icons, take a short way, which spares making the library's decoder: for them that
-// costs more than the decoding. The library's row filters are quicker on large ones. Skia's decoders of interlaced
-// PNG, by scanlines or whole, lose their buffer of the whole picture when libpng stops half-way through the data, so
-// only a file that libpng can read through reaches them.
+// Plain pictures, which the board's all are, take a short way: making the library's decoder costs more than decoding
+// an icon. Skia's decoders of interlaced PNG, by scanlines or whole, lose their buffer of the whole picture when libpng
+// stops half-way through the data, so only a file that libpng can read through reaches them.
 bool DecodePng(ByteSpan file, SkBitmap& bitmap) {
     if (const std::optional<PLAIN_PNG> plain = ReadPlainPngHeader(file);
-        plain && UINT64{plain->Width} * plain->Height <= kMostPlainPngPixels &&
-        AllocateImage(bitmap, plain->Width, plain->Height) && DecodePlainPng(file, *plain, PixelsOf(bitmap))) {
+        plain && AllocateImage(bitmap, plain->Width, plain->Height) && DecodePlainPng(file, *plain, PixelsOf(bitmap))) {
         SettleAlphaType(bitmap, !plain->HasAlpha);
         return true;
     }

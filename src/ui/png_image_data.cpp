@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -300,51 +301,84 @@ private:
     bool ended_ = false;
 };
 
-// The byte that the filter predicts from the bytes to the left, above, and above to the left.
-UINT8 Paeth(int left, int above, int corner) {
-    const int to_left = std::abs(above - corner);
-    const int to_above = std::abs(left - corner);
-    const int to_corner = std::abs(left + above - 2 * corner);
-    if (to_left <= to_above && to_left <= to_corner) {
-        return static_cast<UINT8>(left);
-    }
-    return static_cast<UINT8>(to_above <= to_corner ? above : corner);
+// Runs `step(channel)` for each channel of a pixel, unrolled: the pixel loops below carry one value a channel in
+// registers from pixel to pixel.
+template <size_t kPixelSize, typename Step>
+void ForEachChannel(Step step) {
+    [&]<size_t... kChannel>(std::index_sequence<kChannel...>) {
+        (step(kChannel), ...);
+    }(std::make_index_sequence<kPixelSize>{});
 }
 
-// In place; `above` is the previous row, zeros for the first one. Pictures are wide and each byte counts: these loops
-// stay on plain pointers.
+// Adds the row above, eight bytes at a time without a carry from one byte into the next.
+void AddAbove(UINT8* __restrict row, const UINT8* __restrict above, size_t size) {
+    constexpr UINT64 kLow7 = 0x7F7F7F7F7F7F7F7F;
+    size_t i = 0;
+    for (; i + sizeof(UINT64) <= size; i += sizeof(UINT64)) {
+        UINT64 a = 0;
+        UINT64 b = 0;
+        std::memcpy(&a, row + i, sizeof(a));
+        std::memcpy(&b, above + i, sizeof(b));
+        const UINT64 sum = ((a & kLow7) + (b & kLow7)) ^ ((a ^ b) & ~kLow7);
+        std::memcpy(row + i, &sum, sizeof(sum));
+    }
+    for (; i < size; ++i) {
+        row[i] = static_cast<UINT8>(row[i] + above[i]);
+    }
+}
+
+// In place; `above` is the previous row, zeros for the first one, and `size` a whole number of pixels. Pictures are
+// wide and each byte counts.
 template <size_t kPixelSize>
-bool Unfilter(UINT8 filter, UINT8* row, const UINT8* above, size_t size) {
+bool Unfilter(UINT8 filter, UINT8* __restrict row, const UINT8* __restrict above, size_t size) {
     switch (filter) {
     case kFilterNone:
         return true;
-    case kFilterSub:
-        for (size_t i = kPixelSize; i < size; ++i) {
-            row[i] = static_cast<UINT8>(row[i] + row[i - kPixelSize]);
+    case kFilterSub: {
+        std::array<UINT8, kPixelSize> left{};
+        for (size_t i = 0; i < size; i += kPixelSize) {
+            ForEachChannel<kPixelSize>(
+                [&](size_t c) { left[c] = row[i + c] = static_cast<UINT8>(row[i + c] + left[c]); });
         }
         return true;
+    }
     case kFilterUp:
-        for (size_t i = 0; i < size; ++i) {
-            row[i] = static_cast<UINT8>(row[i] + above[i]);
+        AddAbove(row, above, size);
+        return true;
+    case kFilterAverage: {
+        std::array<UINT8, kPixelSize> left{};
+        for (size_t i = 0; i < size; i += kPixelSize) {
+            ForEachChannel<kPixelSize>([&](size_t c) {
+                left[c] = row[i + c] = static_cast<UINT8>(row[i + c] + (left[c] + above[i + c]) / 2);
+            });
         }
         return true;
-    case kFilterAverage:
-        for (size_t i = 0; i < kPixelSize; ++i) {
-            row[i] = static_cast<UINT8>(row[i] + above[i] / 2);
-        }
-        for (size_t i = kPixelSize; i < size; ++i) {
-            row[i] = static_cast<UINT8>(row[i] + (row[i - kPixelSize] + above[i]) / 2);
+    }
+    case kFilterPaeth: {
+        // Predicts from the byte to the left, the one above and the one above to the left, whichever is nearest to
+        // left + above - corner; with nothing to the left, that is the byte above.
+        std::array<int, kPixelSize> left{};
+        std::array<int, kPixelSize> corner{};
+        for (size_t i = 0; i < size; i += kPixelSize) {
+            ForEachChannel<kPixelSize>([&](size_t c) {
+                const int up = above[i + c];
+                const int to_left = up - corner[c];
+                const int to_up = left[c] - corner[c];
+                int nearest = std::abs(to_left);
+                int prediction = left[c];
+                if (const int distance = std::abs(to_up); distance < nearest) {
+                    nearest = distance;
+                    prediction = up;
+                }
+                if (std::abs(to_left + to_up) < nearest) {
+                    prediction = corner[c];
+                }
+                left[c] = row[i + c] = static_cast<UINT8>(row[i + c] + prediction);
+                corner[c] = up;
+            });
         }
         return true;
-    case kFilterPaeth:
-        // With nothing to the left, the prediction is the byte above.
-        for (size_t i = 0; i < kPixelSize; ++i) {
-            row[i] = static_cast<UINT8>(row[i] + above[i]);
-        }
-        for (size_t i = kPixelSize; i < size; ++i) {
-            row[i] = static_cast<UINT8>(row[i] + Paeth(row[i - kPixelSize], above[i], above[i - kPixelSize]));
-        }
-        return true;
+    }
     default:
         return false;
     }
@@ -400,8 +434,8 @@ bool DecodePlainPng(ByteSpan file, const PLAIN_PNG& png, std::span<UINT32> pixel
         return false;
     }
     ImageDataReader data(chunks);
-    // This row after its filter byte, and the one above it without.
-    std::vector<UINT8> rows(2 * row_size + 1);
+    // This row and the one above it, each after its filter byte.
+    std::vector<UINT8> rows(2 * (row_size + 1));
     UINT8* row = rows.data();
     UINT8* above = rows.data() + row_size + 1;
     for (size_t y = 0; y < png.Height; ++y) {
@@ -411,17 +445,17 @@ bool DecodePlainPng(ByteSpan file, const PLAIN_PNG& png, std::span<UINT32> pixel
         UINT8* samples = row + 1;
         UINT32* out = pixels.data() + y * png.Width;
         if (png.HasAlpha) {
-            if (!Unfilter<4>(row[0], samples, above, row_size)) {
+            if (!Unfilter<4>(row[0], samples, above + 1, row_size)) {
                 return false;
             }
             ConvertRgba(samples, out, png.Width);
         } else {
-            if (!Unfilter<3>(row[0], samples, above, row_size)) {
+            if (!Unfilter<3>(row[0], samples, above + 1, row_size)) {
                 return false;
             }
             ConvertRgb(samples, out, png.Width);
         }
-        std::copy_n(samples, row_size, above);
+        std::swap(row, above);
     }
     return data.Finish();
 }
