@@ -2,9 +2,15 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include "platform/state_reset.h"
 
 namespace {
 
@@ -16,6 +22,13 @@ constexpr UINT32 kImageDataType = 0x49444154;  // "IDAT"
 constexpr UINT32 kEndType = 0x49454E44;        // "IEND"
 constexpr UINT8 kAdam7 = 1;
 constexpr UINT8 kLastFilter = 4;
+constexpr UINT8 kColorTypeRgb = 2;
+constexpr UINT8 kColorTypeRgba = 6;
+
+// Ancillary chunks that leave the pixels alone: the background, pixel size, texts and time.
+constexpr UINT32 kHarmlessTypes[] = {0x624B4744, 0x70485973, 0x74455874, 0x7A545874, 0x69545874, 0x74494D45};
+
+enum PngFilter : UINT8 { kFilterNone, kFilterSub, kFilterUp, kFilterAverage, kFilterPaeth };
 
 struct PACKED PngHeader {
     UINT32 WidthBigEndian;
@@ -181,7 +194,271 @@ private:
     std::vector<UINT8> output_ = std::vector<UINT8>(16 * 1024);
 };
 
+bool IsHarmless(UINT32 type) {
+    return std::ranges::find(kHarmlessTypes, type) != std::end(kHarmlessTypes);
+}
+
+// One stream for every picture: its state and its 32 KiB window are taken once, not at each of the pictures of a page.
+class SharedInflater {
+public:
+    z_stream* Start() {
+        if (!ready_) {
+            ready_ = inflateInit(&stream_) == Z_OK;
+        } else if (inflateReset(&stream_) != Z_OK) {
+            return nullptr;
+        }
+        return ready_ ? &stream_ : nullptr;
+    }
+
+    void Release() {
+        if (std::exchange(ready_, false)) {
+            inflateEnd(&stream_);
+        }
+        stream_ = {};
+    }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
+SharedInflater gSharedInflater;
+
+const StateReset kReset([] { gSharedInflater.Release(); });
+
+// The decompressed bytes of the image data chunks, a row at a time. Anything that the library might read otherwise
+// than plainly is a failure: another chunk among them, data beyond the rows or a stream that ends short of them.
+class ImageDataReader {
+public:
+    explicit ImageDataReader(ByteReader& chunks) : chunks_(chunks), stream_(gSharedInflater.Start()) {}
+
+    bool Read(std::span<UINT8> bytes) {
+        if (!stream_) {
+            return false;
+        }
+        stream_->next_out = bytes.data();
+        stream_->avail_out = static_cast<uInt>(bytes.size());
+        while (stream_->avail_out != 0) {
+            if (!Inflate()) {
+                return false;
+            }
+            if (ended_) {
+                return stream_->avail_out == 0;
+            }
+        }
+        return true;
+    }
+
+    // After the last row: the stream ends there, and only harmless chunks follow it up to the end chunk.
+    bool Finish() {
+        UINT8 spare = 0;
+        while (stream_ && !ended_) {
+            stream_->next_out = &spare;
+            stream_->avail_out = 1;
+            if (!Inflate() || stream_->avail_out == 0) {
+                return false;
+            }
+        }
+        if (!stream_ || stream_->avail_in != 0) {
+            return false;
+        }
+        for (;;) {
+            const std::optional<Chunk> chunk = ReadChunk(chunks_);
+            if (!chunk || (chunk->Type != kEndType && !IsHarmless(chunk->Type))) {
+                return false;
+            }
+            if (chunk->Type == kEndType) {
+                return true;
+            }
+        }
+    }
+
+private:
+    // One step of the stream, with the next data chunk when the last one is used up.
+    bool Inflate() {
+        if (ended_) {
+            return false;
+        }
+        while (stream_->avail_in == 0) {
+            const std::optional<Chunk> chunk = ReadChunk(chunks_);
+            if (!chunk || (chunk->Type != kImageDataType && (in_image_data_ || !IsHarmless(chunk->Type)))) {
+                return false;
+            }
+            if (chunk->Type == kImageDataType) {
+                in_image_data_ = true;
+                stream_->next_in = const_cast<UINT8*>(chunk->Data.data());
+                stream_->avail_in = static_cast<uInt>(chunk->Data.size());
+            }
+        }
+        const int result = inflate(stream_, Z_NO_FLUSH);
+        ended_ = result == Z_STREAM_END;
+        return result == Z_OK || ended_;
+    }
+
+    ByteReader& chunks_;
+    z_stream* const stream_;
+    bool in_image_data_ = false;
+    bool ended_ = false;
+};
+
+// Runs `step(channel)` for each channel of a pixel, unrolled: the pixel loops below carry one value a channel in
+// registers from pixel to pixel.
+template <size_t kPixelSize, typename Step>
+void ForEachChannel(Step step) {
+    [&]<size_t... kChannel>(std::index_sequence<kChannel...>) {
+        (step(kChannel), ...);
+    }(std::make_index_sequence<kPixelSize>{});
+}
+
+// Adds the row above, eight bytes at a time without a carry from one byte into the next.
+void AddAbove(UINT8* __restrict row, const UINT8* __restrict above, size_t size) {
+    constexpr UINT64 kLow7 = 0x7F7F7F7F7F7F7F7F;
+    size_t i = 0;
+    for (; i + sizeof(UINT64) <= size; i += sizeof(UINT64)) {
+        UINT64 a = 0;
+        UINT64 b = 0;
+        std::memcpy(&a, row + i, sizeof(a));
+        std::memcpy(&b, above + i, sizeof(b));
+        const UINT64 sum = ((a & kLow7) + (b & kLow7)) ^ ((a ^ b) & ~kLow7);
+        std::memcpy(row + i, &sum, sizeof(sum));
+    }
+    for (; i < size; ++i) {
+        row[i] = static_cast<UINT8>(row[i] + above[i]);
+    }
+}
+
+// In place; `above` is the previous row, zeros for the first one, and `size` a whole number of pixels. Pictures are
+// wide and each byte counts.
+template <size_t kPixelSize>
+bool Unfilter(UINT8 filter, UINT8* __restrict row, const UINT8* __restrict above, size_t size) {
+    switch (filter) {
+    case kFilterNone:
+        return true;
+    case kFilterSub: {
+        std::array<UINT8, kPixelSize> left{};
+        for (size_t i = 0; i < size; i += kPixelSize) {
+            ForEachChannel<kPixelSize>(
+                [&](size_t c) { left[c] = row[i + c] = static_cast<UINT8>(row[i + c] + left[c]); });
+        }
+        return true;
+    }
+    case kFilterUp:
+        AddAbove(row, above, size);
+        return true;
+    case kFilterAverage: {
+        std::array<UINT8, kPixelSize> left{};
+        for (size_t i = 0; i < size; i += kPixelSize) {
+            ForEachChannel<kPixelSize>([&](size_t c) {
+                left[c] = row[i + c] = static_cast<UINT8>(row[i + c] + (left[c] + above[i + c]) / 2);
+            });
+        }
+        return true;
+    }
+    case kFilterPaeth: {
+        // Predicts from the byte to the left, the one above and the one above to the left, whichever is nearest to
+        // left + above - corner; with nothing to the left, that is the byte above.
+        std::array<int, kPixelSize> left{};
+        std::array<int, kPixelSize> corner{};
+        for (size_t i = 0; i < size; i += kPixelSize) {
+            ForEachChannel<kPixelSize>([&](size_t c) {
+                const int up = above[i + c];
+                const int to_left = up - corner[c];
+                const int to_up = left[c] - corner[c];
+                int nearest = std::abs(to_left);
+                int prediction = left[c];
+                if (const int distance = std::abs(to_up); distance < nearest) {
+                    nearest = distance;
+                    prediction = up;
+                }
+                if (std::abs(to_left + to_up) < nearest) {
+                    prediction = corner[c];
+                }
+                left[c] = row[i + c] = static_cast<UINT8>(row[i + c] + prediction);
+                corner[c] = up;
+            });
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// The graphics library's rounding, which its own decoder uses.
+UINT32 Premultiply(UINT32 channel, UINT32 alpha) {
+    return (channel * alpha + 127) / 255;
+}
+
+void ConvertRgba(const UINT8* samples, UINT32* pixels, size_t count) {
+    for (size_t x = 0; x < count; ++x, samples += 4) {
+        const UINT32 alpha = samples[3];
+        if (alpha == 0xFF) {
+            pixels[x] = 0xFF000000u | UINT32{samples[0]} << 16 | UINT32{samples[1]} << 8 | samples[2];
+        } else if (alpha == 0) {
+            pixels[x] = 0;
+        } else {
+            pixels[x] = alpha << 24 | Premultiply(samples[0], alpha) << 16 | Premultiply(samples[1], alpha) << 8 |
+                        Premultiply(samples[2], alpha);
+        }
+    }
+}
+
+void ConvertRgb(const UINT8* samples, UINT32* pixels, size_t count) {
+    for (size_t x = 0; x < count; ++x, samples += 3) {
+        pixels[x] = 0xFF000000u | UINT32{samples[0]} << 16 | UINT32{samples[1]} << 8 | samples[2];
+    }
+}
+
 }  // namespace
+
+std::optional<PLAIN_PNG> ReadPlainPngHeader(ByteSpan file) {
+    ByteReader reader(file);
+    const std::optional<PngHeader> header = ReadHeader(reader);
+    if (!header || header->BitDepth != 8 ||
+        (header->ColorType != kColorTypeRgb && header->ColorType != kColorTypeRgba) || header->Compression != 0 ||
+        header->Filter != 0 || header->Interlace != 0) {
+        return std::nullopt;
+    }
+    return PLAIN_PNG{__builtin_bswap32(header->WidthBigEndian), __builtin_bswap32(header->HeightBigEndian),
+                     header->ColorType == kColorTypeRgba};
+}
+
+bool DecodePlainPng(ByteSpan file, const PLAIN_PNG& png, std::span<UINT32> pixels) {
+    const size_t pixel_size = png.HasAlpha ? 4 : 3;
+    const size_t row_size = size_t{png.Width} * pixel_size;
+    if (png.Width == 0 || png.Height == 0 || pixels.size() != size_t{png.Width} * png.Height) {
+        return false;
+    }
+    ByteReader chunks(file);
+    if (!ReadHeader(chunks)) {
+        return false;
+    }
+    ImageDataReader data(chunks);
+    // This row and the one above it, each after its filter byte.
+    std::vector<UINT8> rows(2 * (row_size + 1));
+    UINT8* row = rows.data();
+    UINT8* above = rows.data() + row_size + 1;
+    for (size_t y = 0; y < png.Height; ++y) {
+        if (!data.Read({row, row_size + 1})) {
+            return false;
+        }
+        UINT8* samples = row + 1;
+        UINT32* out = pixels.data() + y * png.Width;
+        if (png.HasAlpha) {
+            if (!Unfilter<4>(row[0], samples, above + 1, row_size)) {
+                return false;
+            }
+            ConvertRgba(samples, out, png.Width);
+        } else {
+            if (!Unfilter<3>(row[0], samples, above + 1, row_size)) {
+                return false;
+            }
+            ConvertRgb(samples, out, png.Width);
+        }
+        std::swap(row, above);
+    }
+    return data.Finish();
+}
 
 bool IsInterlacedPng(ByteSpan file) {
     ByteReader reader(file);

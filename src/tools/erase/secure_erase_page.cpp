@@ -107,12 +107,14 @@ class SecureErasePage {
 public:
     static SecureErasePage& Get() { return gRun.State<SecureErasePage>(); }
 
-    void Build();
-    bool Exists() const { return static_cast<bool>(page_); }
+    void Scan();
+    bool Exists() const { return scanned_; }
     // Without a `return_page`, leaving leads to the tab that holds the tool.
     void Open(ItemRef return_page);
 
 private:
+    // Setup's entry waits for nothing that is seen only once the tool is opened, if ever.
+    void Build();
     PAGE_ELEMENT BuildDriveTable();
     PAGE_ELEMENT BuildDriveRow(SECURE_ERASE_DRIVE& drive);
 
@@ -121,6 +123,7 @@ private:
     void RunSecureErase();
     void LeaveSecureErasePage();
 
+    bool scanned_ = false;
     SecureEraseDrives drives_;
     SECURE_ERASE_DRIVE* selected_ = nullptr;
     SETUP_ITEM* state_label_ = nullptr;
@@ -131,8 +134,12 @@ private:
     WeakPtr<SETUP_ITEM> return_focus_;
 };
 
-void SecureErasePage::Build() {
+void SecureErasePage::Scan() {
     drives_ = ScanSecureEraseDrives();
+    scanned_ = true;
+}
+
+void SecureErasePage::Build() {
     const auto leave = [this] { LeaveSecureErasePage(); };
     page_ = style::ToolPage(kStrSecureEraseTitle, image::kSecureErase)
                 .OnEscape(leave)
@@ -189,6 +196,9 @@ PAGE_ELEMENT SecureErasePage::BuildDriveRow(SECURE_ERASE_DRIVE& drive) {
 }
 
 void SecureErasePage::Open(ItemRef return_page) {
+    if (!page_) {
+        Build();
+    }
     return_page_ = std::move(return_page);
     return_focus_ = gRun.CurrentFocus;
     ShowAsCurrentPage(page_);
@@ -243,7 +253,7 @@ void SecureErasePage::LeaveSecureErasePage() {
 
 void InitSecureErase() {
     if (IsInAhciMode()) {
-        SecureErasePage::Get().Build();
+        SecureErasePage::Get().Scan();
     }
 }
 

@@ -1,11 +1,13 @@
 #include "ui/render/offscreen_canvas.h"
 
+#include <SkBlitRow.h>
 #include <SkCanvas.h>
 #include <SkPaint.h>
 #include <SkPath.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -109,6 +111,51 @@ void PaintStretched(SkCanvas& canvas, const SkBitmap& image, const UI_RECT& to) 
     SkPaint paint;
     paint.setFilterQuality(kLow_SkFilterQuality);
     canvas.drawBitmapRect(image, ToSkRect(to), &paint);
+}
+
+// What the library does with a picture that is only moved onto pixels clipped to a rectangle, without the cost of
+// a drawing call, which every node's picture would pay at every frame: its own row blender, chosen as it chooses it.
+// False where the drawing needs more, and the caller draws.
+bool BlitMoved(SkCanvas& target, const SkBitmap& picture, UI_POINT origin, const SkPaint& paint) {
+    if (paint.getColorFilter() || paint.getMaskFilter() || paint.getXfermode() || paint.getImageFilter() ||
+        paint.getLooper() || paint.getShader() || picture.colorType() != kN32_SkColorType || !picture.getPixels()) {
+        return false;
+    }
+    const SkMatrix& matrix = target.getTotalMatrix();
+    const float dx = matrix.getTranslateX();
+    const float dy = matrix.getTranslateY();
+    SkPixmap screen;
+    if ((matrix.getType() & ~SkMatrix::kTranslate_Mask) != 0 || dx != std::floor(dx) || dy != std::floor(dy) ||
+        !target.isClipRect() || !target.peekPixels(&screen) || screen.colorType() != kN32_SkColorType) {
+        return false;
+    }
+    // Pixels seen through a layer would be the ones under it.
+    SkImageInfo layer;
+    size_t layer_row_bytes = 0;
+    SkIPoint layer_origin{};
+    if (target.accessTopLayerPixels(&layer, &layer_row_bytes, &layer_origin) != screen.addr() ||
+        layer_origin != SkIPoint::Make(0, 0)) {
+        return false;
+    }
+    if (paint.nothingToDraw()) {
+        return true;
+    }
+    const int left = origin.X + static_cast<int>(dx);
+    const int top = origin.Y + static_cast<int>(dy);
+    SkIRect area = SkIRect::MakeXYWH(left, top, picture.width(), picture.height());
+    SkIRect clip;
+    if (!target.getClipDeviceBounds(&clip) || !area.intersect(clip) || !area.intersect(screen.bounds())) {
+        return true;
+    }
+    const U8CPU alpha = paint.getAlpha();
+    const unsigned flags = (alpha != SK_AlphaOPAQUE ? SkBlitRow::kGlobalAlpha_Flag32 : 0) |
+                           (picture.isOpaque() ? 0 : SkBlitRow::kSrcPixelAlpha_Flag32);
+    const SkBlitRow::Proc32 blend = SkBlitRow::Factory32(flags);
+    for (int y = area.top(); y < area.bottom(); ++y) {
+        blend(screen.writable_addr32(area.left(), y), picture.getAddr32(area.left() - left, y - top), area.width(),
+              alpha);
+    }
+    return true;
 }
 
 }  // namespace
@@ -282,7 +329,9 @@ void COffscreenCanvas::DrawPolyline(std::span<const UI_POINT> points, UINT32 col
 void COffscreenCanvas::PaintOnto(SkCanvas& target, UI_POINT origin, const SkPaint& paint) const {
     const SkPoint corner = ToSkPoint(origin);
     if (surface_) {
-        target.drawBitmap(*surface_, corner.x(), corner.y(), &paint);
+        if (!BlitMoved(target, *surface_, origin, paint)) {
+            target.drawBitmap(*surface_, corner.x(), corner.y(), &paint);
+        }
         return;
     }
     if (background_color_) {
