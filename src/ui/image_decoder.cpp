@@ -52,14 +52,6 @@ bool DecodeJpeg(ByteSpan file, SkBitmap& bitmap) {
     return true;
 }
 
-// An opaque picture is copied instead of blended, and spares painting what lies under it. A format without alpha is
-// opaque already, and its pixels need not be looked through.
-void SettleAlphaType(SkBitmap& bitmap, bool format_is_opaque) {
-    if (format_is_opaque || SkBitmap::ComputeIsOpaque(bitmap)) {
-        bitmap.setAlphaType(kOpaque_SkAlphaType);
-    }
-}
-
 bool ReadPixels(SkCodec& codec, const SkImageInfo& format, const SkBitmap& bitmap) {
     if (codec.getEncodedFormat() != kPNG_SkEncodedFormat) {
         return codec.getPixels(format, bitmap.getPixels(), bitmap.rowBytes()) == SkCodec::kSuccess;
@@ -79,19 +71,17 @@ bool DecodeWithSkia(ByteSpan file, SkBitmap& bitmap) {
     if (!ReadPixels(*codec, wanted, bitmap)) {
         return false;
     }
-    SettleAlphaType(bitmap, alpha == kOpaque_SkAlphaType);
+    // An opaque picture is copied instead of blended, and spares painting what lies under it. A format without alpha
+    // is opaque already, and its pixels need not be looked through.
+    if (alpha == kOpaque_SkAlphaType || SkBitmap::ComputeIsOpaque(bitmap)) {
+        bitmap.setAlphaType(kOpaque_SkAlphaType);
+    }
     return true;
 }
 
-// Plain pictures, which the board's all are, take a short way: making the library's decoder costs more than decoding
-// an icon. Skia's decoders of interlaced PNG, by scanlines or whole, lose their buffer of the whole picture when libpng
-// stops half-way through the data, so only a file that libpng can read through reaches them.
+// Skia's decoders of interlaced PNG, by scanlines or whole, lose their buffer of the whole picture when libpng stops
+// half-way through the data, so only a file that libpng can read through reaches them.
 bool DecodePng(ByteSpan file, SkBitmap& bitmap) {
-    if (const std::optional<PLAIN_PNG> plain = ReadPlainPngHeader(file);
-        plain && AllocateImage(bitmap, plain->Width, plain->Height) && DecodePlainPng(file, *plain, PixelsOf(bitmap))) {
-        SettleAlphaType(bitmap, !plain->HasAlpha);
-        return true;
-    }
     return (!IsInterlacedPng(file) || HasWholePngImageData(file)) && DecodeWithSkia(file, bitmap);
 }
 
