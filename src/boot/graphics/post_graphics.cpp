@@ -1,6 +1,7 @@
 #include "boot/graphics/post_graphics.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "boot/graphics/bmp_header.h"
@@ -166,6 +167,31 @@ void ScaleBilinear(const Source& source, BltImage& target) {
     }
 }
 
+// The Blue, Green and Red bytes of each pixel, one after the other. Four pixels go out as three words: without KVM each
+// store costs the emulator a check of its address, and storing the logo's capture byte by byte cost a millisecond more
+// at every boot.
+void PackBgrRow(std::span<const Pixel> pixels, UINT8* row) {
+    constexpr size_t kGroup = 4;
+    const auto word = [](const Pixel& pixel) {
+        return UINT32{pixel.Blue} | UINT32{pixel.Green} << 8 | UINT32{pixel.Red} << 16;
+    };
+    const Pixel* pixel = pixels.data();
+    const Pixel* const end = pixel + pixels.size();
+    for (; end - pixel >= static_cast<std::ptrdiff_t>(kGroup); pixel += kGroup, row += 3 * kGroup) {
+        const UINT32 p0 = word(pixel[0]);
+        const UINT32 p1 = word(pixel[1]);
+        const UINT32 p2 = word(pixel[2]);
+        const UINT32 p3 = word(pixel[3]);
+        const UINT32 words[3] = {p0 | p1 << 24, p1 >> 8 | p2 << 16, p2 >> 16 | p3 << 8};
+        std::memcpy(row, words, sizeof(words));
+    }
+    for (; pixel != end; ++pixel) {
+        *row++ = pixel->Blue;
+        *row++ = pixel->Green;
+        *row++ = pixel->Red;
+    }
+}
+
 }  // namespace
 
 PixelSize GetScreenResolution() {
@@ -319,11 +345,7 @@ PageBuffer CaptureLogoAsBmp(const PixelRect& area, PageBuffer blank_buffer) {
         // One bounds check a row: the logo is captured at every boot, where one a byte cost milliseconds.
         UINT8* row =
             file.span().subspan(header.PixelOffset + (area.Height - 1 - y) * header.RowSize(), area.Width * 3).data();
-        for (const Pixel& pixel : pixels.subspan(y * area.Width, area.Width)) {
-            *row++ = pixel.Blue;
-            *row++ = pixel.Green;
-            *row++ = pixel.Red;
-        }
+        PackBgrRow(pixels.subspan(y * area.Width, area.Width), row);
     }
     if (in_file) {
         std::fill(file.data() + scratch_offset, file.data() + scratch_offset + pixel_count * sizeof(Pixel), UINT8{0});
