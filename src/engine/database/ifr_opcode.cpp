@@ -53,9 +53,8 @@ IfrOpcode::ScopeRange& IfrOpcode::ScopeRange::operator++() {
         ++depth_;
     }
     const size_t next = offset + LengthAt(run, offset);
-    if (!HoldsOpcode(run, next)) {
-        current_ = {};
-    } else if (run[next] == EFI_IFR_END_OP && --depth_ == 0) {
+    // The scope ends with the run or with the end opcode that closes the opcode it started from.
+    if (!HoldsOpcode(run, next) || (run[next] == EFI_IFR_END_OP && --depth_ == 0)) {
         current_ = {};
     } else {
         current_.offset_ = next;

@@ -137,8 +137,7 @@ private:
                     --id;
                 }
             };
-            for (UINT16 id = 0; id < gPageList.size(); ++id) {
-                PAGE_INFO& other = gPageList[id];
+            for (PAGE_INFO& other : gPageList) {
                 if (other.HiiHandle != entry_.HiiHandle) {
                     continue;
                 }
@@ -149,8 +148,8 @@ private:
             }
             std::ranges::for_each(page_ids_, renumber);
             MovePage(parsed, *removed);
-            for (UINT16 above = parsed + 1; above < gPageList.size(); ++above) {
-                MovePage(above, above - 1);
+            for (size_t above = size_t{parsed} + 1; above < gPageList.size(); ++above) {
+                MovePage(static_cast<UINT16>(above), static_cast<UINT16>(above - 1));
             }
             gPageList.pop_back();
         }
