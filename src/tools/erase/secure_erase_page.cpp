@@ -107,14 +107,12 @@ class SecureErasePage {
 public:
     static SecureErasePage& Get() { return gRun.State<SecureErasePage>(); }
 
-    void Scan();
-    bool Exists() const { return scanned_; }
+    void Build();
+    bool Exists() const { return static_cast<bool>(page_); }
     // Without a `return_page`, leaving leads to the tab that holds the tool.
     void Open(ItemRef return_page);
 
 private:
-    // Setup's entry waits for nothing that is seen only once the tool is opened, if ever.
-    void Build();
     PAGE_ELEMENT BuildDriveTable();
     PAGE_ELEMENT BuildDriveRow(SECURE_ERASE_DRIVE& drive);
 
@@ -123,7 +121,6 @@ private:
     void RunSecureErase();
     void LeaveSecureErasePage();
 
-    bool scanned_ = false;
     SecureEraseDrives drives_;
     SECURE_ERASE_DRIVE* selected_ = nullptr;
     SETUP_ITEM* state_label_ = nullptr;
@@ -134,12 +131,8 @@ private:
     WeakPtr<SETUP_ITEM> return_focus_;
 };
 
-void SecureErasePage::Scan() {
-    drives_ = ScanSecureEraseDrives();
-    scanned_ = true;
-}
-
 void SecureErasePage::Build() {
+    drives_ = ScanSecureEraseDrives();
     const auto leave = [this] { LeaveSecureErasePage(); };
     page_ = style::ToolPage(kStrSecureEraseTitle, image::kSecureErase)
                 .OnEscape(leave)
@@ -196,9 +189,6 @@ PAGE_ELEMENT SecureErasePage::BuildDriveRow(SECURE_ERASE_DRIVE& drive) {
 }
 
 void SecureErasePage::Open(ItemRef return_page) {
-    if (!page_) {
-        Build();
-    }
     return_page_ = std::move(return_page);
     return_focus_ = gRun.CurrentFocus;
     ShowAsCurrentPage(page_);
@@ -253,7 +243,7 @@ void SecureErasePage::LeaveSecureErasePage() {
 
 void InitSecureErase() {
     if (IsInAhciMode()) {
-        SecureErasePage::Get().Scan();
+        SecureErasePage::Get().Build();
     }
 }
 
