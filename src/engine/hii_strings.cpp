@@ -153,11 +153,11 @@ const std::string& GetCurrentLanguage() {
     return gCachedLanguage;
 }
 
-HiiStringReuse::HiiStringReuse() {
+void BeginHiiStringReuse() {
     ++gReused.Users;
 }
 
-HiiStringReuse::~HiiStringReuse() {
+void EndHiiStringReuse() {
     if (--gReused.Users == 0) {
         gReused.Answers.clear();
     }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/pool.h"
+#include "platform/scope.h"
 #include "platform/uefi/hii.h"
 
 // As a package-list handle: the driver's own strings, gEngineHiiHandle.
@@ -38,13 +39,9 @@ std::optional<std::u16string> GetHiiString(EFI_HII_HANDLE handle, EFI_STRING_ID 
 // While one lives, GetHiiString answers a question that it was asked before from what it answered then: one pass that
 // shows a page reads the same option names row after row, and each read costs the string service far more. A string
 // that this driver writes, and any call into a driver's form callback, which may write its own, end what is known.
-class HiiStringReuse {
-public:
-    HiiStringReuse();
-    ~HiiStringReuse();
-    HiiStringReuse(const HiiStringReuse&) = delete;
-    HiiStringReuse& operator=(const HiiStringReuse&) = delete;
-};
+void BeginHiiStringReuse();
+void EndHiiStringReuse();
+using HiiStringReuse = ScopedShortcut<BeginHiiStringReuse, EndHiiStringReuse>;
 // For what may have changed the strings behind the reuse's back.
 void ForgetReusedHiiStrings();
 

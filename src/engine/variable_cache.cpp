@@ -235,11 +235,11 @@ EFI_STATUS BuildVariableCache(const VariableImage* fallback) {
     return complete ? EFI_SUCCESS : EFI_OUT_OF_RESOURCES;
 }
 
-RepeatedStorageReads::RepeatedStorageReads() {
+void BeginRepeatedStorageReads() {
     gStorageReads.emplace(StorageReads{.Writes = CountVariableWrites()});
 }
 
-RepeatedStorageReads::~RepeatedStorageReads() {
+void EndRepeatedStorageReads() {
     gStorageReads.reset();
 }
 

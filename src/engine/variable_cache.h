@@ -4,6 +4,7 @@
 
 #include "engine/variable_image.h"
 #include "engine/variable_index.h"
+#include "platform/scope.h"
 
 extern VariableImage gVariableCache;
 extern bool gValuesModified;  // A value that the user sees has been written.
@@ -13,13 +14,9 @@ PoolBuffer ReadVariableByIndex(UINT32 index);
 
 // While one lives, a variable read from storage again, with nothing written through this driver since, gives the bytes
 // of its last read without asking NVRAM or its driver once more. Another driver's own writes meanwhile are not seen.
-class RepeatedStorageReads {
-public:
-    RepeatedStorageReads();
-    ~RepeatedStorageReads();
-    RepeatedStorageReads(const RepeatedStorageReads&) = delete;
-    RepeatedStorageReads& operator=(const RepeatedStorageReads&) = delete;
-};
+void BeginRepeatedStorageReads();
+void EndRepeatedStorageReads();
+using RepeatedStorageReads = ScopedShortcut<BeginRepeatedStorageReads, EndRepeatedStorageReads>;
 
 // Writes a variable to its storage and reloads its cache entry from there.
 EFI_STATUS WriteVariableByIndex(UINT32 index, ByteSpan data);

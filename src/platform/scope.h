@@ -15,6 +15,16 @@ private:
     Action action_;
 };
 
+// A stretch of work in which a shortcut holds: it begins with the object and ends with it.
+template <void (*Begin)(), void (*End)()>
+class ScopedShortcut {
+public:
+    ScopedShortcut() { Begin(); }
+    ~ScopedShortcut() { End(); }
+    ScopedShortcut(const ScopedShortcut&) = delete;
+    ScopedShortcut& operator=(const ScopedShortcut&) = delete;
+};
+
 // Gives a variable another value until the scope ends.
 template <typename T>
 class ScopedValue {

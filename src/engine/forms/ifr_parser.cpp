@@ -301,11 +301,11 @@ private:
 
 }  // namespace
 
-FormSetRoomBudget::FormSetRoomBudget() {
+void BeginFormSetRoomBudget() {
     gBudgetPages.emplace(0);
 }
 
-FormSetRoomBudget::~FormSetRoomBudget() {
+void EndFormSetRoomBudget() {
     gBudgetPages.reset();
 }
 
