@@ -19,13 +19,23 @@ set(SIGNING_KEY /usr/share/ovmf/PkKek-1-snakeoil.key CACHE FILEPATH "Private key
 set(SIGNING_CERTIFICATE /usr/share/ovmf/PkKek-1-snakeoil.pem CACHE FILEPATH "Certificate of SIGNING_KEY")
 set(SIGNING_KEY_PASSPHRASE snakeoil CACHE STRING "Passphrase of SIGNING_KEY; the test key's is published with it")
 
-# add_image(<name> driver|application [SIGNED] [SOURCES <file>...] [LIBRARIES <library>...] [HII <generated file>])
+# add_image(<name> driver|application [SIGNED] [SOURCES <file>...] [LIBRARIES <library>...] [HII <generated file>]
+#           [ORDER <name in cmake/order>])
 # Makes <name>.efi, and keeps <name>.elf beside it for debuggers. ImageMain comes from the sources or the libraries.
+# ORDER lays the functions out in the order in which they first run (scripts/order_functions.py writes it): start-up
+# and setup entry then run on few pages, which the emulator translates, and jumps between, far less.
 function(add_image name kind)
-    cmake_parse_arguments(PARSE_ARGV 2 arg SIGNED HII "SOURCES;LIBRARIES")
+    cmake_parse_arguments(PARSE_ARGV 2 arg SIGNED "HII;ORDER" "SOURCES;LIBRARIES")
     string(MAKE_C_IDENTIFIER ${name}_elf program)
     add_executable(${program} ${arg_SOURCES} $<TARGET_OBJECTS:image_entry>)
-    set_target_properties(${program} PROPERTIES OUTPUT_NAME ${name} SUFFIX .elf LINK_DEPENDS ${linker_script})
+    set(link_inputs ${linker_script})
+    if(arg_ORDER)
+        set(order ${CMAKE_SOURCE_DIR}/cmake/order/${arg_ORDER}.txt)
+        list(APPEND link_inputs ${order})
+        # Names that the code no longer has are skipped without a word.
+        target_link_options(${program} PRIVATE --symbol-ordering-file=${order} --no-warn-symbol-ordering)
+    endif()
+    set_target_properties(${program} PROPERTIES OUTPUT_NAME ${name} SUFFIX .elf LINK_DEPENDS "${link_inputs}")
     use_project_headers(${program})
     target_link_libraries(${program} PRIVATE ${arg_LIBRARIES} platform platform_firmware)
 
@@ -46,8 +56,9 @@ add_image(shell application SOURCES board/shell/main.cpp)
 
 # add_firmware(<prefix> <build settings>): the board's firmware volume, <prefix>board.fv, and the images in it.
 function(add_firmware prefix settings)
-    add_image(${prefix}setup driver LIBRARIES ${LAYERS} ${settings} HII driver_strings.hii)
-    add_image(${prefix}board_modules driver SOURCES board/driver/main.cpp LIBRARIES board ${LAYERS} ${settings})
+    add_image(${prefix}setup driver LIBRARIES ${LAYERS} ${settings} HII driver_strings.hii ORDER setup)
+    add_image(${prefix}board_modules driver SOURCES board/driver/main.cpp LIBRARIES board ${LAYERS} ${settings}
+        ORDER board_modules)
     get_property(resource_parts GLOBAL PROPERTY VOLUME_PARTS)
     # The setup driver waits for console control, and so starts with the board's modules in place.
     add_volume(${prefix}board.fv
