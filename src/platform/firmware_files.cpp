@@ -23,6 +23,31 @@ EFI_STATUS ReadSection(EFI_HANDLE volume_handle, const EFI_GUID& file, UINT8 typ
 
 }  // namespace
 
+std::optional<UINTN> ReadFirmwareFileSectionInto(std::span<UINT8> room, const EFI_GUID& file, UINT8 section_type,
+                                                 UINTN instance) {
+    if (room.empty()) {
+        return std::nullopt;
+    }
+    for (EFI_HANDLE volume_handle : LocateHandles(EFI_FIRMWARE_VOLUME2_PROTOCOL::kGuid)) {
+        auto* volume = HandleProtocol<EFI_FIRMWARE_VOLUME2_PROTOCOL>(volume_handle);
+        if (!volume) {
+            continue;
+        }
+        void* data = room.data();
+        UINTN size = room.size();
+        UINT32 authentication = 0;
+        const EFI_STATUS status =
+            volume->ReadSection(volume, &file, section_type, instance, &data, &size, &authentication);
+        if (status == EFI_NOT_FOUND) {
+            continue;
+        }
+        // A section that does not fit comes back cut short, with a warning or an error.
+        const bool whole = status == EFI_SUCCESS && data == room.data() && size != 0 && size <= room.size();
+        return whole ? std::optional<UINTN>(size) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
 PoolBuffer ReadFirmwareFileSection(const EFI_GUID& file, UINT8 section_type, UINTN instance) {
     PoolBuffer section;
     for (EFI_HANDLE volume : LocateHandles(EFI_FIRMWARE_VOLUME2_PROTOCOL::kGuid)) {

@@ -1,5 +1,8 @@
 #include "boot/graphics/post_pictures.h"
 
+#include <algorithm>
+#include <span>
+
 #include "boot/graphics/monitor_mode.h"
 #include "boot/graphics/post_graphics.h"
 #include "boot/image_ids.h"
@@ -39,18 +42,33 @@ public:
     explicit LogoPainter(bool scaled)
         : scaled_(scaled), capture_(scaled ? PageBuffer::Allocate(kMinLogoCaptureSize) : PageBuffer{}) {}
 
-    void Draw(ByteSpan file, Placement placement, INTN x, INTN y) {
-        DrawnImage drawn;
-        const ImageOptions options{.Where = placement,
-                                   .X = x,
-                                   .Y = y,
-                                   .AllowModeChange = std::exchange(is_first_, false),
-                                   .FitLogoBox = scaled_,
-                                   .ScaleRoom = capture_.span()};
-        failed_ |= EFI_ERROR(DrawImage(file, options, &drawn));
-        bounds_ = UniteRects(bounds_, drawn.Area);
-        gLastLogoSize = drawn.DecodedSize;
+    // The logo file is read into the capture's start, which is blanked again once the logo is drawn: at every boot,
+    // freeing a buffer of the logo's own cost milliseconds, and the firmware's allocating it about as much.
+    bool ReadLogo(const EFI_GUID& file) {
+        logo_size_ = ReadFirmwareFileSectionInto(capture_.span(), file).value_or(0);
+        return logo_size_ != 0;
     }
+
+    // After a logo that did not fit, which may have been copied in part.
+    void BlankCapture() { std::ranges::fill(capture_.span(), UINT8{0}); }
+
+    // Without a logo nothing is scaled or published.
+    void DropCapture() {
+        capture_ = PageBuffer{};
+        scaled_ = false;
+    }
+
+    bool IsScaled() const { return scaled_; }
+
+    void DrawReadLogo(Placement placement) {
+        const std::span<UINT8> room = capture_.span();
+        const UINTN scale_from = std::min(AlignUp(logo_size_, alignof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL)), room.size());
+        Draw(room.first(logo_size_), placement, 0, 0, room.subspan(scale_from));
+        std::ranges::fill(room.first(logo_size_), UINT8{0});
+        logo_size_ = 0;
+    }
+
+    void Draw(ByteSpan file, Placement placement, INTN x, INTN y) { Draw(file, placement, x, y, capture_.span()); }
 
     void DrawBadges(OEM_BADGING_PROTOCOL& badging) {
         ForEachBadge(badging, [this](const PoolBuffer& file, UINT32 placement, UINTN x, UINTN y) {
@@ -67,7 +85,21 @@ public:
     }
 
 private:
+    void Draw(ByteSpan file, Placement placement, INTN x, INTN y, std::span<UINT8> scale_room) {
+        DrawnImage drawn;
+        const ImageOptions options{.Where = placement,
+                                   .X = x,
+                                   .Y = y,
+                                   .AllowModeChange = std::exchange(is_first_, false),
+                                   .FitLogoBox = scaled_,
+                                   .ScaleRoom = scale_room};
+        failed_ |= EFI_ERROR(DrawImage(file, options, &drawn));
+        bounds_ = UniteRects(bounds_, drawn.Area);
+        gLastLogoSize = drawn.DecodedSize;
+    }
+
     bool scaled_;
+    UINTN logo_size_ = 0;   // of the logo file at the capture's start
     bool is_first_ = true;  // Only the first picture may change the video mode.
     bool failed_ = false;
     PixelRect bounds_;
@@ -88,16 +120,29 @@ bool IsScaledLogoMode() {
 }
 
 void DrawPostLogo() {
-    const PoolBuffer logo = ReadFirmwareFileSection(image::kPostLogo);
     // Other modules' pictures are drawn as they come; only our own logo is scaled and published.
-    const bool scaled = logo && IsScaledLogoMode();
-    LogoPainter painter(scaled);
+    LogoPainter painter(IsScaledLogoMode());
+    const bool read_into_capture = painter.ReadLogo(image::kPostLogo);
+    // A logo that is not scaled, or that is larger than the capture, comes in a buffer of its own.
+    const PoolBuffer logo = read_into_capture ? PoolBuffer{} : ReadFirmwareFileSection(image::kPostLogo);
+    const bool has_logo = read_into_capture || logo;
+    if (!has_logo) {
+        painter.DropCapture();
+    } else if (!read_into_capture) {
+        painter.BlankCapture();
+    }
+    const bool scaled = painter.IsScaled();
     gLastLogoSize = {};
-    if (logo) {
+    if (has_logo) {
         if (scaled) {
             SetGopModeFromEdid();
         }
-        painter.Draw(logo.span(), scaled ? Placement::kTopCenter : Placement::kCenter, 0, 0);
+        const Placement placement = scaled ? Placement::kTopCenter : Placement::kCenter;
+        if (read_into_capture) {
+            painter.DrawReadLogo(placement);
+        } else {
+            painter.Draw(logo.span(), placement, 0, 0);
+        }
     }
     for (const EFI_HANDLE handle : LocateHandles(OEM_BADGING_PROTOCOL::kGuid)) {
         if (auto* badging = HandleProtocol<OEM_BADGING_PROTOCOL>(handle)) {

@@ -120,16 +120,16 @@ std::optional<PrecompiledControl> DecodeControl(ByteSpan bytes) {
     return reader.ok() ? std::optional(std::move(control)) : std::nullopt;
 }
 
-// What DecodeControl reads, without keeping any of it.
+// Whether the bytes hold all that DecodeControl reads. Every boot checks each control this way, so it is reckoned from
+// the record's two counts rather than read through.
 bool IsWholeControl(ByteSpan bytes) {
-    ByteReader reader(bytes);
-    const auto stored = reader.Read<StoredControl>();
-    reader.Take(2 * size_t{stored.DefaultWidth});
-    for (size_t i = 0; i < stored.DefaultCount; ++i) {
-        reader.U16();
-        reader.Take(stored.DefaultWidth);
+    const auto stored = Load<StoredControl>(bytes);
+    if (!stored) {
+        return false;
     }
-    return reader.ok();
+    const size_t width = stored->DefaultWidth;
+    const size_t size = sizeof(StoredControl) + 2 * width + stored->DefaultCount * (sizeof(UINT16) + width);
+    return size <= bytes.size();
 }
 
 std::optional<PrecompiledPage> ReadPage(ByteSpan bytes, ByteSpan control_data) {
@@ -173,6 +173,11 @@ bool ReadPages(ByteSpan block, const SETUP_DATA_HEADER& header, PrecompiledDatab
 }  // namespace
 
 std::optional<PrecompiledDatabase> DecodePrecompiledDatabase(ByteSpan block) {
+    return DecodePrecompiledDatabase(PoolBuffer::CopyOf(block));
+}
+
+std::optional<PrecompiledDatabase> DecodePrecompiledDatabase(PoolBuffer kept) {
+    const ByteSpan block = kept.span();
     const auto header = Load<SETUP_DATA_HEADER>(block);
     if (!header) {
         return std::nullopt;
@@ -187,7 +192,8 @@ std::optional<PrecompiledDatabase> DecodePrecompiledDatabase(ByteSpan block) {
     }
 
     database.TitleIds = titles->Ids;
-    database.ControlData = ToBytes(Tail(block, header->ControlData));
+    database.ControlData = Tail(block, header->ControlData);
+    database.Block = std::move(kept);
     for (const StoredFormSetLength& entry : LoadArray<StoredFormSetLength>(*lengths)) {
         database.FormSetLengths.push_back(entry.Length);
     }

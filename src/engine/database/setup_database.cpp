@@ -48,11 +48,15 @@ CONTROL_INFO* FindQuestionOnPage(const PAGE_INFO& page, EFI_QUESTION_ID question
 EFI_STATUS LoadSetupDatabase() {
     PoolBuffer section;
     const EFI_STATUS status = ReadOwnFreeformSection(kSetupDatabaseSection, section);
-    return EFI_ERROR(status) ? status : DecodeSetupDatabase(section.span());
+    return EFI_ERROR(status) ? status : DecodeSetupDatabase(std::move(section));
 }
 
 EFI_STATUS DecodeSetupDatabase(ByteSpan database) {
-    std::optional<PrecompiledDatabase> decoded = DecodePrecompiledDatabase(database);
+    return DecodeSetupDatabase(PoolBuffer::CopyOf(database));
+}
+
+EFI_STATUS DecodeSetupDatabase(PoolBuffer database) {
+    std::optional<PrecompiledDatabase> decoded = DecodePrecompiledDatabase(std::move(database));
     if (!decoded) {
         return EFI_VOLUME_CORRUPTED;
     }

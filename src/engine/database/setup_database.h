@@ -21,6 +21,7 @@ EFI_STATUS LoadSetupDatabase();
 
 // The same from the bytes that follow the section's GUID.
 EFI_STATUS DecodeSetupDatabase(ByteSpan database);
+EFI_STATUS DecodeSetupDatabase(PoolBuffer database);
 
 // Makes the lists hold the loaded database's records and nothing else.
 void SetDatabasePointers();

@@ -10,6 +10,7 @@
 #include "boot/image_ids.h"
 #include "boot/post/bgrt.h"
 #include "engine/consoles.h"
+#include "platform/firmware_files.h"
 #include "platform/modules/oc_settings.h"
 #include "platform/modules/pcd_tokens.h"
 #include "platform/modules/platform_register.h"
@@ -286,6 +287,46 @@ TEST_F(PostPicturesTest, TheScaledLogoTakesTheMonitorsModeAndIsPublished) {
     }
     // The logo was scaled in the room after the file, which has to be blank again.
     const ByteSpan file = GetBmpFileBytes(reinterpret_cast<void*>(gBgrtTable->ImageAddress));
+    const ByteSpan room(file.data() + file.size(), kMinLogoCaptureSize - file.size());
+    EXPECT_TRUE(std::ranges::all_of(room, [](UINT8 byte) { return byte == 0; }));
+}
+
+// The logo file is read into the capture's room: on a small screen the published file is shorter than the logo file,
+// whose bytes must not be left behind it.
+TEST_F(PostPicturesTest, ALogoFileLongerThanThePublishedOneLeavesNoTrace) {
+    machine.display.SetModes({{320, 240}}, 0);
+    AttachMonitor(320, 240);
+    ShowLogo(2);
+    ASSERT_TRUE(gBgrtTable);
+    const ByteSpan file = GetBmpFileBytes(reinterpret_cast<void*>(gBgrtTable->ImageAddress));
+    ASSERT_LT(file.size(), ReadFirmwareFileSection(image::kPostLogo).size());
+    const std::vector<UINT32> published = Decode(ToBytes(file));
+    const UINTN width = Load<BMP_HEADER>(file)->Width;
+    ASSERT_NE(width, 0U);
+    ASSERT_EQ(published.size() % width, 0U);
+    for (UINTN y = 0; y < published.size() / width; ++y) {
+        for (UINTN x = 0; x < width; ++x) {
+            ASSERT_EQ(published[y * width + x],
+                      machine.display.Pixel(gBgrtTable->ImageOffsetX + x, gBgrtTable->ImageOffsetY + y))
+                << x << "," << y;
+        }
+    }
+    const ByteSpan room(file.data() + file.size(), kMinLogoCaptureSize - file.size());
+    EXPECT_TRUE(std::ranges::all_of(room, [](UINT8 byte) { return byte == 0; }));
+}
+
+// A logo file that does not fit the capture's room is read into a buffer of its own.
+TEST_F(PostPicturesTest, ALogoLargerThanTheCaptureIsScaledFromItsOwnCopy) {
+    const Bytes logo = SolidBmp(2400, 1800, 0x123456);
+    ASSERT_GT(logo.size(), kMinLogoCaptureSize);
+    machine.volume.SetFile(image::kPostLogo, logo);
+    AttachMonitor(1024, 768);
+    ShowLogo(2);
+    ASSERT_TRUE(gBgrtTable);
+    const ByteSpan file = GetBmpFileBytes(reinterpret_cast<void*>(gBgrtTable->ImageAddress));
+    const std::vector<UINT32> published = Decode(ToBytes(file));
+    ASSERT_EQ(published.size(), 409U * 307);
+    EXPECT_TRUE(std::ranges::all_of(published, [](UINT32 pixel) { return pixel == 0x123456; }));
     const ByteSpan room(file.data() + file.size(), kMinLogoCaptureSize - file.size());
     EXPECT_TRUE(std::ranges::all_of(room, [](UINT8 byte) { return byte == 0; }));
 }
