@@ -54,15 +54,15 @@ std::u16string EncodeNumber(ByteSpan bytes) {
 }
 
 bool IsHex(std::u16string_view digits) {
-    return std::ranges::all_of(digits, [](CHAR16 digit) { return HexDigitValue(digit).has_value(); });
+    return std::ranges::all_of(digits, [](CHAR16 digit) {
+        const CHAR16 lower = digit | 0x20;
+        return (digit >= u'0' && digit <= u'9') || (lower >= u'a' && lower <= u'f');
+    });
 }
 
-// Byte `index` of a number of any length; leading zeros may have been left out.
-UINT8 ByteOfNumber(std::u16string_view digits, size_t index) {
-    const auto nibble = [&](size_t from_end) {
-        return from_end < digits.size() ? *HexDigitValue(digits[digits.size() - 1 - from_end]) : 0;
-    };
-    return static_cast<UINT8>(nibble(2 * index + 1) << 4 | nibble(2 * index));
+// Of a digit that IsHex has accepted: the low four bits, and nine more for a letter of either case.
+constexpr UINT8 NibbleOf(CHAR16 digit) {
+    return static_cast<UINT8>((digit & 0xF) + 9 * (digit >> 6));
 }
 
 // Name/value storage says nothing of a value's type: what is too wide for a number is text.
@@ -112,11 +112,27 @@ std::optional<std::vector<ConfigElement>> ParseConfigElements(std::u16string_vie
     return elements;
 }
 
-// Copies the part of the element that falls into `block`, which holds the variable from `block_offset` on.
+// Copies the part of the element that falls into `block`, which holds the variable from `block_offset` on. The
+// digits are one number of any length, so its first byte is at their end; leading zeros may have been left out. A
+// driver's storage can run to tens of KB, and this runs for each of its bytes.
 void CopyElement(const ConfigElement& element, MutableByteSpan block, size_t block_offset) {
+    const size_t first = std::max(element.Offset, block_offset);
     const size_t end = std::min(element.Offset + element.Width, block_offset + block.size());
-    for (size_t at = std::max(element.Offset, block_offset); at < end; ++at) {
-        block[at - block_offset] = ByteOfNumber(element.Digits, at - element.Offset);
+    if (first >= end) {
+        return;
+    }
+    const std::u16string_view digits = element.Digits;
+    // The bytes that both their digits spell.
+    const size_t whole_end = std::clamp(element.Offset + digits.size() / 2, first, end);
+    const CHAR16* digit = whole_end > first ? digits.data() + digits.size() - 2 * (first - element.Offset) : nullptr;
+    for (UINT8 *out = block.data() + (first - block_offset), *stop = block.data() + (whole_end - block_offset);
+         out != stop; ++out, digit -= 2) {
+        *out = static_cast<UINT8>(NibbleOf(digit[-2]) << 4 | NibbleOf(digit[-1]));
+    }
+    // Past them the number has at most one digit more.
+    for (size_t at = whole_end; at < end; ++at) {
+        const size_t low = 2 * (at - element.Offset);
+        block[at - block_offset] = low < digits.size() ? NibbleOf(digits[digits.size() - 1 - low]) : 0;
     }
 }
 

@@ -11,11 +11,18 @@
 
 namespace {
 
-bool IsUnchanged(const FORMSET_ENTRY& entry, size_t guid_index) {
+// The GUID records that describe the formset as it is now. Most formsets of other drivers have none, and asking this
+// once spares them a comparison with every stored page.
+std::vector<UINT16> UnchangedGuidIndices(const FORMSET_ENTRY& entry) {
     const GUID_INFO formset{entry.FormSet.As<EFI_IFR_FORM_SET>().Guid, entry.Class, entry.SubClass};
     const std::vector<UINT32>& lengths = gSetupDatabase.FormSetLengths;
-    return guid_index != 0 && guid_index <= lengths.size() && gSetupDatabase.Guids[guid_index] == formset &&
-           lengths[guid_index - 1] == entry.FormSet.Run().size();
+    std::vector<UINT16> indices;
+    for (size_t index = 1; index <= lengths.size() && index < gSetupDatabase.Guids.size(); ++index) {
+        if (gSetupDatabase.Guids[index] == formset && lengths[index - 1] == entry.FormSet.Run().size()) {
+            indices.push_back(static_cast<UINT16>(index));
+        }
+    }
+    return indices;
 }
 
 // The stored record cannot say "no variable" and does not hold the offset.
@@ -67,6 +74,7 @@ void AdoptPage(const PrecompiledPage& stored, const FORMSET_ENTRY& entry) {
     PAGE_INFO& page = gPageList[stored.Record.PageId];
     page.HiiHandle = entry.HiiHandle;
     const bool is_top = page.ParentPageId == 0;
+    page.Controls.reserve(page.Controls.size() + stored.ControlOffsets.size());
     for (const UINT32 offset : stored.ControlOffsets) {
         std::optional<PrecompiledControl> stored_control = gSetupDatabase.ReadControl(offset);
         if (!stored_control) {
@@ -89,16 +97,17 @@ void AdoptPage(const PrecompiledPage& stored, const FORMSET_ENTRY& entry) {
 }  // namespace
 
 void AdoptPrecompiledPages(FORMSET_ENTRY& entry) {
-    std::optional<std::vector<EFI_FORM_ID>> forms;
+    const std::vector<UINT16> unchanged = UnchangedGuidIndices(entry);
+    if (unchanged.empty()) {
+        return;
+    }
+    const std::vector<EFI_FORM_ID> forms = FormIds(entry.FormSet);
     for (const PrecompiledPage& stored : gSetupDatabase.Pages) {
         const PAGE_INFO& page = gPageList[stored.Record.PageId];
-        if (page.PageId == 0 || page.HiiHandle || !IsUnchanged(entry, page.GuidIndex)) {
+        if (page.PageId == 0 || page.HiiHandle || std::ranges::find(unchanged, page.GuidIndex) == unchanged.end()) {
             continue;
         }
-        if (!forms) {
-            forms = FormIds(entry.FormSet);
-        }
-        if (std::ranges::binary_search(*forms, page.FormId)) {
+        if (std::ranges::binary_search(forms, page.FormId)) {
             AdoptPage(stored, entry);
             entry.Parsed = true;
         }

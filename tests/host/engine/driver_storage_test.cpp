@@ -62,6 +62,10 @@ TEST_F(DriverStorageTest, ResponsesAreReadElementByElementAndMalformedOnesRefuse
         {u"&OFFSET=0002&WIDTH=0001&VALUE=aB&OFFSET=0&WIDTH=2&VALUE=7", {7, 0, 0xAB}},
         {u"&OFFSET=0&WIDTH=3&VALUE=030201&" + header + u"&ALTCFG=0000&OFFSET=0&WIDTH=1&VALUE=09", {1, 2, 3}},
         {u"&OFFSET=1&WIDTH=4&VALUE=44332211", {0, 0x11, 0x22}},
+        // Leading zeros may be left out, and digits beyond the width name no byte.
+        {u"&OFFSET=0&WIDTH=3&VALUE=fAb", {0xab, 0x0f, 0}},
+        {u"&OFFSET=0&WIDTH=1&VALUE=12Ef&OFFSET=2&WIDTH=1&VALUE=0", {0xef, 0, 0}},
+        {u"&OFFSET=0&WIDTH=3&VALUE=0201g", {}},
         {u"&OFFSET=0&WIDTH=3", {}},
         {u"&OFFSET=0&WIDTH=1&VALUE=xy", {}},
         {u"&OFFSET=FFFFFFFFFFFFFFFF&WIDTH=2&VALUE=0102", {}},
