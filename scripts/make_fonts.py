@@ -99,6 +99,13 @@ def collect_glyphs(font, uses):
     return glyphs
 
 
+def letter_top(converted, names, letter):
+    """The top of a letter's outline, or 0 where the font has none. Stored in the font, the heights need not be found
+    again by loading these letters' outlines each time a size of the font is set up."""
+    name = names.get(ord(letter))
+    return max(getattr(converted[name][0], "yMax", 0), 0) if name else 0
+
+
 def build(font, uses):
     latin = open_source(INTER / font.latin)
     sources = collect_glyphs(font, uses)
@@ -118,7 +125,8 @@ def build(font, uses):
     ascent = round(latin.font["hhea"].ascent * latin.scale)
     descent = round(latin.font["hhea"].descent * latin.scale)
     builder.setupHorizontalHeader(ascent=ascent, descent=descent)
-    builder.setupOS2(sTypoAscender=ascent, sTypoDescender=descent, usWinAscent=ascent, usWinDescent=-descent, fsType=0)
+    builder.setupOS2(sTypoAscender=ascent, sTypoDescender=descent, usWinAscent=ascent, usWinDescent=-descent, fsType=0,
+                     sxHeight=letter_top(converted, names, "x"), sCapHeight=letter_top(converted, names, "H"))
     builder.setupNameTable(
         {
             "familyName": FAMILY,
