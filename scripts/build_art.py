@@ -15,6 +15,7 @@ import subprocess
 import sys
 import uuid
 import xml.etree.ElementTree as ElementTree
+import zlib
 from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass
 from pathlib import Path
@@ -24,6 +25,10 @@ from PIL import Image
 PACKAGE_GUID = uuid.UUID("CC5840D2-D8EA-459E-BAF4-349AC710EBBE")
 PACKAGE_HEADER = struct.Struct("<4sI")
 PACKAGE_ENTRY = struct.Struct("<HBBII")
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+PNG_HEADER = struct.Struct(">IIBBBBB")
+PNG_RGB, PNG_RGBA = 2, 6
+PNG_NO_FILTER = b"\0"
 PICTURE_SECTION = 0x1C
 SECTION_RANGES = (range(2385, 2415), range(2415, 2445))
 SVG = "http://www.w3.org/2000/svg"
@@ -156,11 +161,33 @@ def stretch_rows(png, height):
         weight = (fixed >> 12) & 0xF
         above, below = pixels[upper * stride:(upper + 1) * stride], pixels[lower * stride:(lower + 1) * stride]
         stretched += bytes((a * (16 - weight) + b * weight) >> 4 for a, b in zip(above, below))
-    # Without the alpha channel that is opaque anyway, the driver inflates a quarter less and need not look for
-    # transparent pixels.
-    encoded = io.BytesIO()
-    Image.frombytes("RGBA", (width, height), bytes(stretched)).convert("RGB").save(encoded, "png")
-    return encoded.getvalue()
+    return lean_png(Image.frombytes("RGBA", (width, height), bytes(stretched)))
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def lean_png(image):
+    """The picture as the PNG that costs the driver least to decode, at every boot, into the same pixels.
+
+    Rows go unfiltered: undoing a filter costs the driver more than inflating the few more bytes, and with mostly
+    transparent or flat pictures the file comes out smaller. An opaque picture leaves out its alpha channel, so that
+    a quarter less is inflated and the driver need not look for transparent pixels. The zlib window is only as large as
+    the rows, which spares the decoder a larger buffer to allocate and clear."""
+    image = image.convert("RGBA")
+    opaque = image.getextrema()[3][0] == 255
+    if opaque:
+        image = image.convert("RGB")
+    width, height = image.size
+    stride = width * len(image.mode)
+    pixels = image.tobytes()
+    rows = b"".join(PNG_NO_FILTER + pixels[y * stride:(y + 1) * stride] for y in range(height))
+    window_bits = min(max((len(rows) - 1).bit_length(), 9), 15)
+    packer = zlib.compressobj(9, zlib.DEFLATED, window_bits)
+    header = PNG_HEADER.pack(width, height, 8, PNG_RGB if opaque else PNG_RGBA, 0, 0, 0)
+    return b"".join([PNG_SIGNATURE, png_chunk(b"IHDR", header),
+                     png_chunk(b"IDAT", packer.compress(rows) + packer.flush()), png_chunk(b"IEND", b"")])
 
 
 def read_manifests(art, names, theme):
@@ -183,9 +210,9 @@ def read_manifests(art, names, theme):
 
 
 def encode(png, image_format):
-    if image_format == "png":
-        return png
     image = Image.open(io.BytesIO(png)).convert("RGBA")
+    if image_format == "png":
+        return lean_png(image)
     opaque = Image.alpha_composite(Image.new("RGBA", image.size, "black"), image).convert("RGB")
     encoded = io.BytesIO()
     opaque.save(encoded, image_format, quality=92, subsampling="4:4:4")

@@ -4,6 +4,7 @@ import io
 import struct
 import subprocess
 import sys
+import zlib
 from pathlib import Path
 
 import pytest
@@ -70,3 +71,34 @@ def test_a_resampled_picture_mixes_the_two_nearest_rows_in_sixteenths(tmp_path):
 def test_a_mistake_in_a_manifest_stops_the_build(tmp_path, row, message):
     result = generate(tmp_path, f"kFirst square.svg 4x4\n{row}\n")
     assert result.returncode != 0 and message in result.stderr
+
+
+def png_rows(data):
+    """The colour type, the zlib window's size and the filter byte of each row of an unpacked PNG file."""
+    chunks, position = {}, 8
+    while position < len(data):
+        (length,) = struct.unpack_from(">I", data, position)
+        kind = data[position + 4 : position + 8]
+        chunks[kind] = chunks.get(kind, b"") + data[position + 8 : position + 8 + length]
+        position += 12 + length
+    width, height, _, color_type = struct.unpack_from(">IIBB", chunks[b"IHDR"])
+    rows = zlib.decompress(chunks[b"IDAT"])
+    stride = len(rows) // height
+    return color_type, 1 << ((chunks[b"IDAT"][0] >> 4) + 8), [rows[y * stride] for y in range(height)]
+
+
+def test_pictures_are_stored_as_the_driver_decodes_them_fastest(tmp_path):
+    manifest = "kFirst square.svg 4x4 pad=1\nkSecond square.svg 64x64 background=#102030\n"
+    assert generate(tmp_path, manifest).stderr == ""
+
+    package = (tmp_path / f"out/files/{PACKAGE}.raw").read_bytes()
+    pictures = []
+    for entry in range(2):
+        _, _, _, offset, size = struct.unpack_from("<HBBII", package, 8 + 12 * entry)
+        pictures.append(package[offset : offset + size])
+    transparent, opaque = (png_rows(picture) for picture in pictures)
+    # Unfiltered rows, a window no larger than the rows, and no alpha channel where every pixel is opaque.
+    assert transparent == (6, 512, [0] * 4)
+    assert opaque == (2, 16384, [0] * 64)
+    assert Image.open(io.BytesIO(pictures[0])).getpixel((0, 0)) == (0, 0, 0, 0)
+    assert Image.open(io.BytesIO(pictures[1])).getpixel((0, 0)) == (0, 0, 0xFF)

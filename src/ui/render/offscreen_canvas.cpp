@@ -214,6 +214,13 @@ std::span<UINT32> COffscreenCanvas::GetPixels() {
     return PixelsOf(*surface_);
 }
 
+std::optional<UINT32> COffscreenCanvas::GetFlatColor() const {
+    if (surface_ || background_image_ || !background_color_) {
+        return std::nullopt;
+    }
+    return background_color_;
+}
+
 std::optional<COffscreenCanvas::FRESH_START> COffscreenCanvas::GetFreshStart() const {
     if (drawn_ || kept_contents_ || background_image_) {
         return std::nullopt;

@@ -44,6 +44,8 @@ public:
     void End();
     // Paints the picture with its corner at `origin`; `paint` carries the alpha and the colour filter.
     void PaintOnto(SkCanvas& target, UI_POINT origin, const SkPaint& paint) const;
+    // The one colour that the picture is, when it is nothing but its background colour.
+    std::optional<UINT32> GetFlatColor() const;
     // The part that is not wholly transparent.
     UI_RECT GetContentArea() const { return content_area_; }
     bool HasPixels() const { return surface_ != nullptr; }

@@ -21,6 +21,7 @@ void CTreePainter::PaintArea(CViewNode& root, const UI_RECT& area) {
     const SkAutoCanvasRestore restore(&target_, true);
     target_.clipRect(ToSkRect(area));
     cover_ = FindCover(root, area);
+    last_fill_.reset();
     if (!cover_) {
         target_.clear(SK_ColorBLACK);
     }
@@ -75,6 +76,7 @@ void CTreePainter::Paint(CViewNode& node, const UI_RECT& area) {
     }
     if (node.blur_behind_ && screen_ && !cover_) {
         BoxBlur(PixelsOf(*screen_), screen_->width(), screen_->height());
+        last_fill_.reset();
     }
 
     const UI_RECT bounds = node.GetBounds();
@@ -123,6 +125,7 @@ void CTreePainter::PaintSnapshot(CViewNode& node, UINT8 alpha) {
         snapshot->End();
         node.snapshot_ = std::move(snapshot);
     }
+    last_fill_.reset();
     SkPaint paint;
     paint.setAlpha(alpha);
     node.snapshot_->PaintOnto(target_, node.absolute_, paint);
@@ -154,5 +157,26 @@ void CTreePainter::PaintCanvas(CViewNode& node, const UI_RECT& area, UINT8 alpha
     if (has_empty_margin) {
         target_.clipRect(ToSkRect(content));
     }
-    node.canvas_->PaintOnto(target_, node.absolute_, paint);
+    if (!RepeatsLastFill(node, content, alpha)) {
+        node.canvas_->PaintOnto(target_, node.absolute_, paint);
+    }
+}
+
+// A panel often lies on a group of its own size and colour: painting the same opaque colour over the same pixels again
+// changes none of them, and a full screen of them is worth leaving out.
+bool CTreePainter::RepeatsLastFill(const CViewNode& node, const UI_RECT& content, UINT8 alpha) {
+    const std::optional<FILL> last = std::exchange(last_fill_, std::nullopt);
+    const std::optional<UINT32> color = node.canvas_->GetFlatColor();
+    SkIRect clip;
+    if (!color || SkColorGetA(*color) != SK_AlphaOPAQUE || alpha != SK_AlphaOPAQUE || node.color_matrix_ ||
+        !target_.getTotalMatrix().isIdentity() || !target_.isClipRect() || !target_.getClipDeviceBounds(&clip)) {
+        return false;
+    }
+    const UI_RECT painted = content.Intersection({clip.left(), clip.top(), clip.right(), clip.bottom()});
+    if (painted.IsEmpty()) {
+        last_fill_ = last;
+        return true;
+    }
+    last_fill_ = FILL{painted, *color};
+    return last && last->Color == *color && last->Area.Contains(painted);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/uefi/types.h"
 #include "ui/geometry.h"
 
@@ -28,9 +30,17 @@ private:
     void PaintNodeAndChildren(CViewNode& node, const UI_RECT& area, UINT8 alpha);
     void PaintSnapshot(CViewNode& node, UINT8 alpha);
     void PaintCanvas(CViewNode& node, const UI_RECT& area, UINT8 alpha);
+    bool RepeatsLastFill(const CViewNode& node, const UI_RECT& content, UINT8 alpha);
 
     SkCanvas& target_;
     const SkBitmap* screen_;
     const CViewNode* cover_ = nullptr;       // Until the walk reaches it, nothing is painted.
     const CViewNode* alpha_root_ = nullptr;  // The node whose snapshot is painted, which takes its alpha later.
+
+    // The last thing painted, when it was an opaque rectangle of one colour, as it reached the target.
+    struct FILL {
+        UI_RECT Area;
+        UINT32 Color;
+    };
+    std::optional<FILL> last_fill_;
 };

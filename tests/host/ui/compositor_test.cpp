@@ -156,6 +156,36 @@ TEST_F(CompositorTest, AnOpaqueNodeCoversWhatLiesUnderItAndPixelsCanBeWrittenDir
     EXPECT_EQ(Pixel(205, 5), kBlue);
 }
 
+// Painted over the whole screen, where no node covers all: every fill is painted in turn.
+TEST_F(CompositorTest, AColourOverTheSameColourIsLeftOutOnlyWhereNothingElseLiesBetween) {
+    CViewNode* group = Box(PageRoot(), {0, 0, 100, 100}, kRed);
+    Box(group, {0, 0, 100, 100}, kRed);
+    Box(group, {10, 10, 30, 30}, kBlue);
+    Box(group, {0, 0, 50, 50}, kRed);
+
+    CViewNode* written = Box(group, {60, 60, 70, 70}, 0);
+    written->SetKeepContents(true);
+    std::ranges::fill(written->GetPixels(), kBlue);
+    written->MarkDirty();
+    Box(group, {50, 50, 100, 100}, kRed);
+
+    // What a clip kept of the first fill is all that the second may count on.
+    CViewNode* clip = Box(PageRoot(), {200, 0, 220, 20}, 0);
+    clip->SetClipChildren(true);
+    Box(clip, {0, 0, 100, 100}, kRed);
+    Box(PageRoot(), {200, 0, 300, 100}, kRed);
+
+    Box(PageRoot(), {400, 0, 500, 100}, kBlue);
+    Box(PageRoot(), {400, 0, 500, 100}, kRed)->SetAlpha(128);
+    Box(PageRoot(), {400, 0, 500, 100}, kRed);
+
+    CCompositor::GetInstance().InvalidateScreen();
+    EXPECT_EQ(Pixel(20, 20), kRed) << "over a box of another colour";
+    EXPECT_EQ(Pixel(65, 65), kRed) << "over pixels of a picture";
+    EXPECT_EQ(Pixel(250, 50), kRed) << "beyond the first fill's clip";
+    EXPECT_EQ(Pixel(450, 50), kRed) << "over a faded fill of its colour";
+}
+
 TEST_F(CompositorTest, RotationTurnsAboutThePivot) {
     CViewNode* bar = Box(PageRoot(), {100, 100, 200, 120}, kRed);
     bar->SetPivotX(50);
