@@ -37,10 +37,12 @@ bool IsUhdScreen() {
 // Draws the pictures that make up the logo and keeps the box around them.
 class LogoPainter {
 public:
-    // The published logo's capture is taken first, and the pictures are scaled in the room that its file leaves: a
-    // buffer of their own cost as much again to take and give back as the scaling itself, at every boot.
-    explicit LogoPainter(bool scaled)
-        : scaled_(scaled), capture_(scaled ? PageBuffer::Allocate(kMinLogoCaptureSize) : PageBuffer{}) {}
+    // The published logo's capture is taken first, the logo file is read into it, and the pictures are scaled in the
+    // room that the file leaves: a buffer of their own cost as much again to take and give back as the scaling
+    // itself, at every boot. Whether the logo is scaled is known only once its file has been read.
+    LogoPainter() : capture_(PageBuffer::Allocate(kMinLogoCaptureSize)) {}
+
+    void SetScaled(bool scaled) { scaled_ = scaled; }
 
     // The logo file is read into the capture's start, which is blanked again once the logo is drawn: at every boot,
     // freeing a buffer of the logo's own cost milliseconds, and the firmware's allocating it about as much.
@@ -58,12 +60,10 @@ public:
         scaled_ = false;
     }
 
-    bool IsScaled() const { return scaled_; }
-
     void DrawReadLogo(Placement placement) {
         const std::span<UINT8> room = capture_.span();
-        const UINTN scale_from = std::min(AlignUp(logo_size_, alignof(EFI_GRAPHICS_OUTPUT_BLT_PIXEL)), room.size());
-        Draw(room.first(logo_size_), placement, 0, 0, room.subspan(scale_from));
+        Draw(room.first(logo_size_), placement, 0, 0,
+             scaled_ ? room.subspan(std::min(logo_size_, room.size())) : std::span<UINT8>{});
         std::ranges::fill(room.first(logo_size_), UINT8{0});
         logo_size_ = 0;
     }
@@ -98,12 +98,12 @@ private:
         gLastLogoSize = drawn.DecodedSize;
     }
 
-    bool scaled_;
+    bool scaled_ = false;
     UINTN logo_size_ = 0;   // of the logo file at the capture's start
     bool is_first_ = true;  // Only the first picture may change the video mode.
     bool failed_ = false;
     PixelRect bounds_;
-    PageBuffer capture_;  // blank
+    PageBuffer capture_;  // blank but for the logo file between ReadLogo and DrawReadLogo
 };
 
 void DrawSetupKeysLine() {
@@ -120,18 +120,22 @@ bool IsScaledLogoMode() {
 }
 
 void DrawPostLogo() {
-    // Other modules' pictures are drawn as they come; only our own logo is scaled and published.
-    LogoPainter painter(IsScaledLogoMode());
+    // Other modules' pictures are drawn as they come; only our own logo is scaled and published. The logo file is
+    // read first: the quiet-boot setting is asked for only when there is a logo.
+    LogoPainter painter;
     const bool read_into_capture = painter.ReadLogo(image::kPostLogo);
-    // A logo that is not scaled, or that is larger than the capture, comes in a buffer of its own.
+    // A logo that is larger than the capture comes in a buffer of its own.
     const PoolBuffer logo = read_into_capture ? PoolBuffer{} : ReadFirmwareFileSection(image::kPostLogo);
     const bool has_logo = read_into_capture || logo;
-    if (!has_logo) {
-        painter.DropCapture();
-    } else if (!read_into_capture) {
-        painter.BlankCapture();
+    const bool scaled = has_logo && IsScaledLogoMode();
+    painter.SetScaled(scaled);
+    if (!read_into_capture) {
+        if (scaled) {
+            painter.BlankCapture();
+        } else {
+            painter.DropCapture();
+        }
     }
-    const bool scaled = painter.IsScaled();
     gLastLogoSize = {};
     if (has_logo) {
         if (scaled) {
@@ -143,6 +147,9 @@ void DrawPostLogo() {
         } else {
             painter.Draw(logo.span(), placement, 0, 0);
         }
+    }
+    if (!scaled) {
+        painter.DropCapture();
     }
     for (const EFI_HANDLE handle : LocateHandles(OEM_BADGING_PROTOCOL::kGuid)) {
         if (auto* badging = HandleProtocol<OEM_BADGING_PROTOCOL>(handle)) {

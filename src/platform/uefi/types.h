@@ -113,6 +113,7 @@ constexpr bool EFI_ERROR(EFI_STATUS status) {
 inline constexpr EFI_STATUS EFI_SUCCESS = 0;
 inline constexpr EFI_STATUS EFI_WARN_UNKNOWN_GLYPH = 1;
 inline constexpr EFI_STATUS EFI_WARN_DELETE_FAILURE = 2;
+inline constexpr EFI_STATUS EFI_WARN_BUFFER_TOO_SMALL = 4;
 inline constexpr EFI_STATUS EFI_LOAD_ERROR = kErrorBit | 1;
 inline constexpr EFI_STATUS EFI_INVALID_PARAMETER = kErrorBit | 2;
 inline constexpr EFI_STATUS EFI_UNSUPPORTED = kErrorBit | 3;

@@ -77,6 +77,24 @@ TEST_F(DriverStorageTest, ResponsesAreReadElementByElementAndMalformedOnesRefuse
     }
 }
 
+TEST_F(DriverStorageTest, APartOfTheStorageIsCutFromAnAnswerThatStartsBeforeIt) {
+    // A driver may answer with the whole storage; the part asked for starts inside the number's digits.
+    const std::pair<std::u16string, Bytes> cases[] = {
+        {u"&OFFSET=0&WIDTH=3&VALUE=030201", {2, 3}},
+        {u"&OFFSET=0&WIDTH=3&VALUE=30201", {2, 3}},
+        {u"&OFFSET=0&WIDTH=3&VALUE=0201", {2, 0}},
+        {u"&OFFSET=0&WIDTH=3&VALUE=1", {0, 0}},
+        {u"&OFFSET=0&WIDTH=2&VALUE=aabb&OFFSET=2&WIDTH=1&VALUE=cc", {0xaa, 0xcc}},
+    };
+    for (const auto& [response, expected] : cases) {
+        answer = response;
+        PoolBuffer part;
+        ASSERT_EQ(ReadVariableThroughHiiConfig(variable(), part, 1, 2), EFI_SUCCESS) << Narrow(response);
+        EXPECT_EQ(ToBytes(part.span()), expected) << Narrow(response);
+        EXPECT_EQ(last_request, header + u"&OFFSET=1&WIDTH=2");
+    }
+}
+
 TEST_F(DriverStorageTest, RepeatedReadsAskStorageAgainOnlyAfterAWrite) {
     const UINT32 nvram = 0;
     SetStored(nvram, {1});

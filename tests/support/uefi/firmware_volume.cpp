@@ -19,11 +19,15 @@ std::vector<FakeFirmwareVolume::Section> ParseSections(ByteSpan content) {
     return sections;
 }
 
-// Into the caller's buffer when there is one, else into a new one.
+// Into the caller's buffer when there is one, else into a new one. A caller's buffer that is too small is filled
+// and the rest cut off, with a warning, as a firmware volume does.
 EFI_STATUS Deliver(ByteSpan data, void** buffer, UINTN* size) {
     if (!*buffer) {
         *buffer = AllocateZeroPool(data.size());
         *size = data.size();
+    } else if (*size < data.size()) {
+        __builtin_memcpy(*buffer, data.data(), *size);
+        return EFI_WARN_BUFFER_TOO_SMALL;
     }
     return *buffer ? CopyOut(data.data(), data.size(), size, *buffer) : EFI_OUT_OF_RESOURCES;
 }
