@@ -135,7 +135,7 @@ bool IsWholeControl(ByteSpan bytes) {
 std::optional<PrecompiledPage> ReadPage(ByteSpan bytes, ByteSpan control_data) {
     ByteReader reader(bytes);
     const auto stored = reader.Read<StoredPage>();
-    const auto offsets = ReadOffsets(reader, stored.ControlCount);
+    auto offsets = ReadOffsets(reader, stored.ControlCount);
     if (!offsets) {
         return std::nullopt;
     }
